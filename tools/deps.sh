@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# Installs every Debian 12 package that building, running and testing declimap needs.
+# Safe to run again: apt-get skips what is already there.
+set -euo pipefail
+
+packages=(
+  # compiler and build system
+  cmake g++ ninja-build pkg-config
+  # Qt 6 Widgets, Qt Test, moc, and the platform plugins (xcb for a desktop, offscreen for tests)
+  qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libqt6test6
+  # unit tests and benchmarks
+  libgtest-dev libbenchmark-dev
+  # the coefficient-file fuzzer: libFuzzer with AddressSanitizer and UBSan
+  clang-14 libclang-rt-14-dev
+  # fonts for the dialog's texts and the chart's labels
+  fonts-dejavu-core
+  # end-to-end tests on a real X server: a virtual display, a mouse driver, window lookup, screenshots
+  xvfb xauth xdotool x11-utils imagemagick
+  # the clock moved to another year for the life-span warning test
+  faketime
+  # the Debian package: shared-library dependencies and the desktop-entry check
+  dpkg-dev file desktop-file-utils
+)
+
+if [ "$(id -u)" -eq 0 ]; then sudo=(); else sudo=(sudo); fi
+
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+
+if [ ${#missing[@]} -eq 0 ]; then
+  echo "deps: everything is installed"
+  exit 0
+fi
+
+echo "deps: installing ${missing[*]}"
+"${sudo[@]}" apt-get update -q
+DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
