@@ -7,11 +7,12 @@
 #ifndef DECLIMAP_IMAGES_IMAGESOURCEFACTORY_H
 #define DECLIMAP_IMAGES_IMAGESOURCEFACTORY_H
 
-#include <QHash>
 #include <QImage>
 #include <QList>
 #include <QPixmap>
 #include <QString>
+
+#include <map>
 
 class ImageSourceFactory {
 public:
@@ -28,7 +29,8 @@ public:
     // Stores image under name, replacing what was there.
     virtual void setImage(const QString& name, const QImage& image);
 
-    // Consult factory (not owned) after this one's own images; adding it twice adds it once.
+    // Consult factory (not owned) after this one's own images; adding it twice adds it
+    // once, and a factory is never added to itself.
     void addFactory(ImageSourceFactory* factory);
     // Stop consulting factory; nothing happens if it was not added.
     void removeFactory(ImageSourceFactory* factory);
@@ -42,7 +44,9 @@ protected:
     const QImage* storedImage(const QString& name) const;
 
 private:
-    QHash<QString, QImage> images_;
+    // A std::map, not a QHash: its nodes never move, so the pointers handed out by
+    // data() survive later insertions.
+    std::map<QString, QImage> images_;
     QList<ImageSourceFactory*> addedFactories_;
 };
 
