@@ -1,0 +1,64 @@
+// The declination dialog: the world chart, the place and year fields, the result and Quit.
+#ifndef DECLIMAP_UI_DECLINAISONFORM_H
+#define DECLIMAP_UI_DECLINAISONFORM_H
+
+#include <QDialog>
+// Complete types: Qt 6's moc records the parameter types of the event-handler slots.
+#include <QKeyEvent>
+#include <QMouseEvent>
+
+#include "coordinates.h"
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+// The place of the last computation, shared by the dialog's handlers.
+extern Coord coord;
+
+class DeclinaisonForm : public QDialog {
+    Q_OBJECT
+
+public:
+    // A null name names the dialog "DeclinaisonForm".
+    explicit DeclinaisonForm(QWidget* parent = nullptr, const char* name = nullptr, bool modal = false,
+                             Qt::WindowFlags fl = Qt::WindowFlags());
+    ~DeclinaisonForm() override;
+
+    // Owned by the dialog through Qt's parent-child ownership.
+    QLineEdit* LatitudeLineEdit;
+    QLineEdit* AltitudeLineEdit;
+    QPushButton* QuitPushButton;
+    QComboBox* YearComboBox;
+    QLineEdit* LongitudeLineEdit;
+    QLabel* textLabel1;
+    QLabel* textLabel2;
+    QLabel* textLabel3;
+    QLabel* textLabel5;
+    QLabel* textLabel4;
+    QLabel* MondePixMapLabel;
+    QLabel* DeclinaisonLabel;
+
+public slots:
+    // Reads the fields, checks them, and shows the declination of that place and year.
+    virtual void CalculDeclinaison();
+    // Swallows the keys that reach the dialog: Escape does not close it, Return does not
+    // press a button.
+    void keyPressEvent(QKeyEvent* e) override;
+    // A press on the chart picks that place and computes its declination.
+    void mousePressEvent(QMouseEvent* e) override;
+    // Warns once when the clock is past the model's life span.
+    virtual void ValidPeriod();
+
+protected slots:
+    // Sets every visible text.
+    virtual void languageChange();
+
+private:
+    void init();
+    // Puts back the altitude field's last text, tells the user the range, then empties the field.
+    void refuseAltitude();
+};
+
+#endif
