@@ -20,6 +20,8 @@ packages=(
   faketime
   # the Debian package: shared-library dependencies and the desktop-entry check
   dpkg-dev file desktop-file-utils
+  # the icon check renders the SVG
+  librsvg2-bin
 )
 
 if [ "$(id -u)" -eq 0 ]; then sudo=(); else sudo=(sudo); fi
