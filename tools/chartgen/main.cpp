@@ -4,46 +4,76 @@
 //
 // Run it through the build: `cmake --build BUILD --target chart`.
 #include "chartgeometry.h"
+#include "chartpainter.h"
+#include "geomag.h"
+#include "isogones.h"
 #include "landoutlines.h"
 
-#include <QColor>
 #include <QCommandLineParser>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
-#include <QPainter>
-#include <QPainterPath>
-#include <QPen>
+#include <QStringList>
+#include <QTemporaryDir>
 
 #include <cstdio>
 
 namespace {
 
-const QColor kSea(0xe4, 0xef, 0xf7);
-const QColor kLand(0xcd, 0xcd, 0xc8);
-const QColor kCoast(0xa8, 0xa8, 0xa2);
-const QColor kGraticule(0x9a, 0xae, 0xc0);
-constexpr int kGraticuleStep_deg = 30;
+// Samples per pixel: four in each direction keep the traced lines well within a pixel
+// of where the model puts them.
+constexpr double kSampleStep_px = 0.25;
+constexpr int kMaximumDegree = 12;
+constexpr float kSeaLevel_km = 0.0f;
 
 int fail(const QString& message) {
     std::fprintf(stderr, "chartgen: %s\n", qPrintable(message));
     return 1;
 }
 
-void drawGraticule(QPainter& painter, const ChartGeometry& chart) {
-    QPen pen(kGraticule, 0.6);
-    pen.setCapStyle(Qt::FlatCap);
-    painter.setPen(pen);
-    for (int longitude = -180; longitude <= 180; longitude += kGraticuleStep_deg) {
-        const double x = ChartGeometry::paintPoint(chart.xOfLongitude(longitude), 0).x();
-        painter.drawLine(QPointF(x, 0), QPointF(x, chart.height));
-    }
-    for (int latitude = -60; latitude <= 60; latitude += kGraticuleStep_deg) {
-        const double y = ChartGeometry::paintPoint(0, chart.yOfLatitude(latitude)).y();
-        painter.drawLine(QPointF(0, y), QPointF(chart.width, y));
-    }
+struct ModelHeader {
+    QString name;      // e.g. "WMM-2000"
+    double epoch = 0;  // decimal year
+};
+
+// The model's epoch and name from the first line of a coefficient file ("2000.0 WMM-2000").
+bool readModelHeader(const QString& path, ModelHeader* header) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return false;
+    const QStringList words = QString::fromLatin1(file.readLine()).simplified().split(QLatin1Char(' '));
+    bool ok = false;
+    header->epoch = words.value(0).toDouble(&ok);
+    header->name = words.value(1);
+    return ok && !header->name.isEmpty();
+}
+
+// Declination (degrees, east positive) at sea level on the model's epoch, sampled over
+// the whole chart. The model reads "WMM.COF" from the working directory, so the file is
+// copied into a directory of our own and loaded there, once.
+bool sampleModel(const QString& coefficients, double epoch, const ChartGeometry& chart, DeclinationGrid* grid) {
+    QTemporaryDir workDir;
+    if (!workDir.isValid() || !QFile::copy(coefficients, workDir.filePath(QStringLiteral("WMM.COF"))))
+        return false;
+    const QString previous = QDir::currentPath();
+    if (!QDir::setCurrent(workDir.path()))
+        return false;
+    int maxdeg = kMaximumDegree;
+    geomag(&maxdeg);
+    QDir::setCurrent(previous);
+
+    const float year = float(epoch);
+    auto placeOf = [&](QPointF p) { return QPointF(chart.longitudeOfX(p.x()), chart.latitudeOfY(p.y())); };
+    auto declinationAt = [&](double latitude, double longitude) {
+        float dec = 0, dip = 0, ti = 0, gv = 0;
+        geomg1(kSeaLevel_km, float(latitude), float(longitude), year, &dec, &dip, &ti, &gv);
+        return dec;
+    };
+    // A pixel of margin all round, so that the lines run out through the chart's edges.
+    *grid = sampleDeclination(-1.0, -1.0, chart.width, chart.height, kSampleStep_px, placeOf, declinationAt);
+    return true;
 }
 
 }  // namespace
@@ -64,8 +94,10 @@ int main(int argc, char** argv) {
         QStringLiteral("PNG file to write."), QStringLiteral("file"));
     parser.addOptions({coefficientsOption, landOption, outputOption});
     parser.process(app);
-    if (!parser.isSet(landOption) || !parser.isSet(outputOption))
-        return fail(QStringLiteral("--land and --output are required (see --help)"));
+    if (!parser.isSet(coefficientsOption) || !parser.isSet(landOption) || !parser.isSet(outputOption))
+        return fail(QStringLiteral("--coefficients, --land and --output are required (see --help)"));
+    const QString coefficients = parser.value(coefficientsOption);
+    const QString output = QFileInfo(parser.value(outputOption)).absoluteFilePath();
 
     const ChartGeometry chart;
 
@@ -77,17 +109,15 @@ int main(int argc, char** argv) {
     if (land.isEmpty())
         return fail(QStringLiteral("%1: %2").arg(landFile.fileName(), error));
 
-    QImage image(chart.width, chart.height, QImage::Format_RGB32);
-    image.fill(kSea);
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const QPainterPath landShape = landPath(land, chart);
-    painter.fillPath(landShape, kLand);
-    painter.strokePath(landShape, QPen(kCoast, 0.5));
-    drawGraticule(painter, chart);
-    painter.end();
+    ModelHeader model;
+    if (!readModelHeader(coefficients, &model))
+        return fail(QStringLiteral("%1: no model epoch and name on the first line").arg(coefficients));
+    DeclinationGrid declination;
+    if (!sampleModel(coefficients, model.epoch, chart, &declination))
+        return fail(QStringLiteral("cannot load the model from %1").arg(coefficients));
 
-    const QString output = QFileInfo(parser.value(outputOption)).absoluteFilePath();
+    const QString caption = QStringLiteral("%1, %2").arg(model.name, QString::number(model.epoch, 'f', 1));
+    const QImage image = paintChart(chart, landPath(land, chart), declination, caption);
     if (!image.save(output, "PNG"))
         return fail(QStringLiteral("cannot write %1").arg(output));
     return 0;
