@@ -1,0 +1,157 @@
+// The declination service: a fresh load on every call, metres to kilometres, and the process
+// ending with status 2 when the coefficient file is missing or bad.
+#include "geomag.h"
+#include "model_test_support.h"
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cmath>
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace {
+
+class Service : public ModelTest {};
+
+TEST_F(Service, AltitudeIsGivenInMetres) {
+    use_shipped();
+    const struct {
+        float metres, km;
+    } cases[] = {{0.0f, 0.0f}, {1000.0f, 1.0f}, {250000.0f, 250.0f}, {-500.0f, -0.5f}};
+    for (const auto& c : cases) {
+        const float dec = calcul_decliner(47.92f, -5.53f, 2004.0f, c.metres);
+        int maxdeg = 12;
+        geomag(&maxdeg);
+        EXPECT_EQ(dec, synthesize(c.km, 47.92f, -5.53f, 2004.0f).dec) << c.metres << " m";
+    }
+    // The conversion matters at this place: 250 km up the declination differs from the
+    // ground value by far more than rounding.
+    EXPECT_GT(std::fabs(calcul_decliner(47.92f, -5.53f, 2004.0f, 250000.0f) -
+                        calcul_decliner(47.92f, -5.53f, 2004.0f, 250.0f)),
+              1e-3f);
+}
+
+TEST_F(Service, SameArgumentsSameDeclination) {
+    use_shipped();
+    const float first = calcul_decliner(60.0f, 25.0f, 2001.0f, 100.0f);
+    calcul_decliner(-20.0f, 100.0f, 2005.0f, 0.0f);
+    EXPECT_TRUE(same_bits(calcul_decliner(60.0f, 25.0f, 2001.0f, 100.0f), first));
+}
+
+TEST_F(Service, ChangedFileCountsAtTheNextCall) {
+    use_shipped();
+    const float shipped = calcul_decliner(47.92f, -5.53f, 2004.0f, 0.0f);
+    EXPECT_LT(shipped, -1.0f);  // Brittany, early 2000s: a few degrees west
+    // An axial dipole has no east component anywhere.
+    use_fixture("axial_dipole.cof");
+    EXPECT_EQ(calcul_decliner(47.92f, -5.53f, 2004.0f, 0.0f), 0.0f);
+    use_shipped();
+    EXPECT_TRUE(same_bits(calcul_decliner(47.92f, -5.53f, 2004.0f, 0.0f), shipped));
+}
+
+// The program's toolkit adopts the user's locale; with a decimal comma the file's
+// "-29616.0" must still read as one number.
+TEST_F(Service, FileIsReadTheSameInACommaLocale) {
+    use_shipped();
+    const float in_c_locale = calcul_decliner(47.92f, -5.53f, 2004.0f, 0.0f);
+
+    const std::string locales = (dir_ / "locales").string();
+    std::filesystem::create_directory(locales);
+    const std::string make = "localedef -i fr_FR -f UTF-8 '" + locales + "/fr_FR.UTF-8' >/dev/null 2>&1";
+    if (std::system(make.c_str()) != 0) GTEST_SKIP() << "localedef cannot build fr_FR.UTF-8 here";
+    setenv("LOCPATH", locales.c_str(), 1);
+    if (std::setlocale(LC_ALL, "fr_FR.UTF-8") == nullptr) {
+        unsetenv("LOCPATH");
+        GTEST_SKIP() << "fr_FR.UTF-8 cannot be selected";
+    }
+    const double comma_read = std::strtod("1.5", nullptr);  // 1 with a decimal comma
+    const float in_comma_locale = calcul_decliner(47.92f, -5.53f, 2004.0f, 0.0f);
+    std::setlocale(LC_ALL, "C");
+    unsetenv("LOCPATH");
+
+    ASSERT_EQ(comma_read, 1.0) << "the locale does not use a decimal comma";
+    EXPECT_TRUE(same_bits(in_comma_locale, in_c_locale)) << in_comma_locale << " vs " << in_c_locale;
+}
+
+// ---- The process ends when the file is missing or bad ----
+
+struct HelperRun {
+    int status;  // exit status, or -1 when the helper did not exit normally
+    std::string out, err;
+};
+
+// Runs the helper in the current directory, standard output and error into files.
+HelperRun run_helper(const char* argument) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+        const int out = open("helper.out", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const int err = open("helper.err", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (out < 0 || err < 0) _exit(127);
+        dup2(out, STDOUT_FILENO);
+        dup2(err, STDERR_FILENO);
+        execl(MODEL_EXIT_HELPER, MODEL_EXIT_HELPER, argument, static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    int status = 0;
+    HelperRun run{-1, {}, {}};
+    if (pid < 0 || waitpid(pid, &status, 0) != pid) {
+        ADD_FAILURE() << "cannot run " << MODEL_EXIT_HELPER;
+        return run;
+    }
+    if (WIFEXITED(status)) run.status = WEXITSTATUS(status);
+    run.out = read_file("helper.out");
+    run.err = read_file("helper.err");
+    return run;
+}
+
+const std::string kHeaderMessage = "Pb with :\"epoch\" ou \"model\" a partir de \"WMM.COF\"\n";
+
+TEST_F(Service, MissingFileEndsTheProcessWithTheSystemReason) {
+    const HelperRun run = run_helper(nullptr);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, std::string("WMM.COF: ") + std::strerror(ENOENT) + "\n");
+}
+
+TEST_F(Service, FileRemovedBetweenCallsEndsTheProcessAtTheSecond) {
+    use_shipped();
+    const HelperRun run = run_helper("remove");
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.out.find('\n'), run.out.size() - 1) << "one declination printed: " << run.out;
+    EXPECT_EQ(run.err, std::string("WMM.COF: ") + std::strerror(ENOENT) + "\n");
+}
+
+TEST_F(Service, BadHeaderEndsTheProcessWithTheMessage) {
+    const struct {
+        const char* what;
+        const char* bytes;
+    } cases[] = {{"number only", "2000.0\n  1  0  -29616.0  0.0  14.7  0.0\n9999\n"},
+                 {"empty file", ""},
+                 {"text", "not a coefficient file\n"}};
+    for (const auto& c : cases) {
+        use_coefficients(c.bytes);
+        const HelperRun run = run_helper(nullptr);
+        EXPECT_EQ(run.status, 2) << c.what;
+        EXPECT_EQ(run.out, kHeaderMessage) << c.what;
+        EXPECT_EQ(run.err, "") << c.what;
+    }
+}
+
+TEST_F(Service, GoodFileComputesInAnotherProcessAsHere) {
+    use_shipped();
+    const HelperRun run = run_helper(nullptr);
+    EXPECT_EQ(run.status, 0);
+    char here[64];
+    std::snprintf(here, sizeof here, "%.9g\n",
+                  static_cast<double>(calcul_decliner(47.92f, -5.53f, 2004.0f, 0.0f)));
+    EXPECT_EQ(run.out, here);
+    EXPECT_EQ(run.err, "");
+}
+
+}  // namespace
