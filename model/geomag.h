@@ -15,7 +15,8 @@
 // process ends with exit status 2 (the reason on stderr, or the header message on stdout).
 float calcul_decliner(float latitude, float longitude, float year, float altitude_m);
 
-// Loads "WMM.COF" up to degree *maxdeg (1 to 12; read once, never written).
+// Loads "WMM.COF" up to degree *maxdeg (1 to 12, a value outside is clamped to it; read
+// once, never written). The file is read in the "C" locale whatever the process's locale.
 // Ends the process with status 2 on a missing file or a bad header line.
 void geomag(int* maxdeg);
 
@@ -28,7 +29,9 @@ void geomag(int* maxdeg);
 //   dec  declination, degrees, east positive
 //   dip  inclination, degrees, downward positive
 //   ti   total intensity, nT
-//   gv   grid variation, degrees, in (-180, 180]; -999.0 where |dlat| < 55
+//   gv   grid variation, degrees: dec - dlon where dlat >= 55, dec + dlon where dlat <= -55,
+//        brought once toward [-180, 180] (inside it for dlon in [-180, 180]); -999.0 where
+//        |dlat| < 55
 void geomg1(float alt, float dlat, float dlon, float time, float* dec, float* dip, float* ti, float* gv);
 
 #endif
