@@ -26,6 +26,7 @@ const QColor kZeroLabel(0x00, 0x46, 0x00);
 const QColor kEastLabel(0x96, 0x00, 0x00);
 const QColor kWestLabel(0x00, 0x14, 0x96);
 const QColor kCaptionText(0x50, 0x50, 0x50);
+const QColor kPoleMark(0x40, 0x40, 0x40);
 
 constexpr int kGraticuleStep_deg = 30;
 constexpr int kThinStep_deg = 2;
@@ -49,6 +50,9 @@ constexpr double kLabelEdgeMargin_px = 3.0;    // from the chart's edges
 constexpr double kLabelEvery_px = 230.0;       // about one label per this much line
 constexpr double kLabelSearchStep_px = 3.0;    // candidate places along a line
 constexpr double kLabelMinStraightness = 0.85; // chord / arc over the label's length
+
+constexpr double kPoleMarkRadius_px = 2.5;
+constexpr double kPoleMarkWidth = 1.0;
 
 constexpr int kCaptionPixelSize = 8;
 constexpr double kCaptionMargin_px = 3.0;
@@ -267,6 +271,12 @@ QImage paintChart(const ChartGeometry& chart, const QPainterPath& land, const De
         for (const QPainterPath& run : visibleRuns(line, declination, kMajorStep_deg, kMajorMinSpacing_px))
             painter.drawPath(run);
     }
+
+    // The lines stop short of the magnetic poles; a small ring shows where they meet.
+    painter.setPen(QPen(kPoleMark, kPoleMarkWidth));
+    painter.setBrush(kSea);
+    for (const QPointF& pole : magneticPoles(declination))
+        painter.drawEllipse(ChartGeometry::paintPoint(pole.x(), pole.y()), kPoleMarkRadius_px, kPoleMarkRadius_px);
 
     // The caption sits in the bottom left corner, over the South Pacific.
     const QFont captionFont = chartFont(kCaptionPixelSize, QFont::Normal);

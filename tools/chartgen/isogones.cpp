@@ -187,3 +187,26 @@ QList<Isogone> IsogoneTracer::trace(int level) {
     }
     return lines;
 }
+
+QList<QPointF> magneticPoles(const DeclinationGrid& grid) {
+    // Neighbouring cells can both show the turn when the pole lies on their common side.
+    constexpr double kSamePole_px = 2.0;
+    QList<QPointF> poles;
+    for (int j = 0; j + 1 < grid.rows; ++j) {
+        for (int i = 0; i + 1 < grid.columns; ++i) {
+            const float corner[4] = {grid.at(i, j), grid.at(i + 1, j), grid.at(i + 1, j + 1), grid.at(i, j + 1)};
+            double turn = 0;
+            for (int k = 0; k < 4; ++k)
+                turn += wrapDegrees(double(corner[(k + 1) % 4]) - corner[k]);
+            if (std::abs(turn) < kHalfTurn)
+                continue;
+            const QPointF centre = grid.position(i + 0.5, j + 0.5);
+            const bool known = std::any_of(poles.begin(), poles.end(), [&](const QPointF& p) {
+                return std::hypot(p.x() - centre.x(), p.y() - centre.y()) < kSamePole_px;
+            });
+            if (!known)
+                poles.append(centre);
+        }
+    }
+    return poles;
+}

@@ -67,6 +67,10 @@ private:
     std::vector<char> visited_;
 };
 
+// Chart positions of the magnetic poles within the grid: the centres of the cells round
+// which the declination turns a whole circle, one position per pole.
+QList<QPointF> magneticPoles(const DeclinationGrid& grid);
+
 // d brought into (-180, 180].
 double wrapDegrees(double d);
 
