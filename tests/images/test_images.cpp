@@ -53,6 +53,20 @@ double wrapDegrees(double d) {
     return d;
 }
 
+// Works in another directory for as long as it lives.
+class WorkingDirectory {
+public:
+    explicit WorkingDirectory(const QString& path) : previous_(QDir::currentPath()) { ok_ = QDir::setCurrent(path); }
+    ~WorkingDirectory() { QDir::setCurrent(previous_); }
+    WorkingDirectory(const WorkingDirectory&) = delete;
+    WorkingDirectory& operator=(const WorkingDirectory&) = delete;
+    bool ok() const { return ok_; }
+
+private:
+    QString previous_;
+    bool ok_ = false;
+};
+
 }  // namespace
 
 Q_DECLARE_METATYPE(EmbeddedImageRecord)
@@ -346,8 +360,8 @@ private slots:
         QVERIFY(workDir.isValid());
         QVERIFY(QFile::copy(QStringLiteral(DECLIMAP_SOURCE_DIR "/data/WMM.COF"),
                             workDir.filePath(QStringLiteral("WMM.COF"))));
-        const QString previous = QDir::currentPath();
-        QVERIFY(QDir::setCurrent(workDir.path()));
+        const WorkingDirectory inWorkDir(workDir.path());  // calcul_decliner reads "WMM.COF" there
+        QVERIFY(inWorkDir.ok());
         const QImage* chart = ImageSourceFactory::defaultFactory()->data(kChartName);
         QVERIFY(chart != nullptr);
 
@@ -400,7 +414,6 @@ private slots:
                     misplaced << QStringLiteral("(%1, %2): %3 to %4").arg(x).arg(y).arg(low).arg(high);
             }
         }
-        QDir::setCurrent(previous);
         QVERIFY2(misplaced.isEmpty(), qPrintable(misplaced.join(QStringLiteral("; "))));
         // Enough of each kind to mean something (a chart without its lines fails here).
         QVERIFY2(counts[Zero] > 300, qPrintable(QString::number(counts[Zero])));

@@ -109,6 +109,8 @@ int main(int argc, char** argv) {
     if (land.isEmpty())
         return fail(QStringLiteral("%1: %2").arg(landFile.fileName(), error));
 
+    if (!QFileInfo(coefficients).isReadable())
+        return fail(QStringLiteral("cannot read %1").arg(coefficients));
     ModelHeader model;
     if (!readModelHeader(coefficients, &model))
         return fail(QStringLiteral("%1: no model epoch and name on the first line").arg(coefficients));
