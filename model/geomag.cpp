@@ -162,6 +162,8 @@ void convert_coefficients() {
 }
 
 geomag_internal::LoadStatus load_file(std::FILE* file, int maxdeg) {
+    // Whatever the load's outcome, no synthesis may reuse what it computed before.
+    caches_stale = true;
     // Outside 1 to 12 the loops would leave the tables; clamp instead.
     maxord = maxdeg < 1 ? 1 : (maxdeg > kMaxDegree ? kMaxDegree : maxdeg);
 
@@ -197,7 +199,6 @@ geomag_internal::LoadStatus load_file(std::FILE* file, int maxdeg) {
     convert_coefficients();
 
     otime = oalt = olat = olon = kNoPreviousInput;
-    caches_stale = true;
     return geomag_internal::LoadStatus::loaded;
 }
 
