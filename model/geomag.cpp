@@ -267,6 +267,8 @@ void synthesize(float alt, float glat, float glon, float time, float* dec, float
     float ar = aor * aor;
     float br = 0.0f, bt = 0.0f, bp = 0.0f, bpp = 0.0f;
 
+    // Single-precision sums depend on their order: keep n, then m, ascending, and each
+    // product grouped as written.
     for (int n = 1; n <= maxord; ++n) {
         ar = ar * aor;
         for (int m = 0; m <= n; ++m) {
