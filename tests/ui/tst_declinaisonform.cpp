@@ -222,7 +222,7 @@ private:
 
 void TestDeclinaisonForm::initTestCase() {
     QVERIFY(workDir_.isValid());
-    QVERIFY(QFile::copy(QStringLiteral(DECLIMAP_TEST_DATA_DIR "/WMM.COF"), workDir_.filePath("WMM.COF")));
+    QVERIFY(QFile::copy(QStringLiteral(DECLIMAP_SHIPPED_COEFFICIENTS), workDir_.filePath("WMM.COF")));
     QVERIFY(QDir::setCurrent(workDir_.path()));
     startLocale_ = QLocale();
 }
