@@ -18,6 +18,8 @@ packages=(
   xvfb xauth xdotool x11-utils imagemagick
   # the clock moved to another year for the life-span warning test
   faketime
+  # bench/run.sh summarises the benchmark medians
+  python3
   # the Debian package: shared-library dependencies and the desktop-entry check
   dpkg-dev file desktop-file-utils
   # the icon check renders the SVG
