@@ -18,6 +18,8 @@ packages=(
   xvfb xauth xdotool x11-utils imagemagick
   # the clock moved to another year for the life-span warning test
   faketime
+  # the model test that reads the coefficients under a decimal-comma locale builds fr_FR
+  locales
   # bench/run.sh summarises the benchmark medians
   python3
   # the Debian package: shared-library dependencies and the desktop-entry check
