@@ -4,24 +4,29 @@
 // One routine, E0000, has two entries over the state below: 0 loads "WMM.COF", 1 evaluates
 // the field. Every real number is single precision on purpose: the results must match the
 // model's single-precision reference evaluation to the last bits, so do not widen the
-// stored values to double. Nothing here is re-entrant.
+// stored values to double. The unit's state is not re-entrant; a MagneticModel evaluates a
+// copy of it with the same code.
 #include "geomag.h"
 #include "geomag_internal.h"
 
 #include <locale.h>
 
 #include <cerrno>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <utility>
 
 namespace {
 
 constexpr int kSize = geomag_internal::kTableSize;
 constexpr int kMaxDegree = kSize - 1;
 
-constexpr const char* kCoefficientFile = "WMM.COF";
+constexpr const char* kDefaultCoefficientFile = "WMM.COF";
+constexpr const char* kBadHeaderMessage = "Pb with :\"epoch\" ou \"model\" a partir de \"WMM.COF\"";
 // A line is read in pieces of at most this many characters; the rest of a longer line is
 // read as a line of its own.
 constexpr int kLineChars = 79;
@@ -49,39 +54,51 @@ constexpr float kDegToRad = 0.017453292f;
 
 // ---- Model state, shared by the load and the synthesis for the life of the process ----
 
-// Tables addressed [m][n]. c and cd hold g(n, m) at [m][n] (m <= n) and h(n, m) at
-// [n][m-1] (m >= 1); tc is c brought to the requested time.
-float c[kSize][kSize];
-float cd[kSize][kSize];
-float tc[kSize][kSize];
-// One storage, two uses: the Schmidt factors during a load, the Legendre functions P
-// during a synthesis (through p). [0][0] is 1 in both and seeds the recursion.
-float snorm[kSize][kSize];
-float (*const p)[kSize] = snorm;
-float dp[kSize][kSize];  // dP/d(colatitude); [0][0] = 0 seeds its recursion
-float k[kSize][kSize];   // Legendre recursion factors
+}  // namespace
 
-float sp[kSize], cp[kSize];  // sin(m * lon), cos(m * lon)
-float fn[kSize], fm[kSize];  // n + 1 and n, as floats
-float pp[kSize];             // Legendre values for the longitude component at a pole
+// Everything one synthesis reads and caches. The unit's state is one static instance of it;
+// a MagneticModel owns a copy.
+struct MagneticModel::Tables {
+    // Addressed [m][n]. c and cd hold g(n, m) at [m][n] (m <= n) and h(n, m) at [n][m-1]
+    // (m >= 1); tc is c brought to the requested time.
+    float c[kSize][kSize];
+    float cd[kSize][kSize];
+    float tc[kSize][kSize];
+    // One storage, two uses: the Schmidt factors during a load, the Legendre functions P
+    // during a synthesis. [0][0] is 1 in both and seeds the recursion.
+    float snorm[kSize][kSize];
+    float dp[kSize][kSize];  // dP/d(colatitude); [0][0] = 0 seeds its recursion
+    float k[kSize][kSize];   // Legendre recursion factors
 
-int maxord;
-float epoch;
-char model[20];
+    float sp[kSize], cp[kSize];  // sin(m * lon), cos(m * lon)
+    float fn[kSize], fm[kSize];  // n + 1 and n, as floats
+    float pp[kSize];             // Legendre values for the longitude component at a pole
 
-float a, b, re, a2, b2, c2, a4, c4;
+    int maxord;
+    float epoch;
+    char model[20];
 
-// The previous synthesis' inputs. Each guards what depends on it alone (see synthesize).
-float otime, oalt, olat, olon;
-// Set by every load: the next synthesis recomputes all its caches, whatever its inputs.
-// The reset values above cannot do this alone: a longitude or a year of -1000 (which a
-// caller may pass; nothing checks them) would match them and reuse stale values.
-bool caches_stale = true;
+    float a, b, re, a2, b2, c2, a4, c4;
 
-// Cached by the synthesis between calls: geometry of the last altitude and latitude.
-float ct, st;  // cosine and sine of the geocentric colatitude
-float r;       // geocentric radius, km
-float ca, sa;  // rotation from the geocentric to the geodetic vertical
+    // The previous synthesis' inputs. Each guards what depends on it alone (see synthesize).
+    float otime, oalt, olat, olon;
+    // Set by every load: the next synthesis recomputes all its caches, whatever its inputs.
+    // The reset values above cannot do this alone: a longitude or a year of -1000 (which a
+    // caller may pass; nothing checks them) would match them and reuse stale values.
+    bool caches_stale;
+
+    // Cached by the synthesis between calls: geometry of the last altitude and latitude.
+    float ct, st;  // cosine and sine of the geocentric colatitude
+    float r;       // geocentric radius, km
+    float ca, sa;  // rotation from the geocentric to the geodetic vertical
+};
+
+namespace {
+
+using Tables = MagneticModel::Tables;
+
+Tables g{};  // the state geomag loads and geomg1 evaluates
+bool g_loaded = false;  // a load has succeeded since the process started
 
 // Loader buffers and the fields of the current record. A field that a record line does not
 // supply keeps the value of the line before.
@@ -92,34 +109,124 @@ float gnm, hnm, dgnm, dhnm;
 // errno of the failed open, kept until it is reported.
 int open_errno;
 
-// Numbers in "WMM.COF" always use a decimal point. The program's toolkit adopts the user's
-// locale, where the decimal separator may be a comma, so the file is read in the "C" locale.
+std::string coefficient_file = kDefaultCoefficientFile;
+LoadFailureHook load_failure_hook = nullptr;
+
+// ---- Reading numbers as "%f" and "%ld" read them, without the locale ----
+//
+// The toolkit adopts the user's locale, where the decimal separator may be a comma, while the
+// file always writes a point; std::from_chars never looks at the locale, and it is several
+// times faster than sscanf, which matters because every computation rereads the file.
+
+bool is_space(char ch) {
+    return ch == ' ' || ch == '\t' || ch == '\n' || ch == '\v' || ch == '\f' || ch == '\r';
+}
+
+const char* skip_spaces(const char* s) {
+    while (is_space(*s)) ++s;
+    return s;
+}
+
+// The numeric locale only for the rare numbers from_chars leaves to strtof: hexadecimal
+// ones and those beyond the range of a float, which "%f" makes infinite or denormal.
 locale_t c_numeric_locale() {
     static locale_t loc = newlocale(LC_NUMERIC_MASK, "C", static_cast<locale_t>(nullptr));
     return loc;
 }
 
+// Reads one float at *s (leading white space and a sign allowed) into *value and moves *s
+// past it. Returns false, with *s and *value untouched, where no number starts.
+bool scan_float(const char** s, const char* end, float* value) {
+    const char* start = skip_spaces(*s);
+    const char* digits = start;
+    const bool negative = *digits == '-';
+    if (*digits == '-' || *digits == '+') ++digits;
+    if (*digits == '-' || *digits == '+') return false;
+    const bool hexadecimal = digits[0] == '0' && (digits[1] == 'x' || digits[1] == 'X');
+    float parsed = 0.0f;
+    const std::from_chars_result result =
+        hexadecimal ? std::from_chars_result{digits, std::errc::result_out_of_range}
+                    : std::from_chars(digits, end, parsed);
+    if (result.ec == std::errc::invalid_argument) return false;
+    if (result.ec == std::errc::result_out_of_range) {
+        const locale_t loc = c_numeric_locale();
+        if (loc == static_cast<locale_t>(nullptr)) return false;
+        char* stop = nullptr;
+        const float slow = strtof_l(start, &stop, loc);
+        if (stop == start) return false;
+        *value = slow;
+        *s = stop;
+        return true;
+    }
+    // Rounding to nearest is symmetric, so negating the parsed magnitude is exact.
+    *value = negative ? -parsed : parsed;
+    *s = result.ptr;
+    return true;
+}
+
+// Reads one whole number at *s as strtol does in base 10: white space, a sign, digits;
+// saturates at the limits of long. Returns false, *s untouched, where no digit comes.
+bool scan_long(const char** s, long* value) {
+    const char* p = skip_spaces(*s);
+    const bool negative = *p == '-';
+    if (*p == '-' || *p == '+') ++p;
+    if (*p < '0' || *p > '9') return false;
+    constexpr long kMax = 0x7fffffffffffffffL;
+    unsigned long magnitude = 0;
+    const unsigned long limit = negative ? static_cast<unsigned long>(kMax) + 1 : static_cast<unsigned long>(kMax);
+    bool saturated = false;
+    for (; *p >= '0' && *p <= '9'; ++p) {
+        const unsigned long digit = static_cast<unsigned long>(*p - '0');
+        if (saturated || magnitude > (limit - digit) / 10) {
+            saturated = true;
+            continue;
+        }
+        magnitude = magnitude * 10 + digit;
+    }
+    if (saturated) magnitude = limit;
+    *value = negative ? static_cast<long>(0UL - magnitude) : static_cast<long>(magnitude);
+    *s = p;
+    return true;
+}
+
 // Stores one record line. Lines whose degree and order are missing, or outside
-// 0 <= m <= n <= 12, are skipped, so nothing is written outside the tables. The indexes are
-// parsed with strtol, which is defined for any digits (a huge number saturates and is then
-// out of range); the values keep the "%f" conversion of the format.
-void store_record(const char* line) {
-    char* end = nullptr;
-    const long n = std::strtol(line, &end, 10);
-    if (end == line) return;
-    const char* after_n = end;
-    const long m = std::strtol(after_n, &end, 10);
-    if (end == after_n) return;
-    // Every value the line supplies is converted, even on a line that is then skipped.
-    std::sscanf(end, "%f%f%f%f", &gnm, &hnm, &dgnm, &dhnm);
+// 0 <= m <= n <= 12, are skipped, so nothing is written outside the tables. The indexes
+// saturate on a huge number, which is then out of range.
+void store_record(Tables& t, const char* line) {
+    const char* end = line + std::strlen(line);
+    const char* s = line;
+    long n = 0, m = 0;
+    if (!scan_long(&s, &n)) return;
+    if (!scan_long(&s, &m)) return;
+    // Every value the line supplies is converted, even on a line that is then skipped; the
+    // first that is missing leaves it and the ones after it as they were.
+    scan_float(&s, end, &gnm) && scan_float(&s, end, &hnm) && scan_float(&s, end, &dgnm) &&
+        scan_float(&s, end, &dhnm);
     if (n < 0 || n > kMaxDegree || m < 0 || m > kMaxDegree) return;
     if (m > n) return;
-    c[m][n] = gnm;
-    cd[m][n] = dgnm;
+    t.c[m][n] = gnm;
+    t.cd[m][n] = dgnm;
     if (m != 0) {
-        c[n][m - 1] = hnm;
-        cd[n][m - 1] = dhnm;
+        t.c[n][m - 1] = hnm;
+        t.cd[n][m - 1] = dhnm;
     }
+}
+
+// The header line: a number, then a word of which the first 19 characters are kept.
+bool read_header(Tables& t, const char* line) {
+    const char* s = line;
+    float epoch = 0.0f;
+    if (!scan_float(&s, line + std::strlen(line), &epoch)) return false;
+    s = skip_spaces(s);
+    if (*s == '\0') return false;
+    int length = 0;
+    while (length < 19 && s[length] != '\0' && !is_space(s[length])) {
+        t.model[length] = s[length];
+        ++length;
+    }
+    t.model[length] = '\0';
+    t.epoch = epoch;
+    return true;
 }
 
 bool is_end_marker(const char* line) {
@@ -137,98 +244,105 @@ bool is_end_marker(const char* line) {
 // Multiplies the file's Schmidt semi-normalised coefficients into the scale of the
 // unnormalised Legendre functions that the synthesis computes, and sets the recursion
 // factors. Integer numerators and denominators, real quotients.
-void convert_coefficients() {
+void convert_coefficients(Tables& t) {
+    float (&snorm)[kSize][kSize] = t.snorm;
     snorm[0][0] = 1.0f;
-    for (int n = 1; n <= maxord; ++n) {
+    for (int n = 1; n <= t.maxord; ++n) {
         snorm[0][n] = snorm[0][n - 1] * static_cast<float>(2 * n - 1) / static_cast<float>(n);
         int j = 2;  // doubles the first step: S[1][n] = S[0][n] * sqrt(2n / (n + 1))
         for (int m = 0; m <= n; ++m) {
-            k[m][n] = static_cast<float>((n - 1) * (n - 1) - m * m) /
-                      static_cast<float>((2 * n - 1) * (2 * n - 3));
+            t.k[m][n] = static_cast<float>((n - 1) * (n - 1) - m * m) /
+                        static_cast<float>((2 * n - 1) * (2 * n - 3));
             if (m > 0) {
                 const float flnmj = static_cast<float>((n - m + 1) * j) / static_cast<float>(n + m);
                 snorm[m][n] = snorm[m - 1][n] * std::sqrt(flnmj);
                 j = 1;
-                c[n][m - 1] = snorm[m][n] * c[n][m - 1];
-                cd[n][m - 1] = snorm[m][n] * cd[n][m - 1];
+                t.c[n][m - 1] = snorm[m][n] * t.c[n][m - 1];
+                t.cd[n][m - 1] = snorm[m][n] * t.cd[n][m - 1];
             }
-            c[m][n] = snorm[m][n] * c[m][n];
-            cd[m][n] = snorm[m][n] * cd[m][n];
+            t.c[m][n] = snorm[m][n] * t.c[m][n];
+            t.cd[m][n] = snorm[m][n] * t.cd[m][n];
         }
-        fn[n] = static_cast<float>(n + 1);
-        fm[n] = static_cast<float>(n);
+        t.fn[n] = static_cast<float>(n + 1);
+        t.fm[n] = static_cast<float>(n);
     }
-    k[1][1] = 0.0f;
+    t.k[1][1] = 0.0f;
 }
 
-geomag_internal::LoadStatus load_file(std::FILE* file, int maxdeg) {
+geomag_internal::LoadStatus load_file(Tables& t, std::FILE* file, int maxdeg) {
     // Whatever the load's outcome, no synthesis may reuse what it computed before.
-    caches_stale = true;
+    t.caches_stale = true;
     // Outside 1 to 12 the loops would leave the tables; clamp instead.
-    maxord = maxdeg < 1 ? 1 : (maxdeg > kMaxDegree ? kMaxDegree : maxdeg);
+    t.maxord = maxdeg < 1 ? 1 : (maxdeg > kMaxDegree ? kMaxDegree : maxdeg);
 
-    pp[0] = 1.0f;
-    sp[0] = 0.0f;
-    snorm[0][0] = 1.0f;
-    cp[0] = 1.0f;
-    dp[0][0] = 0.0f;
-    a = kA;
-    b = kB;
-    re = kRe;
-    a2 = kA2;
-    b2 = kB2;
-    c2 = kC2;
-    a4 = kA4;
-    c4 = kC4;
+    t.pp[0] = 1.0f;
+    t.sp[0] = 0.0f;
+    t.snorm[0][0] = 1.0f;
+    t.cp[0] = 1.0f;
+    t.dp[0][0] = 0.0f;
+    t.a = kA;
+    t.b = kB;
+    t.re = kRe;
+    t.a2 = kA2;
+    t.b2 = kB2;
+    t.c2 = kC2;
+    t.a4 = kA4;
+    t.c4 = kC4;
 
     // Each load starts empty, so it holds the file's records of this moment and nothing
     // of an earlier file (one with fewer records, or a first line lacking values).
-    std::memset(c, 0, sizeof c);
-    std::memset(cd, 0, sizeof cd);
+    std::memset(t.c, 0, sizeof t.c);
+    std::memset(t.cd, 0, sizeof t.cd);
     gnm = hnm = dgnm = dhnm = 0.0f;
 
-    if (std::fgets(c_str, kLineChars + 1, file) == nullptr ||
-        std::sscanf(c_str, "%f%19s", &epoch, model) != 2) {
+    if (std::fgets(c_str, kLineChars + 1, file) == nullptr || !read_header(t, c_str)) {
         return geomag_internal::LoadStatus::bad_header;
     }
     // A file that ends before its end marker keeps the records read so far.
     while (std::fgets(c_str, kLineChars + 1, file) != nullptr) {
         if (is_end_marker(c_str)) break;
-        store_record(c_str);
+        store_record(t, c_str);
     }
-    convert_coefficients();
+    convert_coefficients(t);
 
-    otime = oalt = olat = olon = kNoPreviousInput;
+    t.otime = t.oalt = t.olat = t.olon = kNoPreviousInput;
     return geomag_internal::LoadStatus::loaded;
 }
 
 geomag_internal::LoadStatus load_model(int maxdeg) {
-    std::FILE* file = std::fopen(kCoefficientFile, "r");
+    std::FILE* file = std::fopen(coefficient_file.c_str(), "r");
     if (file == nullptr) {
         open_errno = errno;
+        g.caches_stale = true;
+        g_loaded = false;
         return geomag_internal::LoadStatus::cannot_open;
     }
     // The whole file is small; one read fills the buffer.
     std::setvbuf(file, nullptr, _IOFBF, 8192);
-    const locale_t numeric = c_numeric_locale();
-    const locale_t previous = numeric != static_cast<locale_t>(nullptr) ? uselocale(numeric) : nullptr;
-    const geomag_internal::LoadStatus status = load_file(file, maxdeg);
-    if (previous != static_cast<locale_t>(nullptr)) uselocale(previous);
+    const geomag_internal::LoadStatus status = load_file(g, file, maxdeg);
     std::fclose(file);
+    g_loaded = status == geomag_internal::LoadStatus::loaded;
     return status;
 }
 
-// Evaluates the field. What depends only on the altitude and latitude (the geometry, P and
-// dP), only on the longitude (its multiples from 2 up) or only on the time (tc) is kept
-// from the previous call while that input is unchanged; the tests are exact equality of
-// the single-precision inputs, so evaluating one place at several times redoes only tc.
-void synthesize(float alt, float glat, float glon, float time, float* dec, float* dip, float* ti,
-                float* gv) {
-    const bool new_position = caches_stale || alt != oalt || glat != olat;
-    const bool new_longitude = caches_stale || glon != olon;
-    const bool new_time = caches_stale || time != otime;
+// Evaluates the field of t. What depends only on the altitude and latitude (the geometry, P
+// and dP), only on the longitude (its multiples from 2 up) or only on the time (tc) is kept
+// from the previous call while that input is unchanged; the tests are exact equality of the
+// single-precision inputs, so evaluating one place at several times redoes only tc.
+MagneticField synthesize(Tables& t, float alt, float glat, float glon, float time) {
+    const bool new_position = t.caches_stale || alt != t.oalt || glat != t.olat;
+    const bool new_longitude = t.caches_stale || glon != t.olon;
+    const bool new_time = t.caches_stale || time != t.otime;
+    float (&p)[kSize][kSize] = t.snorm;
+    float (&dp)[kSize][kSize] = t.dp;
+    float (&tc)[kSize][kSize] = t.tc;
+    float (&k)[kSize][kSize] = t.k;
+    float* const sp = t.sp;
+    float* const cp = t.cp;
+    float* const pp = t.pp;
+    const int maxord = t.maxord;
 
-    const float dt = time - epoch;  // before the epoch too: linear extrapolation both ways
+    const float dt = time - t.epoch;  // before the epoch too: linear extrapolation both ways
     const float dtr = kDegToRad;
     const float rlon = glon * dtr;
     const float rlat = glat * dtr;
@@ -244,17 +358,17 @@ void synthesize(float alt, float glat, float glon, float time, float* dec, float
 
     if (new_position) {
         // Geodetic to geocentric spherical coordinates.
-        const float q = std::sqrt(a2 - c2 * srlat2);
+        const float q = std::sqrt(t.a2 - t.c2 * srlat2);
         const float q1 = alt * q;
-        const float ratio = (q1 + a2) / (q1 + b2);
+        const float ratio = (q1 + t.a2) / (q1 + t.b2);
         const float q2 = ratio * ratio;
-        ct = srlat / std::sqrt(q2 * crlat2 + srlat2);
-        st = std::sqrt(1.0f - (ct * ct));
-        const float r2 = (alt * alt) + 2.0f * q1 + (a4 - c4 * srlat2) / (q * q);
-        r = std::sqrt(r2);
-        const float d = std::sqrt(a2 * crlat2 + b2 * srlat2);
-        ca = (alt + d) / r;
-        sa = c2 * crlat * srlat / (r * d);
+        t.ct = srlat / std::sqrt(q2 * crlat2 + srlat2);
+        t.st = std::sqrt(1.0f - (t.ct * t.ct));
+        const float r2 = (alt * alt) + 2.0f * q1 + (t.a4 - t.c4 * srlat2) / (q * q);
+        t.r = std::sqrt(r2);
+        const float d = std::sqrt(t.a2 * crlat2 + t.b2 * srlat2);
+        t.ca = (alt + d) / t.r;
+        t.sa = t.c2 * crlat * srlat / (t.r * d);
     }
     if (new_longitude) {
         for (int m = 2; m <= maxord; ++m) {
@@ -262,8 +376,10 @@ void synthesize(float alt, float glat, float glon, float time, float* dec, float
             cp[m] = cp[1] * cp[m - 1] - sp[1] * sp[m - 1];
         }
     }
+    const float ct = t.ct;
+    const float st = t.st;
 
-    const float aor = re / r;
+    const float aor = t.re / t.r;
     float ar = aor * aor;
     float br = 0.0f, bt = 0.0f, bp = 0.0f, bpp = 0.0f;
 
@@ -289,8 +405,8 @@ void synthesize(float alt, float glat, float glon, float time, float* dec, float
                 }
             }
             if (new_time) {
-                tc[m][n] = c[m][n] + dt * cd[m][n];
-                if (m != 0) tc[n][m - 1] = c[n][m - 1] + dt * cd[n][m - 1];
+                tc[m][n] = t.c[m][n] + dt * t.cd[m][n];
+                if (m != 0) tc[n][m - 1] = t.c[n][m - 1] + dt * t.cd[n][m - 1];
             }
 
             const float par = ar * p[m][n];
@@ -303,8 +419,8 @@ void synthesize(float alt, float glat, float glon, float time, float* dec, float
                 temp2 = tc[m][n] * sp[m] - tc[n][m - 1] * cp[m];
             }
             bt = bt - ar * temp1 * dp[m][n];
-            bp += (fm[m] * temp2 * par);
-            br += (fn[n] * temp1 * par);
+            bp += (t.fm[m] * temp2 * par);
+            br += (t.fn[n] * temp1 * par);
 
             // At a geographic pole (st exactly 0) the longitude component is the limit of
             // bp / st, summed here from the m = 1 terms alone.
@@ -315,7 +431,7 @@ void synthesize(float alt, float glat, float glon, float time, float* dec, float
                     pp[n] = ct * pp[n - 1] - k[m][n] * pp[n - 2];
                 }
                 const float parp = ar * pp[n];
-                bpp += (fm[m] * temp2 * parp);
+                bpp += (t.fm[m] * temp2 * parp);
             }
         }
     }
@@ -326,51 +442,71 @@ void synthesize(float alt, float glat, float glon, float time, float* dec, float
         bp /= st;
     }
 
+    MagneticField f{};
     // Rotate from the geocentric to the geodetic frame: north, east, down.
-    const float bx = -bt * ca - br * sa;
+    const float bx = -bt * t.ca - br * t.sa;
     const float by = bp;
-    const float bz = bt * sa - br * ca;
+    const float bz = bt * t.sa - br * t.ca;
     const float bh = std::sqrt((bx * bx) + (by * by));
-    *ti = std::sqrt((bh * bh) + (bz * bz));
+    f.north_nT = bx;
+    f.east_nT = by;
+    f.down_nT = bz;
+    f.horizontal_intensity_nT = bh;
+    f.total_intensity_nT = std::sqrt((bh * bh) + (bz * bz));
     // The arc tangent is rounded to single precision before the division.
-    *dec = static_cast<float>(std::atan2(static_cast<double>(by), static_cast<double>(bx))) / dtr;
-    *dip = static_cast<float>(std::atan2(static_cast<double>(bz), static_cast<double>(bh))) / dtr;
+    f.declination_deg = static_cast<float>(std::atan2(static_cast<double>(by), static_cast<double>(bx))) / dtr;
+    f.inclination_deg = static_cast<float>(std::atan2(static_cast<double>(bz), static_cast<double>(bh))) / dtr;
 
     // Grid variation: the declination against the grid north of a polar chart.
-    *gv = kNoGridVariation;
+    f.grid_variation_deg = kNoGridVariation;
     if (std::fabs(glat) >= kGridLatitude) {
-        if (glat > 0.0f) *gv = *dec - glon;
-        if (glat < 0.0f) *gv = *dec + glon;
-        if (*gv > 180.0f) *gv -= 360.0f;
-        if (*gv < -180.0f) *gv += 360.0f;
+        if (glat > 0.0f) f.grid_variation_deg = f.declination_deg - glon;
+        if (glat < 0.0f) f.grid_variation_deg = f.declination_deg + glon;
+        if (f.grid_variation_deg > 180.0f) f.grid_variation_deg -= 360.0f;
+        if (f.grid_variation_deg < -180.0f) f.grid_variation_deg += 360.0f;
     }
 
-    otime = time;
-    oalt = alt;
-    olat = glat;
-    olon = glon;
-    caches_stale = false;
+    t.otime = time;
+    t.oalt = alt;
+    t.olat = glat;
+    t.olon = glon;
+    t.caches_stale = false;
+    return f;
+}
+
+[[noreturn]] void end_after_failed_load(const char* reason) {
+    if (load_failure_hook != nullptr) load_failure_hook(reason);
+    std::exit(2);
 }
 
 // Entry 1 evaluates the field at (alt km, glat, glon degrees, time decimal year) into the
-// four outputs; any other entry loads "WMM.COF" up to degree *maxdeg. This is the only
-// place that ends the process when the load fails.
+// four outputs; any other entry loads the coefficient file up to degree *maxdeg. This is the
+// only place that ends the process when the load fails.
 void E0000(int IENTRY, int* maxdeg, float alt, float glat, float glon, float time, float* dec,
            float* dip, float* ti, float* gv) {
     if (IENTRY == 1) {
-        synthesize(alt, glat, glon, time, dec, dip, ti, gv);
+        const MagneticField f = synthesize(g, alt, glat, glon, time);
+        *dec = f.declination_deg;
+        *dip = f.inclination_deg;
+        *ti = f.total_intensity_nT;
+        *gv = f.grid_variation_deg;
         return;
     }
     switch (load_model(*maxdeg)) {
         case geomag_internal::LoadStatus::loaded:
             return;
-        case geomag_internal::LoadStatus::cannot_open:
+        case geomag_internal::LoadStatus::cannot_open: {
             errno = open_errno;
-            std::perror(kCoefficientFile);
-            std::exit(2);
+            std::perror(coefficient_file.c_str());
+            const std::string reason = coefficient_file + ": " + std::strerror(open_errno);
+            end_after_failed_load(reason.c_str());
+        }
         case geomag_internal::LoadStatus::bad_header:
-            std::puts("Pb with :\"epoch\" ou \"model\" a partir de \"WMM.COF\"");
-            std::exit(2);
+            std::puts(kBadHeaderMessage);
+            // The message goes to a pipe or file fully buffered; it must be out before a
+            // hook that may block on the user.
+            std::fflush(stdout);
+            end_after_failed_load(kBadHeaderMessage);
     }
 }
 
@@ -394,24 +530,96 @@ float calcul_decliner(float latitude, float longitude, float year, float altitud
     return dec;
 }
 
+ModelHeader loaded_model_header() {
+    ModelHeader header{};
+    if (!g_loaded) return header;
+    header.epoch = g.epoch;
+    std::memcpy(header.name, g.model, sizeof header.name);
+    return header;
+}
+
+void set_coefficient_file(const char* path) {
+    coefficient_file = path != nullptr ? path : kDefaultCoefficientFile;
+}
+
+void set_load_failure_hook(LoadFailureHook hook) { load_failure_hook = hook; }
+
+// ---- MagneticModel ----
+
+MagneticModel MagneticModel::loaded() {
+    Tables copy{};
+    if (g_loaded) {
+        copy = g;
+    } else {
+        copy.maxord = 1;
+        copy.re = kRe;
+        copy.a2 = kA2;
+        copy.b2 = kB2;
+        copy.c2 = kC2;
+        copy.a4 = kA4;
+        copy.c4 = kC4;
+        copy.snorm[0][0] = 1.0f;
+        copy.cp[0] = 1.0f;
+        copy.pp[0] = 1.0f;
+        copy.fn[1] = 2.0f;
+        copy.fm[1] = 1.0f;
+    }
+    // The copy's caches start over: the unit's P table may hold Legendre values of another
+    // place, and they are recomputed at the copy's first evaluation.
+    copy.caches_stale = true;
+    return MagneticModel(copy);
+}
+
+MagneticModel::MagneticModel(const Tables& tables) : tables_(new Tables(tables)) {}
+MagneticModel::MagneticModel(const MagneticModel& other) : tables_(new Tables(*other.tables_)) {}
+MagneticModel& MagneticModel::operator=(const MagneticModel& other) {
+    if (this != &other) *tables_ = *other.tables_;
+    return *this;
+}
+MagneticModel::MagneticModel(MagneticModel&& other) noexcept : tables_(other.tables_) {
+    other.tables_ = nullptr;
+}
+MagneticModel& MagneticModel::operator=(MagneticModel&& other) noexcept {
+    std::swap(tables_, other.tables_);
+    return *this;
+}
+MagneticModel::~MagneticModel() { delete tables_; }
+
+float MagneticModel::epoch() const { return tables_->epoch; }
+const char* MagneticModel::name() const { return tables_->model; }
+
+MagneticField MagneticModel::field(float altitude_km, float latitude_deg, float longitude_deg, float year) {
+    return synthesize(*tables_, altitude_km, latitude_deg, longitude_deg, year);
+}
+
+float MagneticModel::declination_change_per_year(float altitude_km, float latitude_deg,
+                                                  float longitude_deg, float year) {
+    const float before = field(altitude_km, latitude_deg, longitude_deg, year - 0.5f).declination_deg;
+    const float after = field(altitude_km, latitude_deg, longitude_deg, year + 0.5f).declination_deg;
+    float change = after - before;
+    if (change > 180.0f) change -= 360.0f;
+    if (change < -180.0f) change += 360.0f;
+    return change;
+}
+
 namespace geomag_internal {
 
 LoadStatus load(int maxdeg) { return load_model(maxdeg); }
 
 State state() {
     State s{};
-    std::memcpy(s.c, c, sizeof s.c);
-    std::memcpy(s.cd, cd, sizeof s.cd);
-    std::memcpy(s.snorm, snorm, sizeof s.snorm);
-    std::memcpy(s.k, k, sizeof s.k);
-    s.otime = otime;
-    s.oalt = oalt;
-    s.olat = olat;
-    s.olon = olon;
-    s.epoch = epoch;
-    std::memcpy(s.model, model, sizeof s.model);
-    s.maxord = maxord;
-    s.st = st;
+    std::memcpy(s.c, g.c, sizeof s.c);
+    std::memcpy(s.cd, g.cd, sizeof s.cd);
+    std::memcpy(s.snorm, g.snorm, sizeof s.snorm);
+    std::memcpy(s.k, g.k, sizeof s.k);
+    s.otime = g.otime;
+    s.oalt = g.oalt;
+    s.olat = g.olat;
+    s.olon = g.olon;
+    s.epoch = g.epoch;
+    std::memcpy(s.model, g.model, sizeof s.model);
+    s.maxord = g.maxord;
+    s.st = g.st;
     return s;
 }
 

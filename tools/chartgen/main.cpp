@@ -33,13 +33,13 @@ int fail(const QString& message) {
     return 1;
 }
 
-struct ModelHeader {
+struct CoefficientHeader {
     QString name;      // e.g. "WMM-2000"
     double epoch = 0;  // decimal year
 };
 
 // The model's epoch and name from the first line of a coefficient file ("2000.0 WMM-2000").
-bool readModelHeader(const QString& path, ModelHeader* header) {
+bool readModelHeader(const QString& path, CoefficientHeader* header) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
         return false;
@@ -111,7 +111,7 @@ int main(int argc, char** argv) {
 
     if (!QFileInfo(coefficients).isReadable())
         return fail(QStringLiteral("cannot read %1").arg(coefficients));
-    ModelHeader model;
+    CoefficientHeader model;
     if (!readModelHeader(coefficients, &model))
         return fail(QStringLiteral("%1: no model epoch and name on the first line").arg(coefficients));
     DeclinationGrid declination;
