@@ -1,7 +1,11 @@
 #include "declinaisonform.h"
 
+#include <QByteArray>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDate>
+#include <QDir>
+#include <QFileInfo>
 #include <QDoubleValidator>
 #include <QFont>
 #include <QKeySequence>
@@ -29,19 +33,24 @@ const QString kLatitudeMessage =
 const QString kLongitudeMessage =
     QStringLiteral("Longitude beetween -180  & +180 degree\nplease, once again longitude");
 const QString kAltitudeMessage = QStringLiteral("Altitude < 1000000 meters");
-const QString kExpiryWarning = QStringLiteral(
-    "\n\n WARNING - TIME EXTENDS BEYOND MODEL 5-YEAR LIFE SPAN \n CONTACT NIMA FOR PRODUCT UPDATES:"
-    "\n         National Imagery and Mapping Agency"
-    "\n         ATTN: Public Affairs"
-    "\n         4600 Sangamore Road"
-    "\n         Bethesda, MD 20816-5003"
-    "\n         Phone: (301) 227-2057"
-    "\n         E-mail: pubaffairs@nima.mil");
+// The warning's first two lines; six contact lines follow, each after a line break and nine
+// blanks (see expiryWarning).
+const QString kExpiryWarningStart = QStringLiteral(
+    "\n\n WARNING - TIME EXTENDS BEYOND MODEL 5-YEAR LIFE SPAN \n CONTACT NIMA FOR PRODUCT UPDATES:");
 
-// The coefficients cover the five years from 2000 on; the year box offers them in order.
-constexpr int kFirstModelYear = 2000;
-constexpr int kLastModelYear = 2005;
-constexpr int kDefaultYearIndex = 4;  // 2004
+// Today's model ships in a folder of this name under the installed data folder
+// (share/declimap/models/), as that folder's WMM.COF.
+const QString kTodaysModelFolder = QStringLiteral("WMM2025");
+
+// The year box offers the whole year of the model's epoch and the five after it, the model's
+// life span; at start it selects the clock's year when the list holds it, otherwise this item.
+constexpr int kYearsInList = 6;
+constexpr int kDefaultYearIndex = 4;
+// The shipped model, WMM-2000, whose years the list offers before the first file is read.
+constexpr int kShippedModelFirstYear = 2000;
+// An epoch outside these years is no calendar year the list could show; the list stays.
+constexpr float kEarliestEpoch = 1.0f;
+constexpr float kLatestEpoch = 9000.0f;
 
 // The chart fills this rectangle at the dialog's origin, so a dialog position is a chart position.
 constexpr int kChartWidth = 581;
@@ -93,7 +102,7 @@ Widget* makeChild(QWidget* parent, const char* name, const QRect& geometry) {
 }  // namespace
 
 DeclinaisonForm::DeclinaisonForm(QWidget* parent, const char* name, bool modal, Qt::WindowFlags fl)
-    : QDialog(parent, fl) {
+    : QDialog(parent, fl), firstYear_(kShippedModelFirstYear), modelEpoch_(0.0f) {
     setObjectName(name ? QString::fromLatin1(name) : QStringLiteral("DeclinaisonForm"));
     setModal(modal);
     setMinimumSize(585, 440);
@@ -174,19 +183,8 @@ void DeclinaisonForm::languageChange() {
     setWindowTitle(tr("Calcul Declination"));
     QuitPushButton->setText(tr("&Quit"));
     QuitPushButton->setShortcut(QKeySequence(tr("Alt+Q")));
-    {
-        // Rebuilding the list moves the current index (to -1, 0, then 4); none of these is a
-        // pick by the user, so none may start a computation.
-        const QSignalBlocker quiet(YearComboBox);
-        YearComboBox->clear();
-        YearComboBox->addItem(tr("2000"));
-        YearComboBox->addItem(tr("2001"));
-        YearComboBox->addItem(tr("2002"));
-        YearComboBox->addItem(tr("2003"));
-        YearComboBox->addItem(tr("2004"));
-        YearComboBox->addItem(tr("2005"));
-        YearComboBox->setCurrentIndex(kDefaultYearIndex);
-    }
+    // Rebuilt with the selection a start makes, as if no year had been chosen.
+    rebuildYearList(-1);
     textLabel1->setText(tr("<p align=\"center\">Latitude</p>"));
     textLabel2->setText(tr("<p align=\"center\">Longitude</p>"));
     textLabel3->setText(tr("<p align=\"center\">                       Year</p>"));
@@ -239,7 +237,7 @@ void DeclinaisonForm::CalculDeclinaison() {
     }
     longitude = coord.AssignLongitude(longitude);
 
-    const float year = static_cast<float>(kFirstModelYear + YearComboBox->currentIndex());
+    const float year = selectedYear();
 
     float altitude = fieldValue(AltitudeLineEdit);
     if (coord.ControlAltitude(altitude)) {
@@ -248,7 +246,11 @@ void DeclinaisonForm::CalculDeclinaison() {
     }
     altitude = coord.AssignAltitude(altitude);
 
-    const float declination = calcul_decliner(latitude, longitude, year, altitude);
+    float declination = calcul_decliner(latitude, longitude, year, altitude);
+    // A file of another epoch moves the year list; the result shown is that of the file just
+    // read at the year the list now shows.
+    if (followLoadedModel() && selectedYear() != year)
+        declination = calcul_decliner(latitude, longitude, selectedYear(), altitude);
     // An infinite altitude, for one, yields no number: leave the field empty rather than
     // show "nan" or "inf".
     DeclinaisonLabel->setText(std::isfinite(declination)
@@ -263,9 +265,71 @@ void DeclinaisonForm::refuseAltitude() {
     AltitudeLineEdit->setFocus();
 }
 
+float DeclinaisonForm::selectedYear() const {
+    return static_cast<float>(firstYear_ + YearComboBox->currentIndex());
+}
+
+void DeclinaisonForm::rebuildYearList(int keptYear) {
+    const int clockYear = QDate::currentDate().year();
+    int index = kDefaultYearIndex;
+    if (keptYear >= firstYear_ && keptYear < firstYear_ + kYearsInList)
+        index = keptYear - firstYear_;
+    else if (clockYear >= firstYear_ && clockYear < firstYear_ + kYearsInList)
+        index = clockYear - firstYear_;
+    // Rebuilding the list moves the current index (to -1, 0, then the selection); none of
+    // these is a pick by the user, so none may start a computation.
+    const QSignalBlocker quiet(YearComboBox);
+    YearComboBox->clear();
+    // Each year still goes through the translation hook, as every visible text does; the
+    // year a computation takes comes from the item's index, never from its text.
+    for (int i = 0; i < kYearsInList; ++i)
+        YearComboBox->addItem(tr(QByteArray::number(firstYear_ + i).constData()));
+    YearComboBox->setCurrentIndex(index);
+}
+
+bool DeclinaisonForm::followLoadedModel() {
+    const ModelHeader header = loaded_model_header();
+    const QString name = QString::fromLatin1(header.name);
+    const bool changed = name != modelName_ || header.epoch != modelEpoch_;
+    modelName_ = name;
+    modelEpoch_ = header.epoch;
+    if (header.epoch >= kEarliestEpoch && header.epoch <= kLatestEpoch) {
+        const int firstYear = static_cast<int>(std::floor(header.epoch));
+        if (firstYear != firstYear_) {
+            const int chosenYear = firstYear_ + YearComboBox->currentIndex();
+            firstYear_ = firstYear;
+            rebuildYearList(chosenYear);
+        }
+    }
+    return changed;
+}
+
+// The six contact lines tell what to do today: the agency has a new name, every release of
+// the model is free, and the current one ships with declimap in a folder of its own.
+QString DeclinaisonForm::expiryWarning() const {
+    const QString installedFolder = QDir::cleanPath(QCoreApplication::applicationDirPath() +
+                                                    QStringLiteral("/../share/declimap/models/") + kTodaysModelFolder);
+    const QString howToStart =
+        QFileInfo::exists(installedFolder + QStringLiteral("/WMM.COF"))
+            ? tr("In a terminal: cd %1 && declimap").arg(installedFolder)
+            : tr("In a terminal: cd share/declimap/models/%1 && declimap").arg(kTodaysModelFolder);
+    const QStringList contact = {
+        tr("NIMA is now the National Geospatial-Intelligence Agency (NGA)."),
+        tr("Every release of the World Magnetic Model is public and free to use."),
+        tr("Today's model, %1, ships with declimap.").arg(QStringLiteral("WMM-2025")),
+        tr("To use it, choose \"Declimap (WMM-2025)\" in the desktop menu,"),
+        tr("or start declimap in the folder that holds it."),
+        howToStart,
+    };
+    QString text = kExpiryWarningStart;
+    for (const QString& line : contact)
+        text += QStringLiteral("\n         ") + line;
+    return text;
+}
+
 void DeclinaisonForm::ValidPeriod() {
-    if (QDate::currentDate().year() > kLastModelYear)
-        QMessageBox::information(this, kMessageTitle, kExpiryWarning);
+    if (QDate::currentDate().year() > firstYear_ + kYearsInList - 1)
+        QMessageBox::information(this, kMessageTitle, expiryWarning());
 }
 
 void DeclinaisonForm::keyPressEvent(QKeyEvent* /*e*/) {}

@@ -57,8 +57,24 @@ protected slots:
 
 private:
     void init();
+    // The decimal year of the selected item: the first year of the list plus its index.
+    float selectedYear() const;
+    // Fills the year list with the six years from firstYear_, selecting keptYear when the list
+    // holds it and otherwise the year a start selects. Starts no computation.
+    void rebuildYearList(int keptYear);
+    // After a computation: when the file just read has another epoch, the year list follows
+    // it. Returns true when the model read differs (name or epoch) from the one before.
+    bool followLoadedModel();
+    // The life-span warning, with contact lines that say how to get today's model.
+    QString expiryWarning() const;
     // Puts back the altitude field's last text, tells the user the range, then empties the field.
     void refuseAltitude();
+
+    // The model of the last computation, as its file's header line names it; before the first
+    // computation the shipped WMM-2000, whose years the list offers at start.
+    int firstYear_;
+    QString modelName_;
+    float modelEpoch_;
 };
 
 #endif

@@ -1,9 +1,14 @@
 #include <QApplication>
 
 #include "declinaisonform.h"
+#include "geomag.h"
+#include "loadfailure.h"
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
+    // Started from a menu, nobody reads the terminal: a coefficient file that cannot be read
+    // is also told in a box before the process ends.
+    set_load_failure_hook(showLoadFailure);
     // The whole set-up, and the first computation, happen in the constructor; a warning
     // raised there is shown before the window.
     DeclinaisonForm form(nullptr, nullptr, false, Qt::WindowFlags());

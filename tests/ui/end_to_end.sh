@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The program as shipped, on an X server of its own, driven like a user would drive it:
 # the life-span warning comes first, a click on the chart changes the result, Quit ends it
-# with status 0; without WMM.COF it ends with status 2 and says why.
+# with status 0. (A coefficient file that cannot be read: load_failure.sh.)
 #
 # usage: end_to_end.sh DECLIMAP WMM.COF [SCREENSHOT.png]
 # Needs Xvfb, xdotool and ImageMagick (import, compare). Every wait is bounded.
@@ -100,12 +100,5 @@ status=0
 wait "$app_pid" || status=$?
 app_pid=
 [ "$status" -eq 0 ] || fail "Quit ended the program with status $status (124: it did not end)"
-
-# --- Without the coefficient file.
-mkdir "$work/empty"
-status=0
-(cd "$work/empty" && exec timeout 30 "$declimap") >"$work/stdout" 2>"$work/stderr" || status=$?
-[ "$status" -eq 2 ] || fail "without WMM.COF the status was $status, not 2"
-grep -Fxq "WMM.COF: No such file or directory" "$work/stderr" || fail "without WMM.COF stderr does not give the reason"
 
 echo "end-to-end: all checks passed"

@@ -23,6 +23,7 @@
 
 #include "declinaisonform.h"
 #include "geomag.h"
+#include "loadfailure.h"
 
 namespace {
 
@@ -197,6 +198,11 @@ private slots:
     void nonFiniteResultIsNotShown();
     void languageChangeReappliesTexts();
     void lifeSpanWarning();
+    void yearsFollowTheModel_data();
+    void yearsFollowTheModel();
+    void modelReplacedDuringSession_data();
+    void modelReplacedDuringSession();
+    void loadFailureBox();
 
 private:
     // Builds the dialog and returns the boxes its construction showed.
@@ -906,10 +912,146 @@ void TestDeclinaisonForm::lifeSpanWarning() {
         QVERIFY2(contact[i].startsWith(QString(9, QLatin1Char(' '))), qPrintable(contact[i]));
         QVERIFY2(contact[i].size() > 9 && contact[i][9] != QLatin1Char(' '), qPrintable(contact[i]));
     }
-    QVERIFY(contact[1].contains(QStringLiteral("National Imagery and Mapping Agency")));
+    // What to do today: the agency's name now, the free models, and today's model shipped.
+    QVERIFY(contact[1].contains(QStringLiteral("National Geospatial-Intelligence Agency")));
+    QVERIFY(warning.text.contains(QStringLiteral("free")));
+    QVERIFY(warning.text.contains(QStringLiteral("WMM-2025")));
+    QVERIFY(warning.text.contains(QStringLiteral("models/WMM2025")));
     // Shown before the window, after the first computations.
     QVERIFY(!visibleWhileWarning);
     QCOMPARE(resultWhileWarning, resultText(47.92f, -5.53f, 2004.0f, 0.0f));
+}
+
+namespace {
+
+// The shipped coefficient file of a model: "" for data/WMM.COF, otherwise its folder under
+// data/models.
+QString modelFile(const QString& folder) {
+    const QString shipped = QStringLiteral(DECLIMAP_SHIPPED_COEFFICIENTS);
+    if (folder.isEmpty())
+        return shipped;
+    return QFileInfo(shipped).absolutePath() + QStringLiteral("/models/") + folder + QStringLiteral("/WMM.COF");
+}
+
+// Replaces the working directory's WMM.COF by a shipped model's.
+bool useModel(const QString& folder) {
+    QFile::remove(QStringLiteral("WMM.COF"));
+    return QFile::copy(modelFile(folder), QStringLiteral("WMM.COF"));
+}
+
+QStringList yearItems(const QComboBox* box) {
+    QStringList years;
+    for (int i = 0; i < box->count(); ++i)
+        years << box->itemText(i);
+    return years;
+}
+
+QStringList sixYearsFrom(int first) {
+    QStringList years;
+    for (int i = 0; i < 6; ++i)
+        years << QString::number(first + i);
+    return years;
+}
+
+}  // namespace
+
+// Rows for one clock year each; CTest runs the program under faketime once per clock year
+// with DECLIMAP_TEST_CLOCK_YEAR set, and the rows of other years are skipped.
+void TestDeclinaisonForm::yearsFollowTheModel_data() {
+    QTest::addColumn<QString>("model");  // folder under data/models, "" for data/WMM.COF
+    QTest::addColumn<int>("clockYear");
+    QTest::addColumn<int>("firstYear");
+    QTest::addColumn<QString>("selected");
+    QTest::addColumn<bool>("warns");
+    QTest::newRow("WMM-2000 in 2005") << "" << 2005 << 2000 << "2005" << false;
+    QTest::newRow("WMM-2000 in 2026") << "" << 2026 << 2000 << "2004" << true;
+    QTest::newRow("WMM2025 in 2026") << "WMM2025" << 2026 << 2025 << "2026" << false;
+    QTest::newRow("WMM2025 in 2030") << "WMM2025" << 2030 << 2025 << "2030" << false;
+    QTest::newRow("WMM2025 in 2031") << "WMM2025" << 2031 << 2025 << "2029" << true;
+    QTest::newRow("WMM2020 in 2026") << "WMM2020" << 2026 << 2020 << "2024" << true;
+    QTest::newRow("WMM2015v2 in 2005") << "WMM2015v2" << 2005 << 2015 << "2019" << false;
+}
+
+// The year list, the year selected at start and the life-span check follow the epoch of the
+// file read; the result is that of the file at the year shown.
+void TestDeclinaisonForm::yearsFollowTheModel() {
+    QFETCH(QString, model);
+    QFETCH(int, clockYear);
+    QFETCH(int, firstYear);
+    QFETCH(QString, selected);
+    QFETCH(bool, warns);
+    const QByteArray fakedYear = qgetenv("DECLIMAP_TEST_CLOCK_YEAR");
+    if (fakedYear.isEmpty())
+        QSKIP("needs DECLIMAP_TEST_CLOCK_YEAR (run through CTest under faketime)");
+    if (fakedYear.toInt() != clockYear)
+        QSKIP("a row for another clock year");
+    QCOMPARE(QDate::currentDate().year(), clockYear);
+    QVERIFY(useModel(model));
+
+    const QList<ShownBox> shown = createForm();
+    QCOMPARE(yearItems(form_->YearComboBox), sixYearsFrom(firstYear));
+    QCOMPARE(form_->YearComboBox->currentText(), selected);
+    QCOMPARE(shown.size(), warns ? 1 : 0);
+    if (warns)
+        QVERIFY(shown.first().text.startsWith(kExpiryWarningStart));
+    QCOMPARE(form_->DeclinaisonLabel->text(), resultText(47.92f, -5.53f, selected.toFloat(), 0.0f));
+    QVERIFY(useModel(QString()));
+}
+
+void TestDeclinaisonForm::modelReplacedDuringSession_data() {
+    const int clock = QDate::currentDate().year();
+    // The year a start selects in a list from `first`: the clock's, or the fifth.
+    auto startYear = [clock](int first) { return clock >= first && clock < first + 6 ? clock : first + 4; };
+    QTest::addColumn<QString>("fromModel");
+    QTest::addColumn<QString>("chosen");
+    QTest::addColumn<QString>("toModel");
+    QTest::addColumn<int>("toFirstYear");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("2003 of WMM-2000 is not in WMM2025's list")
+        << "" << "2003" << "WMM2025" << 2025 << QString::number(startYear(2025));
+    QTest::newRow("2025 is in both lists, and kept")
+        << "WMM2025" << "2025" << "WMM2020" << 2020 << "2025";
+    QTest::newRow("2028 of WMM2025 is not in WMM2020's list")
+        << "WMM2025" << "2028" << "WMM2020" << 2020 << QString::number(startYear(2020));
+    QTest::newRow("back to WMM-2000") << "WMM2020" << "2021" << "" << 2000 << QString::number(startYear(2000));
+    QTest::newRow("same epoch, another file") << "WMM2025" << "2027" << "WMM2025" << 2025 << "2027";
+}
+
+// The user replaces WMM.COF while the dialog is open: the next computation reads the new file,
+// the list follows at once, and the result is the new file's at the year the list shows.
+void TestDeclinaisonForm::modelReplacedDuringSession() {
+    QFETCH(QString, fromModel);
+    QFETCH(QString, chosen);
+    QFETCH(QString, toModel);
+    QFETCH(int, toFirstYear);
+    QFETCH(QString, shown);
+    QVERIFY(useModel(fromModel));
+    QVERIFY(createShownForm());
+    const int chosenIndex = form_->YearComboBox->findText(chosen);
+    QVERIFY(chosenIndex >= 0);
+    form_->YearComboBox->setCurrentIndex(chosenIndex);
+    QCOMPARE(form_->YearComboBox->currentText(), chosen);
+
+    QVERIFY(useModel(toModel));
+    form_->LatitudeLineEdit->setText(QStringLiteral("-33.9"));
+    QCOMPARE(yearItems(form_->YearComboBox), sixYearsFrom(toFirstYear));
+    QCOMPARE(form_->YearComboBox->currentText(), shown);
+    QCOMPARE(form_->DeclinaisonLabel->text(), resultText(-33.9f, -5.53f, shown.toFloat(), 0.0f));
+    QCOMPARE(boxes_->take().size(), 0);
+    QVERIFY(useModel(QString()));
+}
+
+// The box a failed load shows before the process ends: the reason as printed and the folder
+// looked in.
+void TestDeclinaisonForm::loadFailureBox() {
+    showLoadFailure("WMM.COF: No such file or directory");
+    const QList<ShownBox> shown = boxes_->take();
+    QCOMPARE(shown.size(), 1);
+    QCOMPARE(shown.first().title, kTitle);
+    QVERIFY2(shown.first().text.contains(QStringLiteral("\nWMM.COF: No such file or directory\n")),
+             qPrintable(shown.first().text));
+    QVERIFY2(shown.first().text.contains(QDir::currentPath()), qPrintable(shown.first().text));
+    QCOMPARE(shown.first().buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
 }
 
 QTEST_MAIN(TestDeclinaisonForm)

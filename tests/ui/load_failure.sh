@@ -1,0 +1,109 @@
+#!/usr/bin/env bash
+# A coefficient file that cannot be read, on an X server of its own: the program tells it in a
+# box (the reason and the folder), and once the box is closed it ends with status 2 and the
+# same terminal output as without a display. At start with the file missing and with a bad
+# header line, and while the dialog is open when the file goes missing.
+#
+# usage: load_failure.sh DECLIMAP WMM.COF
+# Needs Xvfb and xdotool. Every wait is bounded.
+set -euo pipefail
+
+declimap=$(realpath "$1")
+coefficients=$(realpath "$2")
+
+work=$(mktemp -d)
+xvfb_pid=
+app_pid=
+cleanup() {
+  if [ -n "$app_pid" ]; then kill "$app_pid" 2>/dev/null || true; fi
+  if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; wait "$xvfb_pid" 2>/dev/null || true; fi
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL: $*" >&2
+  for f in stdout stderr; do
+    if [ -s "$work/$f" ]; then echo "--- declimap $f:" >&2; cat "$work/$f" >&2; fi
+  done
+  exit 1
+}
+
+wait_for() {
+  local deadline=$((SECONDS + $1))
+  shift
+  until "$@"; do
+    ((SECONDS < deadline)) || return 1
+    sleep 0.1
+  done
+}
+
+visible_window() { xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1; }
+is_shown() { [ -n "$(visible_window "$1")" ]; }
+is_gone() { ! is_shown "$1"; }
+is_running() { kill -0 "$app_pid" 2>/dev/null; }
+
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb_pid=$!
+wait_for 10 test -s "$work/display" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+export DISPLAY=":$(cat "$work/display")"
+export QT_QPA_PLATFORM=xcb
+export XDG_RUNTIME_DIR="$work/runtime"
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+
+# start DIR: starts declimap in DIR, output to $work/stdout and $work/stderr.
+start() {
+  (cd "$1" && exec timeout 60 "$declimap") >"$work/stdout" 2>"$work/stderr" &
+  app_pid=$!
+}
+
+# close_failure_box WHAT: the box is up while the program waits; Return closes it, and the
+# program then ends with status 2.
+close_failure_box_and_expect_2() {
+  local what=$1 box status=0
+  wait_for 15 is_shown '^CalculDeclination$' || fail "$what: no box"
+  is_running || fail "$what: the program ended before the box was closed"
+  box=$(visible_window '^CalculDeclination$')
+  timeout 5 xdotool windowfocus --sync "$box" || true
+  xdotool key --clearmodifiers Return
+  wait "$app_pid" || status=$?
+  app_pid=
+  [ "$status" -eq 2 ] || fail "$what: status $status, not 2 (124: it did not end)"
+}
+
+# --- Missing at start.
+mkdir "$work/empty"
+start "$work/empty"
+close_failure_box_and_expect_2 "missing file"
+[ "$(cat "$work/stderr")" = "WMM.COF: No such file or directory" ] || fail "missing file: stderr differs"
+[ ! -s "$work/stdout" ] || fail "missing file: something on stdout"
+
+# --- A bad header line at start.
+mkdir "$work/bad"
+printf 'WMM-2000 2000.0\n' >"$work/bad/WMM.COF"
+start "$work/bad"
+close_failure_box_and_expect_2 "bad header"
+[ "$(cat "$work/stdout")" = 'Pb with :"epoch" ou "model" a partir de "WMM.COF"' ] || fail "bad header: stdout differs"
+[ ! -s "$work/stderr" ] || fail "bad header: something on stderr"
+
+# --- Goes missing while the dialog is open (the clock is past the model's life span, so the
+# warning comes first and is closed).
+mkdir "$work/open"
+cp "$coefficients" "$work/open/WMM.COF"
+start "$work/open"
+if wait_for 15 is_shown '^CalculDeclination$'; then
+  box=$(visible_window '^CalculDeclination$')
+  timeout 5 xdotool windowfocus --sync "$box" || true
+  xdotool key --clearmodifiers Return
+  wait_for 5 is_gone '^CalculDeclination$' || fail "the life-span warning did not close"
+fi
+wait_for 10 is_shown '^Calcul Declination$' || fail "no dialog"
+window=$(visible_window '^Calcul Declination$')
+rm "$work/open/WMM.COF"
+timeout 5 xdotool windowfocus --sync "$window" || true
+# The latitude field has the focus and its text selected: typing recomputes.
+xdotool type --delay 50 "12"
+close_failure_box_and_expect_2 "file removed while open"
+[ "$(cat "$work/stderr")" = "WMM.COF: No such file or directory" ] || fail "file removed: stderr differs"
+
+echo "load failure: all checks passed"

@@ -1,0 +1,34 @@
+#include "loadfailure.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QMessageBox>
+#include <QThreadPool>
+
+namespace {
+
+const QString kMessageTitle = QStringLiteral("CalculDeclination");
+
+}  // namespace
+
+QString loadFailureText(const QString& reason, const QString& folder) {
+    return QApplication::translate("LoadFailure",
+                                   "declimap cannot read the World Magnetic Model coefficients and ends.\n\n"
+                                   "%1\n\n"
+                                   "It looked for WMM.COF in the folder:\n%2\n\n"
+                                   "Put a valid WMM.COF there, or start declimap from a folder that holds one.")
+        .arg(reason, QDir::toNativeSeparators(folder));
+}
+
+void showLoadFailure(const char* reason) {
+    // A box is up already: the process ends when it is closed.
+    static bool showing = false;
+    if (showing || qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr)
+        return;
+    showing = true;
+    QThreadPool::globalInstance()->waitForDone();
+    QMessageBox box(QMessageBox::Critical, kMessageTitle,
+                    loadFailureText(QString::fromLocal8Bit(reason), QDir::currentPath()), QMessageBox::Ok,
+                    QApplication::activeWindow());
+    box.exec();
+}
