@@ -87,7 +87,7 @@ struct HelperRun {
 };
 
 // Runs the helper in the current directory, standard output and error into files.
-HelperRun run_helper(const char* argument) {
+HelperRun run_helper(const char* argument, const char* second = nullptr) {
     const pid_t pid = fork();
     if (pid == 0) {
         const int out = open("helper.out", O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -95,7 +95,7 @@ HelperRun run_helper(const char* argument) {
         if (out < 0 || err < 0) _exit(127);
         dup2(out, STDOUT_FILENO);
         dup2(err, STDERR_FILENO);
-        execl(MODEL_EXIT_HELPER, MODEL_EXIT_HELPER, argument, static_cast<char*>(nullptr));
+        execl(MODEL_EXIT_HELPER, MODEL_EXIT_HELPER, argument, second, static_cast<char*>(nullptr));
         _exit(127);
     }
     int status = 0;
@@ -141,6 +141,34 @@ TEST_F(Service, BadHeaderEndsTheProcessWithTheMessage) {
         EXPECT_EQ(run.out, kHeaderMessage) << c.what;
         EXPECT_EQ(run.err, "") << c.what;
     }
+}
+
+// The hook hears the reason after the message is out, and the process still ends with 2.
+TEST_F(Service, FailureHookGetsTheReasonThenTheProcessEnds) {
+    HelperRun run = run_helper("hook");
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.out, "");
+    const std::string reason = std::string("WMM.COF: ") + std::strerror(ENOENT);
+    EXPECT_EQ(run.err, reason + "\nhook: " + reason + "\n");
+
+    use_coefficients("not a coefficient file\n");
+    run = run_helper("hook");
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.out, kHeaderMessage);
+    EXPECT_EQ(run.err, "hook: " + kHeaderMessage);
+}
+
+// A file named by the caller: its failures name it as given.
+TEST_F(Service, ChosenFileIsNamedInTheMessage) {
+    HelperRun run = run_helper("file", "models/none.cof");
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err, std::string("models/none.cof: ") + std::strerror(ENOENT) + "\n");
+
+    use_shipped();
+    std::filesystem::rename("WMM.COF", "other.cof");
+    run = run_helper("file", "other.cof");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, "");
 }
 
 TEST_F(Service, GoodFileComputesInAnotherProcessAsHere) {
