@@ -139,6 +139,7 @@ private slots:
     void detailsChild();
     void defaultDetails();
     void detailsFollowTheResult();
+    void detailsNameTheModelRead();
     void yearlyChangeAgreesWithModel_data();
     void yearlyChangeAgreesWithModel();
     void agonicLine();
@@ -454,6 +455,38 @@ void TestDetails::detailsFollowTheResult() {
     failure = check("finite again", true);
     QVERIFY2(failure.isEmpty(), qPrintable(failure));
     QCOMPARE(boxes_->take().size(), 0);
+}
+
+// A coefficient file of another epoch moves the year list; the details name the model read
+// and the year the list then shows, and give that model's yearly change.
+void TestDetails::detailsNameTheModelRead() {
+    QVERIFY(createForm());
+    const QString working = QDir::current().filePath(QStringLiteral("WMM.COF"));
+    auto restore = qScopeGuard([&] {
+        QFile::remove(working);
+        QFile::copy(QStringLiteral(DECLIMAP_SHIPPED_COEFFICIENTS), working);
+    });
+    QVERIFY(QFile::remove(working));
+    QVERIFY(QFile::copy(QStringLiteral(DECLIMAP_MODELS_DIR "/WMM2025/WMM.COF"), working));
+    ReferenceField reference2025;
+    QVERIFY(reference2025.load(working));
+
+    // One computation reads the new file, moves the list and shows the result of its year.
+    form_->LatitudeLineEdit->setText(QStringLiteral("48.5"));
+    QCOMPARE(QString::fromLatin1(loaded_model_header().name), QStringLiteral("WMM-2025"));
+    const QString details = form_->DetailsLabel->text();
+    QVERIFY2(details.endsWith(QStringLiteral("  ·  WMM-2025, ") + form_->YearComboBox->currentText()),
+             qPrintable(details + QStringLiteral(" / ") + form_->YearComboBox->currentText()));
+    QCOMPARE(details, expectedDetails());
+    QCOMPARE(form_->DeclinaisonLabel->toolTip(), details);
+
+    // The tolerance of yearlyChangeAgreesWithModel: 0.5′ of rounding, 0.03′ of single precision.
+    int shown_minutes = 0;
+    QVERIFY(changeInText(details, &shown_minutes));
+    const double independent =
+        reference2025.declinationChangePerYear(48.5, kDefaultLongitude, 0.0, selectedYear());
+    QVERIFY2(std::abs(shown_minutes - independent * 60.0) <= 0.53,
+             qPrintable(QStringLiteral("%1′ shown, %2′ from the reference").arg(shown_minutes).arg(independent * 60.0)));
 }
 
 void TestDetails::yearlyChangeAgreesWithModel_data() {
