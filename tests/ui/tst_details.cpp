@@ -577,6 +577,7 @@ void TestDetails::agonicLine() {
     QCOMPARE(sides.first(), QStringLiteral("W"));
     QCOMPARE(sides.last(), QStringLiteral("E"));
 }
+
 void TestDetails::gridVariationFromFiftyFiveDegrees_data() {
     QTest::addColumn<QString>("latitude");
     QTest::addColumn<bool>("shown");
