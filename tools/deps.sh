@@ -18,8 +18,12 @@ packages=(
   xvfb xauth xdotool x11-utils imagemagick
   # the clock moved to another year for the life-span warning test
   faketime
-  # the model test that reads the coefficients under a decimal-comma locale builds fr_FR
+  # the model test that reads the coefficients under a decimal-comma locale builds fr_FR, and
+  # the dialog's locale tests build de_DE, en_US and fr_FR
   locales
+  # the accessibility end-to-end test: a private D-Bus session, the accessibility bus and its
+  # registry, and the screen readers' Python bindings to read the dialog through AT-SPI
+  dbus-daemon dbus-bin at-spi2-core python3-pyatspi gir1.2-atspi-2.0 python3-gi
   # bench/run.sh summarises the benchmark medians
   python3
   # the Debian package: shared-library dependencies and the desktop-entry check

@@ -6,7 +6,6 @@
 #include <QDate>
 #include <QDir>
 #include <QFileInfo>
-#include <QDoubleValidator>
 #include <QFont>
 #include <QKeySequence>
 #include <QLabel>
@@ -16,10 +15,13 @@
 #include <QPalette>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QVector>
 #include <QtMath>
 
 #include <cmath>
 
+#include "decimalinput.h"
+#include "declinationtext.h"
 #include "geomag.h"
 #include "imagesourcefactory.h"
 
@@ -58,6 +60,13 @@ constexpr int kChartHeight = 320;
 
 const QColor kResultColor(QStringLiteral("#aa0000"));
 
+// The backgrounds the form's black texts were chosen against: those of a light desktop.
+const QColor kLightWindowColor(0xef, 0xef, 0xef);
+const QColor kLightBaseColor(Qt::white);
+
+// The designed size; the window may not grow beyond it (nothing would fill the space).
+constexpr QSize kDesignedSize(585, 448);
+
 // Qt 6 widgets have no colour setters: a widget's text is drawn in its palette's foreground
 // role (Text for a line edit, WindowText for a label), its fill in its background role.
 void setForegroundColor(QWidget* widget, const QColor& color) {
@@ -72,24 +81,27 @@ void setBackgroundColor(QWidget* widget, const QColor& color) {
     widget->setPalette(palette);
 }
 
-// Qt 6's QDoubleValidator follows the default locale, which under French, say, refuses
-// "47.5" and lets "47,5" through, which QString::toDouble then reads as 0. The fields take
-// the point the program itself writes ("70.19") in every locale, and no group separators,
-// which toDouble would not read either.
-QLocale numberLocale() {
-    QLocale locale = QLocale::c();
-    locale.setNumberOptions(QLocale::RejectGroupSeparator);
-    return locale;
+// Gives the roles a widget's background is drawn in the light colours of the design.
+void setLightBackground(QWidget* widget, const QVector<QPalette::ColorRole>& roles) {
+    QPalette palette = widget->palette();
+    for (QPalette::ColorRole role : roles)
+        palette.setColor(role, role == QPalette::Base ? kLightBaseColor : kLightWindowColor);
+    widget->setPalette(palette);
 }
 
+// The fields take the point the program itself writes ("70.19") in every locale, and where
+// the desktop's locale writes decimals with a comma, the comma as well; never a group
+// separator, which would be read as something else.
 void installNumberValidator(QLineEdit* field) {
-    auto* validator = new QDoubleValidator(field);
-    validator->setLocale(numberLocale());
-    field->setValidator(validator);
+    field->setValidator(new DecimalValidator(writesDecimalComma(QLocale()), field));
 }
 
-// The field's text as a number; an empty text, a lone sign or anything unreadable counts as 0.
-float fieldValue(const QLineEdit* field) { return static_cast<float>(field->text().toDouble()); }
+// The field's text as a number, read the way its validator takes it; an empty text, a lone
+// sign or anything unreadable counts as 0.
+float fieldValue(const QLineEdit* field) {
+    const auto* validator = dynamic_cast<const DecimalValidator*>(field->validator());
+    return static_cast<float>(decimalValue(field->text(), validator && validator->acceptsComma()));
+}
 
 template <typename Widget>
 Widget* makeChild(QWidget* parent, const char* name, const QRect& geometry) {
@@ -106,6 +118,7 @@ DeclinaisonForm::DeclinaisonForm(QWidget* parent, const char* name, bool modal, 
     setObjectName(name ? QString::fromLatin1(name) : QStringLiteral("DeclinaisonForm"));
     setModal(modal);
     setMinimumSize(585, 440);
+    setMaximumSize(kDesignedSize);
     setForegroundColor(this, QColor(170, 0, 0));
     setFont(font());
 
@@ -156,8 +169,48 @@ DeclinaisonForm::DeclinaisonForm(QWidget* parent, const char* name, bool modal, 
     DeclinaisonLabel->setAlignment(Qt::AlignCenter);
     DeclinaisonLabel->setWordWrap(true);
 
+    DetailsLabel = makeChild<QLabel>(this, "DetailsLabel", QRect(2, 378, 464, 66));
+    setForegroundColor(DetailsLabel, Qt::black);
+    DetailsLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    DetailsLabel->setWordWrap(true);
+    DetailsLabel->setTextFormat(Qt::PlainText);
+
+    // The result and its details can be selected and copied. Keyboard selection would put the
+    // labels in the tab order; a click gives them the keyboard instead.
+    for (QLabel* copyable : {DeclinaisonLabel, DetailsLabel}) {
+        copyable->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+        copyable->setFocusPolicy(Qt::ClickFocus);
+    }
+
+    // Each caption labels its field for assistive technologies: on Linux, Qt names a
+    // non-editable combo box by its current text and leaves "Year" to this relation.
+    textLabel1->setBuddy(LatitudeLineEdit);
+    textLabel2->setBuddy(LongitudeLineEdit);
+    textLabel3->setBuddy(YearComboBox);
+    textLabel4->setBuddy(AltitudeLineEdit);
+    textLabel5->setBuddy(DeclinaisonLabel);
+
+    // The black texts above were chosen against a light dialog. Under a dark desktop palette
+    // the fields, the year list and the dialog behind the captions would turn near-black, so
+    // they keep their light backgrounds. The non-editable year list draws its text with the
+    // Text or ButtonText role, depending on the style: both are given the black of its
+    // foreground.
+    setLightBackground(this, {QPalette::Window});
+    for (QWidget* light : {static_cast<QWidget*>(LatitudeLineEdit), static_cast<QWidget*>(LongitudeLineEdit),
+                           static_cast<QWidget*>(AltitudeLineEdit), static_cast<QWidget*>(YearComboBox),
+                           static_cast<QWidget*>(textLabel1), static_cast<QWidget*>(textLabel2),
+                           static_cast<QWidget*>(textLabel3), static_cast<QWidget*>(textLabel5),
+                           static_cast<QWidget*>(textLabel4), static_cast<QWidget*>(DetailsLabel)})
+        setLightBackground(light, {QPalette::Window, QPalette::Base, QPalette::Button});
+    {
+        QPalette palette = YearComboBox->palette();
+        palette.setColor(QPalette::Text, Qt::black);
+        palette.setColor(QPalette::ButtonText, Qt::black);
+        YearComboBox->setPalette(palette);
+    }
+
     languageChange();
-    resize(QSize(585, 448).expandedTo(minimumSizeHint()));
+    resize(kDesignedSize.expandedTo(minimumSizeHint()));
     // Qt 6 polishes a widget when it is first shown, so nothing needs to be undone here.
 
     connect(QuitPushButton, &QPushButton::pressed, this, &QWidget::close);
@@ -191,6 +244,22 @@ void DeclinaisonForm::languageChange() {
     textLabel5->setText(tr("<p align=\"center\">Variation</p>"));
     textLabel4->setText(tr("<p align=\"center\">Altitude</p>"));
     DeclinaisonLabel->setText(tr("<font color=\"#aa0000\"></font>"));
+    // The details describe the result, which has just been blanked.
+    showDetails(NAN, 0.0f, 0.0f, 0.0f, 0.0f);
+    setAccessibleTexts();
+}
+
+void DeclinaisonForm::setAccessibleTexts() {
+    LatitudeLineEdit->setAccessibleName(tr("Latitude"));
+    LatitudeLineEdit->setAccessibleDescription(tr("degrees north"));
+    LongitudeLineEdit->setAccessibleName(tr("Longitude"));
+    LongitudeLineEdit->setAccessibleDescription(tr("degrees east"));
+    YearComboBox->setAccessibleName(tr("Year"));
+    AltitudeLineEdit->setAccessibleName(tr("Altitude"));
+    AltitudeLineEdit->setAccessibleDescription(tr("metres"));
+    // The result's description is its details (showDetails): the side of the declination.
+    DeclinaisonLabel->setAccessibleName(tr("Variation"));
+    MondePixMapLabel->setAccessibleName(tr("World chart of magnetic declination; click to pick a place"));
 }
 
 // Each default text already computes through the text-changed connections.
@@ -256,6 +325,17 @@ void DeclinaisonForm::CalculDeclinaison() {
     DeclinaisonLabel->setText(std::isfinite(declination)
                                   ? QString::number(static_cast<double>(declination), 'f', 2)
                                   : QString());
+    // The year of the computation shown, which the line above may have moved.
+    showDetails(declination, latitude, longitude, selectedYear(), altitude);
+}
+
+void DeclinaisonForm::showDetails(float declination, float latitude, float longitude, float year, float altitude) {
+    QString details;
+    if (std::isfinite(declination))
+        details = DeclinationText::details(detailsOfLoadedModel(declination, latitude, longitude, year, altitude));
+    DetailsLabel->setText(details);
+    DeclinaisonLabel->setToolTip(details);
+    DeclinaisonLabel->setAccessibleDescription(details);
 }
 
 void DeclinaisonForm::refuseAltitude() {

@@ -39,6 +39,9 @@ public:
     QLabel* textLabel4;
     QLabel* MondePixMapLabel;
     QLabel* DeclinaisonLabel;
+    // Under the fields: the result in degrees and minutes with its side, its yearly change,
+    // the model and year, the grid variation near the poles, and the compass warnings.
+    QLabel* DetailsLabel;
 
 public slots:
     // Reads the fields, checks them, and shows the declination of that place and year.
@@ -69,6 +72,11 @@ private:
     QString expiryWarning() const;
     // Puts back the altitude field's last text, tells the user the range, then empties the field.
     void refuseAltitude();
+    // Words the result just computed for these inputs on the details line, in the result's
+    // tooltip and in its accessible description; a non-finite result empties all three.
+    void showDetails(float declination, float latitude, float longitude, float year, float altitude);
+    // Gives the children their accessible names and descriptions.
+    void setAccessibleTexts();
 
     // The model of the last computation, as its file's header line names it; before the first
     // computation the shipped WMM-2000, whose years the list offers at start.

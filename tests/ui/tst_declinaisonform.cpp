@@ -788,7 +788,7 @@ void TestDeclinaisonForm::quitShortcut() {
 }
 
 // Under a French desktop the fields still take and read the decimal point the program
-// writes itself.
+// writes itself, and the French decimal comma besides (tests/ui/tst_details.cpp reads it).
 void TestDeclinaisonForm::decimalPointInEveryLocale() {
     QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
     QVERIFY(createShownForm());
@@ -799,7 +799,7 @@ void TestDeclinaisonForm::decimalPointInEveryLocale() {
         bool acceptable;
     };
     const Case cases[] = {{"47.5", true}, {"-5.53", true}, {"1e3", true},
-                          {"47,5", false}, {"1,000", false}, {"1\u202f000", false}};
+                          {"47,5", true}, {"1,000", true}, {"1\u202f000", false}};
     for (QLineEdit* f : {form_->LatitudeLineEdit, form_->LongitudeLineEdit, form_->AltitudeLineEdit}) {
         for (const Case& c : cases) {
             QString text = QString::fromUtf8(c.text);
@@ -816,7 +816,7 @@ void TestDeclinaisonForm::decimalPointInEveryLocale() {
     QCOMPARE(coord.latitude, 47.5f);
     QCOMPARE(form_->DeclinaisonLabel->text(), resultText(47.5f, -5.53f, 2004.0f, 0.0f));
 
-    // A comma typed in is refused by the field rather than read as something else.
+    // A second decimal mark typed in is refused by the field rather than read as something else.
     QTest::keyClicks(form_->LatitudeLineEdit, QStringLiteral(","));
     QCOMPARE(form_->LatitudeLineEdit->text(), QStringLiteral("47.5"));
     QCOMPARE(boxes_->take().size(), 0);

@@ -1,0 +1,164 @@
+#!/usr/bin/python3
+"""Drives the running declimap through AT-SPI, as a screen reader would see it.
+
+Closes the life-span warning with its OK button, reads the fields' accessible names and
+descriptions, the result's description (the declination with its side) and the details line,
+types a place near the north magnetic pole through the editable-text interface and reads the
+new details, then presses Quit. Every wait is bounded.
+
+usage: accessibility.py SECONDS   (run by accessibility.sh, on the session's accessibility bus)
+"""
+import sys
+import time
+
+import pyatspi
+
+DIALOG = 'Calcul Declination'
+WARNING = 'CalculDeclination'
+CHART = 'World chart of magnetic declination; click to pick a place'
+
+failures = []
+
+
+def check(condition, what):
+    print(('ok   ' if condition else 'FAIL ') + what)
+    if not condition:
+        failures.append(what)
+
+
+def wait_for(seconds, find):
+    """Calls find until it returns something, for at most seconds."""
+    deadline = time.monotonic() + seconds
+    while True:
+        found = find()
+        if found is not None:
+            return found
+        if time.monotonic() > deadline:
+            return None
+        time.sleep(0.1)
+
+
+def descendants(accessible, depth=0):
+    if accessible is None or depth > 12:
+        return
+    yield accessible
+    for i in range(accessible.childCount):
+        try:
+            child = accessible.getChildAtIndex(i)
+        except Exception:  # a child that went away meanwhile
+            continue
+        yield from descendants(child, depth + 1)
+
+
+def application():
+    for app in pyatspi.Registry.getDesktop(0):
+        if app is not None and app.name == 'declimap':
+            return app
+    return None
+
+
+def window(app, name):
+    for top in app:
+        if top is not None and top.name == name and top.getState().contains(pyatspi.STATE_SHOWING):
+            return top
+    return None
+
+
+def labelled_by(accessible):
+    names = []
+    for relation in accessible.getRelationSet():
+        if relation.getRelationType() == pyatspi.RELATION_LABELLED_BY:
+            names += [relation.getTarget(i).name.strip() for i in range(relation.getNTargets())]
+    return names
+
+
+def press(accessible):
+    actions = accessible.queryAction()
+    for i in range(actions.nActions):
+        if actions.getName(i) in ('press', 'click', 'Press'):
+            actions.doAction(i)
+            return True
+    return False
+
+
+def main():
+    seconds = float(sys.argv[1]) if len(sys.argv) > 1 else 20
+    app = wait_for(seconds, application)
+    check(app is not None, 'the program is on the accessibility bus as "declimap"')
+    if app is None:
+        return
+
+    warning = wait_for(seconds, lambda: window(app, WARNING))
+    check(warning is not None, 'the life-span warning is shown first')
+    if warning is not None:
+        ok = next((a for a in descendants(warning)
+                   if a.getRole() == pyatspi.ROLE_PUSH_BUTTON and a.name.replace('&', '') == 'OK'), None)
+        check(ok is not None and press(ok), 'its OK button is pressed')
+
+    dialog = wait_for(seconds, lambda: window(app, DIALOG))
+    check(dialog is not None, 'the dialog is shown')
+    if dialog is None:
+        return
+
+    # A caption and the field it labels share a name: the field is the one labelled by it.
+    def by_name(name, role=None):
+        return next((a for a in descendants(dialog)
+                     if a.name == name and (role is None or a.getRole() == role)
+                     and (role is None or labelled_by(a) == [name])), None)
+
+    # The fields: name, role, and the unit in the description.
+    for name, role, description in (('Latitude', pyatspi.ROLE_TEXT, 'degrees north'),
+                                    ('Longitude', pyatspi.ROLE_TEXT, 'degrees east'),
+                                    ('Altitude', pyatspi.ROLE_TEXT, 'metres')):
+        field = by_name(name, role)
+        check(field is not None, f'a text field named "{name}", labelled by its caption')
+        if field is not None:
+            check(field.description == description, f'"{name}" says "{description}" ({field.description!r})')
+
+    # Qt names a non-editable combo box by its current item on Linux; its caption labels it.
+    combo = next((a for a in descendants(dialog) if a.getRole() == pyatspi.ROLE_COMBO_BOX), None)
+    check(combo is not None, 'a combo box')
+    if combo is not None:
+        check(labelled_by(combo) == ['Year'], f'the combo box is labelled "Year" ({labelled_by(combo)})')
+        check(combo.name == '2004', f'the combo box reads its year ({combo.name!r})')
+
+    chart = by_name(CHART)
+    check(chart is not None, f'the chart is named "{CHART}"')
+
+    result = by_name('Variation', pyatspi.ROLE_LABEL)
+    check(result is not None, 'the result is named "Variation", labelled by its caption')
+    details = next((a for a in descendants(dialog) if a.name.startswith('4°03′ W  ·  ')), None)
+    check(details is not None, 'the details line reads "4°03′ W  ·  ..." at the default place')
+    if result is None or details is None:
+        return
+    check(result.description == details.name,
+          f'the result\'s description is the details ({result.description!r})')
+    check(result.description.endswith('WMM-2000, 2004'), 'the details name the model and year')
+
+    # A place near the north magnetic pole, typed through the editable-text interface.
+    for name, text in (('Longitude', '-94.83'), ('Latitude', '74.70')):
+        by_name(name, pyatspi.ROLE_TEXT).queryEditableText().setTextContents(text)
+
+    def polar_details():
+        d = by_name('Variation', pyatspi.ROLE_LABEL)
+        return d.description if d is not None and 'grid variation' in d.description else None
+
+    described = wait_for(seconds, polar_details)
+    check(described is not None, 'the details follow a place typed through AT-SPI')
+    if described is not None:
+        lines = described.split('\n')
+        print('     ' + ' | '.join(lines))
+        check(len(lines) == 3 and lines[2].startswith('Compass unreliable here'),
+              'at Resolute the compass is called unreliable')
+
+    quit_button = next((a for a in descendants(dialog)
+                        if a.getRole() == pyatspi.ROLE_PUSH_BUTTON and a.name.replace('&', '') == 'Quit'), None)
+    check(quit_button is not None and press(quit_button), 'Quit is pressed')
+
+
+if __name__ == '__main__':
+    main()
+    if failures:
+        print(f'{len(failures)} accessibility check(s) failed')
+        sys.exit(1)
+    print('accessibility: all checks passed')

@@ -1,0 +1,91 @@
+#!/usr/bin/env bash
+# The shipped program as a screen reader sees it: on an X server of its own (Xvfb), in a
+# D-Bus session of its own with the accessibility bus started by at-spi2-core's bus launcher,
+# accessibility.py reads the dialog through AT-SPI (python3-pyatspi), types a place and quits.
+# The program gets no command-line argument, so it opens the dialog.
+#
+# usage: accessibility.sh DECLIMAP WMM.COF
+# Needs Xvfb, dbus-run-session, at-spi2-core and python3-pyatspi. Every wait is bounded.
+set -euo pipefail
+
+if [ "${1-}" != --in-session ]; then
+  exec dbus-run-session -- bash "$0" --in-session "$@"
+fi
+shift
+
+declimap=$(realpath "$1")
+coefficients=$(realpath "$2")
+here=$(dirname "$(realpath "$0")")
+
+work=$(mktemp -d)
+xvfb_pid=
+launcher_pid=
+app_pid=
+cleanup() {
+  for pid in "$app_pid" "$launcher_pid" "$xvfb_pid"; do
+    if [ -n "$pid" ]; then kill "$pid" 2>/dev/null || true; wait "$pid" 2>/dev/null || true; fi
+  done
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL: $*" >&2
+  for f in stdout stderr launcher.log; do
+    if [ -s "$work/$f" ]; then echo "--- $f:" >&2; cat "$work/$f" >&2; fi
+  done
+  exit 1
+}
+
+wait_for() {
+  local deadline=$((SECONDS + $1))
+  shift
+  until "$@"; do
+    ((SECONDS < deadline)) || return 1
+    sleep 0.1
+  done
+}
+
+# The bus launcher ships outside PATH; its folder differs between releases.
+launcher=
+for candidate in /usr/libexec/at-spi-bus-launcher /usr/lib/at-spi2-core/at-spi-bus-launcher; do
+  if [ -x "$candidate" ]; then launcher=$candidate; break; fi
+done
+[ -n "$launcher" ] || fail "at-spi-bus-launcher not found (package at-spi2-core)"
+
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb_pid=$!
+wait_for 10 test -s "$work/display" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+export DISPLAY=":$(cat "$work/display")"
+export QT_QPA_PLATFORM=xcb
+export XDG_RUNTIME_DIR="$work/runtime"
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+
+"$launcher" --launch-immediately >"$work/launcher.log" 2>&1 &
+launcher_pid=$!
+# Asks without activating, so that the session bus does not start a second launcher.
+a11y_bus_up() {
+  dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
+    org.freedesktop.DBus.NameHasOwner string:org.a11y.Bus 2>/dev/null | grep -q 'boolean true'
+}
+wait_for 10 a11y_bus_up || fail "the accessibility bus did not come up"
+
+# Qt bridges to AT-SPI only when a screen reader asks for it, unless told to always.
+export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+
+mkdir "$work/run"
+cp "$coefficients" "$work/run/WMM.COF"
+(cd "$work/run" && exec timeout 90 "$declimap") >"$work/stdout" 2>"$work/stderr" &
+app_pid=$!
+
+# The Debian interpreter, which sees the pyatspi package, whatever python3 comes first in PATH.
+timeout 60 /usr/bin/python3 "$here/accessibility.py" 20 || fail "the accessibility checks failed"
+
+status=0
+wait_for_exit() { ! kill -0 "$app_pid" 2>/dev/null; }
+wait_for 10 wait_for_exit || fail "Quit did not end the program"
+wait "$app_pid" || status=$?
+app_pid=
+[ "$status" -eq 0 ] || fail "Quit ended the program with status $status"
+
+echo "accessibility end-to-end: all checks passed"

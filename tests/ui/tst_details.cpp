@@ -1,0 +1,961 @@
+// What the dialog tells a compass user beyond the number: the details line under the fields,
+// the result's tooltip and accessible description, the accessible names, the light backgrounds
+// under a dark desktop palette, the decimal comma of the desktop's locale, and the window's
+// size limits. Offscreen, with the real model, coordinates and chart linked in; each run in a
+// temporary folder holding a copy of the coefficients.
+//
+// With DECLIMAP_PICTURES set to a folder, darkPalette and detailsPicture also save the
+// pictures of docs/ there (screenshot-dark.png, details.png).
+#include <QtTest>
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAccessible>
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QValidator>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <tuple>
+
+#include "declinaisonform.h"
+#include "declinationtext.h"
+#include "geomag.h"
+#include "reference_field.h"
+
+namespace {
+
+constexpr float kDefaultLatitude = 47.92f;
+constexpr float kDefaultLongitude = -5.53f;
+
+// Closes every modal message box that opens while it exists (the life-span warning, the
+// refusals) with its OK button, and counts them.
+class MessageBoxCloser : public QObject {
+public:
+    MessageBoxCloser() {
+        connect(&timer_, &QTimer::timeout, this, [this] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible())
+                return;
+            texts_ << box->text();
+            if (QAbstractButton* ok = box->button(QMessageBox::Ok))
+                ok->click();
+            else
+                box->done(0);
+        });
+        timer_.start(5);
+    }
+    QStringList take() { return std::exchange(texts_, {}); }
+
+private:
+    QTimer timer_;
+    QStringList texts_;
+};
+
+// WCAG 2 relative luminance and contrast ratio (1 to 21); 4.5 is the least for body text.
+double luminance(const QColor& color) {
+    auto channel = [](double c) { return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
+    return 0.2126 * channel(color.redF()) + 0.7152 * channel(color.greenF()) + 0.0722 * channel(color.blueF());
+}
+double contrast(const QColor& a, const QColor& b) {
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+constexpr double kLeastTextContrast = 4.5;
+
+// A dark desktop palette: light text on near-black, as dark desktop themes set it.
+QPalette darkPalette() {
+    QPalette p;
+    const QColor window(0x2b, 0x2b, 0x2b), base(0x1e, 0x1e, 0x1e), text(0xe0, 0xe0, 0xe0);
+    p.setColor(QPalette::Window, window);
+    p.setColor(QPalette::WindowText, text);
+    p.setColor(QPalette::Base, base);
+    p.setColor(QPalette::AlternateBase, window);
+    p.setColor(QPalette::Text, text);
+    p.setColor(QPalette::Button, QColor(0x35, 0x35, 0x35));
+    p.setColor(QPalette::ButtonText, text);
+    p.setColor(QPalette::ToolTipBase, base);
+    p.setColor(QPalette::ToolTipText, text);
+    p.setColor(QPalette::Highlight, QColor(0x2a, 0x82, 0xda));
+    p.setColor(QPalette::HighlightedText, Qt::white);
+    p.setColor(QPalette::PlaceholderText, QColor(0x90, 0x90, 0x90));
+    return p;
+}
+
+// Types over a field's text, as a user who selects it first.
+void typeInto(QLineEdit* field, const QString& text) {
+    field->setFocus();
+    field->selectAll();
+    QTest::keyClicks(field, text);
+}
+
+// The yearly change a details text gives, in minutes east; false if it names none.
+bool changeInText(const QString& details, int* minutes_east) {
+    static const QRegularExpression change(QStringLiteral("(\\d+)′ (?:([EW]) )?a year"));
+    const QRegularExpressionMatch m = change.match(details);
+    if (!m.hasMatch())
+        return false;
+    *minutes_east = m.captured(1).toInt() * (m.captured(2) == QLatin1String("W") ? -1 : 1);
+    return true;
+}
+
+// The compass line of a details text (its last line when it is a warning), or empty.
+QString zoneLine(const QString& details) {
+    const QString last = details.section(QLatin1Char('\n'), -1);
+    return last.startsWith(QLatin1String("Caution")) || last.startsWith(QLatin1String("Compass")) ? last
+                                                                                                     : QString();
+}
+
+}  // namespace
+
+class TestDetails : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    // The texts on their own.
+    void angleText_data();
+    void angleText();
+    void yearlyChangeText_data();
+    void yearlyChangeText();
+    void compassZones_data();
+    void compassZones();
+    void detailsText_data();
+    void detailsText();
+
+    // The details line in the dialog.
+    void detailsChild();
+    void defaultDetails();
+    void detailsFollowTheResult();
+    void detailsNameTheModelRead();
+    void yearlyChangeAgreesWithModel_data();
+    void yearlyChangeAgreesWithModel();
+    void agonicLine();
+    void gridVariationFromFiftyFiveDegrees_data();
+    void gridVariationFromFiftyFiveDegrees();
+    void zoneThresholds_data();
+    void zoneThresholds();
+    void resultCanBeCopied();
+    void windowSizeLimits();
+
+    // Accessibility, themes, locales.
+    void accessibleTexts();
+    void darkPalette();
+    void detailsPicture();
+    void decimalComma_data();
+    void decimalComma();
+    void desktopLocale();
+
+private:
+    [[nodiscard]] bool createForm();
+    float selectedYear() const;
+    // The details the dialog should show for what its fields hold, from the model directly.
+    QString expectedDetails() const;
+    // The latitude where the horizontal intensity crosses a limit along a meridian, from the
+    // weak side (near the dip pole) to the strong side.
+    static float crossing(float weakLatitude, float strongLatitude, float longitude, float year,
+                          double limit_nT);
+
+    QTemporaryDir workDir_;
+    QLocale startLocale_;
+    QPalette startPalette_;
+    ReferenceField reference_;
+    std::unique_ptr<MessageBoxCloser> boxes_;
+    std::unique_ptr<DeclinaisonForm> form_;
+};
+
+void TestDetails::initTestCase() {
+    QVERIFY(workDir_.isValid());
+    QVERIFY(QFile::copy(QStringLiteral(DECLIMAP_SHIPPED_COEFFICIENTS), workDir_.filePath("WMM.COF")));
+    QVERIFY(QDir::setCurrent(workDir_.path()));
+    QVERIFY(reference_.load(QStringLiteral("WMM.COF")));
+    startLocale_ = QLocale();
+    startPalette_ = QApplication::palette();
+}
+
+void TestDetails::init() { boxes_ = std::make_unique<MessageBoxCloser>(); }
+
+void TestDetails::cleanup() {
+    form_.reset();
+    boxes_.reset();
+    QLocale::setDefault(startLocale_);
+    QApplication::setPalette(startPalette_);
+}
+
+bool TestDetails::createForm() {
+    form_ = std::make_unique<DeclinaisonForm>();
+    // Today's clock is past the model's life span: that warning, and no other box.
+    for (const QString& text : boxes_->take()) {
+        if (!text.contains(QLatin1String("LIFE SPAN"))) {
+            qWarning() << "unexpected box while building the dialog:" << text;
+            return false;
+        }
+    }
+    form_->show();
+    return QTest::qWaitForWindowExposed(form_.get());
+}
+
+// Item i of the year list is the whole year of the model's epoch plus i.
+float TestDetails::selectedYear() const {
+    return std::floor(loaded_model_header().epoch) + static_cast<float>(form_->YearComboBox->currentIndex());
+}
+
+QString TestDetails::expectedDetails() const {
+    const float latitude = form_->LatitudeLineEdit->text().toFloat();
+    const float longitude = form_->LongitudeLineEdit->text().toFloat();
+    const float altitude = form_->AltitudeLineEdit->text().toFloat();
+    const float year = selectedYear();
+    const float declination = calcul_decliner(latitude, longitude, year, altitude);
+    if (!std::isfinite(declination))
+        return QString();
+    return DeclinationText::details(detailsOfLoadedModel(declination, latitude, longitude, year, altitude));
+}
+
+// ---- The texts ----
+
+void TestDetails::angleText_data() {
+    QTest::addColumn<double>("minutes");  // signed, east positive; the angle is minutes / 60
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("zero") << 0.0 << "0°00′";
+    QTest::newRow("negative zero") << -0.0 << "0°00′";
+    QTest::newRow("just east of zero rounds to no side") << 0.49 << "0°00′";
+    QTest::newRow("just west of zero rounds to no side") << -0.49 << "0°00′";
+    QTest::newRow("half a minute east rounds away") << 0.5 << "0°01′ E";
+    QTest::newRow("half a minute west rounds away") << -0.5 << "0°01′ W";
+    QTest::newRow("Brest 2004") << -243.0 << "4°03′ W";
+    QTest::newRow("twelve and a half east") << 750.0 << "12°30′ E";
+    QTest::newRow("59.49 stays") << 59.49 << "0°59′ E";
+    QTest::newRow("59.5 carries") << 59.5 << "1°00′ E";
+    QTest::newRow("-59.5 carries") << -59.5 << "1°00′ W";
+    QTest::newRow("3°59.4 stays") << 239.4 << "3°59′ E";
+    QTest::newRow("3°59.5 carries west") << -239.5 << "4°00′ W";
+    QTest::newRow("3°59.6 carries west") << -239.6 << "4°00′ W";
+    QTest::newRow("beyond 100 east") << 7410.0 << "123°30′ E";
+    QTest::newRow("beyond 100 west") << -9375.0 << "156°15′ W";
+    QTest::newRow("just past 100 west") << -6000.5 << "100°01′ W";
+    QTest::newRow("180 east") << 10800.0 << "180°00′ E";
+    QTest::newRow("179°59.5 west carries to 180") << -10799.5 << "180°00′ W";
+}
+
+void TestDetails::angleText() {
+    QFETCH(double, minutes);
+    QFETCH(QString, text);
+    QCOMPARE(DeclinationText::angle(minutes / 60.0), text);
+}
+
+void TestDetails::yearlyChangeText_data() {
+    QTest::addColumn<double>("minutes");  // signed minutes a year, east positive
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("zero") << 0.0 << "0′ a year";
+    QTest::newRow("under half east") << 0.49 << "0′ a year";
+    QTest::newRow("under half west") << -0.49 << "0′ a year";
+    QTest::newRow("half east") << 0.5 << "1′ E a year";
+    QTest::newRow("half west") << -0.5 << "1′ W a year";
+    QTest::newRow("nine east") << 9.0 << "9′ E a year";
+    QTest::newRow("8.6 west") << -8.6 << "9′ W a year";
+    QTest::newRow("59.5 east stays in minutes") << 59.5 << "60′ E a year";
+    QTest::newRow("two and a half degrees west") << -150.0 << "150′ W a year";
+}
+
+void TestDetails::yearlyChangeText() {
+    QFETCH(double, minutes);
+    QFETCH(QString, text);
+    QCOMPARE(DeclinationText::yearlyChange(minutes / 60.0), text);
+}
+
+void TestDetails::compassZones_data() {
+    QTest::addColumn<double>("horizontal_nT");
+    QTest::addColumn<int>("zone");
+
+    QTest::newRow("at a dip pole") << 0.0 << int(CompassZone::Unreliable);
+    QTest::newRow("just under 2000") << 1999.999 << int(CompassZone::Unreliable);
+    QTest::newRow("2000") << 2000.0 << int(CompassZone::Caution);
+    QTest::newRow("just under 6000") << 5999.999 << int(CompassZone::Caution);
+    QTest::newRow("6000") << 6000.0 << int(CompassZone::Reliable);
+    QTest::newRow("equator") << 30000.0 << int(CompassZone::Reliable);
+}
+
+void TestDetails::compassZones() {
+    QFETCH(double, horizontal_nT);
+    QFETCH(int, zone);
+    QCOMPARE(int(compassZone(horizontal_nT)), zone);
+}
+
+void TestDetails::detailsText_data() {
+    QTest::addColumn<double>("declination_deg");
+    QTest::addColumn<double>("change_minutes");
+    QTest::addColumn<double>("year");
+    QTest::addColumn<bool>("hasGrid");
+    QTest::addColumn<double>("grid_deg");
+    QTest::addColumn<double>("horizontal_nT");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("mid-latitudes") << -4.05 << 9.0 << 2004.0 << false << 0.0 << 21000.0
+                                   << "4°03′ W  ·  9′ E a year  ·  WMM-2000, 2004";
+    QTest::newRow("on the agonic line") << 0.004 << -6.2 << 2001.0 << false << 0.0 << 25000.0
+                                        << "0°00′  ·  6′ W a year  ·  WMM-2000, 2001";
+    QTest::newRow("fractional year") << 1.0 << 0.0 << 2004.5 << false << 0.0 << 25000.0
+                                     << "1°00′ E  ·  0′ a year  ·  WMM-2000, 2004.5";
+    QTest::newRow("grid variation, reliable") << 12.5 << 1.0 << 2002.0 << true << -12.5 << 6000.0
+                                              << "12°30′ E  ·  1′ E a year  ·  WMM-2000, 2002\n"
+                                                 "grid variation 12°30′ W";
+    QTest::newRow("grid variation, caution") << -20.0 << 30.0 << 2003.0 << true << 110.0 << 5999.7
+                                             << "20°00′ W  ·  30′ E a year  ·  WMM-2000, 2003\n"
+                                                "grid variation 110°00′ E\n"
+                                                "Caution: weak horizontal field (5999 nT); compass less reliable";
+    QTest::newRow("caution at 2000 exactly") << 30.0 << 0.0 << 2000.0 << false << 0.0 << 2000.0
+                                             << "30°00′ E  ·  0′ a year  ·  WMM-2000, 2000\n"
+                                                "Caution: weak horizontal field (2000 nT); compass less reliable";
+    QTest::newRow("unreliable") << -150.0 << -150.0 << 2005.0 << true << 0.0 << 1999.9
+                                << "150°00′ W  ·  150′ W a year  ·  WMM-2000, 2005\n"
+                                   "grid variation 0°00′\n"
+                                   "Compass unreliable here: horizontal field only 1999 nT";
+}
+
+void TestDetails::detailsText() {
+    QFETCH(double, declination_deg);
+    QFETCH(double, change_minutes);
+    QFETCH(double, year);
+    QFETCH(bool, hasGrid);
+    QFETCH(double, grid_deg);
+    QFETCH(double, horizontal_nT);
+    QFETCH(QString, text);
+
+    DeclinationDetails details;
+    details.declination_deg = declination_deg;
+    details.change_deg_per_year = change_minutes / 60.0;
+    details.model_name = QStringLiteral("WMM-2000");
+    details.year = year;
+    details.has_grid_variation = hasGrid;
+    details.grid_variation_deg = grid_deg;
+    details.horizontal_intensity_nT = horizontal_nT;
+    QCOMPARE(DeclinationText::details(details), text);
+}
+
+// ---- The details line in the dialog ----
+
+void TestDetails::detailsChild() {
+    QVERIFY(createForm());
+    const QList<QWidget*> children = form_->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+    QCOMPARE(children.size(), 13);
+    auto* details = form_->findChild<QLabel*>(QStringLiteral("DetailsLabel"), Qt::FindDirectChildrenOnly);
+    QVERIFY(details);
+    QCOMPARE(details, form_->DetailsLabel);
+    QCOMPARE(details->geometry(), QRect(2, 378, 464, 66));
+    QVERIFY(details->wordWrap());
+    QCOMPARE(details->textFormat(), Qt::PlainText);
+    QCOMPARE(details->textInteractionFlags(), Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    // It lies in the empty space: no other child overlaps it.
+    for (QWidget* other : children) {
+        if (other != details)
+            QVERIFY2(!other->geometry().intersects(details->geometry()), qPrintable(other->objectName()));
+    }
+
+    // Outside the tab order: a full round of Tab never stops on the details or the result.
+    QCOMPARE(details->focusPolicy(), Qt::ClickFocus);
+    QCOMPARE(form_->DeclinaisonLabel->focusPolicy(), Qt::ClickFocus);
+    QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+    form_->LatitudeLineEdit->setFocus();
+    QList<QWidget*> visited;
+    for (int i = 0; i < 6; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        visited << QApplication::focusWidget();
+    }
+    const QList<QWidget*> tabOrder = QList<QWidget*>()
+                                     << form_->LongitudeLineEdit << form_->YearComboBox << form_->AltitudeLineEdit
+                                     << form_->QuitPushButton << form_->LatitudeLineEdit << form_->LongitudeLineEdit;
+    QCOMPARE(visited, tabOrder);
+}
+
+void TestDetails::defaultDetails() {
+    QVERIFY(createForm());
+    // Brest in 2004, WMM-2000: the independent double-precision synthesis gives -4.0491 degrees
+    // (tests/ui/data/reference_declination.py), 4°02.9′ W, which rounds to 4°03′ W.
+    const QString details = form_->DetailsLabel->text();
+    QVERIFY2(details.startsWith(QStringLiteral("4°03′ W  ·  ")), qPrintable(details));
+    QVERIFY2(details.endsWith(QStringLiteral("  ·  WMM-2000, 2004")), qPrintable(details));
+    // Brest lies below 55° N and in a strong field: one line.
+    QVERIFY2(!details.contains(QLatin1Char('\n')), qPrintable(details));
+    QCOMPARE(details, expectedDetails());
+    QCOMPARE(form_->DeclinaisonLabel->toolTip(), details);
+}
+
+// Every way the result changes, the details change with it and describe the new result.
+void TestDetails::detailsFollowTheResult() {
+    QVERIFY(createForm());
+    QString previous = form_->DetailsLabel->text();
+    auto check = [&](const char* step, bool changes) {
+        const QString now = form_->DetailsLabel->text();
+        if (now != expectedDetails())
+            return QString::fromLatin1(step) + QStringLiteral(": details \"") + now +
+                   QStringLiteral("\" for result \"") + form_->DeclinaisonLabel->text() + QLatin1Char('"');
+        if (form_->DeclinaisonLabel->toolTip() != now)
+            return QString::fromLatin1(step) + QStringLiteral(": tooltip differs");
+        if (form_->DeclinaisonLabel->accessibleDescription() != now)
+            return QString::fromLatin1(step) + QStringLiteral(": accessible description differs");
+        if (changes == (now == previous))
+            return QString::fromLatin1(step) + QStringLiteral(": details did not change as the result did");
+        previous = now;
+        return QString();
+    };
+    QString failure;
+
+    typeInto(form_->LatitudeLineEdit, QStringLiteral("60"));
+    failure = check("typed latitude", true);
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    QVERIFY(form_->DetailsLabel->text().contains(QLatin1String("grid variation")));
+
+    typeInto(form_->AltitudeLineEdit, QStringLiteral("400000"));
+    failure = check("typed altitude", true);
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+
+    form_->YearComboBox->setCurrentIndex(1);
+    failure = check("year", true);
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    QVERIFY(form_->DetailsLabel->text().contains(QLatin1String(", 2001")));
+
+    // A pick at the bottom-right corner of the chart: 69.98 S, 179.38 E (QTest takes (0, 0) for the centre).
+    QTest::mouseClick(form_->MondePixMapLabel, Qt::LeftButton, Qt::NoModifier, QPoint(580, 319));
+    QCOMPARE(form_->LatitudeLineEdit->text(), QStringLiteral("-69.98"));
+    failure = check("pick", true);
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+
+    // A refused latitude: the box, then the emptied field counts as 0.
+    boxes_->take();
+    typeInto(form_->LatitudeLineEdit, QStringLiteral("95"));
+    QCOMPARE(boxes_->take().size(), 1);
+    QCOMPARE(form_->LatitudeLineEdit->text(), QString());
+    failure = check("refusal", true);
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+
+    // A huge negative altitude reaches the model as minus infinity: no number, no details.
+    typeInto(form_->AltitudeLineEdit, QStringLiteral("-1e39"));
+    QCOMPARE(form_->DeclinaisonLabel->text(), QString());
+    QCOMPARE(form_->DetailsLabel->text(), QString());
+    failure = check("non-finite result", true);
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+
+    // And back with a finite altitude.
+    QTest::keyClick(form_->AltitudeLineEdit, Qt::Key_Backspace);
+    QVERIFY(!form_->DeclinaisonLabel->text().isEmpty());
+    failure = check("finite again", true);
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    QCOMPARE(boxes_->take().size(), 0);
+}
+
+// A coefficient file of another epoch moves the year list; the details name the model read
+// and the year the list then shows, and give that model's yearly change.
+void TestDetails::detailsNameTheModelRead() {
+    QVERIFY(createForm());
+    const QString working = QDir::current().filePath(QStringLiteral("WMM.COF"));
+    auto restore = qScopeGuard([&] {
+        QFile::remove(working);
+        QFile::copy(QStringLiteral(DECLIMAP_SHIPPED_COEFFICIENTS), working);
+    });
+    QVERIFY(QFile::remove(working));
+    QVERIFY(QFile::copy(QStringLiteral(DECLIMAP_MODELS_DIR "/WMM2025/WMM.COF"), working));
+    ReferenceField reference2025;
+    QVERIFY(reference2025.load(working));
+
+    // One computation reads the new file, moves the list and shows the result of its year.
+    form_->LatitudeLineEdit->setText(QStringLiteral("48.5"));
+    QCOMPARE(QString::fromLatin1(loaded_model_header().name), QStringLiteral("WMM-2025"));
+    const QString details = form_->DetailsLabel->text();
+    QVERIFY2(details.endsWith(QStringLiteral("  ·  WMM-2025, ") + form_->YearComboBox->currentText()),
+             qPrintable(details + QStringLiteral(" / ") + form_->YearComboBox->currentText()));
+    QCOMPARE(details, expectedDetails());
+    QCOMPARE(form_->DeclinaisonLabel->toolTip(), details);
+
+    // The tolerance of yearlyChangeAgreesWithModel: 0.5′ of rounding, 0.03′ of single precision.
+    int shown_minutes = 0;
+    QVERIFY(changeInText(details, &shown_minutes));
+    const double independent =
+        reference2025.declinationChangePerYear(48.5, kDefaultLongitude, 0.0, selectedYear());
+    QVERIFY2(std::abs(shown_minutes - independent * 60.0) <= 0.53,
+             qPrintable(QStringLiteral("%1′ shown, %2′ from the reference").arg(shown_minutes).arg(independent * 60.0)));
+}
+
+void TestDetails::yearlyChangeAgreesWithModel_data() {
+    QTest::addColumn<QString>("latitude");
+    QTest::addColumn<QString>("longitude");
+    QTest::addColumn<QString>("altitude");
+    QTest::addColumn<int>("yearIndex");
+
+    QTest::newRow("Brest 2004") << "47.92" << "-5.53" << "0" << 4;
+    QTest::newRow("Gulf of Guinea 2000") << "0" << "0" << "0" << 0;
+    QTest::newRow("Cape Town 2002") << "-33.9" << "18.4" << "0" << 2;
+    QTest::newRow("Tokyo, 5 km up, 2001") << "35.7" << "139.7" << "5000" << 1;
+    QTest::newRow("Reykjavik 2003") << "64.1" << "-21.9" << "0" << 3;
+    QTest::newRow("Resolute 2005") << "74.7" << "-94.8" << "0" << 5;
+    QTest::newRow("McMurdo 2004") << "-77.8" << "166.7" << "0" << 4;
+}
+
+// The change the details give against two direct evaluations of the model one year apart,
+// half a year either side of the year shown: the program's own (calcul_decliner, single
+// precision) and the test's double-precision synthesis.
+void TestDetails::yearlyChangeAgreesWithModel() {
+    QFETCH(QString, latitude);
+    QFETCH(QString, longitude);
+    QFETCH(QString, altitude);
+    QFETCH(int, yearIndex);
+
+    QVERIFY(createForm());
+    form_->YearComboBox->setCurrentIndex(yearIndex);
+    typeInto(form_->AltitudeLineEdit, altitude);
+    typeInto(form_->LongitudeLineEdit, longitude);
+    typeInto(form_->LatitudeLineEdit, latitude);
+    QCOMPARE(boxes_->take().size(), 0);
+    int shown_minutes = 0;
+    QVERIFY2(changeInText(form_->DetailsLabel->text(), &shown_minutes), qPrintable(form_->DetailsLabel->text()));
+
+    const float lat = latitude.toFloat(), lon = longitude.toFloat(), alt_m = altitude.toFloat();
+    const float year = selectedYear();
+    double program = double(calcul_decliner(lat, lon, year + 0.5f, alt_m)) -
+                     double(calcul_decliner(lat, lon, year - 0.5f, alt_m));
+    program = std::remainder(program, 360.0);
+    // The model's own evaluations give the same minutes, up to a tie of the rounding.
+    QVERIFY2(std::abs(shown_minutes - program * 60.0) <= 0.5 + 1e-3,
+             qPrintable(QStringLiteral("%1′ shown, %2′ from the model").arg(shown_minutes).arg(program * 60.0)));
+
+    // The double-precision synthesis: each single-precision declination is within 2e-4 degrees
+    // of it (the model tests' tolerance), so the difference of two is within 4e-4 degrees,
+    // 0.024′; with the rounding to whole minutes, 0.53′.
+    const double independent = reference_.declinationChangePerYear(lat, lon, alt_m / 1000.0, year);
+    QVERIFY2(std::abs(shown_minutes - independent * 60.0) <= 0.53,
+             qPrintable(QStringLiteral("%1′ shown, %2′ from the reference").arg(shown_minutes).arg(independent * 60.0)));
+}
+
+// Across the agonic line the declination changes side; on it, it has none. The line is found
+// along the equator by bisection, with the model.
+void TestDetails::agonicLine() {
+    QVERIFY(createForm());
+    const float year = selectedYear();
+    // In 2004 the declination along the equator is west over the Atlantic at 30 W and east over
+    // Africa at 30 E (tested below); the agonic line crosses the equator in between.
+    float west = -30.0f, east = 30.0f;
+    calcul_decliner(0.0f, 0.0f, year, 0.0f);
+    MagneticModel model = MagneticModel::loaded();
+    QVERIFY(model.field(0.0f, 0.0f, west, year).declination_deg < 0.0f);
+    QVERIFY(model.field(0.0f, 0.0f, east, year).declination_deg > 0.0f);
+    for (int i = 0; i < 40; ++i) {
+        const float middle = 0.5f * (west + east);
+        (model.field(0.0f, 0.0f, middle, year).declination_deg < 0.0f ? west : east) = middle;
+    }
+    const float agonic = 0.5f * (west + east);
+
+    typeInto(form_->LatitudeLineEdit, QStringLiteral("0"));
+    QStringList sides;
+    for (float offset : {-2.0f, 0.0f, 2.0f}) {  // degrees of longitude from the agonic line
+        typeInto(form_->LongitudeLineEdit, QString::number(double(agonic + offset), 'f', 4));
+        const QString declinationText = form_->DetailsLabel->text().section(QStringLiteral("  ·  "), 0, 0);
+        const float declination =
+            calcul_decliner(0.0f, form_->LongitudeLineEdit->text().toFloat(), year, 0.0f);
+        if (offset == 0.0f) {
+            QVERIFY2(std::abs(declination) * 60.0f < 0.5f, qPrintable(QString::number(declination)));
+            QCOMPARE(declinationText, QStringLiteral("0°00′"));
+        } else {
+            QVERIFY2(declinationText.endsWith(declination > 0.0f ? QStringLiteral("′ E") : QStringLiteral("′ W")),
+                     qPrintable(declinationText));
+        }
+        sides << declinationText.right(1);
+    }
+    // West of the line the needle points west of north, east of it east.
+    QCOMPARE(sides.first(), QStringLiteral("W"));
+    QCOMPARE(sides.last(), QStringLiteral("E"));
+}
+
+void TestDetails::gridVariationFromFiftyFiveDegrees_data() {
+    QTest::addColumn<QString>("latitude");
+    QTest::addColumn<bool>("shown");
+
+    QTest::newRow("54.99 N") << "54.99" << false;
+    QTest::newRow("55 N") << "55" << true;
+    QTest::newRow("80 N") << "80" << true;
+    QTest::newRow("54.99 S") << "-54.99" << false;
+    QTest::newRow("55 S") << "-55" << true;
+    QTest::newRow("90 S") << "-90" << true;
+}
+
+// North of 55 N the grid variation is the declination less the longitude, south of 55 S the
+// declination plus the longitude, both the shorter way round.
+void TestDetails::gridVariationFromFiftyFiveDegrees() {
+    QFETCH(QString, latitude);
+    QFETCH(bool, shown);
+
+    QVERIFY(createForm());
+    typeInto(form_->LongitudeLineEdit, QStringLiteral("100"));
+    typeInto(form_->LatitudeLineEdit, latitude);
+    const QString details = form_->DetailsLabel->text();
+    const QStringList lines = details.split(QLatin1Char('\n'));
+    const bool hasLine = lines.size() > 1 && lines[1].startsWith(QLatin1String("grid variation "));
+    QCOMPARE(hasLine, shown);
+    if (!shown)
+        return;
+    const float lat = latitude.toFloat();
+    const double declination = calcul_decliner(lat, 100.0f, selectedYear(), 0.0f);
+    const double grid = std::remainder(lat > 0 ? declination - 100.0 : declination + 100.0, 360.0);
+    QCOMPARE(lines[1], QStringLiteral("grid variation ") + DeclinationText::angle(grid));
+}
+
+float TestDetails::crossing(float weakLatitude, float strongLatitude, float longitude, float year,
+                            double limit_nT) {
+    MagneticModel model = MagneticModel::loaded();
+    for (int i = 0; i < 60; ++i) {
+        const float middle = 0.5f * (weakLatitude + strongLatitude);
+        if (middle == weakLatitude || middle == strongLatitude)
+            break;
+        (model.field(0.0f, middle, longitude, year).horizontal_intensity_nT < limit_nT ? weakLatitude
+                                                                                      : strongLatitude) = middle;
+    }
+    return 0.5f * (weakLatitude + strongLatitude);
+}
+
+void TestDetails::zoneThresholds_data() {
+    QTest::addColumn<int>("hemisphere");  // +1 north, -1 south
+    QTest::addColumn<double>("limit_nT");
+    QTest::addColumn<QString>("weakSide");    // the start of the warning just inside
+    QTest::addColumn<QString>("strongSide");  // just outside; empty: no warning
+
+    QTest::newRow("north, 2000 nT") << 1 << kUnreliableBelow_nT << "Compass unreliable here" << "Caution";
+    QTest::newRow("north, 6000 nT") << 1 << kCautionBelow_nT << "Caution" << "";
+    QTest::newRow("south, 2000 nT") << -1 << kUnreliableBelow_nT << "Compass unreliable here" << "Caution";
+    QTest::newRow("south, 6000 nT") << -1 << kCautionBelow_nT << "Caution" << "";
+}
+
+// A place just inside and one just outside each limit, found along the meridian of the dip
+// pole by bisection on the model's horizontal intensity.
+void TestDetails::zoneThresholds() {
+    QFETCH(int, hemisphere);
+    QFETCH(double, limit_nT);
+    QFETCH(QString, weakSide);
+    QFETCH(QString, strongSide);
+
+    QVERIFY(createForm());
+    const float year = selectedYear();
+    MagneticModel model = MagneticModel::loaded();
+    QVERIFY(model.epoch() > 0.0f);
+
+    // The dip pole, to a degree: the weakest horizontal field poleward of 60 degrees.
+    float poleLatitude = 0, poleLongitude = 0, weakest = INFINITY;
+    for (int lat = 60; lat <= 89; ++lat) {
+        for (int lon = -180; lon < 180; lon += 2) {
+            const float h = model.field(0.0f, float(hemisphere * lat), float(lon), year).horizontal_intensity_nT;
+            if (h < weakest) {
+                weakest = h;
+                poleLatitude = float(hemisphere * lat);
+                poleLongitude = float(lon);
+            }
+        }
+    }
+    QVERIFY2(weakest < kUnreliableBelow_nT, qPrintable(QString::number(weakest)));
+    // Equatorward along that meridian until the field is strong.
+    float strongLatitude = poleLatitude;
+    while (std::abs(strongLatitude) > 30.0f &&
+           model.field(0.0f, strongLatitude, poleLongitude, year).horizontal_intensity_nT < limit_nT)
+        strongLatitude -= float(hemisphere);
+    QVERIFY(model.field(0.0f, strongLatitude, poleLongitude, year).horizontal_intensity_nT >= limit_nT);
+
+    const float limitLatitude = crossing(poleLatitude, strongLatitude, poleLongitude, year, limit_nT);
+    // A thousandth of a degree, about 110 m, either side; the fields carry four decimals.
+    const float step = 0.001f * float(hemisphere);
+    const QString inside = QString::number(double(limitLatitude + step), 'f', 4);
+    const QString outside = QString::number(double(limitLatitude - step), 'f', 4);
+    const QString longitude = QString::number(double(poleLongitude), 'f', 4);
+
+    typeInto(form_->LongitudeLineEdit, longitude);
+    for (const auto& [latitude, expected, weak] :
+         {std::make_tuple(inside, weakSide, true), std::make_tuple(outside, strongSide, false)}) {
+        typeInto(form_->LatitudeLineEdit, latitude);
+        QCOMPARE(boxes_->take().size(), 0);
+        // The places are on the sides claimed, for the very inputs the dialog read.
+        const float h = model.field(0.0f, latitude.toFloat(), longitude.toFloat(), year).horizontal_intensity_nT;
+        QVERIFY2((h < limit_nT) == weak, qPrintable(latitude + QStringLiteral(": H = ") + QString::number(h)));
+
+        const QString line = zoneLine(form_->DetailsLabel->text());
+        QVERIFY2(expected.isEmpty() ? line.isEmpty() : line.startsWith(expected),
+                 qPrintable(latitude + QStringLiteral(": ") + form_->DetailsLabel->text()));
+        if (!line.isEmpty()) {
+            // It names H in whole nT, cut toward zero.
+            QVERIFY2(line.contains(QString::number(static_cast<long long>(h)) + QStringLiteral(" nT")),
+                     qPrintable(line + QStringLiteral(" vs H = ") + QString::number(h)));
+        }
+    }
+}
+
+void TestDetails::resultCanBeCopied() {
+    QVERIFY(createForm());
+    QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+    for (QLabel* label : {form_->DeclinaisonLabel, form_->DetailsLabel}) {
+        QCOMPARE(label->textInteractionFlags(), Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+        QApplication::clipboard()->clear();
+        label->setFocus();
+        QTest::keyClick(label, Qt::Key_A, Qt::ControlModifier);
+        QCOMPARE(label->selectedText(), label->text());
+        QTest::keyClick(label, Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QApplication::clipboard()->text(), label->text());
+    }
+    QVERIFY(QApplication::clipboard()->text().contains(QLatin1String("WMM-2000")));
+}
+
+void TestDetails::windowSizeLimits() {
+    QVERIFY(createForm());
+    QCOMPARE(form_->minimumSize(), QSize(585, 440));
+    QCOMPARE(form_->maximumSize(), QSize(585, 448));
+    QCOMPARE(form_->size(), QSize(585, 448));
+    form_->resize(900, 700);
+    QTest::qWait(20);
+    QCOMPARE(form_->size(), QSize(585, 448));
+    form_->resize(100, 100);
+    QTest::qWait(20);
+    QCOMPARE(form_->size(), QSize(585, 440));
+}
+
+// ---- Accessibility, themes, locales ----
+
+void TestDetails::accessibleTexts() {
+    QVERIFY(createForm());
+    struct Expected {
+        QWidget* widget;
+        QLabel* caption;  // null: none
+        QString name;
+        QString description;
+    };
+    const Expected expected[] = {
+        {form_->LatitudeLineEdit, form_->textLabel1, QStringLiteral("Latitude"), QStringLiteral("degrees north")},
+        {form_->LongitudeLineEdit, form_->textLabel2, QStringLiteral("Longitude"), QStringLiteral("degrees east")},
+        {form_->YearComboBox, form_->textLabel3, QStringLiteral("Year"), QString()},
+        {form_->AltitudeLineEdit, form_->textLabel4, QStringLiteral("Altitude"), QStringLiteral("metres")},
+        {form_->DeclinaisonLabel, form_->textLabel5, QStringLiteral("Variation"), form_->DetailsLabel->text()},
+        {form_->MondePixMapLabel, nullptr,
+         QStringLiteral("World chart of magnetic declination; click to pick a place"), QString()},
+    };
+    for (const Expected& e : expected) {
+        const QString name = e.widget->objectName();
+        QCOMPARE(e.widget->accessibleName(), e.name);
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(e.widget);
+        QVERIFY2(accessible, qPrintable(name));
+        // On Linux Qt names a non-editable combo box by its current text, whatever its
+        // accessible name; its caption names it through the label relation below.
+        const bool namedByText = e.widget == form_->YearComboBox && accessible->text(QAccessible::Name) ==
+                                                                        form_->YearComboBox->currentText();
+        if (!namedByText)
+            QCOMPARE(accessible->text(QAccessible::Name), e.name);
+        QCOMPARE(accessible->text(QAccessible::Description), e.description);
+        if (!e.caption)
+            continue;
+        const auto labels = accessible->relations(QAccessible::Label);
+        QCOMPARE(labels.size(), 1);
+        QCOMPARE(labels.first().first->object(), e.caption);
+        QCOMPARE(labels.first().first->text(QAccessible::Name).trimmed(), e.name);
+    }
+    // A screen reader hears the side of the declination, not only a signed number.
+    QVERIFY(form_->DeclinaisonLabel->accessibleDescription().startsWith(QStringLiteral("4°03′ W")));
+    // The details line reads out as its text.
+    QCOMPARE(QAccessible::queryAccessibleInterface(form_->DetailsLabel)->text(QAccessible::Name),
+             form_->DetailsLabel->text());
+}
+
+// Under a dark desktop palette every caption, field and the result keep dark text on a light
+// background: by their palettes, and by the pixels drawn.
+void TestDetails::darkPalette() {
+    QApplication::setPalette(::darkPalette());
+    QVERIFY(createForm());
+    typeInto(form_->LatitudeLineEdit, QStringLiteral("64.1"));  // a grid variation line too
+    QVERIFY(form_->DetailsLabel->text().contains(QLatin1Char('\n')));
+    QTest::qWait(20);
+
+    // The dialog keeps its dark red text on a light window.
+    QVERIFY(contrast(form_->palette().color(QPalette::WindowText), form_->palette().color(QPalette::Window)) >=
+            kLeastTextContrast);
+
+    struct Checked {
+        QWidget* widget;
+        QPalette::ColorRole background;  // where the widget's text lands
+    };
+    const Checked checked[] = {
+        {form_->textLabel1, QPalette::Window},     {form_->textLabel2, QPalette::Window},
+        {form_->textLabel3, QPalette::Window},     {form_->textLabel5, QPalette::Window},
+        {form_->textLabel4, QPalette::Window},     {form_->LatitudeLineEdit, QPalette::Base},
+        {form_->LongitudeLineEdit, QPalette::Base}, {form_->AltitudeLineEdit, QPalette::Base},
+        {form_->YearComboBox, QPalette::Button},   {form_->DeclinaisonLabel, QPalette::BrightText},
+        {form_->DetailsLabel, QPalette::Window},
+    };
+    const QImage shot = form_->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    for (const Checked& c : checked) {
+        const QString name = c.widget->objectName();
+        const QPalette& palette = c.widget->palette();
+        const double byPalette = contrast(palette.color(c.widget->foregroundRole()), palette.color(c.background));
+        QVERIFY2(byPalette >= kLeastTextContrast, qPrintable(name + QStringLiteral(": ") + QString::number(byPalette)));
+
+        // The drawn pixels: the median by luminance of the widget's rectangle stands for its
+        // background (a style may fill with a gradient); its text is the pixel that stands out
+        // most from it. Every widget here shows a text.
+        const QRect area = c.widget->geometry();
+        QList<QColor> pixels;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x)
+                pixels << QColor(shot.pixel(x, y));
+        std::sort(pixels.begin(), pixels.end(),
+                  [](const QColor& a, const QColor& b) { return luminance(a) < luminance(b); });
+        const QColor background = pixels[pixels.size() / 2];
+        double drawn = 1.0;
+        for (const QColor& pixel : pixels)
+            drawn = std::max(drawn, contrast(pixel, background));
+        QVERIFY2(luminance(background) > 0.5, qPrintable(name + QStringLiteral(": background ") + background.name()));
+        QVERIFY2(drawn >= kLeastTextContrast, qPrintable(name + QStringLiteral(": drawn ") + QString::number(drawn)));
+    }
+
+    // The year list's popup keeps readable items too.
+    form_->YearComboBox->showPopup();
+    QAbstractItemView* list = form_->YearComboBox->view();
+    QTRY_VERIFY(list->isVisible());
+    const double popup = contrast(list->palette().color(QPalette::Text), list->palette().color(QPalette::Base));
+    form_->YearComboBox->hidePopup();
+    QVERIFY2(popup >= kLeastTextContrast, qPrintable(QString::number(popup)));
+
+    const QByteArray pictures = qgetenv("DECLIMAP_PICTURES");
+    if (!pictures.isEmpty())
+        QVERIFY(shot.save(QDir(QString::fromLocal8Bit(pictures)).filePath(QStringLiteral("screenshot-dark.png"))));
+}
+
+// The dialog where a compass is weak: the details line with its grid variation and caution.
+void TestDetails::detailsPicture() {
+    QVERIFY(createForm());
+    typeInto(form_->LongitudeLineEdit, QStringLiteral("-94.83"));
+    typeInto(form_->LatitudeLineEdit, QStringLiteral("74.70"));  // Resolute, Nunavut
+    const QStringList lines = form_->DetailsLabel->text().split(QLatin1Char('\n'));
+    QCOMPARE(lines.size(), 3);
+    QVERIFY(lines[1].startsWith(QLatin1String("grid variation")));
+    QVERIFY(!zoneLine(lines[2]).isEmpty());
+    // Every line fits the label's width, so nothing is cut.
+    const QFontMetrics metrics(form_->DetailsLabel->font());
+    for (const QString& line : lines)
+        QVERIFY2(metrics.horizontalAdvance(line) <= form_->DetailsLabel->width(), qPrintable(line));
+    QVERIFY(metrics.lineSpacing() * lines.size() <= form_->DetailsLabel->height());
+
+    const QByteArray pictures = qgetenv("DECLIMAP_PICTURES");
+    if (pictures.isEmpty())
+        return;
+    QTest::qWait(20);
+    QVERIFY(form_->grab().save(QDir(QString::fromLocal8Bit(pictures)).filePath(QStringLiteral("details.png"))));
+}
+
+void TestDetails::decimalComma_data() {
+    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<bool>("comma");
+
+    QTest::newRow("C") << QLocale::c() << false;
+    QTest::newRow("en_US") << QLocale(QLocale::English, QLocale::UnitedStates) << false;
+    QTest::newRow("de_DE") << QLocale(QLocale::German, QLocale::Germany) << true;
+    QTest::newRow("fr_FR") << QLocale(QLocale::French, QLocale::France) << true;
+}
+
+// The default locale decides whether a comma is a decimal mark; the point is one everywhere,
+// and group separators are never taken.
+void TestDetails::decimalComma() {
+    QFETCH(QLocale, locale);
+    QFETCH(bool, comma);
+
+    QLocale::setDefault(locale);
+    QVERIFY(createForm());
+    const QString pointResult = [&] {
+        typeInto(form_->LatitudeLineEdit, QStringLiteral("47.5"));
+        return form_->DeclinaisonLabel->text();
+    }();
+    QCOMPARE(form_->LatitudeLineEdit->text(), QStringLiteral("47.5"));
+    QCOMPARE(pointResult, QString::number(double(calcul_decliner(47.5f, kDefaultLongitude, 2004.0f, 0.0f)), 'f', 2));
+
+    typeInto(form_->LatitudeLineEdit, QStringLiteral("47,5"));
+    QCOMPARE(boxes_->take().size(), comma ? 0 : 1);  // without the comma, "475" is out of range
+    if (comma) {
+        QCOMPARE(form_->LatitudeLineEdit->text(), QStringLiteral("47,5"));
+        QCOMPARE(form_->DeclinaisonLabel->text(), pointResult);
+        QCOMPARE(coord.latitude, 47.5f);
+        // The details describe the same place as with the point.
+        typeInto(form_->LatitudeLineEdit, QStringLiteral("47.5"));
+        const QString pointDetails = form_->DetailsLabel->text();
+        typeInto(form_->LatitudeLineEdit, QStringLiteral("47,5"));
+        QCOMPARE(form_->DetailsLabel->text(), pointDetails);
+        // The altitude and longitude read the comma too.
+        typeInto(form_->AltitudeLineEdit, QStringLiteral("1500,5"));
+        QCOMPARE(coord.altitude, 1500.5f);
+        typeInto(form_->LongitudeLineEdit, QStringLiteral("-5,53"));
+        QCOMPARE(coord.longitude, -5.53f);
+    } else {
+        // The comma key does nothing; what was typed around it stands.
+        QVERIFY(form_->LatitudeLineEdit->text() != QStringLiteral("47,5"));
+    }
+
+    struct Case {
+        const char* text;
+        bool acceptable;
+    };
+    const Case cases[] = {
+        {"47.5", true},
+        {"-5.53", true},
+        {"1e3", true},
+        {"47,5", comma},
+        {"1,000", comma},      // a thousand in English, 1.000 in German and French: only the latter reads it
+        {"1.000,5", false},    // a German group separator with a decimal comma
+        {"1,000.5", false},    // an English group separator with a decimal point
+        {"1\u202f000", false}, // a French group separator
+        {"47,5,", false},
+    };
+    for (QLineEdit* f : {form_->LatitudeLineEdit, form_->LongitudeLineEdit, form_->AltitudeLineEdit}) {
+        for (const Case& c : cases) {
+            QString text = QString::fromUtf8(c.text);
+            int cursor = 0;
+            const bool acceptable = f->validator()->validate(text, cursor) == QValidator::Acceptable;
+            QVERIFY2(acceptable == c.acceptable, qPrintable(f->objectName() + QStringLiteral(": ") + text));
+            QCOMPARE(text, QString::fromUtf8(c.text));  // the validator leaves the text alone
+        }
+    }
+    // What the program writes keeps the point in every locale.
+    QTest::mouseClick(form_->MondePixMapLabel, Qt::LeftButton, Qt::NoModifier, QPoint(580, 319));
+    QCOMPARE(form_->LatitudeLineEdit->text(), QStringLiteral("-69.98"));
+    QVERIFY(form_->DeclinaisonLabel->text().contains(QLatin1Char('.')));
+}
+
+// Run by CTest with the desktop's locale set in the environment (LC_ALL) and the expectation
+// in DECLIMAP_TEST_DECIMAL_COMMA; skipped otherwise. No QLocale::setDefault here: the dialog
+// must follow the system locale as the process starts with it.
+void TestDetails::desktopLocale() {
+    const QByteArray expectComma = qgetenv("DECLIMAP_TEST_DECIMAL_COMMA");
+    if (expectComma.isEmpty())
+        QSKIP("needs LC_ALL and DECLIMAP_TEST_DECIMAL_COMMA (run through CTest)");
+    const bool comma = expectComma == "1";
+    // Without this the run would not test the locale it claims.
+    QCOMPARE(QLocale::system().name(), QLocale().name());
+    QCOMPARE(QLocale().decimalPoint() == QStringLiteral(","), comma);
+
+    QVERIFY(createForm());
+    typeInto(form_->LatitudeLineEdit, QStringLiteral("47.5"));
+    const QString pointResult = form_->DeclinaisonLabel->text();
+    QCOMPARE(pointResult, QString::number(double(calcul_decliner(47.5f, kDefaultLongitude, 2004.0f, 0.0f)), 'f', 2));
+    typeInto(form_->LatitudeLineEdit, QStringLiteral("47,5"));
+    if (comma) {
+        QCOMPARE(boxes_->take().size(), 0);
+        QCOMPARE(form_->LatitudeLineEdit->text(), QStringLiteral("47,5"));
+        QCOMPARE(form_->DeclinaisonLabel->text(), pointResult);
+    } else {
+        QCOMPARE(boxes_->take().size(), 1);  // the comma refused, "475" is out of range
+        QCOMPARE(form_->LatitudeLineEdit->text(), QString());
+    }
+}
+
+QTEST_MAIN(TestDetails)
+#include "tst_details.moc"

@@ -1,0 +1,104 @@
+#include "declinationtext.h"
+
+#include <QStringList>
+
+#include <cmath>
+
+#include "geomag.h"
+
+namespace {
+
+constexpr double kMinutesPerDegree = 60.0;
+constexpr float kMetresPerKilometre = 1000.0f;
+// What the model gives as grid variation where |latitude| < 55 degrees: there is none.
+constexpr float kNoGridVariation_deg = -999.0f;
+
+// |angle| in whole minutes, half away from zero.
+long long roundedMinutes(double angle_deg) { return std::llround(std::abs(angle_deg) * kMinutesPerDegree); }
+
+// The year as the user picked it: "2004", or "2004.5" for a fractional one.
+QString yearText(double year) { return QString::number(year, 'g', 7); }
+
+}  // namespace
+
+CompassZone compassZone(double horizontal_intensity_nT) {
+    if (horizontal_intensity_nT < kUnreliableBelow_nT)
+        return CompassZone::Unreliable;
+    if (horizontal_intensity_nT < kCautionBelow_nT)
+        return CompassZone::Caution;
+    return CompassZone::Reliable;
+}
+
+DeclinationDetails detailsOfLoadedModel(float declination_deg, float latitude_deg, float longitude_deg,
+                                        float year, float altitude_m) {
+    MagneticModel model = MagneticModel::loaded();
+    // The same single-precision kilometres calcul_decliner hands to the synthesis, so that the
+    // field described is the one whose declination is shown.
+    const float altitude_km = altitude_m / kMetresPerKilometre;
+    const MagneticField field = model.field(altitude_km, latitude_deg, longitude_deg, year);
+
+    DeclinationDetails details;
+    details.declination_deg = declination_deg;
+    details.change_deg_per_year = model.declination_change_per_year(altitude_km, latitude_deg, longitude_deg, year);
+    details.model_name = QString::fromLatin1(model.name());
+    details.year = year;
+    details.has_grid_variation = field.grid_variation_deg != kNoGridVariation_deg;
+    details.grid_variation_deg = details.has_grid_variation ? field.grid_variation_deg : 0.0;
+    details.horizontal_intensity_nT = field.horizontal_intensity_nT;
+    return details;
+}
+
+QString DeclinationText::angle(double angle_deg) {
+    const long long minutes = roundedMinutes(angle_deg);
+    const long long perDegree = static_cast<long long>(kMinutesPerDegree);
+    const QString magnitude = tr("%1°%2′")
+                                  .arg(minutes / perDegree)
+                                  .arg(minutes % perDegree, 2, 10, QLatin1Char('0'));
+    if (minutes == 0)
+        return magnitude;
+    return angle_deg > 0 ? tr("%1 E", "east of north").arg(magnitude) : tr("%1 W", "west of north").arg(magnitude);
+}
+
+QString DeclinationText::yearlyChange(double change_deg_per_year) {
+    const long long minutes = roundedMinutes(change_deg_per_year);
+    if (minutes == 0)
+        return tr("0′ a year");
+    return change_deg_per_year > 0 ? tr("%1′ E a year", "moving eastward").arg(minutes)
+                                   : tr("%1′ W a year", "moving westward").arg(minutes);
+}
+
+QString DeclinationText::source(const QString& model_name, double year) {
+    return tr("%1, %2", "model name, year").arg(model_name, yearText(year));
+}
+
+QString DeclinationText::gridVariation(double grid_variation_deg) {
+    return tr("grid variation %1").arg(angle(grid_variation_deg));
+}
+
+QString DeclinationText::zoneWarning(double horizontal_intensity_nT) {
+    // Whole nanotesla cut toward zero, so that the figure shown is always on the side of the
+    // limit that the zone is: 5999.7 nT reads 5999, not 6000.
+    const long long shown_nT = static_cast<long long>(std::trunc(horizontal_intensity_nT));
+    switch (compassZone(horizontal_intensity_nT)) {
+    case CompassZone::Unreliable:
+        return tr("Compass unreliable here: horizontal field only %1 nT").arg(shown_nT);
+    case CompassZone::Caution:
+        return tr("Caution: weak horizontal field (%1 nT); compass less reliable").arg(shown_nT);
+    case CompassZone::Reliable:
+        break;
+    }
+    return QString();
+}
+
+QString DeclinationText::details(const DeclinationDetails& details) {
+    QStringList lines;
+    lines << tr("%1  ·  %2  ·  %3", "declination, its yearly change, model and year")
+                 .arg(angle(details.declination_deg), yearlyChange(details.change_deg_per_year),
+                      source(details.model_name, details.year));
+    if (details.has_grid_variation)
+        lines << gridVariation(details.grid_variation_deg);
+    const QString warning = zoneWarning(details.horizontal_intensity_nT);
+    if (!warning.isEmpty())
+        lines << warning;
+    return lines.join(QLatin1Char('\n'));
+}

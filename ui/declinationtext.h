@@ -1,0 +1,76 @@
+// What the dialog tells a compass user about a result, in words: the declination in degrees
+// and minutes with its side, its yearly change as charts print it, the model and year it comes
+// from, the grid variation near the poles, and a warning where the horizontal field is weak.
+#ifndef DECLIMAP_UI_DECLINATIONTEXT_H
+#define DECLIMAP_UI_DECLINATIONTEXT_H
+
+#include <QCoreApplication>
+#include <QString>
+
+// How far a compass needle can be trusted, by the horizontal intensity H of the field.
+enum class CompassZone {
+    Reliable,    // H >= 6000 nT
+    Caution,     // 2000 nT <= H < 6000 nT: the needle is sluggish and easily deflected
+    Unreliable,  // H < 2000 nT: the needle no longer points anywhere useful
+};
+
+// The limits of the zones, nT.
+inline constexpr double kCautionBelow_nT = 6000.0;
+inline constexpr double kUnreliableBelow_nT = 2000.0;
+
+// The zone of a horizontal intensity in nT (>= 0).
+CompassZone compassZone(double horizontal_intensity_nT);
+
+// Everything the details of one result say.
+struct DeclinationDetails {
+    double declination_deg = 0;           // east of true north positive
+    double change_deg_per_year = 0;       // east positive: the declination moves eastward
+    QString model_name;                   // "WMM-2000"
+    double year = 0;                      // decimal year of the result
+    bool has_grid_variation = false;      // true where |latitude| >= 55 degrees
+    double grid_variation_deg = 0;        // east positive; read only where has_grid_variation
+    double horizontal_intensity_nT = 0;   // H
+};
+
+// The details of the result calcul_decliner has just given for these inputs, from the model it
+// has just loaded (MagneticModel::loaded()): call it right after that call, with the same
+// inputs, on the thread that made it.
+//   declination_deg  what calcul_decliner returned, degrees, east positive (finite)
+//   latitude_deg     geodetic, north positive, [-90, 90]
+//   longitude_deg    east positive, [-180, 180]
+//   year             decimal year
+//   altitude_m       height above the WGS 84 ellipsoid, metres
+DeclinationDetails detailsOfLoadedModel(float declination_deg, float latitude_deg, float longitude_deg,
+                                        float year, float altitude_m);
+
+// The texts, each through tr in the "DeclinationText" context.
+class DeclinationText {
+    Q_DECLARE_TR_FUNCTIONS(DeclinationText)
+
+public:
+    // An angle (degrees, any finite value, east positive) in degrees and whole minutes with
+    // its side: "4°03′ W", "12°30′ E", and "0°00′" without a side when it rounds to zero.
+    // Minutes are rounded half away from zero; 60′ carries into the next degree.
+    static QString angle(double angle_deg);
+
+    // A yearly change (degrees a year, east positive) in whole minutes, as charts print it:
+    // "9′ E a year", "3′ W a year", "0′ a year". Rounded half away from zero.
+    static QString yearlyChange(double change_deg_per_year);
+
+    // The model and the year: "WMM-2000, 2004" (a fractional year keeps its decimals).
+    static QString source(const QString& model_name, double year);
+
+    // "grid variation 12°30′ W".
+    static QString gridVariation(double grid_variation_deg);
+
+    // The caution or the warning for a horizontal intensity in nT; empty where a compass is
+    // reliable.
+    static QString zoneWarning(double horizontal_intensity_nT);
+
+    // The whole details, one line each, separated by '\n': the declination, its change and
+    // its source; then the grid variation where there is one; then the zone warning where
+    // there is one.
+    static QString details(const DeclinationDetails& details);
+};
+
+#endif
