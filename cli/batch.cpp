@@ -31,6 +31,9 @@ constexpr int kMaxFields = 4;
 // Input is read, and output written, in blocks of this size; a longer line grows the buffer.
 constexpr std::size_t kBlockBytes = 1 << 20;
 
+// The widest float in fixed notation: sign, 39 digits before the point, the point, decimals.
+constexpr std::size_t kMaxNumberChars = 1 + 39 + 1 + kMaxPrecision;
+
 // The longest piece of the user's text a message repeats.
 constexpr std::size_t kMaxQuotedChars = 40;
 
@@ -143,26 +146,27 @@ std::string quoted(std::string_view text) {
     return result + "'";
 }
 
-// ---- PlaceWriter ----
+// ---- Writing results ----
 
-PlaceWriter::PlaceWriter(MagneticModel model, OutputFormat format)
-    : model_(std::move(model)), format_(format) {}
-
-char* PlaceWriter::write_value(char* out, float value) const {
+char* write_number(char* out, float value, int precision) {
     if (!std::isfinite(value)) return append(out, kNotFinite);
     // The dialog writes a float through double with exact rounding to the decimals shown,
     // as to_chars does; it writes a zero without a sign, where to_chars keeps the sign of
     // -0.0 (a value that merely rounds to zero, -0.001, keeps its "-" in both).
     const double shown = value == 0.0f ? 0.0 : static_cast<double>(value);
-    return std::to_chars(out, out + kMaxResultChars, shown, std::chars_format::fixed, format_.precision).ptr;
+    return std::to_chars(out, out + kMaxNumberChars, shown, std::chars_format::fixed, precision).ptr;
 }
+
+
+PlaceWriter::PlaceWriter(MagneticModel model, OutputFormat format)
+    : model_(std::move(model)), format_(format) {}
 
 char* PlaceWriter::write_place(char* out, float latitude_deg, float longitude_deg, float altitude_m,
                                float year) {
     // The same single-precision conversion calcul_decliner makes, so the bits are its bits.
     const float altitude_km = altitude_m / 1000.0f;
     const MagneticField field = model_.field(altitude_km, latitude_deg, longitude_deg, year);
-    out = write_value(out, field.declination_deg);
+    out = write_number(out, field.declination_deg, format_.precision);
     if (!format_.all) return out;
 
     const float change_deg_per_year =
@@ -171,11 +175,11 @@ char* PlaceWriter::write_place(char* out, float latitude_deg, float longitude_de
                              field.horizontal_intensity_nT};
     for (const float value : columns) {
         *out++ = ' ';
-        out = write_value(out, value);
+        out = write_number(out, value, format_.precision);
     }
     if (field.grid_variation_deg != kNoGridVariation) {
         *out++ = ' ';
-        out = write_value(out, field.grid_variation_deg);
+        out = write_number(out, field.grid_variation_deg, format_.precision);
     }
     return out;
 }

@@ -58,6 +58,13 @@ std::string out_of_range_reason(PlaceValue which, std::string_view text);
 // A piece of the user's text for a message: at most a few dozen bytes of it, in quotes.
 std::string quoted(std::string_view text);
 
+// Writes value at out with precision (0 to kMaxPrecision) decimals after the point, as the
+// dialog writes its result (QString::number(value, 'f', precision)): exact rounding of the
+// float's value, a zero without a sign; "nan" for any value that is not finite. No locale,
+// no allocation.
+// Returns the end of what it wrote (at most 1 + 39 + 1 + precision characters, no NUL).
+char* write_number(char* out, float value, int precision);
+
 // Longest line write_place and write_failure produce, newline excluded: six columns of the
 // widest float in fixed notation at the largest precision, with their separators.
 constexpr std::size_t kMaxResultChars = 6 * (1 + 39 + 1 + kMaxPrecision) + 5;
@@ -85,8 +92,6 @@ public:
     const OutputFormat& format() const { return format_; }
 
 private:
-    char* write_value(char* out, float value) const;
-
     MagneticModel model_;
     OutputFormat format_;
 };
