@@ -31,6 +31,9 @@ constexpr int kMaxFields = 4;
 // Input is read, and output written, in blocks of this size; a longer line grows the buffer.
 constexpr std::size_t kBlockBytes = 1 << 20;
 
+// Bits of a float's significand, the hidden one included.
+constexpr int kFloatMantissaBits = 24;
+
 // The widest float in fixed notation: sign, 39 digits before the point, the point, decimals.
 constexpr std::size_t kMaxNumberChars = 1 + 39 + 1 + kMaxPrecision;
 
@@ -148,15 +151,40 @@ std::string quoted(std::string_view text) {
 
 // ---- Writing results ----
 
-char* write_number(char* out, float value, int precision) {
-    if (!std::isfinite(value)) return append(out, kNotFinite);
-    // The dialog writes a float through double with exact rounding to the decimals shown,
-    // as to_chars does; it writes a zero without a sign, where to_chars keeps the sign of
-    // -0.0 (a value that merely rounds to zero, -0.001, keeps its "-" in both).
-    const double shown = value == 0.0f ? 0.0 : static_cast<double>(value);
-    return std::to_chars(out, out + kMaxNumberChars, shown, std::chars_format::fixed, precision).ptr;
+namespace {
+
+// True when value lies exactly halfway between two numbers of precision decimals. With
+// value = M 2^E, M odd, value 10^p = M 5^p 2^(E + p) where M 5^p is odd: its fraction is
+// exactly one half when E = -(p + 1), and only then. value must be finite and not zero.
+bool is_decimal_tie(float value, int precision) {
+    int exponent = 0;
+    const float fraction = std::frexp(value, &exponent);  // value = fraction 2^exponent, |fraction| in [0.5, 1)
+    auto mantissa = static_cast<std::uint32_t>(std::ldexp(std::fabs(fraction), kFloatMantissaBits));
+    exponent -= kFloatMantissaBits;
+    while ((mantissa & 1u) == 0) {
+        mantissa >>= 1;
+        ++exponent;
+    }
+    return exponent == -(precision + 1);
 }
 
+}  // namespace
+
+char* write_number(char* out, float value, int precision) {
+    if (!std::isfinite(value)) return append(out, kNotFinite);
+    // The dialog writes a float through double, rounding its exact value to the decimals
+    // shown, a tie away from zero, and a zero without a sign. to_chars rounds exactly too but
+    // breaks a tie to even and keeps the sign of -0.0 (a value that merely rounds to zero,
+    // -0.001, keeps its "-" in both). Ties are common: 49544.65625 is a float. A tie is moved
+    // outward by one unit of the double; a float that is a tie at p decimals is below
+    // 2^(23 - p), so that unit stays under half the last decimal for every p up to 12.
+    if (value == 0.0f) value = 0.0f;
+    double shown = static_cast<double>(value);
+    if (value != 0.0f && is_decimal_tie(value, precision)) {
+        shown = std::nextafter(shown, value > 0.0f ? HUGE_VAL : -HUGE_VAL);
+    }
+    return std::to_chars(out, out + kMaxNumberChars, shown, std::chars_format::fixed, precision).ptr;
+}
 
 PlaceWriter::PlaceWriter(MagneticModel model, OutputFormat format)
     : model_(std::move(model)), format_(format) {}
