@@ -24,6 +24,7 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "batch.h"
@@ -33,6 +34,10 @@ namespace {
 
 constexpr char kShippedCoefficients[] = DECLIMAP_SOURCE_DIR "/data/WMM.COF";
 constexpr double kRadiansPerDegree = 3.141592653589793 / 180.0;
+
+// The batch engine's defaults in these tests, for lines that leave out the altitude or year.
+constexpr float kDefaultAltitude_m = 1500.0f;
+constexpr float kDefaultYear = 2003.25f;
 
 // Loads the shipped model for calcul_decliner and for the engine's copy.
 MagneticModel load_shipped() {
@@ -280,7 +285,9 @@ TEST_F(PlaceWriterTest, AllColumnsInOrderWithTheGridVariationOnlyWhereDefined) {
         const double horizontal = std::stod(columns[4]);
         const double expected_horizontal = ti * std::cos(dip * kRadiansPerDegree);
         EXPECT_NEAR(horizontal, expected_horizontal, 1e-5 * ti + 5e-5);
-        if (place.has_grid_variation) EXPECT_EQ(columns[5], dialog_text(gv, 4));
+        if (place.has_grid_variation) {
+            EXPECT_EQ(columns[5], dialog_text(gv, 4));
+        }
     }
 }
 
@@ -311,7 +318,7 @@ struct BatchRun {
 
 BatchRun run_engine(const MagneticModel& model, cli::OutputFormat format, const std::string& input,
                     std::size_t chunk = 0) {
-    cli::BatchEngine engine(model, format, 1500.0f, 2003.25f);
+    cli::BatchEngine engine(model, format, kDefaultAltitude_m, kDefaultYear);
     BatchRun run;
     if (chunk == 0) {
         const char* rest = engine.feed(input.data(), input.data() + input.size(), true);
@@ -338,41 +345,51 @@ BatchRun run_engine(const MagneticModel& model, cli::OutputFormat format, const 
 struct LineCase {
     std::string input;
     enum Kind { place, copied, not_finite, failed } kind;
-    float latitude = 0, longitude = 0, altitude_m = 1500.0f, year = 2003.25f;  // the engine's defaults
+    float latitude, longitude, altitude_m, year;
     std::string reason;  // for failed: the message after "line N: "
 };
 
+LineCase computed(std::string input, float latitude, float longitude, float altitude_m = kDefaultAltitude_m,
+               float year = kDefaultYear) {
+    return {std::move(input), LineCase::place, latitude, longitude, altitude_m, year, {}};
+}
+LineCase copied(std::string input) { return {std::move(input), LineCase::copied, 0, 0, 0, 0, {}}; }
+LineCase not_finite(std::string input) { return {std::move(input), LineCase::not_finite, 0, 0, 0, 0, {}}; }
+LineCase failed(std::string input, std::string reason) {
+    return {std::move(input), LineCase::failed, 0, 0, 0, 0, std::move(reason)};
+}
+
 std::vector<LineCase> line_cases() {
-    using K = LineCase;
     return {
-        {"47.92 -5.53", K::place, 47.92f, -5.53f},
-        {"47.92 -5.53 3000", K::place, 47.92f, -5.53f, 3000.0f},
-        {"47.92 -5.53 3000 2001.5", K::place, 47.92f, -5.53f, 3000.0f, 2001.5f},
-        {"\t-33.9\t18.4  ", K::place, -33.9f, 18.4f},
-        {"-33.9 18.4 0 2000\r", K::place, -33.9f, 18.4f, 0.0f, 2000.0f},
-        {"+10 .5 -20 2002.", K::place, 10.0f, 0.5f, -20.0f, 2002.0f},
-        {"90 180 1e6", K::place, 90.0f, 180.0f, 1e6f},
-        {"-90 -180", K::place, -90.0f, -180.0f},
-        {"", K::copied},
-        {"   \t", K::copied},
-        {"\r", K::copied},
-        {"# a comment 1 2", K::copied},
-        {"   # indented, kept as it is  ", K::copied},
-        {"#", K::copied},
-        {"0 0 -1e39", K::not_finite},
-        {"abc 3", K::failed, 0, 0, 0, 0, "'abc' is not a number"},
-        {"47.92 -5.53 #", K::failed, 0, 0, 0, 0, "'#' is not a number"},
-        {"47,92 -5,53", K::failed, 0, 0, 0, 0, "'47,92' is not a number"},
-        {"nan 0", K::failed, 0, 0, 0, 0, "'nan' is not a number"},
-        {"0 0 0 inf", K::failed, 0, 0, 0, 0, "'inf' is not a number"},
-        {"47.92", K::failed, 0, 0, 0, 0, "expected latitude longitude [altitude_m [year]], found 1 field"},
-        {"1 2 3 4 5", K::failed, 0, 0, 0, 0, "expected latitude longitude [altitude_m [year]], found 5 fields"},
-        {"95 0", K::failed, 0, 0, 0, 0, "latitude 95 is out of range (-90 to 90 degrees)"},
-        {"-90.5 0 0 2004", K::failed, 0, 0, 0, 0, "latitude -90.5 is out of range (-90 to 90 degrees)"},
-        {"0 180.5", K::failed, 0, 0, 0, 0, "longitude 180.5 is out of range (-180 to 180 degrees)"},
-        {"0 0 1000001", K::failed, 0, 0, 0, 0, "altitude 1000001 is out of range (at most 1000000 metres)"},
-        {"1e39 0", K::failed, 0, 0, 0, 0, "latitude 1e39 is out of range (-90 to 90 degrees)"},
-        {"10 20", K::place, 10.0f, 20.0f},
+        computed("47.92 -5.53", 47.92f, -5.53f),
+        computed("47.92 -5.53 3000", 47.92f, -5.53f, 3000.0f),
+        computed("47.92 -5.53 3000 2001.5", 47.92f, -5.53f, 3000.0f, 2001.5f),
+        computed("\t-33.9\t18.4  ", -33.9f, 18.4f),
+        computed("-33.9 18.4 0 2000\r", -33.9f, 18.4f, 0.0f, 2000.0f),
+        computed("+10 .5 -20 2002.", 10.0f, 0.5f, -20.0f, 2002.0f),
+        computed("90 180 1e6", 90.0f, 180.0f, 1e6f),
+        computed("-90 -180", -90.0f, -180.0f),
+        copied(""),
+        copied("   \t"),
+        copied("\r"),
+        copied("# a comment 1 2"),
+        copied("   # indented, kept as it is  "),
+        copied("#"),
+        // The dialog's empty result: no number, and not a failure.
+        not_finite("0 0 -1e39"),
+        failed("abc 3", "'abc' is not a number"),
+        failed("47.92 -5.53 #", "'#' is not a number"),
+        failed("47,92 -5,53", "'47,92' is not a number"),
+        failed("nan 0", "'nan' is not a number"),
+        failed("0 0 0 inf", "'inf' is not a number"),
+        failed("47.92", "expected latitude longitude [altitude_m [year]], found 1 field"),
+        failed("1 2 3 4 5", "expected latitude longitude [altitude_m [year]], found 5 fields"),
+        failed("95 0", "latitude 95 is out of range (-90 to 90 degrees)"),
+        failed("-90.5 0 0 2004", "latitude -90.5 is out of range (-90 to 90 degrees)"),
+        failed("0 180.5", "longitude 180.5 is out of range (-180 to 180 degrees)"),
+        failed("0 0 1000001", "altitude 1000001 is out of range (at most 1000000 metres)"),
+        failed("1e39 0", "latitude 1e39 is out of range (-90 to 90 degrees)"),
+        computed("10 20", 10.0f, 20.0f),
     };
 }
 
@@ -457,7 +474,7 @@ TEST_F(BatchTest, AnySplitOfTheInputGivesTheSameOutput) {
 
 TEST_F(BatchTest, TheLastLineNeedsNoNewlineAndAnEmptyInputGivesNothing) {
     cli::OutputFormat format;
-    const std::string place = expected_declination(10.0f, 20.0f, 1500.0f, 2003.25f, 2);
+    const std::string place = expected_declination(10.0f, 20.0f, kDefaultAltitude_m, kDefaultYear, 2);
     EXPECT_EQ(run_engine(*model_, format, "10 20").output, place + "\n");
     EXPECT_EQ(run_engine(*model_, format, "10 20\n").output, place + "\n");
     EXPECT_EQ(run_engine(*model_, format, "10 20\n\n").output, place + "\n\n");
@@ -490,7 +507,7 @@ TEST_F(BatchTest, RandomPlacesAgreeWithTheDialogsComputation) {
     for (int i = 0; i < 3000; ++i) {
         const double values[] = {latitude(random), longitude(random), altitude(random), year(random)};
         const int count = fields(random);
-        Place place{0.0f, 0.0f, 1500.0f, 2003.25f};
+        Place place{0.0f, 0.0f, kDefaultAltitude_m, kDefaultYear};
         float* const targets[] = {&place.latitude, &place.longitude, &place.altitude_m, &place.year};
         for (int f = 0; f < count; ++f) {
             // Seven significant digits, or the shortest text that gives the double back.

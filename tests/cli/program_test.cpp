@@ -460,6 +460,38 @@ TEST_F(Program, BatchReadsAFileOrStandardInputForADash) {
     EXPECT_EQ(empty.out, "");
 }
 
+// A program that writes a place and waits for its answer before the next one gets it: the
+// batch answers what it has read without waiting for a full block or the end of the input.
+TEST_F(Program, BatchAnswersEachLineAsItArrives) {
+    QProcess process;
+    process.setProgram(kProgram);
+    process.setArguments({"--batch", "--year", "2004"});
+    process.setWorkingDirectory(dir_.path());
+    process.setProcessEnvironment(headless_environment());
+    process.start();
+    ASSERT_TRUE(process.waitForStarted(30000));
+    const struct {
+        QByteArray line;
+        std::string answer;
+    } exchanges[] = {
+        {"47.92 -5.53\n", declination(47.92, -5.53, 2004)},
+        {"# a note\n", "# a note"},
+        {"-33.9 18.4\n", declination(-33.9, 18.4, 2004)},
+    };
+    for (const auto& exchange : exchanges) {
+        SCOPED_TRACE(exchange.line.toStdString());
+        process.write(exchange.line);
+        // The bound only ends a program that would never answer.
+        while (!process.canReadLine() && process.waitForReadyRead(60000)) {
+        }
+        ASSERT_TRUE(process.canReadLine()) << "no answer before the input ended";
+        EXPECT_EQ(process.readLine().toStdString(), exchange.answer + "\n");
+    }
+    process.closeWriteChannel();
+    ASSERT_TRUE(process.waitForFinished(60000));
+    EXPECT_EQ(process.exitCode(), 0);
+}
+
 TEST_F(Program, AnUnreadableBatchFileIs66) {
     const Outcome missing = run_here({"--batch", "no-such-file"});
     EXPECT_EQ(missing.status, kNoInput);
