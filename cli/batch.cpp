@@ -24,6 +24,9 @@ constexpr std::string_view kNotFinite = "nan";
 // The model writes this grid variation where it defines none (|latitude| < 55).
 constexpr float kNoGridVariation = -999.0f;
 
+// With --all: the declination, its yearly change, inclination, F, H and the grid variation.
+constexpr int kColumnsWithAll = 6;
+
 // A line holds latitude and longitude, then optionally altitude and year.
 constexpr int kMinFields = 2;
 constexpr int kMaxFields = 4;
@@ -53,6 +56,9 @@ bool is_digit(char ch) { return ch >= '0' && ch <= '9'; }
 double out_of_range_magnitude(const char* begin, const char* end) {
     static const locale_t c_locale = newlocale(LC_NUMERIC_MASK, "C", static_cast<locale_t>(nullptr));
     const std::string digits(begin, end);
+    // Without memory for a locale object, the process's own; the digits of an exponent read
+    // the same in every locale.
+    if (c_locale == static_cast<locale_t>(nullptr)) return std::strtod(digits.c_str(), nullptr);
     return strtod_l(digits.c_str(), nullptr, c_locale);
 }
 
@@ -213,8 +219,7 @@ char* PlaceWriter::write_place(char* out, float latitude_deg, float longitude_de
 }
 
 char* PlaceWriter::write_failure(char* out) const {
-    // Declination; with --all the four columns after it and the grid variation.
-    const int columns = format_.all ? 6 : 1;
+    const int columns = format_.all ? kColumnsWithAll : 1;
     for (int i = 0; i < columns; ++i) {
         if (i > 0) *out++ = ' ';
         out = append(out, kNotFinite);

@@ -52,10 +52,14 @@ constexpr char kUsage[] =
     "  -h, --help           prints this help\n"
     "  -v, --version        prints the version\n"
     "\n"
-    "Numbers are written with a decimal point whatever the locale; nan stands for a value\n"
-    "that cannot be computed.\n"
+    "Numbers are written with a decimal point whatever the locale, negative ones as\n"
+    "--latitude -33.9 or --latitude=-33.9; nan stands for a value that cannot be computed.\n"
     "Exit status: 0 done; 2 coefficient file missing or bad; 64 wrong usage; 65 a value out\n"
-    "of range or a batch line that failed; 66 FILE cannot be read; 74 output not written.\n";
+    "of range or a batch line that failed; 66 FILE cannot be read; 74 output not written.\n"
+    "\n"
+    "Examples:\n"
+    "  declimap --latitude 47.92 --longitude -5.53 --year 2004\n"
+    "  declimap --batch places.txt --all --precision 3 > results.txt\n";
 
 // Every complaint is one line on standard error.
 void complain(const std::string& message) { std::fprintf(stderr, "declimap: %s\n", message.c_str()); }

@@ -238,6 +238,8 @@ TEST_F(Program, APlaceGivesTheDialogsDeclination) {
         {{"--latitude", "10", "--longitude", "20", "--year", "2004", "--altitude", "-1e39"}, "nan"},
         {{"--latitude", "10", "--longitude", "20", "--year", "2004", "--altitude", "-1e39", "--all"},
          "nan nan nan nan nan"},
+        // Blanks around a value do not count (a quoted shell variable may carry them).
+        {{"--latitude", " -33.9 ", "--longitude", "18.4\t", "--year", "2004"}, declination(-33.9, 18.4, 2004)},
         // The last of a repeated option counts.
         {{"--latitude", "1", "--latitude", "-33.9", "--longitude", "18.4", "--year", "2004"},
          declination(-33.9, 18.4, 2004)},
