@@ -1,10 +1,13 @@
 #include <QApplication>
 
+#include "commandline.h"
 #include "declinaisonform.h"
 #include "geomag.h"
 #include "loadfailure.h"
 
 int main(int argc, char** argv) {
+    // With any argument the program is a command-line tool: no window, no display.
+    if (argc > 1) return run_command_line(argc, argv);
     QApplication application(argc, argv);
     // Started from a menu, nobody reads the terminal: a coefficient file that cannot be read
     // is also told in a box before the process ends.

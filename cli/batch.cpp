@@ -1,0 +1,374 @@
+#include "batch.h"
+
+#include <fcntl.h>
+#include <locale.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <utility>
+#include <vector>
+
+#include "coordinates.h"
+
+namespace cli {
+
+namespace {
+
+constexpr std::string_view kProgramPrefix = "declimap: ";
+constexpr std::string_view kNotFinite = "nan";
+
+// The model writes this grid variation where it defines none (|latitude| < 55).
+constexpr float kNoGridVariation = -999.0f;
+
+// With --all: the declination, its yearly change, inclination, F, H and the grid variation.
+constexpr int kColumnsWithAll = 6;
+
+// A line holds latitude and longitude, then optionally altitude and year.
+constexpr int kMinFields = 2;
+constexpr int kMaxFields = 4;
+
+// Input is read, and output written, in blocks of this size; a longer line grows the buffer.
+constexpr std::size_t kBlockBytes = 1 << 20;
+
+// Bits of a float's significand, the hidden one included.
+constexpr int kFloatMantissaBits = 24;
+
+// The widest float in fixed notation: sign, 39 digits before the point, the point, decimals.
+constexpr std::size_t kMaxNumberChars = 1 + 39 + 1 + kMaxPrecision;
+
+// The longest piece of the user's text a message repeats.
+constexpr std::size_t kMaxQuotedChars = 40;
+
+bool is_blank(char ch) {
+    // A carriage return counts as a blank, so that lines ending "\r\n" read as the others.
+    return ch == ' ' || ch == '\t' || ch == '\r';
+}
+
+bool is_digit(char ch) { return ch >= '0' && ch <= '9'; }
+
+// from_chars reports a decimal number beyond double's range without a value. strtod gives the
+// value the conversion has always given, an infinity or a zero; the C locale keeps its
+// decimal point a point. Rare enough that the copy and the call do not matter.
+double out_of_range_magnitude(const char* begin, const char* end) {
+    static const locale_t c_locale = newlocale(LC_NUMERIC_MASK, "C", static_cast<locale_t>(nullptr));
+    const std::string digits(begin, end);
+    // Without memory for a locale object, the process's own; the digits of an exponent read
+    // the same in every locale.
+    if (c_locale == static_cast<locale_t>(nullptr)) return std::strtod(digits.c_str(), nullptr);
+    return strtod_l(digits.c_str(), nullptr, c_locale);
+}
+
+char* append(char* out, std::string_view text) {
+    std::memcpy(out, text.data(), text.size());
+    return out + text.size();
+}
+
+// Writes all of text to fd, however many writes it takes. False, with errno set, on failure.
+bool write_all(int fd, std::string_view text) {
+    while (!text.empty()) {
+        const ssize_t written = ::write(fd, text.data(), text.size());
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        text.remove_prefix(static_cast<std::size_t>(written));
+    }
+    return true;
+}
+
+void report(int error_fd, std::string_view name, int error_number) {
+    std::string message(kProgramPrefix);
+    message.append(name).append(": ").append(std::strerror(error_number)).append("\n");
+    write_all(error_fd, message);
+}
+
+}  // namespace
+
+bool parse_number(std::string_view text, float* value) {
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    bool negative = false;
+    if (p != end && (*p == '+' || *p == '-')) {
+        negative = *p == '-';
+        ++p;
+    }
+    // from_chars would take a second sign, "inf" and "nan"; a number starts with a digit or
+    // its point.
+    if (p == end || !(is_digit(*p) || *p == '.')) return false;
+    double magnitude = 0.0;
+    const std::from_chars_result result = std::from_chars(p, end, magnitude, std::chars_format::general);
+    if (result.ec == std::errc::invalid_argument || result.ptr != end) return false;
+    if (result.ec == std::errc::result_out_of_range) magnitude = out_of_range_magnitude(p, end);
+    // Through double first, as the dialog converts its fields' text: rounding straight to
+    // float would differ in the last bit for a few inputs.
+    *value = static_cast<float>(negative ? -magnitude : magnitude);
+    return true;
+}
+
+bool parse_precision(std::string_view text, int* precision) {
+    int parsed = 0;
+    const char* const end = text.data() + text.size();
+    const std::from_chars_result result = std::from_chars(text.data(), end, parsed);
+    if (result.ec != std::errc() || result.ptr != end || text.empty() || text[0] == '-') return false;
+    if (parsed > kMaxPrecision) return false;
+    *precision = parsed;
+    return true;
+}
+
+bool in_range(PlaceValue which, float value) {
+    Coord checker{};
+    switch (which) {
+        case PlaceValue::latitude:
+            return checker.ControlLatitude(value) == 0;
+        case PlaceValue::longitude:
+            return checker.ControlLongitude(value) == 0;
+        case PlaceValue::altitude:
+            return checker.ControlAltitude(value) == 0;
+    }
+    return false;
+}
+
+std::string out_of_range_reason(PlaceValue which, std::string_view text) {
+    std::string reason(text.substr(0, kMaxQuotedChars));
+    switch (which) {
+        case PlaceValue::latitude:
+            return reason + " is out of range (-90 to 90 degrees)";
+        case PlaceValue::longitude:
+            return reason + " is out of range (-180 to 180 degrees)";
+        case PlaceValue::altitude:
+            return reason + " is out of range (at most 1000000 metres)";
+    }
+    return reason;
+}
+
+std::string quoted(std::string_view text) {
+    std::string result("'");
+    if (text.size() > kMaxQuotedChars) {
+        result.append(text.substr(0, kMaxQuotedChars)).append("...");
+    } else {
+        result.append(text);
+    }
+    return result + "'";
+}
+
+// ---- Writing results ----
+
+namespace {
+
+// True when value lies exactly halfway between two numbers of precision decimals. With
+// value = M 2^E, M odd, value 10^p = M 5^p 2^(E + p) where M 5^p is odd: its fraction is
+// exactly one half when E = -(p + 1), and only then. value must be finite and not zero.
+bool is_decimal_tie(float value, int precision) {
+    int exponent = 0;
+    const float fraction = std::frexp(value, &exponent);  // value = fraction 2^exponent, |fraction| in [0.5, 1)
+    auto mantissa = static_cast<std::uint32_t>(std::ldexp(std::fabs(fraction), kFloatMantissaBits));
+    exponent -= kFloatMantissaBits;
+    while ((mantissa & 1u) == 0) {
+        mantissa >>= 1;
+        ++exponent;
+    }
+    return exponent == -(precision + 1);
+}
+
+}  // namespace
+
+char* write_number(char* out, float value, int precision) {
+    if (!std::isfinite(value)) return append(out, kNotFinite);
+    // The dialog writes a float through double, rounding its exact value to the decimals
+    // shown, a tie away from zero, and a zero without a sign. to_chars rounds exactly too but
+    // breaks a tie to even and keeps the sign of -0.0 (a value that merely rounds to zero,
+    // -0.001, keeps its "-" in both). Ties are common: 49544.65625 is a float. A tie is moved
+    // outward by one unit of the double; a float that is a tie at p decimals is below
+    // 2^(23 - p), so that unit stays under half the last decimal for every p up to 12.
+    if (value == 0.0f) value = 0.0f;
+    double shown = static_cast<double>(value);
+    if (value != 0.0f && is_decimal_tie(value, precision)) {
+        shown = std::nextafter(shown, value > 0.0f ? HUGE_VAL : -HUGE_VAL);
+    }
+    return std::to_chars(out, out + kMaxNumberChars, shown, std::chars_format::fixed, precision).ptr;
+}
+
+PlaceWriter::PlaceWriter(MagneticModel model, OutputFormat format)
+    : model_(std::move(model)), format_(format) {}
+
+char* PlaceWriter::write_place(char* out, float latitude_deg, float longitude_deg, float altitude_m,
+                               float year) {
+    // The same single-precision conversion calcul_decliner makes, so the bits are its bits.
+    const float altitude_km = altitude_m / 1000.0f;
+    const MagneticField field = model_.field(altitude_km, latitude_deg, longitude_deg, year);
+    out = write_number(out, field.declination_deg, format_.precision);
+    if (!format_.all) return out;
+
+    const float change_deg_per_year =
+        model_.declination_change_per_year(altitude_km, latitude_deg, longitude_deg, year);
+    const float columns[] = {change_deg_per_year, field.inclination_deg, field.total_intensity_nT,
+                             field.horizontal_intensity_nT};
+    for (const float value : columns) {
+        *out++ = ' ';
+        out = write_number(out, value, format_.precision);
+    }
+    if (field.grid_variation_deg != kNoGridVariation) {
+        *out++ = ' ';
+        out = write_number(out, field.grid_variation_deg, format_.precision);
+    }
+    return out;
+}
+
+char* PlaceWriter::write_failure(char* out) const {
+    const int columns = format_.all ? kColumnsWithAll : 1;
+    for (int i = 0; i < columns; ++i) {
+        if (i > 0) *out++ = ' ';
+        out = append(out, kNotFinite);
+    }
+    return out;
+}
+
+// ---- BatchEngine ----
+
+BatchEngine::BatchEngine(MagneticModel model, OutputFormat format, float default_altitude_m,
+                         float default_year)
+    : writer_(std::move(model), format),
+      default_altitude_m_(default_altitude_m),
+      default_year_(default_year) {
+    output_.reserve(2 * kBlockBytes);
+}
+
+const char* BatchEngine::feed(const char* begin, const char* end, bool at_end) {
+    const char* line = begin;
+    while (line != end) {
+        const auto* newline = static_cast<const char*>(std::memchr(line, '\n', static_cast<std::size_t>(end - line)));
+        if (newline == nullptr) {
+            if (!at_end) return line;
+            process_line(std::string_view(line, static_cast<std::size_t>(end - line)));
+            return end;
+        }
+        process_line(std::string_view(line, static_cast<std::size_t>(newline - line)));
+        line = newline + 1;
+    }
+    return end;
+}
+
+void BatchEngine::process_line(std::string_view line) {
+    ++line_number_;
+
+    // Split into fields; only the first kMaxFields are kept, the others only counted.
+    std::string_view fields[kMaxFields];
+    int field_count = 0;
+    std::size_t i = 0;
+    const std::size_t size = line.size();
+    for (;;) {
+        while (i < size && is_blank(line[i])) ++i;
+        if (i == size) break;
+        if (field_count == 0 && line[i] == '#') break;  // a comment
+        const std::size_t start = i;
+        while (i < size && !is_blank(line[i])) ++i;
+        if (field_count < kMaxFields) fields[field_count] = line.substr(start, i - start);
+        ++field_count;
+    }
+    if (field_count == 0) {  // blank or comment: copied through as it came
+        output_.append(line).push_back('\n');
+        return;
+    }
+    if (field_count < kMinFields || field_count > kMaxFields) {
+        fail_line("expected latitude longitude [altitude_m [year]], found " + std::to_string(field_count) +
+                  (field_count == 1 ? " field" : " fields"));
+        return;
+    }
+
+    float values[kMaxFields] = {0.0f, 0.0f, default_altitude_m_, default_year_};
+    for (int f = 0; f < field_count; ++f) {
+        if (!parse_number(fields[f], &values[f])) {
+            fail_line(quoted(fields[f]) + " is not a number");
+            return;
+        }
+    }
+    static constexpr struct {
+        PlaceValue which;
+        const char* name;
+    } kChecked[] = {{PlaceValue::latitude, "latitude "},
+                    {PlaceValue::longitude, "longitude "},
+                    {PlaceValue::altitude, "altitude "}};
+    for (int f = 0; f < 3; ++f) {
+        if (!in_range(kChecked[f].which, values[f])) {
+            // An altitude out of range can only come from the line: the default was checked.
+            fail_line(kChecked[f].name + out_of_range_reason(kChecked[f].which, fields[f]));
+            return;
+        }
+    }
+
+    char result[kMaxResultChars + 1];
+    char* end = writer_.write_place(result, values[0], values[1], values[2], values[3]);
+    *end++ = '\n';
+    output_.append(result, static_cast<std::size_t>(end - result));
+}
+
+void BatchEngine::fail_line(std::string_view reason) {
+    ++lines_failed_;
+    char result[kMaxResultChars + 1];
+    char* end = writer_.write_failure(result);
+    *end++ = '\n';
+    output_.append(result, static_cast<std::size_t>(end - result));
+
+    char number[24];
+    const char* number_end = std::to_chars(number, number + sizeof number, line_number_).ptr;
+    messages_.append(kProgramPrefix)
+        .append("line ")
+        .append(number, static_cast<std::size_t>(number_end - number))
+        .append(": ")
+        .append(reason)
+        .push_back('\n');
+}
+
+// ---- Running over a file ----
+
+int run_batch(BatchEngine& engine, int input_fd, const char* input_name, int output_fd, int error_fd) {
+    std::vector<char> buffer(kBlockBytes);
+    std::size_t pending = 0;  // the start of a line not yet complete, at the buffer's start
+    bool read_failed = false;
+    for (;;) {
+        if (pending == buffer.size()) buffer.resize(2 * buffer.size());
+        const ssize_t got = ::read(input_fd, buffer.data() + pending, buffer.size() - pending);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) {
+            report(error_fd, input_name, errno);
+            read_failed = true;
+        }
+        const bool at_end = got <= 0;
+        const char* const data = buffer.data();
+        const char* const end = data + pending + (got > 0 ? got : 0);
+        // After a read error the line in hand is left unprocessed: it may be cut short.
+        const char* rest = read_failed ? data : engine.feed(data, end, at_end);
+        pending = static_cast<std::size_t>(end - rest);
+        std::memmove(buffer.data(), rest, pending);
+
+        // Messages first: on a terminal a line's complaint then comes before the next results.
+        write_all(error_fd, engine.messages());
+        engine.messages().clear();
+        if (!write_all(output_fd, engine.output())) {
+            report(error_fd, "standard output", errno);
+            return kExitOutputError;
+        }
+        engine.output().clear();
+        if (at_end) break;
+    }
+    if (read_failed) return kExitNoInput;
+    return engine.lines_failed() > 0 ? kExitDataError : kExitOk;
+}
+
+int run_batch_file(BatchEngine& engine, const char* path, int output_fd, int error_fd) {
+    if (std::strcmp(path, "-") == 0) return run_batch(engine, STDIN_FILENO, "standard input", output_fd, error_fd);
+    const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        report(error_fd, path, errno);
+        return kExitNoInput;
+    }
+    const int status = run_batch(engine, fd, path, output_fd, error_fd);
+    ::close(fd);
+    return status;
+}
+
+}  // namespace cli

@@ -1,0 +1,149 @@
+// The command line's engine: reading numbers, checking a place, writing the result line, and
+// the batch loop over lines of places. Standard C++ and POSIX only, no Qt, so that the
+// benchmarks link it alone.
+//
+// Every number is read as the dialog reads its fields (to double, then to float) and the field
+// is evaluated with the very single-precision code calcul_decliner runs, so a line printed
+// here carries the digits the dialog shows for the same place.
+#ifndef DECLIMAP_CLI_BATCH_H
+#define DECLIMAP_CLI_BATCH_H
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "geomag.h"
+
+namespace cli {
+
+// Exit statuses of the command line (those of <sysexits.h>, plus the model's own 2).
+constexpr int kExitOk = 0;
+constexpr int kExitCoefficientFile = 2;  // set by the model's load, which ends the process
+constexpr int kExitUsage = 64;           // unknown option, missing value, not a number
+constexpr int kExitDataError = 65;       // a value out of range, or a batch line that failed
+constexpr int kExitNoInput = 66;         // the batch file cannot be opened or read
+constexpr int kExitOutputError = 74;     // the result could not be written
+
+// Decimals of every column: 2 unless asked otherwise, as the dialog shows.
+constexpr int kDefaultPrecision = 2;
+constexpr int kMaxPrecision = 12;
+
+// What a result line holds.
+struct OutputFormat {
+    int precision = kDefaultPrecision;  // decimals of every column, 0 to kMaxPrecision
+    bool all = false;  // also the yearly change, inclination, F, H and grid variation
+};
+
+// Reads a decimal number written with a point in any locale: an optional sign, digits with an
+// optional point, an optional exponent ("-33.9", "+5", ".5", "1e3"). Blanks around it are not
+// part of it. The text goes to double and then to float, as the dialog turns a field's text
+// into a value, so a magnitude beyond a float's range becomes an infinity. Words ("nan",
+// "inf"), hexadecimal, group separators and decimal commas are refused. Returns false, with
+// *value untouched, where the whole text is not such a number.
+bool parse_number(std::string_view text, float* value);
+
+// Reads a whole number of decimals, 0 to kMaxPrecision. Returns false otherwise.
+bool parse_precision(std::string_view text, int* precision);
+
+// The dialog's range checks (Coord's), by the value they check:
+//   latitude_deg  -90 to 90      longitude_deg  -180 to 180      altitude_m  at most 1000000
+// A NaN passes, as in the dialog.
+enum class PlaceValue { latitude, longitude, altitude };
+bool in_range(PlaceValue which, float value);
+// The end of the message for a value out of range, with the value as it was written:
+// "95 is out of range (-90 to 90 degrees)".
+std::string out_of_range_reason(PlaceValue which, std::string_view text);
+
+// A piece of the user's text for a message: at most a few dozen bytes of it, in quotes.
+std::string quoted(std::string_view text);
+
+// Writes value at out with precision (0 to kMaxPrecision) decimals after the point, as the
+// dialog writes its result (QString::number(value, 'f', precision)): exact rounding of the
+// float's value, a zero without a sign; "nan" for any value that is not finite. No locale,
+// no allocation.
+// Returns the end of what it wrote (at most 1 + 39 + 1 + precision characters, no NUL).
+char* write_number(char* out, float value, int precision);
+
+// Longest line write_place and write_failure produce, newline excluded: six columns of the
+// widest float in fixed notation at the largest precision, with their separators.
+constexpr std::size_t kMaxResultChars = 6 * (1 + 39 + 1 + kMaxPrecision) + 5;
+
+// Evaluates places with a copy of a loaded model and writes their result lines.
+class PlaceWriter {
+public:
+    PlaceWriter(MagneticModel model, OutputFormat format);
+
+    // Writes the result line of a place at out (room for kMaxResultChars, no newline, no NUL)
+    // and returns the end of what it wrote. The place must be in range:
+    //   latitude_deg -90..90, longitude_deg -180..180, altitude_m above the ellipsoid,
+    //   year decimal year.
+    // Columns, separated by one space, each with the format's decimals, "nan" where a
+    // value is not finite: declination (degrees, east positive); with --all then its yearly
+    // change (degrees a year), inclination (degrees, down positive), total intensity (nT),
+    // horizontal intensity (nT) and, where the model defines it (|latitude| >= 55), the grid
+    // variation (degrees).
+    char* write_place(char* out, float latitude_deg, float longitude_deg, float altitude_m, float year);
+
+    // Writes the line of a place that could not be evaluated: "nan" in every column the
+    // format has, grid variation included.
+    char* write_failure(char* out) const;
+
+    const OutputFormat& format() const { return format_; }
+
+private:
+    MagneticModel model_;
+    OutputFormat format_;
+};
+
+// The batch: lines "latitude longitude [altitude_m [year]]", fields separated by blanks or
+// tabs, in, one result line per line out. Blank lines and lines whose first non-blank is '#'
+// are copied through; a bad line gets a line of "nan" values and a message with its number.
+class BatchEngine {
+public:
+    // default_altitude_m and default_year serve lines that leave them out; both must be values
+    // the caller has checked (the altitude in range).
+    BatchEngine(MagneticModel model, OutputFormat format, float default_altitude_m, float default_year);
+
+    // Processes every line of [begin, end) that ends with '\n', and when at_end the last one
+    // without it. Returns where the unprocessed rest (a line not yet complete) starts.
+    // Results go to output(), messages ("declimap: line 12: ...\n") to messages().
+    const char* feed(const char* begin, const char* end, bool at_end);
+
+    // What feed produced so far; the caller writes it out and clears it.
+    std::string& output() { return output_; }
+    std::string& messages() { return messages_; }
+
+    std::uint64_t lines_read() const { return line_number_; }
+    std::uint64_t lines_failed() const { return lines_failed_; }
+
+private:
+    void process_line(std::string_view line);
+    // Writes the line of "nan" values for the current line and its message.
+    void fail_line(std::string_view reason);
+
+    PlaceWriter writer_;
+    float default_altitude_m_;
+    float default_year_;
+    std::string output_;
+    std::string messages_;
+    std::uint64_t line_number_ = 0;
+    std::uint64_t lines_failed_ = 0;
+};
+
+// Runs the batch over the lines read from input_fd, results to output_fd, messages to
+// error_fd, reading and writing in large blocks. What is read is processed as it arrives, so
+// a program that writes one line and waits for its answer gets it. input_name names the input
+// in a read error ("standard input" or the file's name).
+// Returns kExitOk when every line was good, kExitDataError when some line failed,
+// kExitNoInput when the input cannot be read, kExitOutputError when the output cannot be
+// written.
+int run_batch(BatchEngine& engine, int input_fd, const char* input_name, int output_fd, int error_fd);
+
+// Opens path ("-" for standard input) and runs the batch over it; kExitNoInput with a message
+// when it cannot be opened.
+int run_batch_file(BatchEngine& engine, const char* path, int output_fd, int error_fd);
+
+}  // namespace cli
+
+#endif

@@ -1,0 +1,236 @@
+#include "commandline.h"
+
+#include <QCommandLineOption>
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QDate>
+#include <QFile>
+#include <QStringList>
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "batch.h"
+#include "geomag.h"
+
+#ifndef DECLIMAP_VERSION
+#error "DECLIMAP_VERSION must be defined by the build (the project's version)"
+#endif
+
+namespace {
+
+constexpr char kUsage[] =
+    "Usage: declimap --latitude LAT --longitude LON [OPTIONS]\n"
+    "       declimap --batch [FILE] [OPTIONS]\n"
+    "\n"
+    "Prints the magnetic declination, in degrees east of true north (negative west), from\n"
+    "the World Magnetic Model coefficients in WMM.COF in the working directory.\n"
+    "Without any argument declimap opens its window instead.\n"
+    "\n"
+    "A single place:\n"
+    "  --latitude LAT       geodetic latitude, degrees north, -90 to 90\n"
+    "  --longitude LON      longitude, degrees east, -180 to 180\n"
+    "Many places:\n"
+    "  --batch [FILE]       reads lines \"latitude longitude [altitude_m [year]]\" from FILE\n"
+    "                       (standard input without FILE or with -) and writes one line for\n"
+    "                       each; blank lines and lines starting with # are copied through,\n"
+    "                       a bad line gets nan and a message naming its number\n"
+    "Options:\n"
+    "  --altitude METRES    height above the WGS 84 ellipsoid, at most 1000000 (default 0)\n"
+    "  --year YEAR          decimal year, 2004.5 for mid-2004 (default: today)\n"
+    "  --precision N        decimals of every number, 0 to 12 (default 2)\n"
+    "  --all                after the declination, its yearly change (degrees a year), the\n"
+    "                       inclination (degrees), total and horizontal intensity (nT), and\n"
+    "                       where |latitude| >= 55 the grid variation (degrees)\n"
+    "  --coefficients FILE  reads the coefficients from FILE instead of WMM.COF\n"
+    "  -h, --help           prints this help\n"
+    "  -v, --version        prints the version\n"
+    "\n"
+    "Numbers are written with a decimal point whatever the locale, negative ones as\n"
+    "--latitude -33.9 or --latitude=-33.9; nan stands for a value that cannot be computed.\n"
+    "Exit status: 0 done; 2 coefficient file missing or bad; 64 wrong usage; 65 a value out\n"
+    "of range or a batch line that failed; 66 FILE cannot be read; 74 output not written.\n"
+    "\n"
+    "Examples:\n"
+    "  declimap --latitude 47.92 --longitude -5.53 --year 2004\n"
+    "  declimap --batch places.txt --all --precision 3 > results.txt\n";
+
+// Every complaint is one line on standard error.
+void complain(const std::string& message) { std::fprintf(stderr, "declimap: %s\n", message.c_str()); }
+
+std::string utf8(const QString& text) { return text.toStdString(); }
+
+std::string trimmed(const QString& text) { return utf8(text.trimmed()); }
+
+// The option as the user wrote it: Qt reports an unknown option by its name alone.
+std::string written_option(const QString& name, const QStringList& arguments) {
+    if (name.size() > 1) return "--" + utf8(name);
+    // A one-letter name may have come as "--x" as well as in "-x" or "-yx".
+    const QString long_form = QStringLiteral("--") + name;
+    for (const QString& argument : arguments) {
+        if (argument == QLatin1String("--")) break;
+        if (argument == long_form || argument.startsWith(long_form + QLatin1Char('='))) return utf8(long_form);
+    }
+    return "-" + utf8(name);
+}
+
+// Qt's own message for the other parse errors ("Missing value after '--latitude'."), in the
+// form of ours.
+std::string parse_error(const QCommandLineParser& parser, const QStringList& arguments) {
+    const QStringList unknown = parser.unknownOptionNames();
+    if (!unknown.isEmpty()) return "unknown option '" + written_option(unknown.first(), arguments) + "'";
+    QString text = parser.errorText();
+    if (text.endsWith(QLatin1Char('.'))) text.chop(1);
+    if (!text.isEmpty()) text[0] = text[0].toLower();
+    return utf8(text);
+}
+
+// Today as a decimal year: the start of the day, the year's days counted from 0.
+float today_as_decimal_year() {
+    const QDate today = QDate::currentDate();
+    return static_cast<float>(today.year() +
+                              static_cast<double>(today.dayOfYear() - 1) / static_cast<double>(today.daysInYear()));
+}
+
+// A number option the user may have given.
+struct NumberValue {
+    bool given = false;
+    float value = 0.0f;
+    std::string text;  // as written, for messages
+};
+
+// Reads option's value into *number; false after complaining that it is not a number.
+bool read_number(const QCommandLineParser& parser, const QCommandLineOption& option, NumberValue* number) {
+    if (!parser.isSet(option)) return true;
+    number->given = true;
+    number->text = trimmed(parser.value(option));
+    if (cli::parse_number(number->text, &number->value)) return true;
+    complain("--" + utf8(option.names().constLast()) + ": " + cli::quoted(number->text) + " is not a number");
+    return false;
+}
+
+// False after complaining that the given value is out of the dialog's range.
+bool check_range(cli::PlaceValue which, const char* option_name, const NumberValue& number) {
+    if (!number.given || cli::in_range(which, number.value)) return true;
+    complain(std::string(option_name) + ": " + cli::out_of_range_reason(which, number.text));
+    return false;
+}
+
+// Writes text to standard output; a full disk or a closed pipe is an error of its own.
+int print(std::string_view text) {
+    if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0) {
+        complain(std::string("standard output: ") + std::strerror(errno));
+        return cli::kExitOutputError;
+    }
+    return cli::kExitOk;
+}
+
+// Writes the result line of one place to standard output.
+int print_place(cli::PlaceWriter& writer, float latitude_deg, float longitude_deg, float altitude_m, float year) {
+    char line[cli::kMaxResultChars + 1];
+    char* end = writer.write_place(line, latitude_deg, longitude_deg, altitude_m, year);
+    *end++ = '\n';
+    return print(std::string_view(line, static_cast<std::size_t>(end - line)));
+}
+
+}  // namespace
+
+int run_command_line(int& argc, char** argv) {
+    const QCoreApplication application(argc, argv);
+
+    const QString value_name = QStringLiteral("value");
+    const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")});
+    const QCommandLineOption version(QStringList{QStringLiteral("v"), QStringLiteral("version")});
+    const QCommandLineOption latitude(QStringLiteral("latitude"), QString(), value_name);
+    const QCommandLineOption longitude(QStringLiteral("longitude"), QString(), value_name);
+    const QCommandLineOption altitude(QStringLiteral("altitude"), QString(), value_name);
+    const QCommandLineOption year(QStringLiteral("year"), QString(), value_name);
+    const QCommandLineOption precision(QStringLiteral("precision"), QString(), value_name);
+    const QCommandLineOption all(QStringLiteral("all"));
+    const QCommandLineOption batch(QStringLiteral("batch"));
+    const QCommandLineOption coefficients(QStringLiteral("coefficients"), QString(), value_name);
+
+    QCommandLineParser parser;
+    parser.addOptions({help, version, latitude, longitude, altitude, year, precision, all, batch, coefficients});
+    // parse, not process: process ends the program with status 1 on an error, and prints Qt's
+    // own help.
+    const QStringList arguments = QCoreApplication::arguments();
+    if (!parser.parse(arguments)) {
+        complain(parse_error(parser, arguments));
+        return cli::kExitUsage;
+    }
+    if (parser.isSet(help)) return print(kUsage);
+    if (parser.isSet(version)) return print("declimap " DECLIMAP_VERSION "\n");
+
+    // Usage first: every value must be a number, and the options must make one request.
+    NumberValue latitude_deg, longitude_deg, altitude_m, decimal_year;
+    if (!read_number(parser, latitude, &latitude_deg) || !read_number(parser, longitude, &longitude_deg) ||
+        !read_number(parser, altitude, &altitude_m) || !read_number(parser, year, &decimal_year)) {
+        return cli::kExitUsage;
+    }
+    cli::OutputFormat format;
+    format.all = parser.isSet(all);
+    if (parser.isSet(precision)) {
+        const std::string text = trimmed(parser.value(precision));
+        if (!cli::parse_precision(text, &format.precision)) {
+            complain("--precision: " + cli::quoted(text) + " is not a whole number from 0 to " +
+                     std::to_string(cli::kMaxPrecision));
+            return cli::kExitUsage;
+        }
+    }
+    const QStringList positional = parser.positionalArguments();
+    const bool is_batch = parser.isSet(batch);
+    if (is_batch) {
+        if (latitude_deg.given || longitude_deg.given) {
+            complain("--batch reads the places from its input: no --latitude or --longitude with it");
+            return cli::kExitUsage;
+        }
+        if (positional.size() > 1) {
+            complain("unexpected argument " + cli::quoted(utf8(positional.at(1))) + ": --batch reads one FILE");
+            return cli::kExitUsage;
+        }
+    } else {
+        if (!positional.isEmpty()) {
+            complain("unexpected argument " + cli::quoted(utf8(positional.first())));
+            return cli::kExitUsage;
+        }
+        if (!latitude_deg.given || !longitude_deg.given) {
+            complain(latitude_deg.given    ? "--longitude is missing: a place needs both --latitude and --longitude"
+                     : longitude_deg.given ? "--latitude is missing: a place needs both --latitude and --longitude"
+                                           : "no place: give --latitude and --longitude, or --batch");
+            return cli::kExitUsage;
+        }
+    }
+
+    // Then the ranges the dialog enforces.
+    if (!check_range(cli::PlaceValue::latitude, "--latitude", latitude_deg) ||
+        !check_range(cli::PlaceValue::longitude, "--longitude", longitude_deg) ||
+        !check_range(cli::PlaceValue::altitude, "--altitude", altitude_m)) {
+        return cli::kExitDataError;
+    }
+    const float default_year = decimal_year.given ? decimal_year.value : today_as_decimal_year();
+    const float default_altitude_m = altitude_m.given ? altitude_m.value : 0.0f;
+
+    // One load for the whole run; a missing file or a bad header ends the process with status
+    // 2 and the dialog's message.
+    const QByteArray coefficient_path = QFile::encodeName(parser.value(coefficients));
+    if (parser.isSet(coefficients)) set_coefficient_file(coefficient_path.constData());
+    int max_degree = 12;
+    geomag(&max_degree);
+    MagneticModel model = MagneticModel::loaded();
+
+    if (!is_batch) {
+        cli::PlaceWriter writer(std::move(model), format);
+        return print_place(writer, latitude_deg.value, longitude_deg.value, default_altitude_m, default_year);
+    }
+    cli::BatchEngine engine(std::move(model), format, default_altitude_m, default_year);
+    const QByteArray input_path = positional.isEmpty() ? QByteArray("-") : QFile::encodeName(positional.first());
+    std::fflush(stdout);  // the batch writes to the descriptor itself
+    return cli::run_batch_file(engine, input_path.constData(), STDOUT_FILENO, STDERR_FILENO);
+}
