@@ -14,7 +14,8 @@ packages=(
   clang-14 libclang-rt-14-dev
   # fonts for the dialog's texts and the chart's labels
   fonts-dejavu-core
-  # end-to-end tests on a real X server: a virtual display, a mouse driver, window lookup, screenshots
+  # end-to-end tests on a real X server: a virtual display, a mouse driver, window lookup and
+  # properties, screenshots; ImageMagick also builds the window icon
   xvfb xauth xdotool x11-utils imagemagick
   # the clock moved to another year for the life-span warning test
   faketime
@@ -28,8 +29,11 @@ packages=(
   python3
   # the Debian package: shared-library dependencies and the desktop-entry check
   dpkg-dev file desktop-file-utils
-  # the icon check renders the SVG
+  # the window icon: the SVG rendered to PNG, the sizes gathered into one .ico (ImageMagick)
   librsvg2-bin
+  # the package test: Debian's package checker, the AppStream metadata check, and two checks
+  # of the manual page (mandoc's lint, man-db's formatting with warnings)
+  lintian appstream mandoc man-db
 )
 
 if [ "$(id -u)" -eq 0 ]; then sudo=(); else sudo=(sudo); fi

@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QIcon>
 
 #include "commandline.h"
 #include "declinaisonform.h"
@@ -9,6 +10,7 @@ int main(int argc, char** argv) {
     // With any argument the program is a command-line tool: no window, no display.
     if (argc > 1) return run_command_line(argc, argv);
     QApplication application(argc, argv);
+    application.setWindowIcon(QIcon(QStringLiteral(":/declimap/declimap.ico")));
     // Started from a menu, nobody reads the terminal: a coefficient file that cannot be read
     // is also told in a box before the process ends.
     set_load_failure_hook(showLoadFailure);
