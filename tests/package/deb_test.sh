@@ -1,36 +1,29 @@
 #!/usr/bin/env bash
-# The Debian package, end to end, as root: build it with cpack from the build tree, check its
-# name and control fields, install it with apt-get, check the menu entry, start the installed
-# program the way the menu entry does under a private X server, quit it, then remove the
-# package and check its files are gone.
-# Usage: deb_test.sh BUILD_DIR SOURCE_DIR VERSION
-# Exits 77 (skipped) when not run as root: installing a package needs root.
+# The Debian package, end to end, without installing it: build it with cpack from the build
+# tree into a temporary folder, check its control fields, run lintian on it, unpack it there
+# with dpkg -x, check its file list and every file against its source or its checker, then
+# start the unpacked program from both unpacked menu entries, each in its own folder as a
+# menu would, under a private X server, and quit it. Nothing is installed, removed or changed
+# on the system, so an installed declimap stays as it was; the caller (system_unchanged.sh)
+# checks that. Needs no root.
+# Usage: deb_test.sh BUILD_DIR SOURCE_DIR VERSION APP_ID
+# Exits 77 (skipped) where the Debian package tools are missing.
 set -euo pipefail
-build_dir=$1 source_dir=$2 version=$3
+build_dir=$1 source_dir=$2 version=$3 app_id=$4
 . "$(dirname "$0")/lib.sh"
 
-if [ "$(id -u)" -ne 0 ]; then
-  echo "skipped: installing a Debian package needs root"
-  exit 77
-fi
+for tool in cpack dpkg-deb dpkg lintian; do
+  command -v "$tool" >/dev/null || { echo "skipped: no $tool here to build and check a Debian package"; exit 77; }
+done
 
-apt_get() {
-  # Waits for another apt or dpkg run to let go of the lock instead of failing at once.
-  DEBIAN_FRONTEND=noninteractive apt-get -y -q -o DPkg::Lock::Timeout=120 "$@"
-}
-
-installed_here=no
 tmp=$(mktemp -d)
 cleanup() {
   stop_program
   stop_xvfb
-  if [ "$installed_here" = yes ]; then
-    apt_get remove declimap >/dev/null 2>&1 || true
-  fi
   rm -rf "$tmp"
 }
 trap cleanup EXIT
-# apt reads a local package file as its own unprivileged user.
+# lintian reads the package as an unprivileged user when this runs as root.
 chmod 755 "$tmp"
 
 # Build.
@@ -45,60 +38,68 @@ chmod 644 "$deb"
 # platform plugin that Qt loads at run time is there too.
 [ "$(dpkg-deb -f "$deb" Package)" = declimap ] || fail "package name $(dpkg-deb -f "$deb" Package)"
 [ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || fail "package version $(dpkg-deb -f "$deb" Version)"
+[ "$(dpkg-deb -f "$deb" Architecture)" = "$arch" ] || fail "architecture $(dpkg-deb -f "$deb" Architecture)"
+[ "$(dpkg-deb -f "$deb" Section)" = science ] || fail "section $(dpkg-deb -f "$deb" Section)"
 depends=$(dpkg-deb -f "$deb" Depends | tr ',' '\n' | sed 's/^ *//; s/ .*//')
 for needed in qt6-qpa-plugins libqt6widgets6 libqt6gui6 libqt6core6 libc6 libstdc++6; do
   grep -qxF "$needed" <<<"$depends" || fail "Depends lacks $needed: $(dpkg-deb -f "$deb" Depends)"
 done
-for field in Maintainer Section Description; do
-  [ -n "$(dpkg-deb -f "$deb" "$field")" ] || fail "no $field"
-done
+dpkg-deb -f "$deb" Maintainer | grep -qE '^[^<]+ <[^@> ]+@[^> ]+>$' \
+  || fail "Maintainer is not 'Name <address>': $(dpkg-deb -f "$deb" Maintainer)"
+# A summary line, then an extended description of at least one line.
+[ "$(dpkg-deb -f "$deb" Description | wc -l)" -ge 2 ] || fail "the package has no extended description"
 
-# Contents: everything under /usr (nothing of the build machine's staging folders).
-dpkg-deb -c "$deb" | awk '{print $6}' | sed 's|^\.||; s|/$||' | grep -v '^$' >"$tmp/contents"
-if grep -v -e '^/usr$' -e '^/usr/' "$tmp/contents"; then
-  fail "the package holds files outside /usr"
+# lintian: no error and no warning, and no override hides one. As root it runs as nobody,
+# with a home in the temporary folder, so it writes nothing of root's.
+lintian_run=(lintian --no-cfg --fail-on error,warning --display-level '>=warning' "$deb")
+if [ "$(id -u)" -eq 0 ] && id nobody >/dev/null 2>&1; then
+  mkdir -m 777 "$tmp/lintian-home"
+  lintian_run=(setpriv --reuid=nobody --regid="$(id -g nobody)" --clear-groups --reset-env
+               env HOME="$tmp/lintian-home" "${lintian_run[@]}")
 fi
-for f in /usr/bin/declimap /usr/share/declimap/WMM.COF /usr/share/applications/declimap.desktop \
-         /usr/share/icons/hicolor/scalable/apps/declimap.svg; do
-  grep -qxF "$f" "$tmp/contents" || fail "the package lacks $f"
-done
-
-# Install. Start from no declimap at all, so the files checked below are this package's.
-if dpkg-query -W -f='${db:Status-Status}' declimap 2>/dev/null | grep -qx installed; then
-  echo "note: removing a declimap package that was installed before this test"
-  apt_get remove declimap >/dev/null
+if ! "${lintian_run[@]}" >"$tmp/lintian.log" 2>&1 || grep -q '^[EW]: ' "$tmp/lintian.log"; then
+  cat "$tmp/lintian.log"
+  fail "lintian finds errors or warnings in the package"
 fi
-installed_here=yes
-apt_get install --no-install-recommends "$deb" >"$tmp/apt-install.log" 2>&1 \
-  || { cat "$tmp/apt-install.log"; fail "apt-get install"; }
-[ "$(dpkg-query -W -f='${db:Status-Status}' declimap)" = installed ] || fail "declimap is not installed"
+if dpkg-deb -c "$deb" | grep -q 'lintian/overrides'; then
+  fail "the package carries lintian overrides"
+fi
+echo "lintian: no errors, no warnings, no overrides"
 
-cmp "$source_dir/data/WMM.COF" /usr/share/declimap/WMM.COF || fail "the installed WMM.COF differs from data/WMM.COF"
-entry=/usr/share/applications/declimap.desktop
-check_desktop_entry "$entry" /usr/share/declimap
+# Contents: exactly these files, everything under /usr (nothing of the build machine's
+# staging folders).
+dpkg-deb -c "$deb" | awk '$1 !~ /^d/ {print $6}' | sed 's|^\.||' | sort >"$tmp/contents"
+{
+  printf '%s\n' /usr/bin/declimap \
+    /usr/share/declimap/WMM.COF \
+    "/usr/share/applications/$app_id.desktop" \
+    "/usr/share/applications/$app_id.wmm2025.desktop" \
+    /usr/share/icons/hicolor/scalable/apps/declimap.svg \
+    /usr/share/man/man1/declimap.1.gz \
+    /usr/share/doc/declimap/copyright \
+    /usr/share/doc/declimap/changelog.gz \
+    "/usr/share/metainfo/$app_id.metainfo.xml"
+  for model in "$source_dir"/data/models/*/; do
+    echo "/usr/share/declimap/models/$(basename "$model")/WMM.COF"
+  done
+} | sort >"$tmp/expected"
+diff -u "$tmp/expected" "$tmp/contents" >"$tmp/contents.diff" \
+  || { cat "$tmp/contents.diff"; fail "the package's files are not the expected ones (- missing, + extra)"; }
 
-# The menu's PATH (without /usr/local, where a hand install may sit) must lead to the
-# package's program.
-menu_path=/usr/sbin:/usr/bin:/sbin:/bin
-program=$(PATH=$menu_path command -v declimap) || fail "declimap is not on $menu_path"
-dpkg -S "$program" >/dev/null 2>&1 || fail "$program does not belong to a package"
+# The changelog's latest entry is for this version.
+dpkg-deb --fsys-tarfile "$deb" | tar -xOf - ./usr/share/doc/declimap/changelog.gz | zcat | head -n1 \
+  | grep -q "^declimap ($version) " || fail "the changelog's latest entry is not for $version"
 
+# Unpack into the temporary folder (no package database involved) and check every file.
+dpkg -x "$deb" "$tmp/root"
+check_installed_tree "$tmp/root" /usr "$source_dir" "$app_id"
+echo "package: $(wc -l <"$tmp/contents") files, all present and right"
+
+# Both menu entries, as a menu starts them: /usr of the entries is the unpacked /usr.
 start_xvfb "$tmp"
-run_like_menu "$entry" "$menu_path" "$tmp"
-stop_xvfb
+for entry in "$app_id.desktop" "$app_id.wmm2025.desktop"; do
+  mkdir -p "$tmp/run-$entry"
+  run_like_menu "$tmp/root/usr/share/applications/$entry" "$tmp/root" "$tmp/run-$entry"
+done
 
-# Remove.
-apt_get remove declimap >"$tmp/apt-remove.log" 2>&1 || { cat "$tmp/apt-remove.log"; fail "apt-get remove"; }
-installed_here=no
-status=$(dpkg-query -W -f='${db:Status-Status}' declimap 2>/dev/null || true)
-case $status in
-  ""|not-installed|config-files) ;;
-  *) fail "declimap still has status '$status' after removal" ;;
-esac
-while read -r f; do
-  [ -d "$f" ] && continue   # shared folders such as /usr/share/applications stay
-  [ ! -e "$f" ] || fail "$f is still there after removal"
-done <"$tmp/contents"
-[ ! -e /usr/share/declimap ] || fail "/usr/share/declimap is still there after removal"
-
-echo "package: $(basename "$deb") built, installed, run from its menu entry (exit 0) and removed"
+echo "package: $(basename "$deb") built, checked, unpacked and run from both menu entries (exit 0); nothing installed"

@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
-# `cmake --install` of a build tree: for the configured prefix (staged with DESTDIR) and for a
-# prefix given on the command line, the program, its coefficient file, the icon and a menu
-# entry whose Path is that prefix's data folder. Then the program, started from the
-# --prefix install the way a menu does, opens its window and quits with status 0.
-# Usage: install_tree_test.sh BUILD_DIR SOURCE_DIR CONFIGURED_PREFIX
+# `cmake --install` of a build tree, always into a temporary folder: for the configured prefix
+# (staged with DESTDIR, as a distribution does) and for a prefix given with --prefix whose
+# name needs quoting in a menu entry. Each tree holds the program, WMM-2000 and the later
+# models, both menu entries, the icon, the manual page, copyright, changelog and metadata.
+# Then both menu entries of the --prefix install start the program as a menu does, with the
+# prefix's bin folder not on PATH: it runs in the entry's folder, shows its window with its
+# icon, and quits with status 0.
+# Usage: install_tree_test.sh BUILD_DIR SOURCE_DIR CONFIGURED_PREFIX APP_ID
 set -euo pipefail
-build_dir=$1 source_dir=$2 configured_prefix=$3
+build_dir=$1 source_dir=$2 configured_prefix=$3 app_id=$4
 . "$(dirname "$0")/lib.sh"
 
 tmp=$(mktemp -d)
@@ -16,35 +19,47 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# check_tree ROOT PREFIX: the files under ROOT of an install for PREFIX (ROOT is the DESTDIR
-# or empty).
-check_tree() {
-  local root=$1 prefix=$2 manifest
-  [ -x "$root$prefix/bin/declimap" ] || fail "no program at $root$prefix/bin/declimap"
-  cmp "$source_dir/data/WMM.COF" "$root$prefix/share/declimap/WMM.COF" \
-    || fail "the installed WMM.COF differs from data/WMM.COF"
-  [ -s "$root$prefix/share/icons/hicolor/scalable/apps/declimap.svg" ] || fail "no icon under $root$prefix"
-  check_desktop_entry "$root$prefix/share/applications/declimap.desktop" "$prefix/share/declimap"
-  # The manifest is what an uninstall goes by (it leaves DESTDIR out): the generated entry
-  # must be in it.
-  manifest=$build_dir/install_manifest.txt
-  grep -qxF "$prefix/share/applications/declimap.desktop" "$manifest" \
-    || fail "install_manifest.txt does not list the desktop entry"
+# check_manifest PREFIX: the manifest, which an uninstall goes by (it leaves DESTDIR out),
+# lists the generated menu entries.
+check_manifest() {
+  local entry
+  for entry in "$app_id.desktop" "$app_id.wmm2025.desktop"; do
+    grep -qxF "$1/share/applications/$entry" "$build_dir/install_manifest.txt" \
+      || fail "install_manifest.txt does not list $1/share/applications/$entry"
+  done
 }
 
-# Installs, each with how it is made and its prefix: the configured prefix staged through
-# DESTDIR as a distribution does, and a --prefix with a space in it.
-spaced_prefix="$tmp/opt with space/declimap"
-DESTDIR="$tmp/stage" cmake --install "$build_dir" >"$tmp/install1.log" || { cat "$tmp/install1.log"; fail "install with DESTDIR"; }
-check_tree "$tmp/stage" "$configured_prefix"
-cmake --install "$build_dir" --prefix "$spaced_prefix" >"$tmp/install2.log" || { cat "$tmp/install2.log"; fail "install with --prefix"; }
-check_tree "" "$spaced_prefix"
+DESTDIR="$tmp/stage" cmake --install "$build_dir" >"$tmp/install1.log" \
+  || { cat "$tmp/install1.log"; fail "install with DESTDIR"; }
+check_installed_tree "$tmp/stage" "$configured_prefix" "$source_dir" "$app_id"
+check_manifest "$configured_prefix"
+echo "install with DESTDIR for $configured_prefix: every file right"
+
+# A space, a quote, a dollar sign and a backquote: each needs Exec's quoting or escaping. The
+# entries of this install are the ones started below.
+odd_prefix="$tmp/opt with space/it's \$HOME \`date\`/declimap"
+cmake --install "$build_dir" --prefix "$odd_prefix" >"$tmp/install2.log" \
+  || { cat "$tmp/install2.log"; fail "install with --prefix"; }
+check_installed_tree "" "$odd_prefix" "$source_dir" "$app_id"
+check_manifest "$odd_prefix"
+echo "install with --prefix '$odd_prefix': every file right"
+
+# A percent sign, which Exec writes as %%. GLib's launcher does not undo that before it looks
+# for the program, so this install is checked, not started.
+percent_prefix="$tmp/100% declimap"
+cmake --install "$build_dir" --prefix "$percent_prefix" >"$tmp/install3.log" \
+  || { cat "$tmp/install3.log"; fail "install with --prefix"; }
+check_installed_tree "" "$percent_prefix" "$source_dir" "$app_id"
+echo "install with --prefix '$percent_prefix': every file right"
 
 # The icon is hand-written SVG: it must render, here at a menu's 48 pixels.
-rsvg-convert -w 48 -h 48 "$spaced_prefix/share/icons/hicolor/scalable/apps/declimap.svg" -o "$tmp/icon.png" \
+rsvg-convert -w 48 -h 48 "$odd_prefix/share/icons/hicolor/scalable/apps/declimap.svg" -o "$tmp/icon.png" \
   || fail "the icon does not render"
 [ "$(identify -format '%wx%h' "$tmp/icon.png")" = 48x48 ] || fail "the icon renders at $(identify -format '%wx%h' "$tmp/icon.png")"
 
 start_xvfb "$tmp"
-run_like_menu "$spaced_prefix/share/applications/declimap.desktop" "$spaced_prefix/bin:/usr/bin:/bin" "$tmp"
-echo "install tree: program, coefficients, icon and menu entry right for both prefixes; the program ran from the menu entry and quit with 0"
+for entry in "$app_id.desktop" "$app_id.wmm2025.desktop"; do
+  mkdir -p "$tmp/run-$entry"
+  run_like_menu "$odd_prefix/share/applications/$entry" "" "$tmp/run-$entry"
+done
+echo "install tree: both prefixes complete; both menu entries of the --prefix install started the program in their folders, which quit with 0"

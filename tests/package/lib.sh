@@ -1,35 +1,164 @@
-# Helpers shared by the install and package tests: reading a desktop entry, a private X
-# server, and starting the program the way a menu does, then quitting it like a user.
-# Sourced by bash scripts that run with `set -euo pipefail`.
+# Helpers shared by the install and package tests: reading a desktop entry, checking an
+# installed tree, a private X server, and starting the program the way a menu does, then
+# quitting it like a user. Sourced by bash scripts that run with `set -euo pipefail`.
+
+# The dialog's window titles: the message box (the life-span warning) and the main window.
+BOX_TITLE=CalculDeclination
+WINDOW_TITLE="Calcul Declination"
 
 fail() {
   echo "FAIL: $*" >&2
   exit 1
 }
 
-# desktop_value FILE KEY: the value of KEY in the [Desktop Entry] group, without escapes
-# undone (our entries use none but \\).
-desktop_value() {
+# ---- Desktop entries
+
+# desktop_raw_value FILE KEY: the value of KEY in the [Desktop Entry] group as written.
+desktop_raw_value() {
   awk -v key="$2" '
-    /^\[/ { in_group = ($0 == "[Desktop Entry]") ; next }
+    /^\[/ { in_group = ($0 == "[Desktop Entry]"); next }
     in_group && index($0, key "=") == 1 { print substr($0, length(key) + 2); found = 1; exit }
     END { exit !found }
-  ' "$1" | sed 's/\\\\/\\/g'
+  ' "$1"
 }
 
-# check_desktop_entry FILE DATA_DIR: the entry validates without a remark, starts `declimap`
-# with no arguments in DATA_DIR, and names our icon.
+# desktop_unescape TEXT: a string value with its escapes \s \n \t \r \\ undone.
+desktop_unescape() {
+  local text=$1 out="" i c
+  for ((i = 0; i < ${#text}; i++)); do
+    c=${text:i:1}
+    if [ "$c" = '\' ] && ((i + 1 < ${#text})); then
+      i=$((i + 1))
+      case ${text:i:1} in
+        s) c=' ' ;;
+        n) c=$'\n' ;;
+        t) c=$'\t' ;;
+        r) c=$'\r' ;;
+        *) c=${text:i:1} ;;
+      esac
+    fi
+    out+=$c
+  done
+  printf '%s' "$out"
+}
+
+# desktop_value FILE KEY: the value of KEY, escapes undone.
+desktop_value() {
+  local raw
+  raw=$(desktop_raw_value "$1" "$2") || return 1
+  desktop_unescape "$raw"
+}
+
+# desktop_exec_argv FILE: the words of FILE's Exec, one a line, as a desktop splits them:
+# string escapes undone, then the Exec quoting (a word in double quotes may hold spaces;
+# inside, a backslash escapes \ " ` $) and %% read as %. Fails on a field code such as %f,
+# which our entries never use, and on an unclosed quote.
+desktop_exec_argv() {
+  local value word="" quoted=no started=no i c
+  value=$(desktop_value "$1" Exec) || fail "$1: no Exec"
+  for ((i = 0; i < ${#value}; i++)); do
+    c=${value:i:1}
+    if [ "$quoted" = yes ]; then
+      case $c in
+        '"') quoted=no ;;
+        '\') i=$((i + 1)); word+=${value:i:1} ;;
+        '%') [ "${value:i+1:1}" = % ] || fail "$1: field code %${value:i+1:1} in Exec"
+             i=$((i + 1)); word+=% ;;
+        *) word+=$c ;;
+      esac
+      continue
+    fi
+    case $c in
+      ' ') if [ "$started" = yes ]; then printf '%s\n' "$word"; fi
+           word="" started=no ;;
+      '"') quoted=yes started=yes ;;
+      '%') [ "${value:i+1:1}" = % ] || fail "$1: field code %${value:i+1:1} in Exec"
+           i=$((i + 1)); word+=% started=yes ;;
+      *) word+=$c started=yes ;;
+    esac
+  done
+  [ "$quoted" = no ] || fail "$1: unclosed quote in Exec: $value"
+  if [ "$started" = yes ]; then printf '%s\n' "$word"; fi
+}
+
+# check_desktop_entry FILE PROGRAM WORK_DIR NAME: the entry validates without a remark, starts
+# PROGRAM (an absolute path, no arguments) in WORK_DIR, is called NAME and names our icon.
 check_desktop_entry() {
-  local file=$1 data_dir=$2 remarks
+  local file=$1 program=$2 work_dir=$3 name=$4 remarks argv
   [ -f "$file" ] || fail "no desktop entry at $file"
   remarks=$(desktop-file-validate "$file" 2>&1) || fail "desktop-file-validate rejects $file: $remarks"
   [ -z "$remarks" ] || fail "desktop-file-validate remarks on $file: $remarks"
-  [ "$(desktop_value "$file" Exec)" = declimap ] || fail "$file: Exec is '$(desktop_value "$file" Exec)'"
-  [ "$(desktop_value "$file" Path)" = "$data_dir" ] \
-    || fail "$file: Path is '$(desktop_value "$file" Path)', expected '$data_dir'"
+  argv=$(desktop_exec_argv "$file")
+  [ "$argv" = "$program" ] || fail "$file: Exec runs '$argv', expected '$program'"
+  [ "$(desktop_value "$file" Path)" = "$work_dir" ] \
+    || fail "$file: Path is '$(desktop_value "$file" Path)', expected '$work_dir'"
+  [ "$(desktop_value "$file" Name)" = "$name" ] || fail "$file: Name is '$(desktop_value "$file" Name)'"
   [ "$(desktop_value "$file" Icon)" = declimap ] || fail "$file: Icon is '$(desktop_value "$file" Icon)'"
-  [ -n "$(desktop_value "$file" Name)" ] || fail "$file: no Name"
+  [ "$(desktop_value "$file" Terminal)" = false ] || fail "$file: Terminal is not false"
 }
+
+# ---- An installed tree
+
+# check_installed_tree ROOT PREFIX SOURCE_DIR APP_ID: the files of an install for PREFIX that
+# sit under ROOT (a DESTDIR, an extracted package, or empty for a real install), each against
+# its source or its checker: the program; WMM-2000 as the default and every model of
+# data/models in its own folder, byte for byte; both menu entries; the icon; the manual page;
+# the copyright and changelog; the AppStream metadata.
+check_installed_tree() {
+  local root=$1 prefix=$2 source_dir=$3 app_id=$4
+  local data=$root$prefix/share/declimap doc=$root$prefix/share/doc/declimap
+  local man=$root$prefix/share/man/man1/declimap.1.gz
+  local metainfo=$root$prefix/share/metainfo/$app_id.metainfo.xml
+  local apps=$root$prefix/share/applications model models_source models_installed out
+
+  [ -x "$root$prefix/bin/declimap" ] || fail "no program at $root$prefix/bin/declimap"
+
+  cmp "$source_dir/data/WMM.COF" "$data/WMM.COF" || fail "the installed WMM.COF differs from data/WMM.COF"
+  models_source=$(cd "$source_dir/data/models" && ls -d */ | tr -d /)
+  models_installed=$(cd "$data/models" && ls -d */ | tr -d /)
+  [ "$models_installed" = "$models_source" ] \
+    || fail "installed models '$(echo $models_installed)', expected '$(echo $models_source)'"
+  for model in $models_source; do
+    cmp "$source_dir/data/models/$model/WMM.COF" "$data/models/$model/WMM.COF" \
+      || fail "the installed model $model differs from data/models/$model/WMM.COF"
+  done
+  [ "$(ls "$data/models/WMM2025")" = WMM.COF ] || fail "the WMM2025 folder holds more than WMM.COF"
+
+  check_desktop_entry "$apps/$app_id.desktop" "$prefix/bin/declimap" "$prefix/share/declimap" Declimap
+  check_desktop_entry "$apps/$app_id.wmm2025.desktop" "$prefix/bin/declimap" \
+    "$prefix/share/declimap/models/WMM2025" "Declimap (WMM-2025)"
+  [ -s "$root$prefix/share/icons/hicolor/scalable/apps/declimap.svg" ] || fail "no icon under $root$prefix"
+
+  # The manual page: gzipped, clean for both formatters, and with the sections a reader
+  # looks for.
+  gzip -t "$man" || fail "$man is no good gzip file"
+  out=$(zcat "$man" | mandoc -T lint -W warning 2>&1) || fail "mandoc finds faults in the manual page: $out"
+  out=$(zcat "$man" | MANWIDTH=80 man --warnings -l - 2>&1 >/dev/null) || fail "man cannot format the manual page: $out"
+  [ -z "$out" ] || fail "man warns on the manual page: $out"
+  for section in NAME SYNOPSIS DESCRIPTION "EXIT STATUS" FILES EXAMPLES; do
+    zcat "$man" | grep -qx "\.SH \"\?$section\"\?" || fail "the manual page has no section $section"
+  done
+
+  # Debian's copyright in the machine-readable format, with a paragraph for each licence,
+  # and the changelog, gzipped without a name or time stamp inside.
+  head -n1 "$doc/copyright" | grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' \
+    || fail "$doc/copyright is not in the machine-readable format"
+  for license in Expat public-domain ISC; do
+    grep -qx "License: $license" "$doc/copyright" || fail "$doc/copyright has no text for $license"
+  done
+  gzip -t "$doc/changelog.gz" || fail "changelog.gz is no good gzip file"
+  [ "$(head -c 8 "$doc/changelog.gz" | od -An -tx1 | tr -d ' \n')" = 1f8b080000000000 ] \
+    || fail "changelog.gz keeps a file name or time stamp (gzip -n)"
+
+  out=$(appstreamcli validate --no-net --pedantic "$metainfo" 2>&1) \
+    || fail "appstreamcli rejects $metainfo: $out"
+  for entry in "$app_id.desktop" "$app_id.wmm2025.desktop"; do
+    grep -qF "<launchable type=\"desktop-id\">$entry</launchable>" "$metainfo" \
+      || fail "the metadata does not launch $entry"
+  done
+}
+
+# ---- A private X server and the program on it
 
 # start_xvfb DIR: starts a private X server on a display number it picks itself, sets
 # XVFB_PID and TEST_DISPLAY. The caller's EXIT trap must call stop_xvfb.
@@ -65,21 +194,9 @@ stop_program() {
   PROGRAM_PID=
 }
 
-# wait_window TITLE SECONDS: prints the id of a visible window whose title is exactly TITLE
-# once one appears; fails early if the program has ended meanwhile.
-wait_window() {
-  local title=$1 seconds=$2 id i
-  for i in $(seq $((seconds * 10))); do
-    id=$(DISPLAY=$TEST_DISPLAY xdotool search --onlyvisible --name "^${title}\$" 2>/dev/null | head -n1) || true
-    if [ -n "$id" ]; then
-      echo "$id"
-      return 0
-    fi
-    kill -0 "$PROGRAM_PID" 2>/dev/null || { show_program_output; fail "the program ended before a window '$title' appeared"; }
-    sleep 0.1
-  done
-  show_program_output
-  fail "no window '$title' within ${seconds}s"
+# find_window TITLE: the id of a visible window whose title is exactly TITLE, or nothing.
+find_window() {
+  DISPLAY=$TEST_DISPLAY xdotool search --onlyvisible --name "^${1}\$" 2>/dev/null | head -n1 || true
 }
 
 # press WINDOW KEYS: gives WINDOW the keyboard focus (there is no window manager) and types KEYS.
@@ -94,34 +211,78 @@ show_program_output() {
   echo "---" >&2
 }
 
-# run_like_menu ENTRY SEARCH_PATH DIR: starts the program as a desktop does with ENTRY, that
-# is its Exec in its Path, with SEARCH_PATH as PATH, on the X server of start_xvfb and with
-# the X11 platform plugin. The clock is past 2005, so the program first warns in a box
-# "CalculDeclination"; the test closes it, waits for the window "Calcul Declination", quits
-# with the Quit button's Alt+Q and expects exit status 0. Sets PROGRAM_PID while it runs;
-# the caller's EXIT trap must call stop_program.
+# program_ended_early: the program has ended though it should run; fails with its status.
+program_ended_early() {
+  local status=0
+  wait "$PROGRAM_PID" || status=$?
+  PROGRAM_PID=
+  show_program_output
+  if [ "$status" -eq 2 ]; then
+    fail "the program ended with status 2 before its window showed: no readable WMM.COF in its folder"
+  fi
+  fail "the program ended with status $status before its window showed"
+}
+
+# window_icon_sizes WINDOW: the sizes of the icon WINDOW carries (_NET_WM_ICON), as WxH, one a line.
+window_icon_sizes() {
+  # xprop cuts long properties short unless told otherwise; the 256-pixel icon is long.
+  DISPLAY=$TEST_DISPLAY xprop -len 100000000 -id "$1" _NET_WM_ICON \
+    | sed -n 's/.*Icon (\([0-9]*\) x \([0-9]*\)).*/\1x\2/p'
+}
+
+# run_like_menu ENTRY ROOT DIR: starts the program as a desktop does with ENTRY, that is its
+# Exec in its Path, with ROOT put before both (where a staged or extracted tree sits; empty for
+# a real install), on the X server of start_xvfb with the X11 platform plugin, a PATH without
+# the program's folder and a home of its own under DIR, so nothing of the user's changes.
+# Closes the life-span box if one comes, then checks that the program runs in the entry's
+# folder (its working directory in /proc) and that its window carries the icon from 16 to
+# 256 pixels; quits with the Quit button's Alt+Q and expects exit status 0. Sets PROGRAM_PID
+# while it runs; the caller's EXIT trap must call stop_program.
 run_like_menu() {
-  local entry=$1 search_path=$2 exec_line work_dir program box window status i
+  local entry=$1 root=$2 argv work_dir expected_dir program home box window cwd sizes status i
   RUN_DIR=$3
-  exec_line=$(desktop_value "$entry" Exec)
-  work_dir=$(desktop_value "$entry" Path)
-  case $exec_line in *%*) fail "Exec has field codes this test does not expand: $exec_line" ;; esac
-  read -r -a program <<<"$exec_line"
+  argv=$(desktop_exec_argv "$entry")
+  [ "$(wc -l <<<"$argv")" -eq 1 ] || fail "$entry: Exec has arguments this test does not expect: $argv"
+  program=$root$argv
+  work_dir=$root$(desktop_value "$entry" Path)
   [ -d "$work_dir" ] || fail "the entry's Path $work_dir is no folder"
+  expected_dir=$(cd "$work_dir" && pwd -P)
+  home=$RUN_DIR/home
+  mkdir -p "$home/.config" "$home/.cache" "$home/.local/share" "$home/runtime"
+  chmod 700 "$home/runtime"
 
   (
     cd "$work_dir"
-    export PATH=$search_path DISPLAY=$TEST_DISPLAY
+    export PATH=/usr/bin:/bin DISPLAY=$TEST_DISPLAY HOME=$home XDG_CONFIG_HOME=$home/.config \
+           XDG_CACHE_HOME=$home/.cache XDG_DATA_HOME=$home/.local/share XDG_RUNTIME_DIR=$home/runtime
     unset QT_QPA_PLATFORM WAYLAND_DISPLAY
-    exec "${program[@]}"
+    exec "$program"
   ) >"$RUN_DIR/program.log" 2>&1 &
   PROGRAM_PID=$!
 
-  box=$(wait_window CalculDeclination 30)
-  press "$box" Return
-  window=$(wait_window "Calcul Declination" 30)
-  press "$window" alt+q
+  # The life-span box, if the model's years are past, comes before the window.
+  window=
+  for i in $(seq 300); do
+    kill -0 "$PROGRAM_PID" 2>/dev/null || program_ended_early
+    box=$(find_window "$BOX_TITLE")
+    if [ -n "$box" ]; then
+      press "$box" Return
+    else
+      window=$(find_window "$WINDOW_TITLE")
+      [ -z "$window" ] || break
+    fi
+    sleep 0.1
+  done
+  [ -n "$window" ] || { show_program_output; fail "no window '$WINDOW_TITLE' within 30s"; }
 
+  cwd=$(readlink "/proc/$PROGRAM_PID/cwd") || fail "cannot read the working directory of $PROGRAM_PID"
+  [ "$cwd" = "$expected_dir" ] || fail "$entry: the program runs in '$cwd', expected '$expected_dir'"
+  sizes=$(window_icon_sizes "$window")
+  for size in 16x16 256x256; do
+    grep -qx "$size" <<<"$sizes" || fail "the window's icon has no $size image (it has: $(echo $sizes))"
+  done
+
+  press "$window" alt+q
   for i in $(seq 150); do
     kill -0 "$PROGRAM_PID" 2>/dev/null || break
     sleep 0.1
@@ -134,4 +295,5 @@ run_like_menu() {
   wait "$PROGRAM_PID" || status=$?
   PROGRAM_PID=
   [ "$status" -eq 0 ] || { show_program_output; fail "the program ended with status $status"; }
+  echo "menu entry $(basename "$entry"): ran $program in $cwd, window icon $(echo $sizes), exit 0"
 }
