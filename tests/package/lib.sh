@@ -239,7 +239,7 @@ window_icon_sizes() {
 # 256 pixels; quits with the Quit button's Alt+Q and expects exit status 0. Sets PROGRAM_PID
 # while it runs; the caller's EXIT trap must call stop_program.
 run_like_menu() {
-  local entry=$1 root=$2 argv work_dir expected_dir program home box window cwd sizes status i
+  local entry=$1 root=$2 argv work_dir expected_dir program home box boxes=0 window cwd sizes status i
   RUN_DIR=$3
   argv=$(desktop_exec_argv "$entry")
   [ "$(wc -l <<<"$argv")" -eq 1 ] || fail "$entry: Exec has arguments this test does not expect: $argv"
@@ -267,6 +267,7 @@ run_like_menu() {
     box=$(find_window "$BOX_TITLE")
     if [ -n "$box" ]; then
       press "$box" Return
+      boxes=$((boxes + 1))
     else
       window=$(find_window "$WINDOW_TITLE")
       [ -z "$window" ] || break
@@ -295,5 +296,6 @@ run_like_menu() {
   wait "$PROGRAM_PID" || status=$?
   PROGRAM_PID=
   [ "$status" -eq 0 ] || { show_program_output; fail "the program ended with status $status"; }
-  echo "menu entry $(basename "$entry"): ran $program in $cwd, window icon $(echo $sizes), exit 0"
+  echo "menu entry $(basename "$entry"): ran $program in $cwd, $boxes message box(es) closed," \
+       "window icon $(echo $sizes), exit 0"
 }
