@@ -93,6 +93,8 @@ dpkg-deb --fsys-tarfile "$deb" | tar -xOf - ./usr/share/doc/declimap/changelog.g
 # Unpack into the temporary folder (no package database involved) and check every file.
 dpkg -x "$deb" "$tmp/root"
 check_installed_tree "$tmp/root" /usr "$source_dir" "$app_id"
+[ "$(env -u DISPLAY "$tmp/root/usr/bin/declimap" --version)" = "declimap $version" ] \
+  || fail "the packaged program's --version is not 'declimap $version'"
 echo "package: $(wc -l <"$tmp/contents") files, all present and right"
 
 # Both menu entries, as a menu starts them: /usr of the entries is the unpacked /usr.

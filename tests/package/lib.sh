@@ -109,7 +109,7 @@ check_installed_tree() {
   local data=$root$prefix/share/declimap doc=$root$prefix/share/doc/declimap
   local man=$root$prefix/share/man/man1/declimap.1.gz
   local metainfo=$root$prefix/share/metainfo/$app_id.metainfo.xml
-  local apps=$root$prefix/share/applications model models_source models_installed out
+  local apps=$root$prefix/share/applications model models_source models_installed out folder epoch
 
   [ -x "$root$prefix/bin/declimap" ] || fail "no program at $root$prefix/bin/declimap"
 
@@ -123,6 +123,15 @@ check_installed_tree() {
       || fail "the installed model $model differs from data/models/$model/WMM.COF"
   done
   [ "$(ls "$data/models/WMM2025")" = WMM.COF ] || fail "the WMM2025 folder holds more than WMM.COF"
+  # Each shipped model loads: the command line, started in the model's folder without a
+  # display, prints a declination for a year inside the model's life span.
+  for folder in "$data" "$data"/models/*/; do
+    epoch=$(awk 'NR == 1 { print int($1); exit }' "$folder/WMM.COF")
+    out=$(cd "$folder" && env -u DISPLAY -u WAYLAND_DISPLAY "$root$prefix/bin/declimap" \
+            --latitude 48.39 --longitude -4.49 --year "$((epoch + 1))" 2>&1) \
+      || fail "declimap in $folder: $out"
+    grep -qxE -- '-?[0-9]+\.[0-9]{2}' <<<"$out" || fail "declimap in $folder printed '$out'"
+  done
 
   check_desktop_entry "$apps/$app_id.desktop" "$prefix/bin/declimap" "$prefix/share/declimap" Declimap
   check_desktop_entry "$apps/$app_id.wmm2025.desktop" "$prefix/bin/declimap" \
