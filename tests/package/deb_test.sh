@@ -49,13 +49,13 @@ dpkg-deb -f "$deb" Maintainer | grep -qE '^[^<]+ <[^@> ]+@[^> ]+>$' \
 # A summary line, then an extended description of at least one line.
 [ "$(dpkg-deb -f "$deb" Description | wc -l)" -ge 2 ] || fail "the package has no extended description"
 
-# lintian: no error and no warning, and no override hides one. As root it runs as nobody,
-# with a home in the temporary folder, so it writes nothing of root's.
-lintian_run=(lintian --no-cfg --fail-on error,warning --display-level '>=warning' "$deb")
+# lintian: no error and no warning, and no override hides one. Its home and its scratch
+# files (it leaves some behind) go to the temporary folder; as root it runs as nobody.
+mkdir -m 777 "$tmp/lintian-home" "$tmp/lintian-tmp"
+lintian_run=(env HOME="$tmp/lintian-home" TMPDIR="$tmp/lintian-tmp"
+             lintian --no-cfg --fail-on error,warning --display-level '>=warning' "$deb")
 if [ "$(id -u)" -eq 0 ] && id nobody >/dev/null 2>&1; then
-  mkdir -m 777 "$tmp/lintian-home"
-  lintian_run=(setpriv --reuid=nobody --regid="$(id -g nobody)" --clear-groups --reset-env
-               env HOME="$tmp/lintian-home" "${lintian_run[@]}")
+  lintian_run=(setpriv --reuid=nobody --regid="$(id -g nobody)" --clear-groups --reset-env "${lintian_run[@]}")
 fi
 if ! "${lintian_run[@]}" >"$tmp/lintian.log" 2>&1 || grep -q '^[EW]: ' "$tmp/lintian.log"; then
   cat "$tmp/lintian.log"
