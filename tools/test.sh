@@ -13,7 +13,7 @@ jobs=$(nproc)
 
 cmake -S . -B build-asan -G Ninja -DDECLIMAP_SANITIZE=ON -DDECLIMAP_BENCH=OFF
 cmake --build build-asan -j "$jobs"
-# The package tests install what they build; an instrumented program is not one to install.
+# The package tests pack what they build; an instrumented program is not one to ship.
 LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp" \
   ctest --test-dir build-asan --output-on-failure --no-tests=error -j "$jobs" -LE package
 
