@@ -55,6 +55,7 @@ constexpr double kZoneEdgeWidth = 0.8;
 // Labels.
 constexpr int kLabelPixelSize = 8;
 constexpr double kLabelHalo = 1.2;             // background kept round the text, pixels
+constexpr int kLabelHaloShifts = 12;           // copies of the text that make the halo
 constexpr double kLabelGap_px = 12.0;          // between two labels
 constexpr double kLabelEdgeMargin_px = 3.0;    // from the chart's edges
 constexpr double kLabelEvery_px = 230.0;       // about one label per this much line
@@ -322,13 +323,15 @@ void drawLabel(QPainter& painter, const Label& label, const QFont& font, const Q
     const QRectF tight = metrics.tightBoundingRect(text);
     // Baseline origin that centres the text's ink on the label's centre.
     const QPointF origin = label.centre - tight.center();
-    QPainterPath outline;
-    outline.addText(origin, font, text);
-    painter.setPen(QPen(background, 2 * kLabelHalo + 0.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    painter.setBrush(background);
-    painter.drawPath(outline);
-    painter.setPen(labelColour(label.level));
     painter.setFont(font);
+    // The halo: the text in the background's colour, shifted all round. Cheaper by far than
+    // stroking the glyphs' outlines, since the glyphs come from Qt's cache.
+    painter.setPen(background);
+    for (int k = 0; k < kLabelHaloShifts; ++k) {
+        const double angle = 2 * M_PI * k / kLabelHaloShifts;
+        painter.drawText(origin + QPointF(std::cos(angle), std::sin(angle)) * kLabelHalo, text);
+    }
+    painter.setPen(labelColour(label.level));
     painter.drawText(origin, text);
 }
 

@@ -10,8 +10,9 @@
 namespace {
 
 // The model is evaluated this many pixels apart; its field varies slowly enough at this
-// spacing for the cubic interpolant to place every line within a small fraction of a pixel.
-constexpr double kFieldStep_px = 4.0;
+// spacing for the cubic interpolant to place every line within a small fraction of a pixel
+// (within 0.04 px for the shipped models; 0.13 px 8 px apart, 0.01 px 4 px apart).
+constexpr double kFieldStep_px = 6.0;
 // Samples beyond the chart's edges, so that the cubic near an edge has samples on both sides.
 constexpr double kFieldMargin_px = 3 * kFieldStep_px;
 // The fine grids the lines are traced through, in device pixels: near enough for a line
@@ -21,6 +22,8 @@ constexpr double kTraceStep_devicePx = 2.0;
 constexpr double kTraceMargin_px = 1.0;
 
 constexpr double kIntensityBucket_nT = 1000.0;
+// Points closer than this to the line drawn without them are left out, device pixels.
+constexpr double kSimplification_devicePx = 0.05;
 constexpr int kPoleIterations = 8;
 
 bool cancelled(const std::atomic_bool* cancel) { return cancel && *cancel; }
@@ -44,35 +47,75 @@ bool fillFineGrids(const FieldInterpolant& field, const ChartGeometry& chart, do
             stopped = true;
             return;
         }
-        for (int column = 0; column < declination->columns; ++column) {
-            const HorizontalField f = field.at(declination->position(column, row));
-            const size_t k = size_t(row) * size_t(declination->columns) + size_t(column);
-            declination->values[k] = float(f.declination());
-            intensity->values[k] = float(f.intensity());
-        }
+        const size_t first = size_t(row) * size_t(declination->columns);
+        field.row(declination->position(0, row).y(), declination->x0, step, declination->columns,
+                  &declination->values[first], &intensity->values[first]);
     });
     return !stopped;
+}
+
+// The line's points less those that lie within tolerance pixels of the chord between the
+// points kept either side (Douglas and Peucker): the points kept are points of the line, and
+// the line drawn straight between them strays no further than the tolerance.
+QList<QPointF> simplified(const QList<QPointF>& points, double tolerance) {
+    if (points.size() < 3)
+        return points;
+    std::vector<char> keep(size_t(points.size()), 0);
+    keep.front() = keep.back() = 1;
+    std::vector<std::pair<qsizetype, qsizetype>> spans{{0, points.size() - 1}};
+    while (!spans.empty()) {
+        const auto [first, last] = spans.back();
+        spans.pop_back();
+        const QPointF a = points[first], b = points[last];
+        const QPointF chord = b - a;
+        const double length = std::hypot(chord.x(), chord.y());
+        double farthest = -1;
+        qsizetype at = -1;
+        for (qsizetype k = first + 1; k < last; ++k) {
+            const QPointF v = points[k] - a;
+            const double d = length > 0 ? std::abs(chord.x() * v.y() - chord.y() * v.x()) / length
+                                        : std::hypot(v.x(), v.y());
+            if (d > farthest) {
+                farthest = d;
+                at = k;
+            }
+        }
+        if (at >= 0 && farthest > tolerance) {
+            keep[size_t(at)] = 1;
+            spans.push_back({first, at});
+            spans.push_back({at, last});
+        }
+    }
+    QList<QPointF> result;
+    for (qsizetype k = 0; k < points.size(); ++k) {
+        if (keep[size_t(k)])
+            result.append(points[k]);
+    }
+    return result;
 }
 
 // The parts of a line where it keeps at least minSpacing pixels from the next line of its
 // kind (levels step degrees apart).
 QList<ChartLine> visibleRuns(const ContourLine& line, ChartLine::Kind kind, const FieldInterpolant& field,
-                             double step, double minSpacing) {
+                             double step, double minSpacing, double tolerance) {
     QList<ChartLine> runs;
     ChartLine run{kind, line.level, {}};
+    auto close = [&] {
+        if (run.points.size() > 1) {
+            run.points = simplified(run.points, tolerance);
+            runs.append(run);
+        }
+        run.points.clear();
+    };
     const double maxGradient = step / minSpacing;
     for (const QPointF& p : line.points) {
         const QPointF g = field.at(p).declinationGradient();
-        if (std::hypot(g.x(), g.y()) <= maxGradient) {
+        if (std::hypot(g.x(), g.y()) <= maxGradient)
             run.points.append(p);
-        } else {
-            if (run.points.size() > 1)
-                runs.append(run);
-            run.points.clear();
-        }
+        else
+            close();
     }
-    if (run.points.size() > 1)
-        runs.append(run);
+    close();
     return runs;
 }
 
@@ -108,6 +151,7 @@ bool traceField(const MagneticModel& model, float year, qreal devicePixelRatio, 
         return false;
     const FieldInterpolant field(traced->field);
     const double step = kTraceStep_devicePx / devicePixelRatio;
+    const double tolerance = kSimplification_devicePx / devicePixelRatio;
     if (!fillFineGrids(field, chart, step, options.threads, options.cancel, &traced->declination,
                        &traced->intensity))
         return false;
@@ -115,7 +159,7 @@ bool traceField(const MagneticModel& model, float year, qreal devicePixelRatio, 
     // Every level on a thread of its own; the lines are gathered in the order of the levels,
     // so the chart comes out the same whatever the threads did first.
     const ContourTracer isogones(traced->declination, kIsogoneStep_deg,
-                                 [&field](QPointF p) { return field.declinationAt(p); });
+                                 [&field](QPointF p) { return field.declinationAt(p); }, options.threads);
     const int levels = 360 / kIsogoneStep_deg;
     std::vector<QList<ChartLine>> runsOfLevel(static_cast<size_t>(levels));
     std::atomic_bool stopped{false};
@@ -128,8 +172,9 @@ bool traceField(const MagneticModel& model, float year, qreal devicePixelRatio, 
         const bool major = level % kMajorIsogoneStep_deg == 0;
         for (const ContourLine& line : isogones.trace(level)) {
             runsOfLevel[size_t(index)] +=
-                major ? visibleRuns(line, ChartLine::MajorIsogone, field, kMajorIsogoneStep_deg, kMajorMinSpacing_px)
-                      : visibleRuns(line, ChartLine::Isogone, field, kIsogoneStep_deg, kThinMinSpacing_px);
+                major ? visibleRuns(line, ChartLine::MajorIsogone, field, kMajorIsogoneStep_deg, kMajorMinSpacing_px,
+                                        tolerance)
+                      : visibleRuns(line, ChartLine::Isogone, field, kIsogoneStep_deg, kThinMinSpacing_px, tolerance);
         }
     });
     if (stopped)
@@ -143,13 +188,13 @@ bool traceField(const MagneticModel& model, float year, qreal devicePixelRatio, 
     }
 
     const ContourTracer zones(traced->intensity, kIntensityBucket_nT,
-                              [&field](QPointF p) { return field.intensityAt(p); });
+                              [&field](QPointF p) { return field.intensityAt(p); }, options.threads);
     for (const double threshold : {kCautionIntensity_nT, kBlackoutIntensity_nT}) {
         for (const ContourLine& line : zones.trace(threshold))
-            traced->lines.lines.append({ChartLine::ZoneBoundary, threshold, line.points});
+            traced->lines.lines.append({ChartLine::ZoneBoundary, threshold, simplified(line.points, tolerance)});
     }
 
-    for (const QPointF& cell : windingCells(traced->declination)) {
+    for (const QPointF& cell : windingCells(traced->declination, options.threads)) {
         const QPointF pole = refinedPole(field, cell, 2 * step);
         if (chart.contains(pole))
             traced->lines.magneticPoles.append(pole);

@@ -1,5 +1,7 @@
 #include "contours.h"
 
+#include "parallel.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -30,7 +32,8 @@ double wrapDegrees(double d) {
     return d;
 }
 
-ContourTracer::ContourTracer(const ScalarGrid& grid, double bucketWidth, std::function<double(QPointF)> valueAt)
+ContourTracer::ContourTracer(const ScalarGrid& grid, double bucketWidth, std::function<double(QPointF)> valueAt,
+                             int threads)
     : grid_(grid), valueAt_(std::move(valueAt)), bucketWidth_(bucketWidth) {
     const int nx = grid.columns, ny = grid.rows;
     if (nx < 2 || ny < 2)
@@ -43,8 +46,10 @@ ContourTracer::ContourTracer(const ScalarGrid& grid, double bucketWidth, std::fu
         bucketOrigin_ = *low;
         bucketCount_ = int(std::floor((*high - *low) / bucketWidth)) + 1;
     }
-    cellsOfBucket_.resize(size_t(bucketCount_));
-    for (int j = 0; j + 1 < ny; ++j) {
+    // Each cell's first bucket and how many it spans, a row of cells at a time...
+    const int cellCount = (nx - 1) * (ny - 1);
+    std::vector<int> firstBucket(static_cast<size_t>(cellCount)), spanned(static_cast<size_t>(cellCount));
+    parallelFor(ny - 1, threads, [&](int, int j) {
         for (int i = 0; i + 1 < nx; ++i) {
             const double base = grid.at(i, j);
             double low = 0, high = 0;
@@ -53,20 +58,35 @@ ContourTracer::ContourTracer(const ScalarGrid& grid, double bucketWidth, std::fu
                 low = std::min(low, offset);
                 high = std::max(high, offset);
             }
-            const int cell = j * (nx - 1) + i;
+            const size_t cell = size_t(j) * size_t(nx - 1) + size_t(i);
             if (grid.angular && high - low >= kTurn - bucketWidth) {
-                for (auto& bucket : cellsOfBucket_)
-                    bucket.push_back(cell);
+                firstBucket[cell] = 0;
+                spanned[cell] = bucketCount_;
                 continue;
             }
-            const int first = bucketOf(base + low - kRangeSlack);
-            const int spanned = int(std::floor((base + high + kRangeSlack - bucketOrigin_) / bucketWidth)) -
-                                int(std::floor((base + low - kRangeSlack - bucketOrigin_) / bucketWidth));
-            for (int k = 0; k <= std::min(spanned, bucketCount_ - 1); ++k) {
-                const int bucket = grid.angular ? (first + k) % bucketCount_ : std::min(first + k, bucketCount_ - 1);
-                cellsOfBucket_[size_t(bucket)].push_back(cell);
-            }
+            firstBucket[cell] = bucketOf(base + low - kRangeSlack);
+            const int last = int(std::floor((base + high + kRangeSlack - bucketOrigin_) / bucketWidth));
+            const int first = int(std::floor((base + low - kRangeSlack - bucketOrigin_) / bucketWidth));
+            spanned[cell] = std::min(last - first + 1, bucketCount_);
         }
+    });
+    // ...then every cell filed under its buckets, in the grid's order (a counting sort).
+    auto bucketAt = [&](int cell, int k) {
+        const int b = firstBucket[size_t(cell)] + k;
+        return grid.angular ? b % bucketCount_ : std::min(b, bucketCount_ - 1);
+    };
+    bucketStart_.assign(size_t(bucketCount_) + 1, 0);
+    for (int cell = 0; cell < cellCount; ++cell) {
+        for (int k = 0; k < spanned[size_t(cell)]; ++k)
+            ++bucketStart_[size_t(bucketAt(cell, k)) + 1];
+    }
+    for (int b = 0; b < bucketCount_; ++b)
+        bucketStart_[size_t(b) + 1] += bucketStart_[size_t(b)];
+    cells_.resize(size_t(bucketStart_.back()));
+    std::vector<int> filled(bucketStart_.begin(), bucketStart_.end() - 1);
+    for (int cell = 0; cell < cellCount; ++cell) {
+        for (int k = 0; k < spanned[size_t(cell)]; ++k)
+            cells_[size_t(filled[size_t(bucketAt(cell, k))]++)] = cell;
     }
 }
 
@@ -179,7 +199,9 @@ QList<ContourLine> ContourTracer::trace(double level) const {
         (nb.link[0] < 0 ? nb.link[0] : nb.link[1]) = a;
     };
 
-    for (const int cell : cellsOfBucket_[size_t(bucketOf(level))]) {
+    const int bucket = bucketOf(level);
+    for (int n = bucketStart_[size_t(bucket)]; n < bucketStart_[size_t(bucket) + 1]; ++n) {
+        const int cell = cells_[size_t(n)];
         const int i = cell % (nx - 1), j = cell / (nx - 1);
         const int c0 = j * nx + i;  // corners clockwise from the top left
         const std::array<int, 4> corner = {c0, c0 + 1, c0 + nx + 1, c0 + nx};
@@ -247,19 +269,24 @@ QList<ContourLine> ContourTracer::trace(double level) const {
     return lines;
 }
 
-QList<QPointF> windingCells(const ScalarGrid& grid) {
-    // Neighbouring cells can both show the turn when the pole lies on their common side.
-    const double samePole_px = 2 * grid.step;
-    QList<QPointF> poles;
-    for (int j = 0; j + 1 < grid.rows; ++j) {
+QList<QPointF> windingCells(const ScalarGrid& grid, int threads) {
+    // The cells that turn, a row at a time, gathered in the grid's order.
+    std::vector<QList<QPointF>> turningInRow(size_t(std::max(grid.rows - 1, 0)));
+    parallelFor(grid.rows - 1, threads, [&](int, int j) {
         for (int i = 0; i + 1 < grid.columns; ++i) {
             const float corner[4] = {grid.at(i, j), grid.at(i + 1, j), grid.at(i + 1, j + 1), grid.at(i, j + 1)};
             double turn = 0;
             for (int k = 0; k < 4; ++k)
                 turn += wrapDegrees(double(corner[(k + 1) % 4]) - corner[k]);
-            if (std::abs(turn) < kHalfTurn)
-                continue;
-            const QPointF centre = grid.position(i + 0.5, j + 0.5);
+            if (std::abs(turn) >= kHalfTurn)
+                turningInRow[size_t(j)].append(grid.position(i + 0.5, j + 0.5));
+        }
+    });
+    // Neighbouring cells can both show the turn when the pole lies on their common side.
+    const double samePole_px = 2 * grid.step;
+    QList<QPointF> poles;
+    for (const QList<QPointF>& row : turningInRow) {
+        for (const QPointF& centre : row) {
             const bool known = std::any_of(poles.begin(), poles.end(), [&](const QPointF& p) {
                 return std::hypot(p.x() - centre.x(), p.y() - centre.y()) < samePole_px;
             });

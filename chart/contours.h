@@ -48,10 +48,12 @@ struct ContourLine {
 class ContourTracer {
 public:
     // bucketWidth: the levels' spacing, or less; cells are indexed by the buckets of that
-    // width their values span, so that a level visits only the cells it may cross.
+    // width their values span, so that a level visits only the cells it may cross. The index
+    // is built on up to `threads` threads (0: one per core).
     // valueAt (optional) gives the quantity at any position; it must be safe to call from
     // several threads when trace is.
-    ContourTracer(const ScalarGrid& grid, double bucketWidth, std::function<double(QPointF)> valueAt = {});
+    ContourTracer(const ScalarGrid& grid, double bucketWidth, std::function<double(QPointF)> valueAt = {},
+                  int threads = 1);
 
     // The lines of one level (for an angular grid, degrees in (-180, 180]). Const: several
     // threads may trace levels at once.
@@ -69,11 +71,15 @@ private:
     double bucketWidth_;
     double bucketOrigin_ = 0;
     int bucketCount_ = 0;
-    std::vector<std::vector<int>> cellsOfBucket_;  // cell = row * (columns - 1) + column
+    // The cells of bucket b are cells_[bucketStart_[b]] up to cells_[bucketStart_[b + 1]],
+    // in the grid's order; cell = row * (columns - 1) + column.
+    std::vector<int> bucketStart_;
+    std::vector<int> cells_;
 };
 
 // Chart positions of the magnetic poles within an angular grid: the centres of the cells round
-// which the declination turns a whole circle, one position per pole.
-QList<QPointF> windingCells(const ScalarGrid& grid);
+// which the declination turns a whole circle, one position per pole. Looks on up to `threads`
+// threads (0: one per core).
+QList<QPointF> windingCells(const ScalarGrid& grid, int threads = 1);
 
 #endif

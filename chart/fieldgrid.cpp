@@ -162,3 +162,38 @@ double FieldInterpolant::intensityAt(QPointF position) const {
     components(position, &north, &east);
     return std::hypot(north, east);
 }
+
+void FieldInterpolant::row(double y, double x0, double step, int count, float* declination, float* intensity) const {
+    int j0 = 0;
+    double ty = 0;
+    stencil((y - grid_.y0) / grid_.step, grid_.rows, &j0, &ty);
+    double wy[4];
+    cubicWeights(ty, wy, nullptr);
+    // The components interpolated in y at every sample column of the row...
+    std::vector<double> north(size_t(grid_.columns)), east(size_t(grid_.columns));
+    for (int c = 0; c < grid_.columns; ++c) {
+        double x = 0, e = 0;
+        for (int b = 0; b < 4; ++b) {
+            const size_t k = size_t(j0 + b) * size_t(grid_.columns) + size_t(c);
+            x += wy[b] * grid_.north_nT[k];
+            e += wy[b] * grid_.east_nT[k];
+        }
+        north[size_t(c)] = x;
+        east[size_t(c)] = e;
+    }
+    // ...then in x at each position.
+    for (int i = 0; i < count; ++i) {
+        int i0 = 0;
+        double tx = 0;
+        stencil((x0 + i * step - grid_.x0) / grid_.step, grid_.columns, &i0, &tx);
+        double wx[4];
+        cubicWeights(tx, wx, nullptr);
+        double x = 0, e = 0;
+        for (int a = 0; a < 4; ++a) {
+            x += wx[a] * north[size_t(i0 + a)];
+            e += wx[a] * east[size_t(i0 + a)];
+        }
+        declination[i] = float(std::atan2(e, x) * kDegreesPerRadian);
+        intensity[i] = float(std::hypot(x, e));
+    }
+}

@@ -4,7 +4,7 @@
 // The declination and the horizontal intensity are derived from the field's north and east
 // components rather than sampled themselves: the components vary smoothly everywhere, also
 // round a magnetic pole, where the declination turns a full circle and the intensity has the
-// tip of a cone. A cubic through the components, four pixels apart, stays within a small
+// tip of a cone. A cubic through the components, six pixels apart, stays within a small
 // fraction of a pixel of the model (tests/chart checks every line drawn against the model).
 #ifndef DECLIMAP_CHART_FIELDGRID_H
 #define DECLIMAP_CHART_FIELDGRID_H
@@ -64,6 +64,9 @@ public:
     // The declination (degrees) and the horizontal intensity (nT) alone, cheaper.
     double declinationAt(QPointF position) const;
     double intensityAt(QPointF position) const;
+    // Both along a row of positions (x0 + i * step, y), 0 <= i < count, cheaper still: the
+    // cubic in y is taken once per sample column.
+    void row(double y, double x0, double step, int count, float* declination, float* intensity) const;
 
     const FieldGrid& grid() const { return grid_; }
 

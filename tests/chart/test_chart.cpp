@@ -328,12 +328,21 @@ void ChartTest::isogonesLieOnTheirLevels() {
     QVERIFY(zoneLines >= 2);
     QVERIFY(points[1] > 50);
 
-    // The poles: where the horizontal field vanishes, within the same tolerance.
+    // The poles: where the horizontal field vanishes, within the same tolerance. Near a
+    // pole the north and east components are nearly linear, so the distance to it is the
+    // length of one Newton step on them (derivatives a quarter pixel either side).
     QCOMPARE(drawn.magneticPoles.size(), 1);
     for (const QPointF& pole : drawn.magneticPoles) {
-        const double h = direct.intensity(pole);
-        const double d = distanceToLevel([&](QPointF q) { return direct.intensity(q); }, pole, 0.0, false);
-        QVERIFY2(d <= tolerance_px, qPrintable(QStringLiteral("pole %1 px off (H %2 nT)").arg(d).arg(h)));
+        constexpr double h = 0.25;
+        const MagneticField f = direct.at(pole);
+        const MagneticField left = direct.at(pole - QPointF(h, 0)), right = direct.at(pole + QPointF(h, 0));
+        const MagneticField up = direct.at(pole - QPointF(0, h)), down = direct.at(pole + QPointF(0, h));
+        const double xx = (right.north_nT - left.north_nT) / (2 * h), xy = (down.north_nT - up.north_nT) / (2 * h);
+        const double yx = (right.east_nT - left.east_nT) / (2 * h), yy = (down.east_nT - up.east_nT) / (2 * h);
+        const double det = xx * yy - xy * yx;
+        const double dx = (yy * f.north_nT - xy * f.east_nT) / det, dy = (-yx * f.north_nT + xx * f.east_nT) / det;
+        const double d = std::hypot(dx, dy);
+        QVERIFY2(d <= tolerance_px, qPrintable(QStringLiteral("pole %1 px off (H %2 nT)").arg(d).arg(f.horizontal_intensity_nT)));
         QVERIFY(pole.y() > direct.chart.height / 2);  // the south one
     }
 }
@@ -342,8 +351,9 @@ void ChartTest::zonesFollowTheHorizontalField_data() { isogonesLieOnTheirLevels_
 
 // The zones' wash lies where the model's horizontal field is weak: no tint where it is
 // clearly above the caution threshold, and most pixels tinted where it is clearly below
-// (about three in four: the coloured lines crowd towards the pole and cover the rest). "Clearly": more than a pixel from
-// the threshold, by the model's own gradient.
+// (about three in four: the coloured lines crowd towards the pole and cover the rest).
+// "Clearly": further from the threshold than the zone's edge line and its antialiasing
+// reach, by the model's own gradient.
 void ChartTest::zonesFollowTheHorizontalField() {
     QFETCH(QString, file);
     QFETCH(float, year);
@@ -354,6 +364,7 @@ void ChartTest::zonesFollowTheHorizontalField() {
     // The caption's key shows the zones' colours; it sits in the bottom left corner.
     const QRectF key(0, direct.chart.height - 45, 170, 45);
 
+    constexpr double kClear_px = 1.5;
     int inside = 0, insideTinted = 0, outsideTinted = 0;
     for (int y = 0; y < image.height(); y += 2) {
         for (int x = 0; x < image.width(); x += 2) {
@@ -368,10 +379,10 @@ void ChartTest::zonesFollowTheHorizontalField() {
             }
             const double d = distanceToLevel([&](QPointF q) { return direct.intensity(q); }, position,
                                              kCautionIntensity_nT, false);
-            if (h < kCautionIntensity_nT && d > 1.0) {
+            if (h < kCautionIntensity_nT && d > kClear_px) {
                 ++inside;
                 insideTinted += zoneTinted(image.pixel(x, y));
-            } else if (h > kCautionIntensity_nT && d > 1.0) {
+            } else if (h > kCautionIntensity_nT && d > kClear_px) {
                 outsideTinted += zoneTinted(image.pixel(x, y));
             }
         }
