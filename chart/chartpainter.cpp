@@ -92,9 +92,9 @@ QString labelText(int level) {
 
 bool cancelled(const std::atomic_bool* cancel) { return cancel && *cancel; }
 
-QSize deviceSize(const ChartGeometry& chart, qreal dpr) {
-    return QSize(int(std::ceil(chart.width * dpr - 1e-9)), int(std::ceil(chart.height * dpr - 1e-9)));
-}
+// Rounded as Qt rounds a widget's size in device pixels, so that a label of the chart's size
+// shows the image as it is, unscaled.
+QSize deviceSize(const ChartGeometry& chart, qreal dpr) { return QSize(chart.width, chart.height) * dpr; }
 
 QFont chartFont(int pixelSize, QFont::Weight weight) {
     QFont font(QStringLiteral("DejaVu Sans"));

@@ -11,7 +11,7 @@
 #include <atomic>
 
 // The chart as an opaque image of the traced geometry's size times its device pixel ratio
-// (rounded up), with that ratio set. Null when *cancel (if given) became true meanwhile.
+// (rounded to the nearest pixel), with that ratio set. Null when *cancel (if given) became true meanwhile.
 QImage paintChart(const TracedChart& traced, const QString& caption, const std::atomic_bool* cancel);
 
 #endif

@@ -59,7 +59,8 @@ struct ChartLines {
 ChartLines traceChart(MagneticModel model, float year, qreal devicePixelRatio, const ChartOptions& options = {});
 
 // The chart, an opaque image of options.size logical pixels: options.size * devicePixelRatio
-// device pixels (rounded up), with that device pixel ratio set. Null when cancelled, or when
+// device pixels (rounded to the nearest, as Qt rounds a widget's size, so that a label of that
+// size shows it unscaled), with that device pixel ratio set. Null when cancelled, or when
 // the size is empty or the ratio not positive.
 QImage drawChart(MagneticModel model, float year, qreal devicePixelRatio, const ChartOptions& options = {});
 

@@ -402,6 +402,8 @@ void ChartTest::imageSizeAndRatio_data() {
     QTest::newRow("dialog at 1.5x") << QSize(581, 320) << 1.5 << QSize(872, 480);
     QTest::newRow("dialog at 2x") << QSize(581, 320) << 2.0 << QSize(1162, 640);
     QTest::newRow("committed picture at 2x") << kChartSize << 2.0 << QSize(1164, 642);
+    // Rounded as Qt rounds a widget's size: 726.25 x 400.
+    QTest::newRow("dialog at 1.25x") << QSize(581, 320) << 1.25 << QSize(726, 400);
     QTest::newRow("no ratio") << kChartSize << 0.0 << QSize();
     QTest::newRow("empty") << QSize(0, 321) << 1.0 << QSize();
 }
@@ -420,6 +422,7 @@ void ChartTest::imageSizeAndRatio() {
     QCOMPARE(image.size(), pixels);
     QCOMPARE(image.devicePixelRatio(), ratio);
     QVERIFY(!image.hasAlphaChannel());
+    QCOMPARE(image.size(), size * ratio);
     // Laid out at its logical size: within a device pixel of the size asked for.
     QVERIFY(std::abs(image.deviceIndependentSize().width() - size.width()) < 1);
     QVERIFY(std::abs(image.deviceIndependentSize().height() - size.height()) < 1);
