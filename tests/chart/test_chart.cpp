@@ -284,12 +284,16 @@ void ChartTest::isogonesLieOnTheirLevels_data() {
     QTest::addColumn<QString>("file");
     QTest::addColumn<float>("year");
     QTest::addColumn<qreal>("ratio");
+    QTest::addColumn<QSize>("size");
     for (const ModelFile& model : kModels) {
         for (const float year : {model.epoch, model.epoch + 5})
             for (const qreal ratio : {1.0, 2.0})
                 QTest::addRow("%s %.0f at %gx", model.file, double(year), ratio)
-                    << kSourceDir + QLatin1Char('/') + QLatin1String(model.file) << year << ratio;
+                    << kSourceDir + QLatin1Char('/') + QLatin1String(model.file) << year << ratio << kChartSize;
     }
+    // The dialog's chart: today's model in 2026, at the label's size, on a 150 % desktop.
+    QTest::newRow("the dialog's chart at 1.5x")
+        << kSourceDir + QStringLiteral("/data/models/WMM2025/WMM.COF") << 2026.0f << 1.5 << QSize(581, 320);
 }
 
 // Every point of every line drawn lies within half a device pixel of where the model itself
@@ -299,8 +303,11 @@ void ChartTest::isogonesLieOnTheirLevels() {
     QFETCH(QString, file);
     QFETCH(float, year);
     QFETCH(qreal, ratio);
-    DirectModel direct{loadModel(file), year, ChartGeometry()};
-    const ChartLines drawn = traceChart(direct.model, year, ratio);
+    QFETCH(QSize, size);
+    DirectModel direct{loadModel(file), year, ChartGeometry(size)};
+    ChartOptions options;
+    options.size = size;
+    const ChartLines drawn = traceChart(direct.model, year, ratio, options);
 
     const double tolerance_px = 0.5 / ratio;
     double worst[2] = {0, 0};  // isogones, zone edges
@@ -358,8 +365,11 @@ void ChartTest::zonesFollowTheHorizontalField() {
     QFETCH(QString, file);
     QFETCH(float, year);
     QFETCH(qreal, ratio);
-    DirectModel direct{loadModel(file), year, ChartGeometry()};
-    const QImage image = drawChart(direct.model, year, ratio);
+    QFETCH(QSize, size);
+    DirectModel direct{loadModel(file), year, ChartGeometry(size)};
+    ChartOptions options;
+    options.size = size;
+    const QImage image = drawChart(direct.model, year, ratio, options);
     QVERIFY(!image.isNull());
     // The caption's key shows the zones' colours; it sits in the bottom left corner.
     const QRectF key(0, direct.chart.height - 45, 170, 45);

@@ -1,7 +1,7 @@
 // chartgen: draws the world declination chart that the program carries.
 //
 //   chartgen --coefficients data/WMM.COF --output images/cartedumonde.png
-//            [--year 2000.0] [--device-pixel-ratio 2]
+//            [--year 2000.0] [--device-pixel-ratio 2] [--size 581x320]
 //
 // Run it through the build: `cmake --build BUILD --target chart`. The drawing is the chart
 // unit's, the same the dialog draws for the model it reads; the year defaults to the model's
@@ -44,7 +44,10 @@ int main(int argc, char** argv) {
         QStringLiteral("Decimal year of the chart (default: the model's epoch)."), QStringLiteral("year"));
     const QCommandLineOption ratioOption(QStringLiteral("device-pixel-ratio"),
         QStringLiteral("Device pixels per chart pixel (default: 1)."), QStringLiteral("ratio"), QStringLiteral("1"));
-    parser.addOptions({coefficientsOption, outputOption, yearOption, ratioOption});
+    const QCommandLineOption sizeOption(QStringLiteral("size"),
+        QStringLiteral("Logical size in pixels (default: 582x321, the chart the program carries)."),
+        QStringLiteral("WxH"));
+    parser.addOptions({coefficientsOption, outputOption, yearOption, ratioOption, sizeOption});
     parser.process(app);
     if (!parser.isSet(coefficientsOption) || !parser.isSet(outputOption))
         return fail(QStringLiteral("--coefficients and --output are required (see --help)"));
@@ -54,6 +57,14 @@ int main(int argc, char** argv) {
     const double ratio = parser.value(ratioOption).toDouble(&ratioOk);
     if (!ratioOk || ratio <= 0)
         return fail(QStringLiteral("--device-pixel-ratio takes a positive number"));
+    ChartOptions options;
+    if (parser.isSet(sizeOption)) {
+        const QStringList sides = parser.value(sizeOption).split(QLatin1Char('x'));
+        bool widthOk = false, heightOk = false;
+        options.size = QSize(sides.value(0).toInt(&widthOk), sides.value(1).toInt(&heightOk));
+        if (sides.size() != 2 || !widthOk || !heightOk || options.size.isEmpty())
+            return fail(QStringLiteral("--size takes WIDTHxHEIGHT in pixels"));
+    }
     if (!QFileInfo(coefficients).isReadable())
         return fail(QStringLiteral("cannot read %1").arg(coefficients));
 
@@ -71,7 +82,7 @@ int main(int argc, char** argv) {
         if (!yearOk)
             return fail(QStringLiteral("--year takes a decimal year"));
     }
-    const QImage image = drawChart(model, year, ratio);
+    const QImage image = drawChart(model, year, ratio, options);
     if (image.isNull())
         return fail(QStringLiteral("the chart could not be drawn"));
     if (!image.save(output, "PNG"))
