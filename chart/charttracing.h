@@ -15,7 +15,7 @@ class MagneticModel;
 struct TracedChart {
     ChartGeometry geometry;
     qreal devicePixelRatio = 1;
-    FieldGrid field;          // the model's samples, kFieldStep_px apart
+    FieldGrid field;          // the model's samples, six pixels apart
     ScalarGrid declination;   // from the field's interpolant, a fine grid, degrees
     ScalarGrid intensity;     // the same for the horizontal intensity, nT
     ChartLines lines;         // what the chart draws
