@@ -1,30 +1,41 @@
 #!/usr/bin/env bash
 # Builds the benchmarks in Release and prints the median of each over repeated runs: the
-# model's, then the ratio of the declination service to the floor of reading the file, then
-# the command line's batch in places a second.
+# model's, then the ratio of the declination service to the floor of reading the file; the
+# command line's batch in places a second; the chart's, then the ratio of drawing it at 1x to
+# evaluating the model at every chart pixel; the dialog's, from a year picked to the new chart
+# on screen, at scale factors 1 and 2.
 #   bench/run.sh [build-dir]     (default: build-bench next to the sources)
-# Needs what tools/deps.sh installs (cmake, ninja, libbenchmark-dev). Neither the model nor
-# the batch engine needs Qt, so the tree is configured without it.
+# Needs what tools/deps.sh installs (cmake, ninja, libbenchmark-dev, and Qt for the chart).
 set -euo pipefail
 
 src=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$src/build-bench}
 repetitions=${REPETITIONS:-10}
 
-cmake -S "$src" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DDECLIMAP_BENCH=ON -DDECLIMAP_WITH_QT=OFF >/dev/null
-cmake --build "$build" --target bench_model bench_cli >/dev/null
+cmake -S "$src" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DDECLIMAP_BENCH=ON >/dev/null
+cmake --build "$build" --target bench_model bench_cli bench_chart bench_dialog >/dev/null
 
 model_json=$(mktemp)
 cli_json=$(mktemp)
-trap 'rm -f "$model_json" "$cli_json"' EXIT
-for bench in model cli; do
+chart_json=$(mktemp)
+dialog_json=$(mktemp)
+dialog2_json=$(mktemp)
+trap 'rm -f "$model_json" "$cli_json" "$chart_json" "$dialog_json" "$dialog2_json"' EXIT
+for bench in model cli chart; do
   json_var=${bench}_json
   "$build/bench/bench_$bench" --benchmark_repetitions="$repetitions" \
     --benchmark_report_aggregates_only=true --benchmark_min_time=0.2 \
-    --benchmark_format=json >"${!json_var}"
+    --benchmark_format=json >"${!json_var}" 2>/dev/null
+done
+for scale in 1 2; do
+  json=$dialog_json
+  [ "$scale" = 1 ] || json=$dialog2_json
+  QT_SCALE_FACTOR=$scale "$build/bench/bench_dialog" --benchmark_repetitions="$repetitions" \
+    --benchmark_report_aggregates_only=true --benchmark_min_time=0.2 \
+    --benchmark_format=json >"$json" 2>/dev/null
 done
 
-python3 - "$model_json" "$cli_json" <<'PY'
+python3 - "$model_json" "$cli_json" "$chart_json" "$dialog_json" "$dialog2_json" <<'PY'
 import json, sys
 
 def medians(path):
@@ -45,4 +56,19 @@ print("\n| batch benchmark | median (places/s) |")
 print("|---|---:|")
 for name, b in batch.items():
     print(f"| {name} | {b['items_per_second']:,.0f} |")
+
+chart = medians(sys.argv[3])
+print("\n| chart benchmark | median (ms) |")
+print("|---|---:|")
+for name, b in chart.items():
+    print(f"| {name} | {b['real_time']:.2f} |")
+every_pixel = chart["BM_field_at_every_pixel/real_time"]["real_time"]
+drawing = chart["BM_draw_chart/100/real_time"]["real_time"]
+print(f"\nchart at 1x / the model at every chart pixel = {drawing / every_pixel:.2f}")
+
+print("\n| dialog benchmark | median (ms) |")
+print("|---|---:|")
+for scale, path in (("1x", sys.argv[4]), ("2x", sys.argv[5])):
+    for name, b in medians(path).items():
+        print(f"| {name} at {scale} | {b['real_time']:.2f} |")
 PY

@@ -15,6 +15,8 @@
 #include <QPalette>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QVector>
 #include <QtMath>
 
@@ -24,6 +26,7 @@
 #include "declinationtext.h"
 #include "geomag.h"
 #include "imagesourcefactory.h"
+#include "livechart.h"
 
 Coord coord;
 
@@ -103,6 +106,33 @@ float fieldValue(const QLineEdit* field) {
     return static_cast<float>(decimalValue(field->text(), validator && validator->acceptsComma()));
 }
 
+// The year list is 55 pixels wide; left of its arrow that leaves less room than four digits
+// take in a desktop's usual font (about 30 of 28 pixels in DejaVu Sans at 10 points), and the
+// last digit was cut. Its font shrinks, half a point at a time, until every item fits. Text is
+// laid out in logical pixels, so one size fits at every scale factor.
+constexpr double kSmallestListPointSize = 6.0;
+
+void shrinkFontToFitItems(QComboBox* list) {
+    QStyleOptionComboBox option;
+    option.initFrom(list);
+    option.editable = list->isEditable();
+    option.frame = list->hasFrame();
+    // The style draws the current item a pixel in from each side of its room.
+    const QRect room = list->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, list);
+    QFont font = list->font();
+    auto fits = [&] {
+        const QFontMetricsF metrics(font, list);
+        for (int i = 0; i < list->count(); ++i) {
+            if (metrics.horizontalAdvance(list->itemText(i)) > room.width() - 2 || metrics.height() > room.height())
+                return false;
+        }
+        return true;
+    };
+    while (!fits() && font.pointSizeF() > kSmallestListPointSize)
+        font.setPointSizeF(font.pointSizeF() - 0.5);
+    list->setFont(font);
+}
+
 template <typename Widget>
 Widget* makeChild(QWidget* parent, const char* name, const QRect& geometry) {
     auto* child = new Widget(parent);
@@ -155,6 +185,9 @@ DeclinaisonForm::DeclinaisonForm(QWidget* parent, const char* name, bool modal, 
     MondePixMapLabel->setCursor(Qt::CrossCursor);
     MondePixMapLabel->setPixmap(pixmapFromImageSource(QStringLiteral("cartedumonde.jpg")));
     MondePixMapLabel->setScaledContents(true);
+    // Once shown, the embedded chart gives way to the chart of the model read, drawn off the
+    // GUI thread at the label's own device pixels; a marker on it shows the fields' place.
+    liveChart_ = new LiveChart(MondePixMapLabel);
 
     DeclinaisonLabel = makeChild<QLabel>(this, "DeclinaisonLabel", QRect(471, 353, 110, 20));
     // The result field is filled with the colour of its BrightText role; a Qt 6 widget
@@ -210,6 +243,7 @@ DeclinaisonForm::DeclinaisonForm(QWidget* parent, const char* name, bool modal, 
     }
 
     languageChange();
+    shrinkFontToFitItems(YearComboBox);
     resize(kDesignedSize.expandedTo(minimumSizeHint()));
     // Qt 6 polishes a widget when it is first shown, so nothing needs to be undone here.
 
@@ -221,6 +255,11 @@ DeclinaisonForm::DeclinaisonForm(QWidget* parent, const char* name, bool modal, 
     connect(YearComboBox, &QComboBox::currentIndexChanged, this, &DeclinaisonForm::CalculDeclinaison);
     connect(AltitudeLineEdit, &QLineEdit::textChanged, this, &DeclinaisonForm::CalculDeclinaison);
     connect(QuitPushButton, &QPushButton::clicked, this, &QWidget::close);
+    // The chart follows the year, its marker the place as it is typed. Lambdas: the dialog's
+    // table of slots stays as it always was.
+    connect(YearComboBox, &QComboBox::currentIndexChanged, this, [this] { drawLiveChart(); });
+    connect(LatitudeLineEdit, &QLineEdit::textChanged, this, [this] { markPlaceOnChart(); });
+    connect(LongitudeLineEdit, &QLineEdit::textChanged, this, [this] { markPlaceOnChart(); });
 
     setTabOrder(LatitudeLineEdit, LongitudeLineEdit);
     setTabOrder(LongitudeLineEdit, YearComboBox);
@@ -247,6 +286,9 @@ void DeclinaisonForm::languageChange() {
     // The details describe the result, which has just been blanked.
     showDetails(NAN, 0.0f, 0.0f, 0.0f, 0.0f);
     setAccessibleTexts();
+    // The list may have moved to another year.
+    if (liveChart_)
+        drawLiveChart();
 }
 
 void DeclinaisonForm::setAccessibleTexts() {
@@ -318,8 +360,12 @@ void DeclinaisonForm::CalculDeclinaison() {
     float declination = calcul_decliner(latitude, longitude, year, altitude);
     // A file of another epoch moves the year list; the result shown is that of the file just
     // read at the year the list now shows.
-    if (followLoadedModel() && selectedYear() != year)
+    const bool otherModel = followLoadedModel();
+    if (otherModel && selectedYear() != year)
         declination = calcul_decliner(latitude, longitude, selectedYear(), altitude);
+    // The chart is that of the model just read.
+    if (otherModel)
+        drawLiveChart();
     // An infinite altitude, for one, yields no number: leave the field empty rather than
     // show "nan" or "inf".
     DeclinaisonLabel->setText(std::isfinite(declination)
@@ -438,4 +484,16 @@ void DeclinaisonForm::mousePressEvent(QMouseEvent* e) {
     setForegroundColor(DeclinaisonLabel, kResultColor);
     LatitudeLineEdit->setFocus();
     LatitudeLineEdit->selectAll();
+}
+
+// ---- The live chart ----
+
+void DeclinaisonForm::drawLiveChart() { liveChart_->draw(selectedYear()); }
+
+void DeclinaisonForm::markPlaceOnChart() {
+    // A field that is empty, or holds no finished number yet, marks no place.
+    if (LatitudeLineEdit->hasAcceptableInput() && LongitudeLineEdit->hasAcceptableInput())
+        liveChart_->markPlace(fieldValue(LatitudeLineEdit), fieldValue(LongitudeLineEdit));
+    else
+        liveChart_->clearPlace();
 }

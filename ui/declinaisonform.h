@@ -9,6 +9,7 @@
 
 #include "coordinates.h"
 
+class LiveChart;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -83,6 +84,14 @@ private:
     int firstYear_;
     QString modelName_;
     float modelEpoch_;
+
+    // ---- The live chart (livechart.h) ----
+    // Asks for the chart of the model last read at the year selected.
+    void drawLiveChart();
+    // Marks the place the latitude and longitude fields hold on the chart.
+    void markPlaceOnChart();
+    // A child of MondePixMapLabel: the chart of the model read, and the marker.
+    LiveChart* liveChart_ = nullptr;
 };
 
 #endif

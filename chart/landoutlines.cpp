@@ -1,5 +1,6 @@
 #include "landoutlines.h"
 
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -183,4 +184,17 @@ QPainterPath landPath(const QList<Polygon>& polygons, const ChartGeometry& chart
         }
     }
     return path;
+}
+
+const QList<Polygon>& worldLand() {
+    // A function-local static: its initialisation is thread-safe, and the resource is
+    // parsed only the first time a chart is drawn.
+    static const QList<Polygon> land = [] {
+        QFile file(QStringLiteral(":/declimap/land-110m.json"));
+        if (!file.open(QIODevice::ReadOnly))
+            return QList<Polygon>();
+        QString error;
+        return readTopoJsonPolygons(file.readAll(), &error);
+    }();
+    return land;
 }

@@ -1,7 +1,7 @@
 // The land of the world from a TopoJSON file of land outlines (such as Natural Earth's
 // land at 1:110m), turned into a path on the chart.
-#ifndef DECLIMAP_TOOLS_CHARTGEN_LANDOUTLINES_H
-#define DECLIMAP_TOOLS_CHARTGEN_LANDOUTLINES_H
+#ifndef DECLIMAP_CHART_LANDOUTLINES_H
+#define DECLIMAP_CHART_LANDOUTLINES_H
 
 #include "chartgeometry.h"
 
@@ -20,6 +20,10 @@ using Polygon = QList<Ring>;
 // quantized arcs (the topology's transform), delta-encoded, with reversed arcs given as
 // negative indexes. On failure returns an empty list and sets *error.
 QList<Polygon> readTopoJsonPolygons(const QByteArray& json, QString* error);
+
+// The land of the world that the program carries (Natural Earth's land at 1:110m, in the
+// program's resources), read once on first use; safe to call from any thread.
+const QList<Polygon>& worldLand();
 
 // The land as one path in painter coordinates, to be filled with the odd-even rule.
 // Rings that cross the antimeridian are made continuous and drawn once on each side; a

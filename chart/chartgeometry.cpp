@@ -1,7 +1,5 @@
 #include "chartgeometry.h"
 
-#include "coordinates.h"
-
 #include <algorithm>
 #include <cmath>
 
@@ -28,11 +26,10 @@ double ChartGeometry::yOfLatitude(double latitude_deg) const {
 }
 
 double ChartGeometry::longitudeOfX(double x) const {
-    Coord c{};
-    return c.CalculLongitude(float(x), float(width));
+    return x * kDegreesPerTurn / width - kDegreesPerTurn / 2;
 }
 
 double ChartGeometry::latitudeOfY(double y) const {
-    Coord c{};
-    return c.CalculLatitude(float(y), float(height));
+    const double ordinate_deg = (height * 0.5 - y) * kMercatorDegreesPerChartHeight / height;
+    return degrees(2 * std::atan(std::exp(radians(ordinate_deg))) - kPi / 2);
 }

@@ -1,0 +1,17 @@
+// Paints a traced chart: sea and land, the graticule, the weak-field zones, the lines of
+// equal declination with their labels, the magnetic poles, and the caption with the zones' key.
+#ifndef DECLIMAP_CHART_CHARTPAINTER_H
+#define DECLIMAP_CHART_CHARTPAINTER_H
+
+#include "charttracing.h"
+
+#include <QImage>
+#include <QString>
+
+#include <atomic>
+
+// The chart as an opaque image of the traced geometry's size times its device pixel ratio
+// (rounded to the nearest pixel), with that ratio set. Null when *cancel (if given) became true meanwhile.
+QImage paintChart(const TracedChart& traced, const QString& caption, const std::atomic_bool* cancel);
+
+#endif

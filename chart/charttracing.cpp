@@ -1,0 +1,203 @@
+#include "charttracing.h"
+
+#include "geomag.h"
+#include "parallel.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace {
+
+// The model is evaluated this many pixels apart; its field varies slowly enough at this
+// spacing for the cubic interpolant to place every line within a small fraction of a pixel
+// (within 0.04 px for the shipped models; 0.13 px 8 px apart, 0.01 px 4 px apart).
+constexpr double kFieldStep_px = 6.0;
+// Samples beyond the chart's edges, so that the cubic near an edge has samples on both sides.
+constexpr double kFieldMargin_px = 3 * kFieldStep_px;
+// The fine grids the lines are traced through, in device pixels: near enough for a line
+// drawn straight between its points to follow the curve within a small fraction of a pixel.
+constexpr double kTraceStep_devicePx = 2.0;
+// A pixel of margin all round, so that the lines run out through the chart's edges.
+constexpr double kTraceMargin_px = 1.0;
+
+constexpr double kIntensityBucket_nT = 1000.0;
+// Points closer than this to the line drawn without them are left out, device pixels.
+constexpr double kSimplification_devicePx = 0.05;
+constexpr int kPoleIterations = 8;
+
+bool cancelled(const std::atomic_bool* cancel) { return cancel && *cancel; }
+
+// The values of a fine grid, a row at a time, from the interpolant.
+bool fillFineGrids(const FieldInterpolant& field, const ChartGeometry& chart, double step, int threads,
+                   const std::atomic_bool* cancel, ScalarGrid* declination, ScalarGrid* intensity) {
+    for (ScalarGrid* grid : {declination, intensity}) {
+        grid->x0 = -kTraceMargin_px;
+        grid->y0 = -kTraceMargin_px;
+        grid->step = step;
+        grid->columns = int(std::ceil((chart.width + 2 * kTraceMargin_px) / step)) + 1;
+        grid->rows = int(std::ceil((chart.height + 2 * kTraceMargin_px) / step)) + 1;
+        grid->values.assign(size_t(grid->columns) * size_t(grid->rows), 0.0f);
+    }
+    declination->angular = true;
+    intensity->angular = false;
+    std::atomic_bool stopped{false};
+    parallelFor(declination->rows, threads, [&](int, int row) {
+        if (stopped || cancelled(cancel)) {
+            stopped = true;
+            return;
+        }
+        const size_t first = size_t(row) * size_t(declination->columns);
+        field.row(declination->position(0, row).y(), declination->x0, step, declination->columns,
+                  &declination->values[first], &intensity->values[first]);
+    });
+    return !stopped;
+}
+
+// The line's points less those that lie within tolerance pixels of the chord between the
+// points kept either side (Douglas and Peucker): the points kept are points of the line, and
+// the line drawn straight between them strays no further than the tolerance.
+QList<QPointF> simplified(const QList<QPointF>& points, double tolerance) {
+    if (points.size() < 3)
+        return points;
+    std::vector<char> keep(size_t(points.size()), 0);
+    keep.front() = keep.back() = 1;
+    std::vector<std::pair<qsizetype, qsizetype>> spans{{0, points.size() - 1}};
+    while (!spans.empty()) {
+        const auto [first, last] = spans.back();
+        spans.pop_back();
+        const QPointF a = points[first], b = points[last];
+        const QPointF chord = b - a;
+        const double length = std::hypot(chord.x(), chord.y());
+        double farthest = -1;
+        qsizetype at = -1;
+        for (qsizetype k = first + 1; k < last; ++k) {
+            const QPointF v = points[k] - a;
+            const double d = length > 0 ? std::abs(chord.x() * v.y() - chord.y() * v.x()) / length
+                                        : std::hypot(v.x(), v.y());
+            if (d > farthest) {
+                farthest = d;
+                at = k;
+            }
+        }
+        if (at >= 0 && farthest > tolerance) {
+            keep[size_t(at)] = 1;
+            spans.push_back({first, at});
+            spans.push_back({at, last});
+        }
+    }
+    QList<QPointF> result;
+    for (qsizetype k = 0; k < points.size(); ++k) {
+        if (keep[size_t(k)])
+            result.append(points[k]);
+    }
+    return result;
+}
+
+// The parts of a line where it keeps at least minSpacing pixels from the next line of its
+// kind (levels step degrees apart).
+QList<ChartLine> visibleRuns(const ContourLine& line, ChartLine::Kind kind, const FieldInterpolant& field,
+                             double step, double minSpacing, double tolerance) {
+    QList<ChartLine> runs;
+    ChartLine run{kind, line.level, {}};
+    auto close = [&] {
+        if (run.points.size() > 1) {
+            run.points = simplified(run.points, tolerance);
+            runs.append(run);
+        }
+        run.points.clear();
+    };
+    const double maxGradient = step / minSpacing;
+    for (const QPointF& p : line.points) {
+        const QPointF g = field.at(p).declinationGradient();
+        if (std::hypot(g.x(), g.y()) <= maxGradient)
+            run.points.append(p);
+        else
+            close();
+    }
+    close();
+    return runs;
+}
+
+// Where the horizontal field vanishes near a cell that the declination turns round: Newton's
+// method on the interpolant's north and east components, from the cell's centre.
+QPointF refinedPole(const FieldInterpolant& field, QPointF start, double reach) {
+    QPointF p = start;
+    for (int iteration = 0; iteration < kPoleIterations; ++iteration) {
+        const HorizontalField f = field.at(p);
+        const double det = f.dNorth_dx * f.dEast_dy - f.dNorth_dy * f.dEast_dx;
+        if (det == 0)
+            break;
+        const QPointF next(p.x() - (f.dEast_dy * f.north - f.dNorth_dy * f.east) / det,
+                           p.y() - (-f.dEast_dx * f.north + f.dNorth_dx * f.east) / det);
+        if (std::hypot(next.x() - start.x(), next.y() - start.y()) > reach)
+            return start;
+        p = next;
+    }
+    return p;
+}
+
+}  // namespace
+
+bool traceField(const MagneticModel& model, float year, qreal devicePixelRatio, const ChartOptions& options,
+                TracedChart* traced) {
+    const ChartGeometry chart(options.size);
+    traced->geometry = chart;
+    traced->devicePixelRatio = devicePixelRatio;
+    traced->lines = ChartLines();
+    if (!sampleField(model, year, chart, -kFieldMargin_px, -kFieldMargin_px, chart.width + kFieldMargin_px,
+                     chart.height + kFieldMargin_px, kFieldStep_px, options.threads, options.cancel,
+                     &traced->field))
+        return false;
+    const FieldInterpolant field(traced->field);
+    const double step = kTraceStep_devicePx / devicePixelRatio;
+    const double tolerance = kSimplification_devicePx / devicePixelRatio;
+    if (!fillFineGrids(field, chart, step, options.threads, options.cancel, &traced->declination,
+                       &traced->intensity))
+        return false;
+
+    // Every level on a thread of its own; the lines are gathered in the order of the levels,
+    // so the chart comes out the same whatever the threads did first.
+    const ContourTracer isogones(traced->declination, kIsogoneStep_deg,
+                                 [&field](QPointF p) { return field.declinationAt(p); }, options.threads);
+    const int levels = 360 / kIsogoneStep_deg;
+    std::vector<QList<ChartLine>> runsOfLevel(static_cast<size_t>(levels));
+    std::atomic_bool stopped{false};
+    parallelFor(levels, options.threads, [&](int, int index) {
+        if (stopped || cancelled(options.cancel)) {
+            stopped = true;
+            return;
+        }
+        const int level = -180 + kIsogoneStep_deg * (index + 1);
+        const bool major = level % kMajorIsogoneStep_deg == 0;
+        for (const ContourLine& line : isogones.trace(level)) {
+            runsOfLevel[size_t(index)] +=
+                major ? visibleRuns(line, ChartLine::MajorIsogone, field, kMajorIsogoneStep_deg, kMajorMinSpacing_px,
+                                        tolerance)
+                      : visibleRuns(line, ChartLine::Isogone, field, kIsogoneStep_deg, kThinMinSpacing_px, tolerance);
+        }
+    });
+    if (stopped)
+        return false;
+    // The thin lines first, the coloured ones over them.
+    for (const bool major : {false, true}) {
+        for (const QList<ChartLine>& runs : runsOfLevel) {
+            if (!runs.isEmpty() && (runs.first().kind == ChartLine::MajorIsogone) == major)
+                traced->lines.lines += runs;
+        }
+    }
+
+    const ContourTracer zones(traced->intensity, kIntensityBucket_nT,
+                              [&field](QPointF p) { return field.intensityAt(p); }, options.threads);
+    for (const double threshold : {kCautionIntensity_nT, kBlackoutIntensity_nT}) {
+        for (const ContourLine& line : zones.trace(threshold))
+            traced->lines.lines.append({ChartLine::ZoneBoundary, threshold, simplified(line.points, tolerance)});
+    }
+
+    for (const QPointF& cell : windingCells(traced->declination, options.threads)) {
+        const QPointF pole = refinedPole(field, cell, 2 * step);
+        if (chart.contains(pole))
+            traced->lines.magneticPoles.append(pole);
+    }
+    return !cancelled(options.cancel);
+}

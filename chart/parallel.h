@@ -1,0 +1,21 @@
+// Spreads independent pieces of work over the processor's cores.
+#ifndef DECLIMAP_CHART_PARALLEL_H
+#define DECLIMAP_CHART_PARALLEL_H
+
+#include <functional>
+
+// How many workers parallelFor uses at most for a request of `threads` (0: one per core).
+int workerCount(int threads);
+
+// Calls work(worker, index) once for every index in [0, count), on the calling thread and on
+// up to workerCount(threads) - 1 helpers from Qt's global thread pool; worker (0 ..
+// workerCount - 1) names the thread, so that each may keep state of its own. Indexes are
+// handed out in increasing order, one at a time, to whichever worker is free. Returns when
+// every call has returned.
+//
+// Helpers are only asked for, never waited for: a helper the pool cannot start at once, or
+// that the system schedules late, finds the work done and leaves, so a busy machine slows the
+// work down to one thread at worst, never further.
+void parallelFor(int count, int threads, const std::function<void(int worker, int index)>& work);
+
+#endif

@@ -1,0 +1,92 @@
+#!/usr/bin/env bash
+# Today's model on a real X server: with WMM2025's coefficients as WMM.COF and the clock in
+# 2026, the program selects 2026, draws that year's chart, and the line of zero declination on
+# the screen lies where WMM2025 puts it in 2026. The line's green pixels on a screenshot are
+# checked one by one against the declination computed apart from the program
+# (data/zero_line_check.py, with data/reference_declination.py).
+#
+# usage: zero_line.sh DECLIMAP WMM2025.COF
+# Needs Xvfb, xdotool, ImageMagick (import, convert), faketime and python3. Every wait is bounded.
+set -euo pipefail
+
+declimap=$(realpath "$1")
+coefficients=$(realpath "$2")
+here=$(cd "$(dirname "$0")" && pwd)
+year=2026
+
+work=$(mktemp -d)
+xvfb_pid=
+app_pid=
+cleanup() {
+  if [ -n "$app_pid" ]; then kill "$app_pid" 2>/dev/null || true; fi
+  if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; wait "$xvfb_pid" 2>/dev/null || true; fi
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL: $*" >&2
+  for f in stdout stderr; do
+    if [ -s "$work/$f" ]; then echo "--- declimap $f:" >&2; cat "$work/$f" >&2; fi
+  done
+  exit 1
+}
+
+# wait_for SECONDS COMMAND...: retries COMMAND every tenth of a second until it succeeds.
+wait_for() {
+  local deadline=$((SECONDS + $1))
+  shift
+  until "$@"; do
+    ((SECONDS < deadline)) || return 1
+    sleep 0.1
+  done
+}
+
+visible_window() { xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1; }
+is_shown() { [ -n "$(visible_window "$1")" ]; }
+
+# The chart, 581 x 320 at the dialog's origin.
+chart_region() { import -window "$1" -crop 581x320+0+0 +repage "$2"; }
+same_image() { [ "$(compare -metric AE "$1" "$2" null: 2>&1 || true)" = 0 ]; }
+
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb_pid=$!
+wait_for 10 test -s "$work/display" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+export DISPLAY=":$(cat "$work/display")"
+export QT_QPA_PLATFORM=xcb
+export XDG_RUNTIME_DIR="$work/runtime"
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+
+# The wall clock starts in mid-2026 and runs on; Qt's timers keep the real monotonic clock.
+mkdir "$work/run"
+cp "$coefficients" "$work/run/WMM.COF"
+(cd "$work/run" && exec timeout 60 faketime -m --exclude-monotonic "$year-06-15 12:00:00" "$declimap") \
+  >"$work/stdout" 2>"$work/stderr" &
+app_pid=$!
+
+# 2026 lies in WMM2025's years: no life-span warning comes first.
+wait_for 15 is_shown '^Calcul Declination$' || fail "the dialog did not appear"
+is_shown '^CalculDeclination$' && fail "a message box is up: $(xdotool getwindowname "$(visible_window '^CalculDeclination$')")"
+window=$(visible_window '^Calcul Declination$')
+
+# The chart is drawn off the GUI thread once the window shows, over the embedded chart of
+# WMM-2000 in 2000, whose zero line lies elsewhere: look until the zero line is WMM2025's (each
+# look takes a second or so of Python), then once more to see that the chart stays.
+zero_line_is_right() {
+  chart_region "$window" "$work/chart.png"
+  convert "$work/chart.png" -depth 8 "ppm:$work/chart.ppm"
+  python3 "$here/data/zero_line_check.py" "$work/chart.ppm" "$coefficients" "$year" >"$work/check.log" 2>&1
+}
+wait_for 30 zero_line_is_right || fail "the zero line on screen is not where WMM2025 puts it in $year: $(cat "$work/check.log")"
+cat "$work/check.log"
+sleep 0.5
+chart_region "$window" "$work/later.png"
+same_image "$work/chart.png" "$work/later.png" || fail "the chart changed after it showed the right zero line"
+
+# Quit, 82 x 25 at (471, 401).
+xdotool mousemove --window "$window" 512 413 click 1
+status=0
+wait "$app_pid" || status=$?
+app_pid=
+[ "$status" -eq 0 ] || fail "Quit ended the program with status $status (124: it did not end)"
+echo "zero line: all checks passed"

@@ -1,0 +1,170 @@
+#include "livechart.h"
+
+#include <QEvent>
+#include <QFutureWatcher>
+#include <QLabel>
+#include <QPainter>
+#include <QPen>
+#include <QPixmap>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <cmath>
+
+#include "chartgeometry.h"
+#include "declinationchart.h"
+#include "geomag.h"
+
+namespace {
+
+// The marker: a ring and four arms, drawn twice, wide and light, then narrow and dark.
+constexpr double kRingRadius_px = 4.5;
+constexpr double kArmFrom_px = 2.0;
+constexpr double kArmTo_px = 8.5;
+constexpr double kOutlineWidth_px = 3.2;
+constexpr double kStrokeWidth_px = 1.4;
+const QColor kMarkerOutline(255, 255, 255, 230);
+const QColor kMarkerStroke(0x70, 0x00, 0x60);
+
+constexpr double kLatitudeLimit_deg = 90.0;
+constexpr double kLongitudeLimit_deg = 180.0;
+
+}  // namespace
+
+// ---- ChartMarker ----
+
+ChartMarker::ChartMarker(QLabel* chartLabel) : QWidget(chartLabel) {
+    setObjectName(QStringLiteral("ChartMarker"));
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setGeometry(chartLabel->rect());
+}
+
+void ChartMarker::setPlace(std::optional<QPointF> position) {
+    const std::optional<QPointF> centre =
+        position ? std::optional<QPointF>(ChartGeometry::paintPoint(*position)) : std::nullopt;
+    if (centre == centre_)
+        return;
+    // Only the pixels round the old and the new centre change.
+    const double reach = kArmTo_px + kOutlineWidth_px;
+    for (const std::optional<QPointF>& c : {centre_, centre}) {
+        if (c)
+            update(QRectF(*c - QPointF(reach, reach), *c + QPointF(reach, reach)).toAlignedRect());
+    }
+    centre_ = centre;
+}
+
+void ChartMarker::paintEvent(QPaintEvent*) {
+    if (!centre_)
+        return;
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.translate(*centre_);
+    painter.setBrush(Qt::NoBrush);
+    for (const auto& [colour, width] : {std::pair{kMarkerOutline, kOutlineWidth_px}, std::pair{kMarkerStroke, kStrokeWidth_px}}) {
+        painter.setPen(QPen(colour, width, Qt::SolidLine, Qt::RoundCap));
+        painter.drawEllipse(QPointF(0, 0), kRingRadius_px, kRingRadius_px);
+        for (const QPointF& direction : {QPointF(1, 0), QPointF(-1, 0), QPointF(0, 1), QPointF(0, -1)})
+            painter.drawLine(direction * kArmFrom_px, direction * kArmTo_px);
+    }
+}
+
+// ---- LiveChart ----
+
+bool LiveChart::Request::operator==(const Request& other) const {
+    return caption == other.caption && epoch == other.epoch && year == other.year && size == other.size &&
+           devicePixelRatio == other.devicePixelRatio;
+}
+
+LiveChart::LiveChart(QLabel* chartLabel) : QObject(chartLabel), label_(chartLabel), marker_(new ChartMarker(chartLabel)) {
+    setObjectName(QStringLiteral("LiveChart"));
+    label_->installEventFilter(this);
+}
+
+LiveChart::~LiveChart() {
+    // Nothing a drawing touches belongs to the dialog: it has its own copy of the model and
+    // draws on an image of its own. Still, none outlives the dialog.
+    for (const Drawing& drawing : drawings_)
+        *drawing.cancel = true;
+    for (const Drawing& drawing : drawings_) {
+        drawing.watcher->disconnect(this);
+        drawing.watcher->waitForFinished();
+    }
+}
+
+void LiveChart::draw(float year) {
+    year_ = year;
+    requested_ = true;
+    if (label_->isVisible())
+        start();
+}
+
+void LiveChart::start() {
+    // The unit's state is read here, on the GUI thread; the drawing gets a copy of its own.
+    const MagneticModel model = MagneticModel::loaded();
+    if (model.name()[0] == '\0')
+        return;
+    Request request;
+    request.caption = chartCaption(QString::fromLatin1(model.name()), year_);
+    request.epoch = model.epoch();
+    request.year = year_;
+    request.size = label_->size();
+    request.devicePixelRatio = label_->devicePixelRatioF();
+    if (request == wanted_)
+        return;
+    wanted_ = request;
+    const quint64 generation = ++generation_;
+    // The charts still being drawn are no longer wanted: they stop at their next look at
+    // their flag, and are dropped when they end.
+    for (const Drawing& drawing : drawings_)
+        *drawing.cancel = true;
+
+    auto cancel = std::make_shared<std::atomic_bool>(false);
+    auto* watcher = new QFutureWatcher<QImage>(this);
+    connect(watcher, &QFutureWatcherBase::finished, this,
+            [this, watcher, generation, request] { finished(watcher, generation, request); });
+    const float year = year_;
+    watcher->setFuture(QtConcurrent::run([model, year, request, cancel] {
+        ChartOptions options;
+        options.size = request.size;
+        options.cancel = cancel.get();
+        return drawChart(model, year, request.devicePixelRatio, options);
+    }));
+    drawings_.append({watcher, cancel});
+}
+
+void LiveChart::finished(QFutureWatcher<QImage>* watcher, quint64 generation, const Request& request) {
+    drawings_.removeIf([watcher](const Drawing& drawing) { return drawing.watcher == watcher; });
+    const QImage chart = watcher->result();
+    watcher->deleteLater();
+    if (generation != generation_ || chart.isNull())
+        return;
+    // Exactly the label's size in device pixels: QLabel then paints it as it is, unscaled.
+    label_->setPixmap(QPixmap::fromImage(chart));
+    shown_ = request;
+    ++chartsShown_;
+}
+
+void LiveChart::markPlace(double latitude_deg, double longitude_deg) {
+    if (!(std::abs(latitude_deg) <= kLatitudeLimit_deg && std::abs(longitude_deg) <= kLongitudeLimit_deg)) {
+        clearPlace();
+        return;
+    }
+    const ChartGeometry chart(label_->size());
+    QPointF position(chart.xOfLongitude(longitude_deg), chart.yOfLatitude(latitude_deg));
+    if (position.x() >= chart.width)
+        position.rx() -= chart.width;
+    marker_->setPlace(chart.contains(position) ? std::optional<QPointF>(position) : std::nullopt);
+}
+
+void LiveChart::clearPlace() { marker_->setPlace(std::nullopt); }
+
+bool LiveChart::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == label_ && requested_) {
+        if (event->type() == QEvent::Show) {
+            start();
+        } else if (event->type() == QEvent::Paint && label_->devicePixelRatioF() != wanted_.devicePixelRatio) {
+            // Another screen: drawn again at its pixel ratio, after this paint.
+            QMetaObject::invokeMethod(this, &LiveChart::start, Qt::QueuedConnection);
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
