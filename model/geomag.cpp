@@ -269,12 +269,8 @@ void convert_coefficients(Tables& t) {
     t.k[1][1] = 0.0f;
 }
 
-geomag_internal::LoadStatus load_file(Tables& t, std::FILE* file, int maxdeg) {
-    // Whatever the load's outcome, no synthesis may reuse what it computed before.
-    t.caches_stale = true;
-    // Outside 1 to 12 the loops would leave the tables; clamp instead.
-    t.maxord = maxdeg < 1 ? 1 : (maxdeg > kMaxDegree ? kMaxDegree : maxdeg);
-
+// The recursions' seeds and the ellipsoid, which every load sets before reading the file.
+void set_seeds_and_ellipsoid(Tables& t) {
     t.pp[0] = 1.0f;
     t.sp[0] = 0.0f;
     t.snorm[0][0] = 1.0f;
@@ -288,6 +284,15 @@ geomag_internal::LoadStatus load_file(Tables& t, std::FILE* file, int maxdeg) {
     t.c2 = kC2;
     t.a4 = kA4;
     t.c4 = kC4;
+}
+
+geomag_internal::LoadStatus load_file(Tables& t, std::FILE* file, int maxdeg) {
+    // Whatever the load's outcome, no synthesis may reuse what it computed before.
+    t.caches_stale = true;
+    // Outside 1 to 12 the loops would leave the tables; clamp instead.
+    t.maxord = maxdeg < 1 ? 1 : (maxdeg > kMaxDegree ? kMaxDegree : maxdeg);
+
+    set_seeds_and_ellipsoid(t);
 
     // Each load starts empty, so it holds the file's records of this moment and nothing
     // of an earlier file (one with fewer records, or a first line lacking values).
@@ -551,16 +556,9 @@ MagneticModel MagneticModel::loaded() {
     if (g_loaded) {
         copy = g;
     } else {
+        // A model of zero coefficients: its field is zero everywhere.
+        set_seeds_and_ellipsoid(copy);
         copy.maxord = 1;
-        copy.re = kRe;
-        copy.a2 = kA2;
-        copy.b2 = kB2;
-        copy.c2 = kC2;
-        copy.a4 = kA4;
-        copy.c4 = kC4;
-        copy.snorm[0][0] = 1.0f;
-        copy.cp[0] = 1.0f;
-        copy.pp[0] = 1.0f;
         copy.fn[1] = 2.0f;
         copy.fm[1] = 1.0f;
     }

@@ -17,34 +17,8 @@ declimap=$(realpath "$1")
 coefficients=$(realpath "$2")
 here=$(dirname "$(realpath "$0")")
 
-work=$(mktemp -d)
-xvfb_pid=
-launcher_pid=
-app_pid=
-cleanup() {
-  for pid in "$app_pid" "$launcher_pid" "$xvfb_pid"; do
-    if [ -n "$pid" ]; then kill "$pid" 2>/dev/null || true; wait "$pid" 2>/dev/null || true; fi
-  done
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-  echo "FAIL: $*" >&2
-  for f in stdout stderr launcher.log; do
-    if [ -s "$work/$f" ]; then echo "--- $f:" >&2; cat "$work/$f" >&2; fi
-  done
-  exit 1
-}
-
-wait_for() {
-  local deadline=$((SECONDS + $1))
-  shift
-  until "$@"; do
-    ((SECONDS < deadline)) || return 1
-    sleep 0.1
-  done
-}
+. "$here/x_session.sh"
+fail_logs+=(launcher.log)
 
 # The bus launcher ships outside PATH; its folder differs between releases.
 launcher=
@@ -53,16 +27,10 @@ for candidate in /usr/libexec/at-spi-bus-launcher /usr/lib/at-spi2-core/at-spi-b
 done
 [ -n "$launcher" ] || fail "at-spi-bus-launcher not found (package at-spi2-core)"
 
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-wait_for 10 test -s "$work/display" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-export DISPLAY=":$(cat "$work/display")"
-export QT_QPA_PLATFORM=xcb
-export XDG_RUNTIME_DIR="$work/runtime"
-mkdir -m 700 "$XDG_RUNTIME_DIR"
+start_xvfb
 
 "$launcher" --launch-immediately >"$work/launcher.log" 2>&1 &
-launcher_pid=$!
+helper_pids+=($!)
 # Asks without activating, so that the session bus does not start a second launcher.
 a11y_bus_up() {
   dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \

@@ -11,50 +11,12 @@ declimap=$(realpath "$1")
 coefficients=$(realpath "$2")
 screenshot=${3:+$(realpath -m "$3")}
 
-work=$(mktemp -d)
-xvfb_pid=
-app_pid=
-cleanup() {
-  if [ -n "$app_pid" ]; then kill "$app_pid" 2>/dev/null || true; fi
-  if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; wait "$xvfb_pid" 2>/dev/null || true; fi
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-  echo "FAIL: $*" >&2
-  for f in stdout stderr; do
-    if [ -s "$work/$f" ]; then echo "--- declimap $f:" >&2; cat "$work/$f" >&2; fi
-  done
-  exit 1
-}
-
-# wait_for SECONDS COMMAND...: retries COMMAND every tenth of a second until it succeeds.
-wait_for() {
-  local deadline=$((SECONDS + $1))
-  shift
-  until "$@"; do
-    ((SECONDS < deadline)) || return 1
-    sleep 0.1
-  done
-}
-
-visible_window() { xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1; }
-is_shown() { [ -n "$(visible_window "$1")" ]; }
-is_gone() { ! is_shown "$1"; }
+. "$(dirname "$0")/x_session.sh"
 
 # The result field, 110 x 20 at (471, 353) in the dialog.
 result_region() { import -window "$1" -crop 110x20+471+353 +repage "$2"; }
-same_image() { [ "$(compare -metric AE "$1" "$2" null: 2>&1 || true)" = 0 ]; }
 
-# Xvfb chooses a free display itself and writes its number to descriptor 3.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-wait_for 10 test -s "$work/display" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-export DISPLAY=":$(cat "$work/display")"
-export QT_QPA_PLATFORM=xcb
-export XDG_RUNTIME_DIR="$work/runtime"
-mkdir -m 700 "$XDG_RUNTIME_DIR"
+start_xvfb
 
 # --- A session: warning, pick, Quit.
 mkdir "$work/run"

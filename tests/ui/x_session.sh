@@ -1,0 +1,57 @@
+# Shared by the end-to-end scripts: a work folder, a private X server, bounded waits and
+# window lookups. Sourced by bash scripts that run with `set -euo pipefail`.
+#
+# The script sets app_pid when it starts the program, may list further processes of its own
+# in helper_pids, and may name more files of $work in fail_logs; on exit they are all ended
+# (the program first, the X server last) and the work folder removed.
+
+work=$(mktemp -d)
+xvfb_pid=
+app_pid=
+helper_pids=()
+fail_logs=(stdout stderr)
+
+x_session_cleanup() {
+  local pid
+  for pid in "$app_pid" "${helper_pids[@]}" "$xvfb_pid"; do
+    if [ -n "$pid" ]; then kill "$pid" 2>/dev/null || true; wait "$pid" 2>/dev/null || true; fi
+  done
+  rm -rf "$work"
+}
+trap x_session_cleanup EXIT
+
+fail() {
+  local f
+  echo "FAIL: $*" >&2
+  for f in "${fail_logs[@]}"; do
+    if [ -s "$work/$f" ]; then echo "--- $f:" >&2; cat "$work/$f" >&2; fi
+  done
+  exit 1
+}
+
+# wait_for SECONDS COMMAND...: retries COMMAND every tenth of a second until it succeeds.
+wait_for() {
+  local deadline=$((SECONDS + $1))
+  shift
+  until "$@"; do
+    ((SECONDS < deadline)) || return 1
+    sleep 0.1
+  done
+}
+
+visible_window() { xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1; }
+is_shown() { [ -n "$(visible_window "$1")" ]; }
+is_gone() { ! is_shown "$1"; }
+same_image() { [ "$(compare -metric AE "$1" "$2" null: 2>&1 || true)" = 0 ]; }
+
+# start_xvfb: an X server of the test's own on a display it picks itself (written to
+# descriptor 3), and the environment that sends the program there.
+start_xvfb() {
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+  xvfb_pid=$!
+  wait_for 10 test -s "$work/display" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+  export DISPLAY=":$(cat "$work/display")"
+  export QT_QPA_PLATFORM=xcb
+  export XDG_RUNTIME_DIR="$work/runtime"
+  mkdir -m 700 "$XDG_RUNTIME_DIR"
+}
