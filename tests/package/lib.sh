@@ -169,22 +169,16 @@ check_installed_tree() {
 
 # ---- A private X server and the program on it
 
-# start_xvfb DIR: starts a private X server on a display number it picks itself, sets
-# XVFB_PID and TEST_DISPLAY. The caller's EXIT trap must call stop_xvfb.
+. "$(dirname "${BASH_SOURCE[0]}")/../xvfb.sh"
+
+# start_xvfb DIR: starts a private X server (see tests/xvfb.sh), sets XVFB_PID and
+# TEST_DISPLAY. The caller's EXIT trap must call stop_xvfb.
 start_xvfb() {
-  local dir=$1 i
-  Xvfb -displayfd 9 -screen 0 1024x768x24 -nolisten tcp 9>"$dir/xvfb.display" 2>"$dir/xvfb.log" &
-  XVFB_PID=$!
-  for i in $(seq 100); do
-    if grep -q '^[0-9]' "$dir/xvfb.display" 2>/dev/null; then
-      TEST_DISPLAY=":$(head -n1 "$dir/xvfb.display")"
-      return 0
-    fi
-    kill -0 "$XVFB_PID" 2>/dev/null || break
-    sleep 0.1
-  done
-  cat "$dir/xvfb.log" >&2
-  fail "Xvfb did not start"
+  if ! launch_xvfb "$1"; then
+    cat "$1/xvfb.log" >&2
+    fail "Xvfb did not start"
+  fi
+  TEST_DISPLAY=$XVFB_DISPLAY
 }
 
 stop_xvfb() {

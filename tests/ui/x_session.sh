@@ -44,13 +44,13 @@ is_shown() { [ -n "$(visible_window "$1")" ]; }
 is_gone() { ! is_shown "$1"; }
 same_image() { [ "$(compare -metric AE "$1" "$2" null: 2>&1 || true)" = 0 ]; }
 
-# start_xvfb: an X server of the test's own on a display it picks itself (written to
-# descriptor 3), and the environment that sends the program there.
+. "$(dirname "${BASH_SOURCE[0]}")/../xvfb.sh"
+
+# start_xvfb: an X server of the test's own, and the environment that sends the program there.
 start_xvfb() {
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-  xvfb_pid=$!
-  wait_for 10 test -s "$work/display" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-  export DISPLAY=":$(cat "$work/display")"
+  launch_xvfb "$work" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+  xvfb_pid=$XVFB_PID
+  export DISPLAY=$XVFB_DISPLAY
   export QT_QPA_PLATFORM=xcb
   export XDG_RUNTIME_DIR="$work/runtime"
   mkdir -m 700 "$XDG_RUNTIME_DIR"

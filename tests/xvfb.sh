@@ -1,0 +1,30 @@
+# Starts a private X server for a test. Sourced by bash scripts (set -euo pipefail).
+#
+# Xvfb's own choice of display (-displayfd) starts at :0 every time, so tests that run one
+# after another keep getting the same number, and a server still shutting down can remove the
+# socket of the next one that took its number over. Each test here takes a random number of a
+# range nobody else uses, and waits until a client can really connect.
+#
+# launch_xvfb DIR: sets XVFB_PID and XVFB_DISPLAY (":N"); Xvfb's log goes to DIR/xvfb.log.
+# Returns non-zero when no server could be started.
+launch_xvfb() {
+  local dir=$1 attempt n i
+  for attempt in 1 2 3 4 5 6 7 8 9 10; do
+    n=$((1000 + RANDOM % 30000))
+    [ -e "/tmp/.X$n-lock" ] && continue
+    Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >"$dir/xvfb.log" 2>&1 &
+    XVFB_PID=$!
+    for i in $(seq 100); do
+      if xdpyinfo -display ":$n" >/dev/null 2>&1; then
+        XVFB_DISPLAY=":$n"
+        return 0
+      fi
+      kill -0 "$XVFB_PID" 2>/dev/null || break
+      sleep 0.1
+    done
+    kill "$XVFB_PID" 2>/dev/null || true
+    wait "$XVFB_PID" 2>/dev/null || true
+  done
+  XVFB_PID=
+  return 1
+}
