@@ -1,5 +1,6 @@
 #include "chartpainter.h"
 
+#include "geomag.h"
 #include "landoutlines.h"
 
 #include <QColor>
@@ -188,7 +189,7 @@ void washZones(QImage& image, const TracedChart& traced) {
         for (int i = 0; i + 1 < grid.columns; ++i) {
             const float corners[4] = {grid.at(i, j), grid.at(i + 1, j), grid.at(i, j + 1), grid.at(i + 1, j + 1)};
             const auto [low, high] = std::minmax_element(std::begin(corners), std::end(corners));
-            if (*low - (*high - *low) >= kCautionIntensity_nT)
+            if (*low - (*high - *low) >= kCautionBelow_nT)
                 continue;
             // The device pixels whose centres lie in this cell.
             const QPointF from = ChartGeometry::paintPoint(grid.position(i, j)) * dpr;
@@ -205,11 +206,11 @@ void washZones(QImage& image, const TracedChart& traced) {
                     const double h = f.intensity();
                     const QPointF g = f.intensityGradient();
                     const double gradient = std::hypot(g.x(), g.y()) / dpr;
-                    const double caution = cover(h, gradient, kCautionIntensity_nT);
+                    const double caution = cover(h, gradient, kCautionBelow_nT);
                     if (caution <= 0)
                         continue;
                     QRgb pixel = blend(line[x], kCautionFill, kCautionOpacity * caution);
-                    const double blackout = cover(h, gradient, kBlackoutIntensity_nT);
+                    const double blackout = cover(h, gradient, kBlackoutBelow_nT);
                     if (blackout > 0)
                         pixel = blend(pixel, kBlackoutFill, kBlackoutOpacity * blackout);
                     line[x] = pixel;
@@ -344,9 +345,9 @@ public:
         keys_ = {
             {kBlackoutFill, kBlackoutOpacity,
              QCoreApplication::translate("DeclinationChart", "H < %1 nT: compass unreliable")
-                 .arg(kBlackoutIntensity_nT, 0, 'f', 0)},
+                 .arg(kBlackoutBelow_nT, 0, 'f', 0)},
             {kCautionFill, kCautionOpacity,
-             QCoreApplication::translate("DeclinationChart", "H < %1 nT: caution").arg(kCautionIntensity_nT, 0, 'f', 0)},
+             QCoreApplication::translate("DeclinationChart", "H < %1 nT: caution").arg(kCautionBelow_nT, 0, 'f', 0)},
         };
         double width = metrics_.horizontalAdvance(text_);
         for (const Key& key : keys_)
@@ -452,7 +453,7 @@ QImage paintChart(const TracedChart& traced, const QString& caption, const std::
                                 Qt::RoundJoin));
             break;
         case ChartLine::ZoneBoundary:
-            painter.setPen(QPen(line.level <= kBlackoutIntensity_nT ? kBlackoutEdge : kCautionEdge, kZoneEdgeWidth,
+            painter.setPen(QPen(line.level <= kBlackoutBelow_nT ? kBlackoutEdge : kCautionEdge, kZoneEdgeWidth,
                                 Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
             break;
         }

@@ -189,7 +189,7 @@ bool traceField(const MagneticModel& model, float year, qreal devicePixelRatio, 
 
     const ContourTracer zones(traced->intensity, kIntensityBucket_nT,
                               [&field](QPointF p) { return field.intensityAt(p); }, options.threads);
-    for (const double threshold : {kCautionIntensity_nT, kBlackoutIntensity_nT}) {
+    for (const double threshold : {kCautionBelow_nT, kBlackoutBelow_nT}) {
         for (const ContourLine& line : zones.trace(threshold))
             traced->lines.lines.append({ChartLine::ZoneBoundary, threshold, simplified(line.points, tolerance)});
     }

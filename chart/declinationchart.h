@@ -19,11 +19,6 @@
 
 class MagneticModel;
 
-// Horizontal intensity below which a compass is unreliable (blackout zone), and below which
-// it needs caution (caution zone), nT.
-inline constexpr double kBlackoutIntensity_nT = 2000.0;
-inline constexpr double kCautionIntensity_nT = 6000.0;
-
 // Lines of equal declination every this many degrees; every kMajorIsogoneStep_deg-th one is
 // coloured and labelled.
 inline constexpr int kIsogoneStep_deg = 2;

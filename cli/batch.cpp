@@ -21,9 +21,6 @@ namespace {
 constexpr std::string_view kProgramPrefix = "declimap: ";
 constexpr std::string_view kNotFinite = "nan";
 
-// The model writes this grid variation where it defines none (|latitude| < 55).
-constexpr float kNoGridVariation = -999.0f;
-
 // With --all: the declination, its yearly change, inclination, F, H and the grid variation.
 constexpr int kColumnsWithAll = 6;
 
@@ -198,7 +195,7 @@ PlaceWriter::PlaceWriter(MagneticModel model, OutputFormat format)
 char* PlaceWriter::write_place(char* out, float latitude_deg, float longitude_deg, float altitude_m,
                                float year) {
     // The same single-precision conversion calcul_decliner makes, so the bits are its bits.
-    const float altitude_km = altitude_m / 1000.0f;
+    const float altitude_km = altitude_m / kMetresPerKilometre;
     const MagneticField field = model_.field(altitude_km, latitude_deg, longitude_deg, year);
     out = write_number(out, field.declination_deg, format_.precision);
     if (!format_.all) return out;
@@ -211,7 +208,7 @@ char* PlaceWriter::write_place(char* out, float latitude_deg, float longitude_de
         *out++ = ' ';
         out = write_number(out, value, format_.precision);
     }
-    if (field.grid_variation_deg != kNoGridVariation) {
+    if (field.grid_variation_deg != kNoGridVariation_deg) {
         *out++ = ' ';
         out = write_number(out, field.grid_variation_deg, format_.precision);
     }

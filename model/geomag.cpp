@@ -32,7 +32,6 @@ constexpr const char* kBadHeaderMessage = "Pb with :\"epoch\" ou \"model\" a par
 constexpr int kLineChars = 79;
 // Every load and the next synthesis' caches: no valid latitude, longitude or year has it.
 constexpr float kNoPreviousInput = -1000.0f;
-constexpr float kNoGridVariation = -999.0f;
 // Grid variation is defined only this close to the poles, degrees of latitude.
 constexpr float kGridLatitude = 55.0f;
 
@@ -463,7 +462,7 @@ MagneticField synthesize(Tables& t, float alt, float glat, float glon, float tim
     f.inclination_deg = static_cast<float>(std::atan2(static_cast<double>(bz), static_cast<double>(bh))) / dtr;
 
     // Grid variation: the declination against the grid north of a polar chart.
-    f.grid_variation_deg = kNoGridVariation;
+    f.grid_variation_deg = kNoGridVariation_deg;
     if (std::fabs(glat) >= kGridLatitude) {
         if (glat > 0.0f) f.grid_variation_deg = f.declination_deg - glon;
         if (glat < 0.0f) f.grid_variation_deg = f.declination_deg + glon;
@@ -531,7 +530,7 @@ float calcul_decliner(float latitude, float longitude, float year, float altitud
     static float dec, dip, ti, gv;
     maxdeg = kMaxDegree;
     geomag(&maxdeg);  // every call rereads the file: a changed file counts at once
-    geomg1(altitude_m / 1000.0f, latitude, longitude, year, &dec, &dip, &ti, &gv);
+    geomg1(altitude_m / kMetresPerKilometre, latitude, longitude, year, &dec, &dip, &ti, &gv);
     return dec;
 }
 

@@ -7,6 +7,20 @@
 #ifndef DECLIMAP_MODEL_GEOMAG_H
 #define DECLIMAP_MODEL_GEOMAG_H
 
+// The unit of the altitude at calcul_decliner (metres) against that of the synthesis (km).
+// Whoever evaluates the field for a height in metres divides by this, in single precision,
+// to get the very bits calcul_decliner gets.
+inline constexpr float kMetresPerKilometre = 1000.0f;
+
+// The grid variation where the model defines none (|latitude| < 55 degrees).
+inline constexpr float kNoGridVariation_deg = -999.0f;
+
+// The model's documents call the region where the horizontal intensity H is below 2000 nT
+// the blackout zone (compass readings unreliable), and from 2000 nT to below 6000 nT the
+// caution zone (compass readings degraded).
+inline constexpr double kBlackoutBelow_nT = 2000.0;
+inline constexpr double kCautionBelow_nT = 6000.0;
+
 // Magnetic declination in degrees, east of true north positive.
 //   latitude   geodetic latitude, degrees, north positive
 //   longitude  degrees, east positive

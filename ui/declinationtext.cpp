@@ -9,9 +9,6 @@
 namespace {
 
 constexpr double kMinutesPerDegree = 60.0;
-constexpr float kMetresPerKilometre = 1000.0f;
-// What the model gives as grid variation where |latitude| < 55 degrees: there is none.
-constexpr float kNoGridVariation_deg = -999.0f;
 
 // |angle| in whole minutes, half away from zero.
 long long roundedMinutes(double angle_deg) { return std::llround(std::abs(angle_deg) * kMinutesPerDegree); }
@@ -22,7 +19,7 @@ QString yearText(double year) { return QString::number(year, 'g', 7); }
 }  // namespace
 
 CompassZone compassZone(double horizontal_intensity_nT) {
-    if (horizontal_intensity_nT < kUnreliableBelow_nT)
+    if (horizontal_intensity_nT < kBlackoutBelow_nT)
         return CompassZone::Unreliable;
     if (horizontal_intensity_nT < kCautionBelow_nT)
         return CompassZone::Caution;

@@ -7,6 +7,8 @@
 #include <QCoreApplication>
 #include <QString>
 
+#include "geomag.h"
+
 // How far a compass needle can be trusted, by the horizontal intensity H of the field.
 enum class CompassZone {
     Reliable,    // H >= 6000 nT
@@ -14,9 +16,7 @@ enum class CompassZone {
     Unreliable,  // H < 2000 nT: the needle no longer points anywhere useful
 };
 
-// The limits of the zones, nT.
-inline constexpr double kCautionBelow_nT = 6000.0;
-inline constexpr double kUnreliableBelow_nT = 2000.0;
+// The limits of the zones are the model's: kBlackoutBelow_nT and kCautionBelow_nT (geomag.h).
 
 // The zone of a horizontal intensity in nT (>= 0).
 CompassZone compassZone(double horizontal_intensity_nT);

@@ -383,16 +383,16 @@ void ChartTest::zonesFollowTheHorizontalField() {
                 continue;
             const QPointF position = paint - QPointF(0.5, 0.5);
             const double h = direct.intensity(position);
-            if (h > kCautionIntensity_nT * 1.5) {
+            if (h > kCautionBelow_nT * 1.5) {
                 outsideTinted += zoneTinted(image.pixel(x, y));
                 continue;
             }
             const double d = distanceToLevel([&](QPointF q) { return direct.intensity(q); }, position,
-                                             kCautionIntensity_nT, false);
-            if (h < kCautionIntensity_nT && d > kClear_px) {
+                                             kCautionBelow_nT, false);
+            if (h < kCautionBelow_nT && d > kClear_px) {
                 ++inside;
                 insideTinted += zoneTinted(image.pixel(x, y));
-            } else if (h > kCautionIntensity_nT && d > kClear_px) {
+            } else if (h > kCautionBelow_nT && d > kClear_px) {
                 outsideTinted += zoneTinted(image.pixel(x, y));
             }
         }

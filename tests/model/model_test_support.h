@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "reference_field.h"
+
 #include <filesystem>
 #include <string>
 
@@ -42,21 +44,8 @@ Outputs synthesize(float alt_km, float lat, float lon, float year);
 bool same_bits(float x, float y);
 ::testing::AssertionResult same_outputs(const Outputs& x, const Outputs& y);
 
-// The coefficients of a WMM.COF as the textbook writes them: Schmidt semi-normalised, [n][m].
-struct ReferenceModel {
-    double epoch = 0;
-    double g[13][13] = {}, h[13][13] = {}, dg[13][13] = {}, dh[13][13] = {};
-};
+// The reference sum (tests/reference/reference_field.h) of a coefficient file; a file that
+// cannot be read fails the test.
 ReferenceModel read_reference_model(const std::filesystem::path& path);
-
-struct ReferenceField {
-    double dec, dip, ti;  // degrees, degrees, nT
-};
-// The field in double precision from the textbook formulas: WGS 84 geodetic to geocentric
-// through the ellipsoid's Cartesian coordinates, Schmidt semi-normalised Legendre functions
-// from the classical unnormalised recursion, the gradient of the potential in spherical
-// coordinates, and a rotation by the difference of geodetic and geocentric latitude.
-ReferenceField reference_field(const ReferenceModel& model, double lat_deg, double lon_deg,
-                               double alt_km, double year);
 
 #endif

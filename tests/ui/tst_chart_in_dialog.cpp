@@ -24,6 +24,7 @@
 #include <memory>
 
 #include "declinaisonform.h"
+#include "messageboxcloser.h"
 #include "declinationchart.h"
 #include "geomag.h"
 #include "livechart.h"
@@ -35,29 +36,6 @@ const QString kToday = QStringLiteral(DECLIMAP_SOURCE_DIR "/data/models/WMM2025/
 constexpr QSize kChartLabelSize(581, 320);
 constexpr double kPi = 3.141592653589793;
 
-// Closes every modal message box that opens while it exists (the life-span warning, the
-// refusals) with its OK button, and keeps their texts.
-class MessageBoxCloser : public QObject {
-public:
-    MessageBoxCloser() {
-        connect(&timer_, &QTimer::timeout, this, [this] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (!box || !box->isVisible())
-                return;
-            texts_ << box->text();
-            if (QAbstractButton* ok = box->button(QMessageBox::Ok))
-                ok->click();
-            else
-                box->done(0);
-        });
-        timer_.start(5);
-    }
-    QStringList take() { return std::exchange(texts_, {}); }
-
-private:
-    QTimer timer_;
-    QStringList texts_;
-};
 
 // Where the chart puts a place, from the Mercator projection written out here: longitudes
 // -180..180 across the width, Mercator ordinates +-100 degrees from top to bottom. The

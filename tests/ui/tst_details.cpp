@@ -28,6 +28,7 @@
 #include <tuple>
 
 #include "declinaisonform.h"
+#include "messageboxcloser.h"
 #include "declinationtext.h"
 #include "geomag.h"
 #include "reference_field.h"
@@ -37,29 +38,6 @@ namespace {
 constexpr float kDefaultLatitude = 47.92f;
 constexpr float kDefaultLongitude = -5.53f;
 
-// Closes every modal message box that opens while it exists (the life-span warning, the
-// refusals) with its OK button, and counts them.
-class MessageBoxCloser : public QObject {
-public:
-    MessageBoxCloser() {
-        connect(&timer_, &QTimer::timeout, this, [this] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (!box || !box->isVisible())
-                return;
-            texts_ << box->text();
-            if (QAbstractButton* ok = box->button(QMessageBox::Ok))
-                ok->click();
-            else
-                box->done(0);
-        });
-        timer_.start(5);
-    }
-    QStringList take() { return std::exchange(texts_, {}); }
-
-private:
-    QTimer timer_;
-    QStringList texts_;
-};
 
 // WCAG 2 relative luminance and contrast ratio (1 to 21); 4.5 is the least for body text.
 double luminance(const QColor& color) {
@@ -171,7 +149,7 @@ private:
     QTemporaryDir workDir_;
     QLocale startLocale_;
     QPalette startPalette_;
-    ReferenceField reference_;
+    ReferenceModel reference_;
     std::unique_ptr<MessageBoxCloser> boxes_;
     std::unique_ptr<DeclinaisonForm> form_;
 };
@@ -180,7 +158,7 @@ void TestDetails::initTestCase() {
     QVERIFY(workDir_.isValid());
     QVERIFY(QFile::copy(QStringLiteral(DECLIMAP_SHIPPED_COEFFICIENTS), workDir_.filePath("WMM.COF")));
     QVERIFY(QDir::setCurrent(workDir_.path()));
-    QVERIFY(reference_.load(QStringLiteral("WMM.COF")));
+    QVERIFY(read_reference_model("WMM.COF", &reference_));
     startLocale_ = QLocale();
     startPalette_ = QApplication::palette();
 }
@@ -468,8 +446,8 @@ void TestDetails::detailsNameTheModelRead() {
     });
     QVERIFY(QFile::remove(working));
     QVERIFY(QFile::copy(QStringLiteral(DECLIMAP_MODELS_DIR "/WMM2025/WMM.COF"), working));
-    ReferenceField reference2025;
-    QVERIFY(reference2025.load(working));
+    ReferenceModel reference2025;
+    QVERIFY(read_reference_model(working.toStdString(), &reference2025));
 
     // One computation reads the new file, moves the list and shows the result of its year.
     form_->LatitudeLineEdit->setText(QStringLiteral("48.5"));
@@ -484,7 +462,7 @@ void TestDetails::detailsNameTheModelRead() {
     int shown_minutes = 0;
     QVERIFY(changeInText(details, &shown_minutes));
     const double independent =
-        reference2025.declinationChangePerYear(48.5, kDefaultLongitude, 0.0, selectedYear());
+        reference_declination_change_per_year(reference2025, 48.5, kDefaultLongitude, 0.0, selectedYear());
     QVERIFY2(std::abs(shown_minutes - independent * 60.0) <= 0.53,
              qPrintable(QStringLiteral("%1′ shown, %2′ from the reference").arg(shown_minutes).arg(independent * 60.0)));
 }
@@ -534,7 +512,7 @@ void TestDetails::yearlyChangeAgreesWithModel() {
     // The double-precision synthesis: each single-precision declination is within 2e-4 degrees
     // of it (the model tests' tolerance), so the difference of two is within 4e-4 degrees,
     // 0.024′; with the rounding to whole minutes, 0.53′.
-    const double independent = reference_.declinationChangePerYear(lat, lon, alt_m / 1000.0, year);
+    const double independent = reference_declination_change_per_year(reference_, lat, lon, alt_m / 1000.0, year);
     QVERIFY2(std::abs(shown_minutes - independent * 60.0) <= 0.53,
              qPrintable(QStringLiteral("%1′ shown, %2′ from the reference").arg(shown_minutes).arg(independent * 60.0)));
 }
@@ -630,9 +608,9 @@ void TestDetails::zoneThresholds_data() {
     QTest::addColumn<QString>("weakSide");    // the start of the warning just inside
     QTest::addColumn<QString>("strongSide");  // just outside; empty: no warning
 
-    QTest::newRow("north, 2000 nT") << 1 << kUnreliableBelow_nT << "Compass unreliable here" << "Caution";
+    QTest::newRow("north, 2000 nT") << 1 << kBlackoutBelow_nT << "Compass unreliable here" << "Caution";
     QTest::newRow("north, 6000 nT") << 1 << kCautionBelow_nT << "Caution" << "";
-    QTest::newRow("south, 2000 nT") << -1 << kUnreliableBelow_nT << "Compass unreliable here" << "Caution";
+    QTest::newRow("south, 2000 nT") << -1 << kBlackoutBelow_nT << "Compass unreliable here" << "Caution";
     QTest::newRow("south, 6000 nT") << -1 << kCautionBelow_nT << "Caution" << "";
 }
 
@@ -661,7 +639,7 @@ void TestDetails::zoneThresholds() {
             }
         }
     }
-    QVERIFY2(weakest < kUnreliableBelow_nT, qPrintable(QString::number(weakest)));
+    QVERIFY2(weakest < kBlackoutBelow_nT, qPrintable(QString::number(weakest)));
     // Equatorward along that meridian until the field is strong.
     float strongLatitude = poleLatitude;
     while (std::abs(strongLatitude) > 30.0f &&
