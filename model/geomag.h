@@ -26,9 +26,10 @@ inline constexpr double kCautionBelow_nT = 6000.0;
 //   longitude  degrees, east positive
 //   year       decimal year (2004.0 is the start of 2004)
 //   altitude_m height above the WGS 84 ellipsoid, metres
-// Rereads "WMM.COF" from the working directory on every call, so a changed file takes
-// effect at the next call. If the file cannot be opened or its header line is bad, the
-// process ends with exit status 2 (the reason on stderr, or the header message on stdout).
+// Rereads "WMM.COF" from the working directory (or the file set_coefficient_file names) on
+// every call, so a changed file takes effect at the next call. If the file cannot be opened
+// or its header line is bad, the process ends with exit status 2 (the reason on stderr, or
+// the header message on stdout), after the load-failure hook if one is set.
 float calcul_decliner(float latitude, float longitude, float year, float altitude_m);
 
 // Loads "WMM.COF" (or the file set_coefficient_file names) up to degree *maxdeg (1 to 12, a
