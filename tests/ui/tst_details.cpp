@@ -782,7 +782,11 @@ void TestDetails::darkPalette() {
         // The drawn pixels: the median by luminance of the widget's rectangle stands for its
         // background (a style may fill with a gradient); its text is the pixel that stands out
         // most from it. Every widget here shows a text.
-        const QRect area = c.widget->geometry();
+        // The grab has device pixels: at a scale factor the rectangle grows with them.
+        const qreal ratio = shot.devicePixelRatio();
+        const QRect logical = c.widget->geometry();
+        const QRect area(QPoint(qRound(logical.left() * ratio), qRound(logical.top() * ratio)),
+                         QSize(qRound(logical.width() * ratio), qRound(logical.height() * ratio)));
         QList<QColor> pixels;
         for (int y = area.top(); y <= area.bottom(); ++y)
             for (int x = area.left(); x <= area.right(); ++x)
