@@ -5,6 +5,11 @@
 # socket of the next one that took its number over. Each test here takes a random number of a
 # range nobody else uses, and waits until a client can really connect.
 #
+# -noreset: by default the server resets when its last client leaves, and a client whose
+# connection is accepted in the same turn as that last disconnect is killed by the reset. The
+# tests connect one client after another (the readiness check, the program, xdotool), so on a
+# busy machine the program could lose its connection before its first request.
+#
 # launch_xvfb DIR: sets XVFB_PID and XVFB_DISPLAY (":N"); Xvfb's log goes to DIR/xvfb.log.
 # Returns non-zero when no server could be started.
 launch_xvfb() {
@@ -12,10 +17,13 @@ launch_xvfb() {
   for attempt in 1 2 3 4 5 6 7 8 9 10; do
     n=$((1000 + RANDOM % 30000))
     [ -e "/tmp/.X$n-lock" ] && continue
-    Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >"$dir/xvfb.log" 2>&1 &
+    Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp -noreset >"$dir/xvfb.log" 2>&1 &
     XVFB_PID=$!
     for i in $(seq 100); do
-      if xdpyinfo -display ":$n" >/dev/null 2>&1; then
+      # A server of somebody else's on that number answers too, and ours then gives up: the
+      # answer counts only when the number's lock file holds our server's process id.
+      if xdpyinfo -display ":$n" >/dev/null 2>&1 \
+        && [ "$(tr -d ' \n' <"/tmp/.X$n-lock" 2>/dev/null)" = "$XVFB_PID" ]; then
         XVFB_DISPLAY=":$n"
         return 0
       fi

@@ -9,7 +9,7 @@ work=$(mktemp -d)
 xvfb_pid=
 app_pid=
 helper_pids=()
-fail_logs=(stdout stderr)
+fail_logs=(stdout stderr xvfb.log)
 
 x_session_cleanup() {
   local pid
