@@ -12,8 +12,10 @@
 #include <locale.h>
 
 #include <cerrno>
+#include <cfloat>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -133,6 +135,42 @@ locale_t c_numeric_locale() {
     return loc;
 }
 
+// Powers of ten that a float holds exactly.
+constexpr float kExactPowersOfTen[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f,  1e5f,
+                                       1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
+constexpr int kMaxExactPowerOfTen = 10;
+// The division below must round once, in single precision.
+static_assert(FLT_EVAL_METHOD == 0, "float arithmetic must be evaluated in float");
+constexpr std::uint32_t kMaxExactInteger = 1u << 24;  // every integer up to it is a float
+
+// The coefficient files' numbers are short decimals without an exponent ("-29404.8"). When
+// the digits, read as a whole number, and the power of ten of the fraction are both exact
+// floats, one correctly rounded division gives the float nearest to the decimal, the value
+// "%f" reads (Clinger's fast path); every other number goes to from_chars. Reads the digits
+// at s, with at most one point among them, into *value and returns the end of the number, or
+// nullptr where the fast path does not apply.
+const char* scan_short_decimal(const char* s, float* value) {
+    std::uint32_t mantissa = 0;
+    int fraction_digits = 0;
+    bool any_digit = false, after_point = false;
+    for (;; ++s) {
+        if (*s >= '0' && *s <= '9') {
+            mantissa = mantissa * 10 + static_cast<std::uint32_t>(*s - '0');
+            if (mantissa > kMaxExactInteger) return nullptr;
+            any_digit = true;
+            if (after_point && ++fraction_digits > kMaxExactPowerOfTen) return nullptr;
+        } else if (*s == '.' && !after_point) {
+            after_point = true;
+        } else {
+            break;
+        }
+    }
+    // An exponent, or no digit at all ("." or "inf"), is from_chars' to read.
+    if (!any_digit || *s == 'e' || *s == 'E') return nullptr;
+    *value = static_cast<float>(mantissa) / kExactPowersOfTen[fraction_digits];
+    return s;
+}
+
 // Reads one float at *s (leading white space and a sign allowed) into *value and moves *s
 // past it. Returns false, with *s and *value untouched, where no number starts.
 bool scan_float(const char** s, const char* end, float* value) {
@@ -143,6 +181,13 @@ bool scan_float(const char** s, const char* end, float* value) {
     if (*digits == '-' || *digits == '+') return false;
     const bool hexadecimal = digits[0] == '0' && (digits[1] == 'x' || digits[1] == 'X');
     float parsed = 0.0f;
+    if (!hexadecimal) {
+        if (const char* stop = scan_short_decimal(digits, &parsed)) {
+            *value = negative ? -parsed : parsed;
+            *s = stop;
+            return true;
+        }
+    }
     const std::from_chars_result result =
         hexadecimal ? std::from_chars_result{digits, std::errc::result_out_of_range}
                     : std::from_chars(digits, end, parsed);

@@ -279,10 +279,14 @@ TEST_F(LoadedModel, NumbersOfEveryShapeReadAsSscanfReadsThem) {
     const char* shapes[] = {"-29616.0", "+14.7",  "1.5e2",   "-2.5E-3", ".5",      "5.",
                             "-0.0",     "0",      "007.250", "1e-45",   "3.4e38",  "-1.17549435e-38",
                             "0.1000000014901161193847656250",  "16777217", "33554431.5",
-                            "123456789012345678901234567890", "0.000000000000000000000000000000000000000000001401298"};
+                            "123456789012345678901234567890", "0.000000000000000000000000000000000000000000001401298",
+                            // Where a short decimal stops being a quotient of two exact floats.
+                            "16777216", "1677721.6", "-0.0000000001", "0.00000000001", "16777.217",
+                            "0.1", "0.3", "2.7", "-8.4", "9999999.9", "12.345678", "0.00012345679",
+                            "-0.00000001234"};
     std::mt19937 random(20261217);
     std::uniform_int_distribution<int> digit(0, 9), length(1, 12), point(0, 13), exponent(-40, 38);
-    for (int file = 0; file < 8; ++file) {
+    for (int file = 0; file < 16; ++file) {
         std::ostringstream bytes;
         bytes << "2025.0 TEST\n";
         int shape = 0;
@@ -292,6 +296,19 @@ TEST_F(LoadedModel, NumbersOfEveryShapeReadAsSscanfReadsThem) {
                 for (std::string& number : values) {
                     if (file == 0) {
                         number = shapes[shape++ % (sizeof shapes / sizeof shapes[0])];
+                    } else if (file >= 8) {
+                        // Short decimals of 6 to 9 digits, around the 2^24 and 10^10 limits
+                        // of the quotient of two exact floats.
+                        const int digits = 6 + length(random) % 4;
+                        // Half of them small, "0.000…" with up to 5 zeros: 6 to 14 digits
+                        // after the point.
+                        const int at = digit(random) < 5 ? point(random) % (digits + 1) : -1;
+                        if (at < 0) number = "0." + std::string(digit(random) % 6, '0');
+                        for (int d = 0; d < digits; ++d) {
+                            if (d == at) number += '.';
+                            number += static_cast<char>('0' + digit(random));
+                        }
+                        if (digit(random) < 5) number = "-" + number;
                     } else {
                         // Random decimals, with as many digits as a double would need.
                         const int digits = length(random);
