@@ -441,7 +441,7 @@ QString DeclinaisonForm::expiryWarning() const {
             : tr("In a terminal: cd share/declimap/models/%1 && declimap").arg(kTodaysModelFolder);
     const QStringList contact = {
         tr("NIMA is now the National Geospatial-Intelligence Agency (NGA)."),
-        tr("Every release of the World Magnetic Model is public and free to use."),
+        tr("Each new World Magnetic Model is public and free to use."),
         tr("Today's model, %1, ships with declimap.").arg(QStringLiteral("WMM-2025")),
         tr("To use it, choose \"Declimap (WMM-2025)\" in the desktop menu,"),
         tr("or start declimap in the folder that holds it."),
