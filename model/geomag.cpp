@@ -19,6 +19,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <utility>
 
@@ -138,7 +139,7 @@ locale_t c_numeric_locale() {
 // Powers of ten that a float holds exactly.
 constexpr float kExactPowersOfTen[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f,  1e5f,
                                        1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
-constexpr int kMaxExactPowerOfTen = 10;
+constexpr int kMaxExactPowerOfTen = static_cast<int>(std::size(kExactPowersOfTen)) - 1;
 // The division below must round once, in single precision.
 static_assert(FLT_EVAL_METHOD == 0, "float arithmetic must be evaluated in float");
 constexpr std::uint32_t kMaxExactInteger = 1u << 24;  // every integer up to it is a float

@@ -26,9 +26,7 @@ app_pid=$!
 
 wait_for 15 is_shown '^CalculDeclination$' || fail "no life-span warning"
 is_gone '^Calcul Declination$' || fail "the dialog was shown before the warning"
-box=$(visible_window '^CalculDeclination$')
-timeout 5 xdotool windowfocus --sync "$box" || true
-xdotool key --clearmodifiers Return
+press_return_in '^CalculDeclination$'
 wait_for 5 is_gone '^CalculDeclination$' || fail "the warning did not close on Return"
 
 wait_for 10 is_shown '^Calcul Declination$' || fail "the dialog did not appear after the warning"

@@ -23,15 +23,13 @@ start() {
   app_pid=$!
 }
 
-# close_failure_box WHAT: the box is up while the program waits; Return closes it, and the
+# close_failure_box_and_expect_2 WHAT: the box is up while the program waits; Return closes it, and the
 # program then ends with status 2.
 close_failure_box_and_expect_2() {
-  local what=$1 box status=0
+  local what=$1 status=0
   wait_for 15 is_shown '^CalculDeclination$' || fail "$what: no box"
   is_running || fail "$what: the program ended before the box was closed"
-  box=$(visible_window '^CalculDeclination$')
-  timeout 5 xdotool windowfocus --sync "$box" || true
-  xdotool key --clearmodifiers Return
+  press_return_in '^CalculDeclination$'
   wait "$app_pid" || status=$?
   app_pid=
   [ "$status" -eq 2 ] || fail "$what: status $status, not 2 (124: it did not end)"
@@ -58,9 +56,7 @@ mkdir "$work/open"
 cp "$coefficients" "$work/open/WMM.COF"
 start "$work/open"
 if wait_for 15 is_shown '^CalculDeclination$'; then
-  box=$(visible_window '^CalculDeclination$')
-  timeout 5 xdotool windowfocus --sync "$box" || true
-  xdotool key --clearmodifiers Return
+  press_return_in '^CalculDeclination$'
   wait_for 5 is_gone '^CalculDeclination$' || fail "the life-span warning did not close"
 fi
 wait_for 10 is_shown '^Calcul Declination$' || fail "no dialog"

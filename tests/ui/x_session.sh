@@ -42,6 +42,14 @@ wait_for() {
 visible_window() { xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1; }
 is_shown() { [ -n "$(visible_window "$1")" ]; }
 is_gone() { ! is_shown "$1"; }
+# press_return_in TITLE: Return, with the window of that title focused (a message box: its
+# default button).
+press_return_in() {
+  local window
+  window=$(visible_window "$1")
+  timeout 5 xdotool windowfocus --sync "$window" || true
+  xdotool key --clearmodifiers Return
+}
 same_image() { [ "$(compare -metric AE "$1" "$2" null: 2>&1 || true)" = 0 ]; }
 
 . "$(dirname "${BASH_SOURCE[0]}")/../xvfb.sh"
