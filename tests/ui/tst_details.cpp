@@ -31,6 +31,7 @@
 #include "messageboxcloser.h"
 #include "declinationtext.h"
 #include "geomag.h"
+#include "livechart.h"
 #include "reference_field.h"
 
 namespace {
@@ -138,6 +139,10 @@ private slots:
 
 private:
     [[nodiscard]] bool createForm();
+    // With DECLIMAP_PICTURES set: once the chart of the model read is on screen (as a user
+    // sees the window, not the built-in chart of the first paint), saves the dialog there
+    // under NAME. Without it, does nothing and succeeds.
+    [[nodiscard]] bool savePicture(const QString& name) const;
     float selectedYear() const;
     // The details the dialog should show for what its fields hold, from the model directly.
     QString expectedDetails() const;
@@ -186,6 +191,18 @@ bool TestDetails::createForm() {
 }
 
 // Item i of the year list is the whole year of the model's epoch plus i.
+bool TestDetails::savePicture(const QString& name) const {
+    const QString folder = qEnvironmentVariable("DECLIMAP_PICTURES");
+    if (folder.isEmpty())
+        return true;
+    const LiveChart* chart = form_->MondePixMapLabel->findChild<LiveChart*>();
+    if (chart == nullptr || !QTest::qWaitFor([chart] {
+            return !chart->shownCaption().isEmpty() && chart->drawingsRunning() == 0;
+        }))
+        return false;
+    return form_->grab().save(QDir(folder).filePath(name));
+}
+
 float TestDetails::selectedYear() const {
     return std::floor(loaded_model_header().epoch) + static_cast<float>(form_->YearComboBox->currentIndex());
 }
@@ -809,9 +826,7 @@ void TestDetails::darkPalette() {
     form_->YearComboBox->hidePopup();
     QVERIFY2(popup >= kLeastTextContrast, qPrintable(QString::number(popup)));
 
-    const QByteArray pictures = qgetenv("DECLIMAP_PICTURES");
-    if (!pictures.isEmpty())
-        QVERIFY(shot.save(QDir(QString::fromLocal8Bit(pictures)).filePath(QStringLiteral("screenshot-dark.png"))));
+    QVERIFY(savePicture(QStringLiteral("screenshot-dark.png")));
 }
 
 // The dialog where a compass is weak: the details line with its grid variation and caution.
@@ -829,11 +844,7 @@ void TestDetails::detailsPicture() {
         QVERIFY2(metrics.horizontalAdvance(line) <= form_->DetailsLabel->width(), qPrintable(line));
     QVERIFY(metrics.lineSpacing() * lines.size() <= form_->DetailsLabel->height());
 
-    const QByteArray pictures = qgetenv("DECLIMAP_PICTURES");
-    if (pictures.isEmpty())
-        return;
-    QTest::qWait(20);
-    QVERIFY(form_->grab().save(QDir(QString::fromLocal8Bit(pictures)).filePath(QStringLiteral("details.png"))));
+    QVERIFY(savePicture(QStringLiteral("details.png")));
 }
 
 void TestDetails::decimalComma_data() {
