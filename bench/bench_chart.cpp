@@ -10,8 +10,8 @@
 //
 // Model: WMM-2025 at 2026.0, the chart the dialog shows today. The dpr argument is in
 // hundredths (100 = 1x, 150 = 1.5x, 200 = 2x).
-#include "declinationchart.h"
-#include "geomag.h"
+#include "chart/declinationchart.h"
+#include "model/geomag.h"
 
 #include <QFile>
 #include <QGuiApplication>

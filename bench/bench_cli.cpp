@@ -1,8 +1,8 @@
 // Speed of the command line's batch: places a second through the engine (read the numbers,
 // check the ranges, evaluate the model, write the line) over an in-memory input of random
 // places, so the disk and the pipes are not measured. items_per_second is places a second.
-#include "batch.h"
-#include "geomag.h"
+#include "cli/batch.h"
+#include "model/geomag.h"
 
 #include <benchmark/benchmark.h>
 

@@ -4,8 +4,8 @@
 //
 // Model: WMM-2025 (its coefficients copied as WMM.COF into a folder of its own), years 2026
 // and 2027. Run it with QT_SCALE_FACTOR=2 for a 200 % desktop (bench/run.sh runs both).
-#include "declinaisonform.h"
-#include "livechart.h"
+#include "ui/declinaisonform.h"
+#include "ui/livechart.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -1,7 +1,7 @@
 // Costs of the model: the declination service (file load and synthesis), the synthesis
 // alone with the place or the time changing, and the floor under any load of the file:
 // reading it line by line without converting anything.
-#include "geomag.h"
+#include "model/geomag.h"
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>

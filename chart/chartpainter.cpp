@@ -1,7 +1,7 @@
-#include "chartpainter.h"
+#include "chart/chartpainter.h"
 
-#include "geomag.h"
-#include "landoutlines.h"
+#include "model/geomag.h"
+#include "chart/landoutlines.h"
 
 #include <QColor>
 #include <QCoreApplication>

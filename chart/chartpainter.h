@@ -3,7 +3,7 @@
 #ifndef DECLIMAP_CHART_CHARTPAINTER_H
 #define DECLIMAP_CHART_CHARTPAINTER_H
 
-#include "charttracing.h"
+#include "chart/charttracing.h"
 
 #include <QImage>
 #include <QString>

@@ -1,7 +1,7 @@
-#include "charttracing.h"
+#include "chart/charttracing.h"
 
-#include "geomag.h"
-#include "parallel.h"
+#include "model/geomag.h"
+#include "chart/parallel.h"
 
 #include <algorithm>
 #include <cmath>

@@ -3,10 +3,10 @@
 #ifndef DECLIMAP_CHART_CHARTTRACING_H
 #define DECLIMAP_CHART_CHARTTRACING_H
 
-#include "chartgeometry.h"
-#include "contours.h"
-#include "declinationchart.h"
-#include "fieldgrid.h"
+#include "chart/chartgeometry.h"
+#include "chart/contours.h"
+#include "chart/declinationchart.h"
+#include "chart/fieldgrid.h"
 
 #include <atomic>
 

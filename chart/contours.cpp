@@ -1,6 +1,6 @@
-#include "contours.h"
+#include "chart/contours.h"
 
-#include "parallel.h"
+#include "chart/parallel.h"
 
 #include <algorithm>
 #include <array>

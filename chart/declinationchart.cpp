@@ -1,8 +1,8 @@
-#include "declinationchart.h"
+#include "chart/declinationchart.h"
 
-#include "chartpainter.h"
-#include "charttracing.h"
-#include "geomag.h"
+#include "chart/chartpainter.h"
+#include "chart/charttracing.h"
+#include "model/geomag.h"
 
 #include <cmath>
 

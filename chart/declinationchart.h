@@ -7,7 +7,7 @@
 #ifndef DECLIMAP_CHART_DECLINATIONCHART_H
 #define DECLIMAP_CHART_DECLINATIONCHART_H
 
-#include "chartgeometry.h"
+#include "chart/chartgeometry.h"
 
 #include <QImage>
 #include <QList>

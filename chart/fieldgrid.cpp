@@ -1,7 +1,7 @@
-#include "fieldgrid.h"
+#include "chart/fieldgrid.h"
 
-#include "geomag.h"
-#include "parallel.h"
+#include "model/geomag.h"
+#include "chart/parallel.h"
 
 #include <algorithm>
 #include <cmath>

@@ -9,7 +9,7 @@
 #ifndef DECLIMAP_CHART_FIELDGRID_H
 #define DECLIMAP_CHART_FIELDGRID_H
 
-#include "chartgeometry.h"
+#include "chart/chartgeometry.h"
 
 #include <QPointF>
 

@@ -1,4 +1,4 @@
-#include "landoutlines.h"
+#include "chart/landoutlines.h"
 
 #include <QFile>
 #include <QJsonArray>

@@ -3,7 +3,7 @@
 #ifndef DECLIMAP_CHART_LANDOUTLINES_H
 #define DECLIMAP_CHART_LANDOUTLINES_H
 
-#include "chartgeometry.h"
+#include "chart/chartgeometry.h"
 
 #include <QByteArray>
 #include <QList>

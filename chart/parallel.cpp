@@ -1,4 +1,4 @@
-#include "parallel.h"
+#include "chart/parallel.h"
 
 #include <QThreadPool>
 

@@ -1,4 +1,4 @@
-#include "batch.h"
+#include "cli/batch.h"
 
 #include <fcntl.h>
 #include <locale.h>
@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "coordinates.h"
+#include "coordinates/coordinates.h"
 
 namespace cli {
 

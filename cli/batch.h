@@ -13,7 +13,7 @@
 #include <string>
 #include <string_view>
 
-#include "geomag.h"
+#include "model/geomag.h"
 
 namespace cli {
 

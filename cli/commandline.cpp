@@ -1,4 +1,4 @@
-#include "commandline.h"
+#include "cli/commandline.h"
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
@@ -16,8 +16,8 @@
 #include <string_view>
 #include <utility>
 
-#include "batch.h"
-#include "geomag.h"
+#include "cli/batch.h"
+#include "model/geomag.h"
 
 #ifndef DECLIMAP_VERSION
 #error "DECLIMAP_VERSION must be defined by the build (the project's version)"

@@ -1,4 +1,4 @@
-#include "coordinates.h"
+#include "coordinates/coordinates.h"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
 // The images that the program carries inside itself, and their registration with the
 // default image factory before main runs.
-#include "imagecollection_p.h"
+#include "images/imagecollection_p.h"
 
 #include <QByteArray>
 #include <QList>

@@ -3,7 +3,7 @@
 #ifndef DECLIMAP_IMAGES_IMAGECOLLECTION_P_H
 #define DECLIMAP_IMAGES_IMAGECOLLECTION_P_H
 
-#include "imagesourcefactory.h"
+#include "images/imagesourcefactory.h"
 
 #include <QImage>
 #include <QString>

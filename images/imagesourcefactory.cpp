@@ -1,4 +1,4 @@
-#include "imagesourcefactory.h"
+#include "images/imagesourcefactory.h"
 
 ImageSourceFactory::~ImageSourceFactory() = default;
 

@@ -6,8 +6,8 @@
 // model's single-precision reference evaluation to the last bits, so do not widen the
 // stored values to double. The unit's state is not re-entrant; a MagneticModel evaluates a
 // copy of it with the same code.
-#include "geomag.h"
-#include "geomag_internal.h"
+#include "model/geomag.h"
+#include "model/geomag_internal.h"
 
 #include <locale.h>
 

@@ -1,4 +1,4 @@
-#include "decimalinput.h"
+#include "ui/decimalinput.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "declinaisonform.h"
+#include "ui/declinaisonform.h"
 
 #include <QByteArray>
 #include <QComboBox>
@@ -22,11 +22,11 @@
 
 #include <cmath>
 
-#include "decimalinput.h"
-#include "declinationtext.h"
-#include "geomag.h"
-#include "imagesourcefactory.h"
-#include "livechart.h"
+#include "ui/decimalinput.h"
+#include "ui/declinationtext.h"
+#include "model/geomag.h"
+#include "images/imagesourcefactory.h"
+#include "ui/livechart.h"
 
 Coord coord;
 

@@ -7,7 +7,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 
-#include "coordinates.h"
+#include "coordinates/coordinates.h"
 
 class LiveChart;
 class QComboBox;

@@ -1,10 +1,10 @@
-#include "declinationtext.h"
+#include "ui/declinationtext.h"
 
 #include <QStringList>
 
 #include <cmath>
 
-#include "geomag.h"
+#include "model/geomag.h"
 
 namespace {
 

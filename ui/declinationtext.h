@@ -7,7 +7,7 @@
 #include <QCoreApplication>
 #include <QString>
 
-#include "geomag.h"
+#include "model/geomag.h"
 
 // How far a compass needle can be trusted, by the horizontal intensity H of the field.
 enum class CompassZone {

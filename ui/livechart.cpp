@@ -1,4 +1,4 @@
-#include "livechart.h"
+#include "ui/livechart.h"
 
 #include <QEvent>
 #include <QFutureWatcher>
@@ -10,9 +10,9 @@
 
 #include <cmath>
 
-#include "chartgeometry.h"
-#include "declinationchart.h"
-#include "geomag.h"
+#include "chart/chartgeometry.h"
+#include "chart/declinationchart.h"
+#include "model/geomag.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "loadfailure.h"
+#include "ui/loadfailure.h"
 
 #include <QApplication>
 #include <QDir>

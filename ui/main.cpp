@@ -1,10 +1,10 @@
 #include <QApplication>
 #include <QIcon>
 
-#include "commandline.h"
-#include "declinaisonform.h"
-#include "geomag.h"
-#include "loadfailure.h"
+#include "cli/commandline.h"
+#include "ui/declinaisonform.h"
+#include "model/geomag.h"
+#include "ui/loadfailure.h"
 
 int main(int argc, char** argv) {
     // With any argument the program is a command-line tool: no window, no display.

@@ -1,12 +1,12 @@
 // The chart unit: its projection, the contour tracer on fields whose lines are known, every
 // line the chart draws checked against the model itself, the zones, the images it returns,
 // and the committed picture as the drawing of the shipped model.
-#include "chartgeometry.h"
-#include "contours.h"
-#include "coordinates.h"
-#include "declinationchart.h"
-#include "geomag.h"
-#include "landoutlines.h"
+#include "chart/chartgeometry.h"
+#include "chart/contours.h"
+#include "coordinates/coordinates.h"
+#include "chart/declinationchart.h"
+#include "model/geomag.h"
+#include "chart/landoutlines.h"
 
 #include <QColor>
 #include <QFile>

@@ -27,8 +27,8 @@
 #include <utility>
 #include <vector>
 
-#include "batch.h"
-#include "geomag.h"
+#include "cli/batch.h"
+#include "model/geomag.h"
 
 namespace {
 

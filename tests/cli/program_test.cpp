@@ -25,7 +25,7 @@
 #include <string>
 #include <vector>
 
-#include "geomag.h"
+#include "model/geomag.h"
 
 namespace {
 

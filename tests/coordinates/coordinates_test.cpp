@@ -4,7 +4,7 @@
 // latitude = atan(sinh(ordinate)), evaluated here in double precision; the class takes
 // another route (2 atan(exp) - pi/2, partly in single precision), so agreement to 2e-5
 // degrees checks the formula, and the listed values pin the last digits a user sees.
-#include "coordinates.h"
+#include "coordinates/coordinates.h"
 
 #include <gtest/gtest.h>
 

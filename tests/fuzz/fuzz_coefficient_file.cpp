@@ -1,7 +1,7 @@
 // libFuzzer target: arbitrary bytes as "WMM.COF", loaded through the real fopen/fgets/sscanf
 // path, then the field evaluated whenever the load succeeded.
-#include "geomag.h"
-#include "geomag_internal.h"
+#include "model/geomag.h"
+#include "model/geomag_internal.h"
 
 #include <fcntl.h>
 #include <unistd.h>

@@ -1,7 +1,7 @@
-#include "coordinates.h"
-#include "geomag.h"
-#include "imagecollection_p.h"
-#include "imagesourcefactory.h"
+#include "coordinates/coordinates.h"
+#include "model/geomag.h"
+#include "images/imagecollection_p.h"
+#include "images/imagesourcefactory.h"
 
 #include <QDir>
 #include <QFile>

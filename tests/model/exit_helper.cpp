@@ -5,7 +5,7 @@
 //   exit_helper hook       one computation with a load-failure hook that writes
 //                          "hook: <reason>" on stderr and returns
 //   exit_helper file PATH  one computation reading PATH instead of "WMM.COF"
-#include "geomag.h"
+#include "model/geomag.h"
 
 #include <cstdio>
 #include <cstring>

@@ -1,8 +1,8 @@
 // Loading "WMM.COF": the header, the records, the end marker, the Schmidt scaling and the
 // state each load leaves behind.
-#include "geomag.h"
-#include "geomag_internal.h"
-#include "model_test_support.h"
+#include "model/geomag.h"
+#include "model/geomag_internal.h"
+#include "tests/model/model_test_support.h"
 
 #include <cctype>
 #include <cmath>

@@ -1,9 +1,9 @@
 // What the model offers beyond the declination service: the header of the last load, a
 // coefficient file of the caller's choosing, the failure hook, MagneticModel (a copy that
 // evaluates on its own), the yearly change, and numbers read exactly as "%f" reads them.
-#include "geomag.h"
-#include "geomag_internal.h"
-#include "model_test_support.h"
+#include "model/geomag.h"
+#include "model/geomag_internal.h"
+#include "tests/model/model_test_support.h"
 
 #include <clocale>
 #include <cmath>

@@ -1,6 +1,6 @@
-#include "model_test_support.h"
+#include "tests/model/model_test_support.h"
 
-#include "geomag.h"
+#include "model/geomag.h"
 
 #include <unistd.h>
 

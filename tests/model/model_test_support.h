@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "reference_field.h"
+#include "tests/reference/reference_field.h"
 
 #include <filesystem>
 #include <string>

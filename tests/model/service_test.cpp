@@ -1,7 +1,7 @@
 // The declination service: a fresh load on every call, metres to kilometres, and the process
 // ending with status 2 when the coefficient file is missing or bad.
-#include "geomag.h"
-#include "model_test_support.h"
+#include "model/geomag.h"
+#include "tests/model/model_test_support.h"
 
 #include <fcntl.h>
 #include <sys/wait.h>

@@ -1,8 +1,8 @@
 // Evaluating the loaded model: reference values, the caches between calls, the grid
 // variation and the geographic poles.
-#include "geomag.h"
-#include "geomag_internal.h"
-#include "model_test_support.h"
+#include "model/geomag.h"
+#include "model/geomag_internal.h"
+#include "tests/model/model_test_support.h"
 
 #include <cmath>
 #include <string>

@@ -1,4 +1,4 @@
-#include "reference_field.h"
+#include "tests/reference/reference_field.h"
 
 #include <cmath>
 #include <fstream>

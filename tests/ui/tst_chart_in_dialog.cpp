@@ -23,11 +23,11 @@
 #include <cmath>
 #include <memory>
 
-#include "declinaisonform.h"
-#include "messageboxcloser.h"
-#include "declinationchart.h"
-#include "geomag.h"
-#include "livechart.h"
+#include "ui/declinaisonform.h"
+#include "tests/ui/messageboxcloser.h"
+#include "chart/declinationchart.h"
+#include "model/geomag.h"
+#include "ui/livechart.h"
 
 namespace {
 

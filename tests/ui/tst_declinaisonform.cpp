@@ -21,9 +21,9 @@
 #include <memory>
 #include <utility>
 
-#include "declinaisonform.h"
-#include "geomag.h"
-#include "loadfailure.h"
+#include "ui/declinaisonform.h"
+#include "model/geomag.h"
+#include "ui/loadfailure.h"
 
 namespace {
 

@@ -27,12 +27,12 @@
 #include <memory>
 #include <tuple>
 
-#include "declinaisonform.h"
-#include "messageboxcloser.h"
-#include "declinationtext.h"
-#include "geomag.h"
-#include "livechart.h"
-#include "reference_field.h"
+#include "ui/declinaisonform.h"
+#include "tests/ui/messageboxcloser.h"
+#include "ui/declinationtext.h"
+#include "model/geomag.h"
+#include "ui/livechart.h"
+#include "tests/reference/reference_field.h"
 
 namespace {
 

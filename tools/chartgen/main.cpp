@@ -6,8 +6,8 @@
 // Run it through the build: `cmake --build BUILD --target chart`. The drawing is the chart
 // unit's, the same the dialog draws for the model it reads; the year defaults to the model's
 // epoch.
-#include "declinationchart.h"
-#include "geomag.h"
+#include "chart/declinationchart.h"
+#include "model/geomag.h"
 
 #include <QCommandLineParser>
 #include <QFile>
