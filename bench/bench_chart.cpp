@@ -30,7 +30,7 @@ std::optional<MagneticModel> model;
 
 void BM_field_at_every_pixel(benchmark::State& state) {
     MagneticModel own = *model;
-    const ChartGeometry chart;
+    const chart::ChartGeometry chart;
     for (auto _ : state) {
         for (int y = 0; y < chart.height; ++y) {
             const float latitude = float(chart.latitudeOfY(y));
@@ -46,10 +46,10 @@ BENCHMARK(BM_field_at_every_pixel)->Unit(benchmark::kMillisecond)->UseRealTime()
 
 void BM_trace_chart(benchmark::State& state) {
     const qreal dpr = state.range(0) / 100.0;
-    ChartOptions options;
+    chart::ChartOptions options;
     options.size = kDialogChartSize;
     for (auto _ : state) {
-        const ChartLines lines = traceChart(*model, kYear, dpr, options);
+        const chart::ChartLines lines = chart::traceChart(*model, kYear, dpr, options);
         benchmark::DoNotOptimize(lines.lines.size());
     }
 }
@@ -57,22 +57,22 @@ BENCHMARK(BM_trace_chart)->Arg(100)->Arg(150)->Arg(200)->Unit(benchmark::kMillis
 
 void BM_draw_chart(benchmark::State& state) {
     const qreal dpr = state.range(0) / 100.0;
-    ChartOptions options;
+    chart::ChartOptions options;
     options.size = kDialogChartSize;
     for (auto _ : state) {
-        const QImage image = drawChart(*model, kYear, dpr, options);
+        const QImage image = chart::drawChart(*model, kYear, dpr, options);
         benchmark::DoNotOptimize(image.constBits());
     }
 }
 BENCHMARK(BM_draw_chart)->Arg(100)->Arg(150)->Arg(200)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_draw_chart_cold(benchmark::State& state) {
-    ChartOptions options;
+    chart::ChartOptions options;
     options.size = kDialogChartSize;
     for (auto _ : state) {
         // A width no drawing has used: the sea, land and graticule are drawn anew.
         options.size.rwidth() += 1;
-        const QImage image = drawChart(*model, kYear, 1.0, options);
+        const QImage image = chart::drawChart(*model, kYear, 1.0, options);
         benchmark::DoNotOptimize(image.constBits());
     }
 }

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace chart {
+
 namespace {
 
 constexpr double kPi = 3.141592653589793;
@@ -33,3 +35,5 @@ double ChartGeometry::latitudeOfY(double y) const {
     const double ordinate_deg = (height * 0.5 - y) * kMercatorDegreesPerChartHeight / height;
     return degrees(2 * std::atan(std::exp(radians(ordinate_deg))) - kPi / 2);
 }
+
+}  // namespace chart

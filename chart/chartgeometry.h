@@ -9,11 +9,12 @@
 #ifndef DECLIMAP_CHART_CHARTGEOMETRY_H
 #define DECLIMAP_CHART_CHARTGEOMETRY_H
 
+#include "chart/charttypes.h"
+
 #include <QPointF>
 #include <QSize>
 
-// The size of the chart the program carries (images/cartedumonde.png), logical pixels.
-inline constexpr QSize kChartSize(582, 321);
+namespace chart {
 
 struct ChartGeometry {
     int width = kChartSize.width();    // logical pixels
@@ -48,5 +49,7 @@ struct ChartGeometry {
         return paintPoint(xOfLongitude(longitude_deg), yOfLatitude(latitude_deg));
     }
 };
+
+}  // namespace chart
 
 #endif

@@ -19,6 +19,8 @@
 #include <cmath>
 #include <vector>
 
+namespace chart {
+
 namespace {
 
 // Colours. The labels are darker than their lines: they read better at this size.
@@ -474,3 +476,5 @@ QImage paintChart(const TracedChart& traced, const QString& caption, const std::
     painter.end();
     return cancelled(cancel) ? QImage() : image;
 }
+
+}  // namespace chart

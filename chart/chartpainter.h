@@ -10,8 +10,12 @@
 
 #include <atomic>
 
+namespace chart {
+
 // The chart as an opaque image of the traced geometry's size times its device pixel ratio
 // (rounded to the nearest pixel), with that ratio set. Null when *cancel (if given) became true meanwhile.
 QImage paintChart(const TracedChart& traced, const QString& caption, const std::atomic_bool* cancel);
+
+}  // namespace chart
 
 #endif

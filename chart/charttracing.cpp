@@ -7,6 +7,8 @@
 #include <cmath>
 #include <vector>
 
+namespace chart {
+
 namespace {
 
 // The model is evaluated this many pixels apart; its field varies slowly enough at this
@@ -201,3 +203,5 @@ bool traceField(const MagneticModel& model, float year, qreal devicePixelRatio, 
     }
     return !cancelled(options.cancel);
 }
+
+}  // namespace chart

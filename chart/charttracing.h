@@ -5,12 +5,14 @@
 
 #include "chart/chartgeometry.h"
 #include "chart/contours.h"
-#include "chart/declinationchart.h"
+#include "chart/charttypes.h"
 #include "chart/fieldgrid.h"
 
 #include <atomic>
 
 class MagneticModel;
+
+namespace chart {
 
 struct TracedChart {
     ChartGeometry geometry;
@@ -31,5 +33,7 @@ bool traceField(const MagneticModel& model, float year, qreal devicePixelRatio, 
 // their kind than this (near a magnetic pole they would merge into a blot), pixels.
 inline constexpr double kThinMinSpacing_px = 2.5;
 inline constexpr double kMajorMinSpacing_px = 3.0;
+
+}  // namespace chart
 
 #endif

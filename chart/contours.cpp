@@ -7,6 +7,8 @@
 #include <cmath>
 #include <unordered_map>
 
+namespace chart {
+
 namespace {
 
 constexpr double kHalfTurn = 180.0;
@@ -296,3 +298,5 @@ QList<QPointF> windingCells(const ScalarGrid& grid, int threads) {
     }
     return poles;
 }
+
+}  // namespace chart

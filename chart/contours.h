@@ -14,6 +14,8 @@
 #include <functional>
 #include <vector>
 
+namespace chart {
+
 // d brought into (-180, 180].
 double wrapDegrees(double d);
 
@@ -81,5 +83,7 @@ private:
 // which the declination turns a whole circle, one position per pole. Looks on up to `threads`
 // threads (0: one per core).
 QList<QPointF> windingCells(const ScalarGrid& grid, int threads = 1);
+
+}  // namespace chart
 
 #endif

@@ -6,6 +6,8 @@
 
 #include <cmath>
 
+namespace chart {
+
 namespace {
 
 bool drawable(qreal devicePixelRatio, const ChartOptions& options) {
@@ -34,3 +36,5 @@ QString chartCaption(const QString& modelName, float year) {
     const bool whole = std::floor(year) == year;
     return modelName + QStringLiteral(" \u00b7 ") + QString::number(double(year), 'f', whole ? 0 : 1);
 }
+
+}  // namespace chart

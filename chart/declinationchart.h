@@ -8,6 +8,7 @@
 #define DECLIMAP_CHART_DECLINATIONCHART_H
 
 #include "chart/chartgeometry.h"
+#include "chart/charttypes.h"
 
 #include <QImage>
 #include <QList>
@@ -19,35 +20,7 @@
 
 class MagneticModel;
 
-// Lines of equal declination every this many degrees; every kMajorIsogoneStep_deg-th one is
-// coloured and labelled.
-inline constexpr int kIsogoneStep_deg = 2;
-inline constexpr int kMajorIsogoneStep_deg = 10;
-
-struct ChartOptions {
-    QSize size = kChartSize;  // logical pixels; the projection spans it (see ChartGeometry)
-    QString caption;          // empty: chartCaption(model name, year)
-    // Polled while the chart is made; once it is true, drawChart returns a null image and
-    // traceChart empty lines, soon.
-    const std::atomic_bool* cancel = nullptr;
-    int threads = 0;  // worker threads; 0: one per core
-};
-
-// A line as drawn, in chart positions (see ChartGeometry; painter coordinates are half a
-// pixel further).
-struct ChartLine {
-    enum Kind { Isogone, MajorIsogone, ZoneBoundary };
-    Kind kind = Isogone;
-    double level = 0;  // degrees for an isogone, nT for a zone boundary
-    QList<QPointF> points;
-};
-
-// The geometry a chart draws: every line (an isogone cut where it would merge with its
-// neighbours near a pole), and the magnetic poles on the chart.
-struct ChartLines {
-    QList<ChartLine> lines;
-    QList<QPointF> magneticPoles;  // chart positions
-};
+namespace chart {
 
 // The model's field at sea level in the given decimal year, at a device pixel ratio (1, 1.5,
 // 2, ...: the lines are placed to a fraction of a device pixel).
@@ -61,5 +34,7 @@ QImage drawChart(MagneticModel model, float year, qreal devicePixelRatio, const 
 
 // "WMM-2025 · 2026": the model's name and the year, whole when it is, else to a tenth.
 QString chartCaption(const QString& modelName, float year);
+
+}  // namespace chart
 
 #endif

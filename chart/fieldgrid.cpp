@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace chart {
+
 namespace {
 
 constexpr double kDegreesPerRadian = 57.29577951308232;
@@ -197,3 +199,5 @@ void FieldInterpolant::row(double y, double x0, double step, int count, float* d
         intensity[i] = float(std::hypot(x, e));
     }
 }
+
+}  // namespace chart

@@ -18,6 +18,8 @@
 
 class MagneticModel;
 
+namespace chart {
+
 // Samples on the positions (x0 + i * step, y0 + j * step), 0 <= i < columns, 0 <= j < rows.
 struct FieldGrid {
     double x0 = 0, y0 = 0;  // position of sample (0, 0)
@@ -74,5 +76,7 @@ private:
     void components(QPointF position, double* north, double* east) const;
     const FieldGrid& grid_;
 };
+
+}  // namespace chart
 
 #endif

@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace chart {
+
 namespace {
 
 struct Transform {
@@ -198,3 +200,5 @@ const QList<Polygon>& worldLand() {
     }();
     return land;
 }
+
+}  // namespace chart

@@ -11,6 +11,8 @@
 #include <QPointF>
 #include <QString>
 
+namespace chart {
+
 // A closed ring of (longitude, latitude) points in degrees.
 using Ring = QList<QPointF>;
 // An outer ring followed by its holes.
@@ -29,5 +31,7 @@ const QList<Polygon>& worldLand();
 // Rings that cross the antimeridian are made continuous and drawn once on each side; a
 // ring that goes round a pole (Antarctica) is closed across that pole.
 QPainterPath landPath(const QList<Polygon>& polygons, const ChartGeometry& chart);
+
+}  // namespace chart
 
 #endif

@@ -9,6 +9,8 @@
 #include <mutex>
 #include <thread>
 
+namespace chart {
+
 int workerCount(int threads) {
     if (threads > 0)
         return threads;
@@ -49,3 +51,5 @@ void parallelFor(int count, int threads, const std::function<void(int worker, in
     std::unique_lock<std::mutex> lock(shared->mutex);
     shared->finished.wait(lock, [&] { return shared->done == shared->count; });
 }
+
+}  // namespace chart

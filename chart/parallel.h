@@ -4,6 +4,8 @@
 
 #include <functional>
 
+namespace chart {
+
 // How many workers parallelFor uses at most for a request of `threads` (0: one per core).
 int workerCount(int threads);
 
@@ -17,5 +19,7 @@ int workerCount(int threads);
 // that the system schedules late, finds the work done and leaves, so a busy machine slows the
 // work down to one thread at worst, never further.
 void parallelFor(int count, int threads, const std::function<void(int worker, int index)>& work);
+
+}  // namespace chart
 
 #endif

@@ -40,7 +40,7 @@ ChartMarker::ChartMarker(QLabel* chartLabel) : QWidget(chartLabel) {
 
 void ChartMarker::setPlace(std::optional<QPointF> position) {
     const std::optional<QPointF> centre =
-        position ? std::optional<QPointF>(ChartGeometry::paintPoint(*position)) : std::nullopt;
+        position ? std::optional<QPointF>(chart::ChartGeometry::paintPoint(*position)) : std::nullopt;
     if (centre == centre_)
         return;
     // Only the pixels round the old and the new centre change.
@@ -103,7 +103,7 @@ void LiveChart::start() {
     if (model.name()[0] == '\0')
         return;
     Request request;
-    request.caption = chartCaption(QString::fromLatin1(model.name()), year_);
+    request.caption = chart::chartCaption(QString::fromLatin1(model.name()), year_);
     request.epoch = model.epoch();
     request.year = year_;
     request.size = label_->size();
@@ -123,10 +123,10 @@ void LiveChart::start() {
             [this, watcher, generation, request] { finished(watcher, generation, request); });
     const float year = year_;
     watcher->setFuture(QtConcurrent::run([model, year, request, cancel] {
-        ChartOptions options;
+        chart::ChartOptions options;
         options.size = request.size;
         options.cancel = cancel.get();
-        return drawChart(model, year, request.devicePixelRatio, options);
+        return chart::drawChart(model, year, request.devicePixelRatio, options);
     }));
     drawings_.append({watcher, cancel});
 }
@@ -148,7 +148,7 @@ void LiveChart::markPlace(double latitude_deg, double longitude_deg) {
         clearPlace();
         return;
     }
-    const ChartGeometry chart(label_->size());
+    const chart::ChartGeometry chart(label_->size());
     QPointF position(chart.xOfLongitude(longitude_deg), chart.yOfLatitude(latitude_deg));
     if (position.x() >= chart.width)
         position.rx() -= chart.width;

@@ -19,6 +19,9 @@
 #include <cmath>
 #include <optional>
 
+// The tests reach into the chart unit's parts by their plain names.
+using namespace chart;
+
 namespace {
 
 const QString kSourceDir = QStringLiteral(DECLIMAP_SOURCE_DIR);
@@ -491,3 +494,4 @@ void ChartTest::committedPictureIsTheDrawing() {
 
 QTEST_MAIN(ChartTest)
 #include "test_chart.moc"
+

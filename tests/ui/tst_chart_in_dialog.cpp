@@ -29,6 +29,9 @@
 #include "model/geomag.h"
 #include "ui/livechart.h"
 
+// The tests reach into the chart unit's parts by their plain names.
+using namespace chart;
+
 namespace {
 
 const QString kShipped = QStringLiteral(DECLIMAP_SOURCE_DIR "/data/WMM.COF");
@@ -463,3 +466,4 @@ void TestChartInDialog::screenshot() {
 
 QTEST_MAIN(TestChartInDialog)
 #include "tst_chart_in_dialog.moc"
+

@@ -57,7 +57,7 @@ int main(int argc, char** argv) {
     const double ratio = parser.value(ratioOption).toDouble(&ratioOk);
     if (!ratioOk || ratio <= 0)
         return fail(QStringLiteral("--device-pixel-ratio takes a positive number"));
-    ChartOptions options;
+    chart::ChartOptions options;
     if (parser.isSet(sizeOption)) {
         const QStringList sides = parser.value(sizeOption).split(QLatin1Char('x'));
         bool widthOk = false, heightOk = false;
@@ -82,7 +82,7 @@ int main(int argc, char** argv) {
         if (!yearOk)
             return fail(QStringLiteral("--year takes a decimal year"));
     }
-    const QImage image = drawChart(model, year, ratio, options);
+    const QImage image = chart::drawChart(model, year, ratio, options);
     if (image.isNull())
         return fail(QStringLiteral("the chart could not be drawn"));
     if (!image.save(output, "PNG"))

@@ -1,0 +1,51 @@
+// The chart unit's shared value types: what a chart is asked for (ChartOptions) and the lines
+// it draws (ChartLine, ChartLines). Every header of the unit may include this one; it includes
+// nothing else of the unit, so the entry header (chart/declinationchart.h) sits on top.
+#ifndef DECLIMAP_CHART_CHARTTYPES_H
+#define DECLIMAP_CHART_CHARTTYPES_H
+
+#include <QList>
+#include <QPointF>
+#include <QSize>
+#include <QString>
+
+#include <atomic>
+
+namespace chart {
+
+// The size of the chart the program carries (images/cartedumonde.png), logical pixels.
+inline constexpr QSize kChartSize(582, 321);
+
+// Lines of equal declination every this many degrees; every kMajorIsogoneStep_deg-th one is
+// coloured and labelled.
+inline constexpr int kIsogoneStep_deg = 2;
+inline constexpr int kMajorIsogoneStep_deg = 10;
+
+struct ChartOptions {
+    QSize size = kChartSize;  // logical pixels; the projection spans it (see ChartGeometry)
+    QString caption;          // empty: chartCaption(model name, year)
+    // Polled while the chart is made; once it is true, drawChart returns a null image and
+    // traceChart empty lines, soon.
+    const std::atomic_bool* cancel = nullptr;
+    int threads = 0;  // worker threads; 0: one per core
+};
+
+// A line as drawn, in chart positions (see ChartGeometry; painter coordinates are half a
+// pixel further).
+struct ChartLine {
+    enum Kind { Isogone, MajorIsogone, ZoneBoundary };
+    Kind kind = Isogone;
+    double level = 0;  // degrees for an isogone, nT for a zone boundary
+    QList<QPointF> points;
+};
+
+// The geometry a chart draws: every line (an isogone cut where it would merge with its
+// neighbours near a pole), and the magnetic poles on the chart.
+struct ChartLines {
+    QList<ChartLine> lines;
+    QList<QPointF> magneticPoles;  // chart positions
+};
+
+}  // namespace chart
+
+#endif
