@@ -27,6 +27,7 @@
 #include "model/geomag.h"
 #include "images/imagesourcefactory.h"
 #include "ui/livechart.h"
+#include "ui/modelyears.h"
 
 Coord coord;
 
@@ -46,16 +47,6 @@ const QString kExpiryWarningStart = QStringLiteral(
 // Today's model ships in a folder of this name under the installed data folder
 // (share/declimap/models/), as that folder's WMM.COF.
 const QString kTodaysModelFolder = QStringLiteral("WMM2025");
-
-// The year box offers the whole year of the model's epoch and the five after it, the model's
-// life span; at start it selects the clock's year when the list holds it, otherwise this item.
-constexpr int kYearsInList = 6;
-constexpr int kDefaultYearIndex = 4;
-// The shipped model, WMM-2000, whose years the list offers before the first file is read.
-constexpr int kShippedModelFirstYear = 2000;
-// An epoch outside these years is no calendar year the list could show; the list stays.
-constexpr float kEarliestEpoch = 1.0f;
-constexpr float kLatestEpoch = 9000.0f;
 
 // The chart fills this rectangle at the dialog's origin, so a dialog position is a chart position.
 constexpr int kChartWidth = 581;
@@ -144,7 +135,7 @@ Widget* makeChild(QWidget* parent, const char* name, const QRect& geometry) {
 }  // namespace
 
 DeclinaisonForm::DeclinaisonForm(QWidget* parent, const char* name, bool modal, Qt::WindowFlags fl)
-    : QDialog(parent, fl), firstYear_(kShippedModelFirstYear), modelEpoch_(0.0f) {
+    : QDialog(parent, fl), modelEpoch_(0.0f) {
     setObjectName(name ? QString::fromLatin1(name) : QStringLiteral("DeclinaisonForm"));
     setModal(modal);
     setMinimumSize(585, 440);
@@ -276,7 +267,7 @@ void DeclinaisonForm::languageChange() {
     QuitPushButton->setText(tr("&Quit"));
     QuitPushButton->setShortcut(QKeySequence(tr("Alt+Q")));
     // Rebuilt with the selection a start makes, as if no year had been chosen.
-    rebuildYearList(-1);
+    rebuildYearList(ui::ModelYears::kNoYear);
     textLabel1->setText(tr("<p align=\"center\">Latitude</p>"));
     textLabel2->setText(tr("<p align=\"center\">Longitude</p>"));
     textLabel3->setText(tr("<p align=\"center\">                       Year</p>"));
@@ -392,24 +383,19 @@ void DeclinaisonForm::refuseAltitude() {
 }
 
 float DeclinaisonForm::selectedYear() const {
-    return static_cast<float>(firstYear_ + YearComboBox->currentIndex());
+    return static_cast<float>(years_.yearAt(YearComboBox->currentIndex()));
 }
 
 void DeclinaisonForm::rebuildYearList(int keptYear) {
-    const int clockYear = QDate::currentDate().year();
-    int index = kDefaultYearIndex;
-    if (keptYear >= firstYear_ && keptYear < firstYear_ + kYearsInList)
-        index = keptYear - firstYear_;
-    else if (clockYear >= firstYear_ && clockYear < firstYear_ + kYearsInList)
-        index = clockYear - firstYear_;
+    const int index = years_.indexToSelect(QDate::currentDate().year(), keptYear);
     // Rebuilding the list moves the current index (to -1, 0, then the selection); none of
     // these is a pick by the user, so none may start a computation.
     const QSignalBlocker quiet(YearComboBox);
     YearComboBox->clear();
     // Each year still goes through the translation hook, as every visible text does; the
     // year a computation takes comes from the item's index, never from its text.
-    for (int i = 0; i < kYearsInList; ++i)
-        YearComboBox->addItem(tr(QByteArray::number(firstYear_ + i).constData()));
+    for (int i = 0; i < ui::ModelYears::kCount; ++i)
+        YearComboBox->addItem(tr(QByteArray::number(years_.yearAt(i)).constData()));
     YearComboBox->setCurrentIndex(index);
 }
 
@@ -419,13 +405,11 @@ bool DeclinaisonForm::followLoadedModel() {
     const bool changed = name != modelName_ || header.epoch != modelEpoch_;
     modelName_ = name;
     modelEpoch_ = header.epoch;
-    if (header.epoch >= kEarliestEpoch && header.epoch <= kLatestEpoch) {
-        const int firstYear = static_cast<int>(std::floor(header.epoch));
-        if (firstYear != firstYear_) {
-            const int chosenYear = firstYear_ + YearComboBox->currentIndex();
-            firstYear_ = firstYear;
-            rebuildYearList(chosenYear);
-        }
+    const std::optional<ui::ModelYears> years = ui::ModelYears::forEpoch(header.epoch);
+    if (years && *years != years_) {
+        const int chosenYear = years_.yearAt(YearComboBox->currentIndex());
+        years_ = *years;
+        rebuildYearList(chosenYear);
     }
     return changed;
 }
@@ -454,7 +438,7 @@ QString DeclinaisonForm::expiryWarning() const {
 }
 
 void DeclinaisonForm::ValidPeriod() {
-    if (QDate::currentDate().year() > firstYear_ + kYearsInList - 1)
+    if (years_.clockIsPast(QDate::currentDate().year()))
         QMessageBox::information(this, kMessageTitle, expiryWarning());
 }
 

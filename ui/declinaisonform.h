@@ -8,6 +8,7 @@
 #include <QMouseEvent>
 
 #include "coordinates/coordinates.h"
+#include "ui/modelyears.h"
 
 class LiveChart;
 class QComboBox;
@@ -63,8 +64,8 @@ private:
     void init();
     // The decimal year of the selected item: the first year of the list plus its index.
     float selectedYear() const;
-    // Fills the year list with the six years from firstYear_, selecting keptYear when the list
-    // holds it and otherwise the year a start selects. Starts no computation.
+    // Fills the year list with the years of years_, selecting keptYear when the list holds it
+    // and otherwise the year a start selects. Starts no computation.
     void rebuildYearList(int keptYear);
     // After a computation: when the file just read has another epoch, the year list follows
     // it. Returns true when the model read differs (name or epoch) from the one before.
@@ -81,7 +82,7 @@ private:
 
     // The model of the last computation, as its file's header line names it; before the first
     // computation the shipped WMM-2000, whose years the list offers at start.
-    int firstYear_;
+    ui::ModelYears years_;
     QString modelName_;
     float modelEpoch_;
 

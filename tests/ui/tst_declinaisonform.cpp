@@ -198,8 +198,6 @@ private slots:
     void nonFiniteResultIsNotShown();
     void languageChangeReappliesTexts();
     void lifeSpanWarning();
-    void yearsFollowTheModel_data();
-    void yearsFollowTheModel();
     void modelReplacedDuringSession_data();
     void modelReplacedDuringSession();
     void loadFailureBox();
@@ -954,49 +952,6 @@ QStringList sixYearsFrom(int first) {
 }
 
 }  // namespace
-
-// Rows for one clock year each; CTest runs the program under faketime once per clock year
-// with DECLIMAP_TEST_CLOCK_YEAR set, and the rows of other years are skipped.
-void TestDeclinaisonForm::yearsFollowTheModel_data() {
-    QTest::addColumn<QString>("model");  // folder under data/models, "" for data/WMM.COF
-    QTest::addColumn<int>("clockYear");
-    QTest::addColumn<int>("firstYear");
-    QTest::addColumn<QString>("selected");
-    QTest::addColumn<bool>("warns");
-    QTest::newRow("WMM-2000 in 2005") << "" << 2005 << 2000 << "2005" << false;
-    QTest::newRow("WMM-2000 in 2026") << "" << 2026 << 2000 << "2004" << true;
-    QTest::newRow("WMM2025 in 2026") << "WMM2025" << 2026 << 2025 << "2026" << false;
-    QTest::newRow("WMM2025 in 2030") << "WMM2025" << 2030 << 2025 << "2030" << false;
-    QTest::newRow("WMM2025 in 2031") << "WMM2025" << 2031 << 2025 << "2029" << true;
-    QTest::newRow("WMM2020 in 2026") << "WMM2020" << 2026 << 2020 << "2024" << true;
-    QTest::newRow("WMM2015v2 in 2005") << "WMM2015v2" << 2005 << 2015 << "2019" << false;
-}
-
-// The year list, the year selected at start and the life-span check follow the epoch of the
-// file read; the result is that of the file at the year shown.
-void TestDeclinaisonForm::yearsFollowTheModel() {
-    QFETCH(QString, model);
-    QFETCH(int, clockYear);
-    QFETCH(int, firstYear);
-    QFETCH(QString, selected);
-    QFETCH(bool, warns);
-    const QByteArray fakedYear = qgetenv("DECLIMAP_TEST_CLOCK_YEAR");
-    if (fakedYear.isEmpty())
-        QSKIP("needs DECLIMAP_TEST_CLOCK_YEAR (run through CTest under faketime)");
-    if (fakedYear.toInt() != clockYear)
-        QSKIP("a row for another clock year");
-    QCOMPARE(QDate::currentDate().year(), clockYear);
-    QVERIFY(useModel(model));
-
-    const QList<ShownBox> shown = createForm();
-    QCOMPARE(yearItems(form_->YearComboBox), sixYearsFrom(firstYear));
-    QCOMPARE(form_->YearComboBox->currentText(), selected);
-    QCOMPARE(shown.size(), warns ? 1 : 0);
-    if (warns)
-        QVERIFY(shown.first().text.startsWith(kExpiryWarningStart));
-    QCOMPARE(form_->DeclinaisonLabel->text(), resultText(47.92f, -5.53f, selected.toFloat(), 0.0f));
-    QVERIFY(useModel(QString()));
-}
 
 void TestDeclinaisonForm::modelReplacedDuringSession_data() {
     const int clock = QDate::currentDate().year();

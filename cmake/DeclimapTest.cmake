@@ -1,0 +1,57 @@
+# declimap_add_test: the one way a test program is built and registered with CTest.
+#
+#   declimap_add_test(<name>
+#     SOURCES <file>...           the program's sources: <thing>_test.cpp and its helpers
+#     [LIBRARIES <target>...]     what it links besides its test framework
+#     [GTEST]                     Google Test, one CTest test per case, named <name>.<Suite>.<case>;
+#                                 otherwise Qt Test (AUTOMOC on), one CTest test named <name>
+#     [DEFINITIONS <def>...]      compile definitions (DECLIMAP_SOURCE_DIR is always set)
+#     [ENVIRONMENT <var=value>...]
+#     [LABELS <label>...]         default: unit
+#     [TIMEOUT <seconds>]         default: 300
+#     [OFFSCREEN])                Qt's offscreen platform: no display needed
+#
+# The executable is named <name> with dots turned into underscores and "_test" added, so the
+# CTest name says what is tested and the binary is easy to find in the build tree.
+include_guard(GLOBAL)
+
+function(declimap_add_test name)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "GTEST;OFFSCREEN" "TIMEOUT"
+                        "SOURCES;LIBRARIES;DEFINITIONS;ENVIRONMENT;LABELS")
+  if(NOT arg_SOURCES)
+    message(FATAL_ERROR "declimap_add_test(${name}): SOURCES is required")
+  endif()
+  string(REPLACE "." "_" target "${name}_test")
+  if(NOT arg_LABELS)
+    set(arg_LABELS unit)
+  endif()
+  if(NOT arg_TIMEOUT)
+    set(arg_TIMEOUT 300)
+  endif()
+  set(environment ${arg_ENVIRONMENT})
+  if(arg_OFFSCREEN)
+    list(APPEND environment "QT_QPA_PLATFORM=offscreen")
+  endif()
+
+  add_executable(${target} ${arg_SOURCES})
+  target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR})
+  target_compile_definitions(${target} PRIVATE DECLIMAP_SOURCE_DIR="${PROJECT_SOURCE_DIR}" ${arg_DEFINITIONS})
+
+  if(arg_GTEST)
+    find_package(GTest REQUIRED)
+    include(GoogleTest)
+    target_link_libraries(${target} PRIVATE ${arg_LIBRARIES} GTest::gtest_main)
+    # One CTest test per case: each runs in its own process.
+    gtest_discover_tests(${target}
+      TEST_PREFIX "${name}."
+      DISCOVERY_MODE PRE_TEST
+      NO_PRETTY_VALUES
+      PROPERTIES LABELS "${arg_LABELS}" ENVIRONMENT "${environment}" TIMEOUT ${arg_TIMEOUT})
+  else()
+    set_target_properties(${target} PROPERTIES AUTOMOC ON)
+    target_link_libraries(${target} PRIVATE ${arg_LIBRARIES} Qt6::Test)
+    add_test(NAME ${name} COMMAND ${target})
+    set_tests_properties(${name} PROPERTIES
+      LABELS "${arg_LABELS}" ENVIRONMENT "${environment}" TIMEOUT ${arg_TIMEOUT})
+  endif()
+endfunction()
