@@ -431,4 +431,4 @@ private:
 };
 
 QTEST_MAIN(ImageCollectionTest)
-#include "test_images.moc"
+#include "images_test.moc"

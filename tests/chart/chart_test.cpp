@@ -493,5 +493,5 @@ void ChartTest::committedPictureIsTheDrawing() {
 }
 
 QTEST_MAIN(ChartTest)
-#include "test_chart.moc"
+#include "chart_test.moc"
 
