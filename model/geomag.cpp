@@ -9,8 +9,12 @@
 #include "model/geomag.h"
 #include "model/geomag_internal.h"
 
+#include <fcntl.h>
 #include <locale.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cfloat>
 #include <charconv>
@@ -20,6 +24,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -101,15 +106,6 @@ using Tables = MagneticModel::Tables;
 
 Tables g{};  // the state geomag loads and geomg1 evaluates
 bool g_loaded = false;  // a load has succeeded since the process started
-
-// Loader buffers and the fields of the current record. A field that a record line does not
-// supply keeps the value of the line before.
-char c_str[kLineChars + 2];
-char c_new[5];
-float gnm, hnm, dgnm, dhnm;
-
-// errno of the failed open, kept until it is reported.
-int open_errno;
 
 std::string coefficient_file = kDefaultCoefficientFile;
 LoadFailureHook load_failure_hook = nullptr;
@@ -234,27 +230,180 @@ bool scan_long(const char** s, long* value) {
     return true;
 }
 
-// Stores one record line. Lines whose degree and order are missing, or outside
-// 0 <= m <= n <= 12, are skipped, so nothing is written outside the tables. The indexes
-// saturate on a huge number, which is then out of range.
-void store_record(Tables& t, const char* line) {
-    const char* end = line + std::strlen(line);
+// ---- Reading the coefficient file ----
+//
+// The loader keeps no state between loads: every buffer is its own, so a load into a model of
+// the caller's (model::load_coefficient_file) may run on any thread.
+
+using model::LoadError;
+
+LoadError make_error(LoadError::Kind kind, const char* path, int line, std::string reason) {
+    LoadError error;
+    error.kind = kind;
+    error.file = path;
+    error.line = line;
+    error.reason = std::move(reason);
+    return error;
+}
+
+// Reads the whole file at path into bytes. The file is opened without blocking, so a FIFO
+// with no writer or a device cannot hold the program, and it is refused before any read
+// unless it is a regular file of at most kMaxCoefficientFile_bytes.
+std::optional<LoadError> read_file_bytes(const char* path, std::string& bytes) {
+    const int fd = open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return make_error(LoadError::Kind::cannot_open, path, 0, std::strerror(errno));
+    std::optional<LoadError> failure;
+    struct stat info {};
+    if (fstat(fd, &info) != 0) {
+        failure = make_error(LoadError::Kind::cannot_open, path, 0, std::strerror(errno));
+    } else if (S_ISDIR(info.st_mode)) {
+        // Opening a directory for reading succeeds; reading it would fail with this reason.
+        failure = make_error(LoadError::Kind::cannot_open, path, 0, std::strerror(EISDIR));
+    } else if (!S_ISREG(info.st_mode)) {
+        failure = make_error(LoadError::Kind::bad_content, path, 0, "not a regular file");
+    } else if (info.st_size > model::kMaxCoefficientFile_bytes) {
+        failure = make_error(LoadError::Kind::bad_content, path, 0,
+                             "larger than " + std::to_string(model::kMaxCoefficientFile_bytes) + " bytes");
+    }
+    // One byte beyond the size, so that the end of the file is seen by the second read; the
+    // file may still grow meanwhile, up to the limit.
+    std::size_t used = 0;
+    if (!failure) bytes.resize(static_cast<std::size_t>(info.st_size) + 1);
+    while (!failure) {
+        if (used == bytes.size()) {
+            if (used > static_cast<std::size_t>(model::kMaxCoefficientFile_bytes)) {
+                failure = make_error(LoadError::Kind::bad_content, path, 0,
+                                     "larger than " + std::to_string(model::kMaxCoefficientFile_bytes) + " bytes");
+                break;
+            }
+            bytes.resize(std::min(2 * used, static_cast<std::size_t>(model::kMaxCoefficientFile_bytes) + 1));
+        }
+        const ssize_t got = read(fd, &bytes[used], bytes.size() - used);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) {
+            failure = make_error(LoadError::Kind::cannot_open, path, 0, std::strerror(errno));
+        } else if (got == 0) {
+            bytes.resize(used);
+            break;
+        } else {
+            used += static_cast<std::size_t>(got);
+        }
+    }
+    close(fd);
+    return failure;
+}
+
+// Cuts the file's bytes into the pieces that fgets(buffer, 80, file) reads: up to and with a
+// line feed, or 79 bytes, or what is left at the end. Each piece is a string of its own, so a
+// NUL byte ends what the piece says, as it does after fgets.
+class PieceReader {
+public:
+    explicit PieceReader(const std::string& bytes)
+        : next_(bytes.data()), end_(bytes.data() + bytes.size()) {}
+
+    // Takes the next piece; false at the end of the file.
+    bool next() {
+        if (next_ == end_) return false;
+        line_ = following_line_;
+        cut_before_ = cut_after_;
+        std::size_t length = 0;
+        while (next_ != end_ && length < static_cast<std::size_t>(kLineChars)) {
+            const char ch = *next_++;
+            c_str_[length++] = ch;
+            if (ch == '\n') {
+                ++following_line_;
+                break;
+            }
+        }
+        c_str_[length] = '\0';
+        // A piece of 79 characters whose last one and the next one are both parts of a word:
+        // the line goes on, and the loader's reads cut that word in two.
+        cut_after_ = length == static_cast<std::size_t>(kLineChars) &&
+                     std::strlen(c_str_) == length && !is_space(c_str_[length - 1]) &&
+                     next_ != end_ && *next_ != '\0' && !is_space(*next_);
+        return true;
+    }
+
+    const char* text() const { return c_str_; }
+    int line() const { return line_; }  // 1-based line where the piece starts
+    // The loader's reads cut a word at the start, or at the end, of this piece.
+    bool cut_before() const { return cut_before_; }
+    bool cut() const { return cut_before_ || cut_after_; }
+
+private:
+    const char* next_;
+    const char* end_;
+    char c_str_[kLineChars + 1];
+    int line_ = 0;
+    int following_line_ = 1;
+    bool cut_before_ = false, cut_after_ = false;
+};
+
+constexpr const char* kCutWord = "a number runs past character 79";
+constexpr const char* kCoefficientBeyond = "coefficient beyond %.0f nT";
+constexpr const char* kRateBeyond = "yearly change beyond %.0f nT a year";
+
+// Which (n, m) pairs the file has given a record for, and the highest degree among them.
+struct RecordsSeen {
+    bool present[kSize][kSize] = {};  // [n][m]
+    int highest_degree = 0;
+};
+
+enum class RecordOutcome { stored, skipped, refused };
+
+// Reads one of a record's four numbers at *s into *value: a finite number no larger than
+// limit in magnitude, or the fault.
+bool scan_value(const char** s, float limit, const char* what, float* value, std::string* fault) {
+    // what names the value and its unit around the limit: "coefficient beyond %.0f nT".
+    const char* start = skip_spaces(*s);
+    if (!scan_float(s, start + std::strlen(start), value)) {
+        *fault = *start == '\0' ? "four numbers expected after n and m" : "not a number";
+        return false;
+    }
+    if (!std::isfinite(*value)) {
+        *fault = "not a finite number";
+        return false;
+    }
+    if (!(std::fabs(*value) <= limit)) {
+        char text[96];
+        std::snprintf(text, sizeof text, what, static_cast<double>(limit));
+        *fault = text;
+        return false;
+    }
+    return true;
+}
+
+// Stores one record line: n, m, g(n, m), h(n, m), the yearly rates of g and h. A line whose
+// first two words are not whole numbers is no record; one whose indexes are outside
+// 0 <= m <= n <= 12 is skipped unread (a model of higher degree still reads to 12). Both
+// leave the tables alone. A record within the tables must bring four numbers in range; the
+// indexes saturate on a huge number, which is then out of range.
+RecordOutcome store_record(Tables& t, const char* line, bool cut, RecordsSeen& seen,
+                           std::string* fault) {
     const char* s = line;
     long n = 0, m = 0;
-    if (!scan_long(&s, &n)) return;
-    if (!scan_long(&s, &m)) return;
-    // Every value the line supplies is converted, even on a line that is then skipped; the
-    // first that is missing leaves it and the ones after it as they were.
-    scan_float(&s, end, &gnm) && scan_float(&s, end, &hnm) && scan_float(&s, end, &dgnm) &&
-        scan_float(&s, end, &dhnm);
-    if (n < 0 || n > kMaxDegree || m < 0 || m > kMaxDegree) return;
-    if (m > n) return;
+    if (!scan_long(&s, &n) || !scan_long(&s, &m)) return RecordOutcome::skipped;
+    if (n < 0 || n > kMaxDegree || m < 0 || m > n) return RecordOutcome::skipped;
+    if (cut) {
+        *fault = kCutWord;
+        return RecordOutcome::refused;
+    }
+    float gnm = 0.0f, hnm = 0.0f, dgnm = 0.0f, dhnm = 0.0f;
+    if (!scan_value(&s, model::kMaxCoefficient_nT, kCoefficientBeyond, &gnm, fault) ||
+        !scan_value(&s, model::kMaxCoefficient_nT, kCoefficientBeyond, &hnm, fault) ||
+        !scan_value(&s, model::kMaxCoefficientRate_nTPerYear, kRateBeyond, &dgnm, fault) ||
+        !scan_value(&s, model::kMaxCoefficientRate_nTPerYear, kRateBeyond, &dhnm, fault)) {
+        return RecordOutcome::refused;
+    }
     t.c[m][n] = gnm;
     t.cd[m][n] = dgnm;
     if (m != 0) {
         t.c[n][m - 1] = hnm;
         t.cd[n][m - 1] = dhnm;
     }
+    seen.present[n][m] = true;
+    if (n > seen.highest_degree) seen.highest_degree = static_cast<int>(n);
+    return RecordOutcome::stored;
 }
 
 // The header line: a number, then a word of which the first 19 characters are kept.
@@ -277,9 +426,8 @@ bool read_header(Tables& t, const char* line) {
 bool is_end_marker(const char* line) {
     // The first four characters, not beyond the end of the line, compared as a string:
     // "9999..." ends the records, " 9999" and "999" do not.
-    int i = 0;
-    c_new[0] = '\0';
-    for (; i < 4 && line[i] != '\0'; ++i) {
+    char c_new[5] = {};
+    for (int i = 0; i < 4 && line[i] != '\0'; ++i) {
         c_new[i] = line[i];
         c_new[i + 1] = '\0';
     }
@@ -331,48 +479,79 @@ void set_seeds_and_ellipsoid(Tables& t) {
     t.c4 = kC4;
 }
 
-geomag_internal::LoadStatus load_file(Tables& t, std::FILE* file, int maxdeg) {
-    // Whatever the load's outcome, no synthesis may reuse what it computed before.
+// Reads the coefficient file at path into t, which the caller has zeroed, up to degree maxdeg
+// (clamped to 1 to 12). Returns the reason for refusing the file, or nothing when t now
+// holds a model ready for the synthesis.
+std::optional<LoadError> load_file(const char* path, int maxdeg, Tables& t) {
+    std::string bytes;
+    if (std::optional<LoadError> failure = read_file_bytes(path, bytes)) return failure;
+
+    // No synthesis may reuse what it computed for another model.
     t.caches_stale = true;
     // Outside 1 to 12 the loops would leave the tables; clamp instead.
     t.maxord = maxdeg < 1 ? 1 : (maxdeg > kMaxDegree ? kMaxDegree : maxdeg);
-
     set_seeds_and_ellipsoid(t);
 
-    // Each load starts empty, so it holds the file's records of this moment and nothing
-    // of an earlier file (one with fewer records, or a first line lacking values).
-    std::memset(t.c, 0, sizeof t.c);
-    std::memset(t.cd, 0, sizeof t.cd);
-    gnm = hnm = dgnm = dhnm = 0.0f;
-
-    if (std::fgets(c_str, kLineChars + 1, file) == nullptr || !read_header(t, c_str)) {
-        return geomag_internal::LoadStatus::bad_header;
+    PieceReader reader(bytes);
+    if (!reader.next()) {
+        return make_error(LoadError::Kind::bad_header, path, 1, "no first line");
     }
-    // A file that ends before its end marker keeps the records read so far.
-    while (std::fgets(c_str, kLineChars + 1, file) != nullptr) {
-        if (is_end_marker(c_str)) break;
-        store_record(t, c_str);
+    if (!read_header(t, reader.text())) {
+        return make_error(LoadError::Kind::bad_header, path, 1,
+                          "the first line is not an epoch and a model name");
+    }
+    // Not written "epoch < earliest || epoch > latest": a NaN must fail too.
+    if (!(t.epoch >= model::kEarliestEpoch_year && t.epoch <= model::kLatestEpoch_year)) {
+        char reason[96];
+        std::snprintf(reason, sizeof reason, "the epoch is not a year from %g to %g",
+                      static_cast<double>(model::kEarliestEpoch_year),
+                      static_cast<double>(model::kLatestEpoch_year));
+        return make_error(LoadError::Kind::bad_header, path, 1, reason);
+    }
+
+    RecordsSeen seen;
+    bool end_line = false;
+    std::string fault;
+    while (reader.next()) {
+        if (is_end_marker(reader.text())) {
+            // "...0.0" + "9999" on one line is a number the reads cut, not the end line; an
+            // end line longer than 79 characters is still one.
+            if (reader.cut_before()) return make_error(LoadError::Kind::bad_content, path, reader.line(), kCutWord);
+            end_line = true;
+            break;
+        }
+        if (store_record(t, reader.text(), reader.cut(), seen, &fault) == RecordOutcome::refused) {
+            return make_error(LoadError::Kind::bad_content, path, reader.line(), fault);
+        }
+    }
+    // A file cut short must not pass for a model of lower degree.
+    if (!end_line) return make_error(LoadError::Kind::bad_content, path, 0, "no end line (9999)");
+    if (seen.highest_degree == 0) return make_error(LoadError::Kind::bad_content, path, 0, "no coefficients");
+    for (int n = 1; n <= seen.highest_degree; ++n) {
+        for (int m = 0; m <= n; ++m) {
+            if (!seen.present[n][m]) {
+                return make_error(LoadError::Kind::bad_content, path, 0,
+                                  "missing coefficient n=" + std::to_string(n) + " m=" + std::to_string(m));
+            }
+        }
     }
     convert_coefficients(t);
 
     t.otime = t.oalt = t.olat = t.olon = kNoPreviousInput;
-    return geomag_internal::LoadStatus::loaded;
+    return std::nullopt;
 }
 
-geomag_internal::LoadStatus load_model(int maxdeg) {
-    std::FILE* file = std::fopen(coefficient_file.c_str(), "r");
-    if (file == nullptr) {
-        open_errno = errno;
-        g.caches_stale = true;
-        g_loaded = false;
-        return geomag_internal::LoadStatus::cannot_open;
+// Loads the file set_coefficient_file names into the unit's state. A refused file leaves the
+// state as it was: the load goes to a model of its own, which replaces the unit's only once
+// the file has been accepted.
+std::optional<LoadError> load_unit(int maxdeg) {
+    Tables loaded{};
+    if (std::optional<LoadError> failure = load_file(coefficient_file.c_str(), maxdeg, loaded)) {
+        return failure;
     }
-    // The whole file is small; one read fills the buffer.
-    std::setvbuf(file, nullptr, _IOFBF, 8192);
-    const geomag_internal::LoadStatus status = load_file(g, file, maxdeg);
-    std::fclose(file);
-    g_loaded = status == geomag_internal::LoadStatus::loaded;
-    return status;
+    g = loaded;
+    g_loaded = true;
+    return std::nullopt;
 }
 
 // Evaluates the field of t. What depends only on the altitude and latitude (the geometry, P
@@ -524,11 +703,6 @@ MagneticField synthesize(Tables& t, float alt, float glat, float glon, float tim
     return f;
 }
 
-[[noreturn]] void end_after_failed_load(const char* reason) {
-    if (load_failure_hook != nullptr) load_failure_hook(reason);
-    std::exit(2);
-}
-
 // Entry 1 evaluates the field at (alt km, glat, glon degrees, time decimal year) into the
 // four outputs; any other entry loads the coefficient file up to degree *maxdeg. This is the
 // only place that ends the process when the load fails.
@@ -542,22 +716,20 @@ void E0000(int IENTRY, int* maxdeg, float alt, float glat, float glon, float tim
         *gv = f.grid_variation_deg;
         return;
     }
-    switch (load_model(*maxdeg)) {
-        case geomag_internal::LoadStatus::loaded:
-            return;
-        case geomag_internal::LoadStatus::cannot_open: {
-            errno = open_errno;
-            std::perror(coefficient_file.c_str());
-            const std::string reason = coefficient_file + ": " + std::strerror(open_errno);
-            end_after_failed_load(reason.c_str());
-        }
-        case geomag_internal::LoadStatus::bad_header:
-            std::puts(kBadHeaderMessage);
-            // The message goes to a pipe or file fully buffered; it must be out before a
-            // hook that may block on the user.
-            std::fflush(stdout);
-            end_after_failed_load(kBadHeaderMessage);
+    const std::optional<LoadError> failure = load_unit(*maxdeg);
+    if (!failure) return;
+    const std::string message = failure->message();
+    if (failure->kind == LoadError::Kind::bad_header) {
+        std::puts(message.c_str());
+        // The message goes to a pipe or file fully buffered; it must be out before a hook
+        // that may block on the user.
+        std::fflush(stdout);
+    } else {
+        // As perror prints the reason of a failed open: "<file>: <reason>".
+        std::fprintf(stderr, "%s\n", message.c_str());
     }
+    if (load_failure_hook != nullptr) load_failure_hook(message.c_str());
+    std::exit(2);
 }
 
 }  // namespace
@@ -645,9 +817,67 @@ float MagneticModel::declination_change_per_year(float altitude_km, float latitu
     return change;
 }
 
+// The unit's way to make a MagneticModel from tables of its own.
+struct MagneticModelAccess {
+    static MagneticModel make(const Tables& tables) { return MagneticModel(tables); }
+    static Tables& tables(MagneticModel& model) { return *model.tables_; }
+};
+
+// ---- Loading that reports ----
+
+namespace model {
+
+std::string LoadError::message() const {
+    if (kind == Kind::bad_header) return kBadHeaderMessage;
+    std::string text = file + ": ";
+    if (line > 0) text += "line " + std::to_string(line) + ": ";
+    return text + reason;
+}
+
+ModelLoad load_coefficient_file(const char* path, int max_degree) {
+    ModelLoad result;
+    Tables loaded{};
+    if (std::optional<LoadError> failure = load_file(path, max_degree, loaded)) {
+        result.error = std::move(*failure);
+    } else {
+        result.model = MagneticModelAccess::make(loaded);
+    }
+    return result;
+}
+
+ModelLoad load_into_unit(int max_degree) {
+    ModelLoad result;
+    if (std::optional<LoadError> failure = load_unit(max_degree)) {
+        result.error = std::move(*failure);
+    } else {
+        result.model = MagneticModel::loaded();
+    }
+    return result;
+}
+
+}  // namespace model
+
 namespace geomag_internal {
 
-LoadStatus load(int maxdeg) { return load_model(maxdeg); }
+LoadStatus load(int maxdeg) {
+    const std::optional<LoadError> failure = load_unit(maxdeg);
+    if (!failure) return LoadStatus::loaded;
+    switch (failure->kind) {
+        case LoadError::Kind::cannot_open:
+            return LoadStatus::cannot_open;
+        case LoadError::Kind::bad_header:
+            return LoadStatus::bad_header;
+        case LoadError::Kind::bad_content:
+            break;
+    }
+    return LoadStatus::refused;
+}
+
+void set_coefficient(MagneticModel& model, int row, int column, float value) {
+    Tables& t = MagneticModelAccess::tables(model);
+    t.c[row][column] = value;
+    t.caches_stale = true;
+}
 
 State state() {
     State s{};

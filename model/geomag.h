@@ -7,6 +7,9 @@
 #ifndef DECLIMAP_MODEL_GEOMAG_H
 #define DECLIMAP_MODEL_GEOMAG_H
 
+#include <optional>
+#include <string>
+
 // The unit of the altitude at calcul_decliner (metres) against that of the synthesis (km).
 // Whoever evaluates the field for a height in metres divides by this, in single precision,
 // to get the very bits calcul_decliner gets.
@@ -27,15 +30,15 @@ inline constexpr double kCautionBelow_nT = 6000.0;
 //   year       decimal year (2004.0 is the start of 2004)
 //   altitude_m height above the WGS 84 ellipsoid, metres
 // Rereads "WMM.COF" from the working directory (or the file set_coefficient_file names) on
-// every call, so a changed file takes effect at the next call. If the file cannot be opened
-// or its header line is bad, the process ends with exit status 2 (the reason on stderr, or
-// the header message on stdout), after the load-failure hook if one is set.
+// every call, so a changed file takes effect at the next call. If the file is refused (see
+// model::load_coefficient_file), the process ends with exit status 2 after the message
+// model::LoadError::message gives (on stdout for a bad header line, on stderr otherwise) and
+// after the load-failure hook if one is set.
 float calcul_decliner(float latitude, float longitude, float year, float altitude_m);
 
 // Loads "WMM.COF" (or the file set_coefficient_file names) up to degree *maxdeg (1 to 12, a
-// value outside is clamped to it; read once, never written). Numbers are read with a decimal
-// point whatever the process's locale. Ends the process with status 2 on a missing file or a
-// bad header line, after calling the load-failure hook if one is set.
+// value outside is clamped to it; read once, never written): model::load_into_unit, ending the
+// process as calcul_decliner does when the file is refused.
 void geomag(int* maxdeg);
 
 // Evaluates the loaded model. geomag must have run before.
@@ -63,14 +66,16 @@ struct ModelHeader {
 };
 ModelHeader loaded_model_header();
 
-// The file every later load reads: a path, relative to the working directory at the time
-// of each load, or absolute. nullptr restores the default, "WMM.COF". The messages of a failed
-// load name the file as given here.
+// The file every later load of the unit's state reads (geomag, calcul_decliner,
+// model::load_into_unit): a path, relative to the working directory at the time of each load,
+// or absolute. nullptr restores the default, "WMM.COF". The messages of a failed load name
+// the file as given here.
 void set_coefficient_file(const char* path);
 
-// Called by a failed load after it has printed its message and before the process ends with
-// status 2, with the reason as printed ("WMM.COF: No such file or directory", or the header
-// message). The hook may show the reason to the user; it should return, and the process then
+// Called by a failed load of geomag or calcul_decliner after it has printed its message and
+// before the process ends with status 2, with the message as printed, without its line feed
+// ("WMM.COF: No such file or directory", "WMM.COF: line 12: not a finite number", or the
+// header message). The hook may show it to the user; it should return, and the process then
 // ends as without a hook. nullptr removes it.
 using LoadFailureHook = void (*)(const char* reason);
 void set_load_failure_hook(LoadFailureHook hook);
@@ -94,8 +99,9 @@ struct MagneticField {
 // for the same model and inputs (same single-precision arithmetic, same order).
 class MagneticModel {
 public:
-    // The model of the last successful load (geomag or calcul_decliner), up to the degree it
-    // was loaded to. Before any load: a model of zero coefficients, epoch 0, empty name.
+    // The model of the last successful load of the unit's state (geomag, calcul_decliner,
+    // model::load_into_unit), up to the degree it was loaded to. Before any: a model of zero
+    // coefficients, epoch 0, empty name. A failed load changes nothing here.
     static MagneticModel loaded();
 
     MagneticModel(const MagneticModel& other);
@@ -127,7 +133,87 @@ public:
 
 private:
     explicit MagneticModel(const Tables& tables);
+    friend struct MagneticModelAccess;  // the unit's loader and test hooks
     Tables* tables_;
 };
+
+// ---- Loading that reports instead of ending the process ----
+//
+// The program's entry points above end the process when the coefficient file is refused;
+// these return why, so that a caller below main (the command line, a tool, a test) decides.
+namespace model {
+
+// Limits of what the loader accepts. Real coefficient files are under 10 KB, start with an
+// epoch near the present, and hold coefficients below 70000 nT (the dipole term, about
+// 30000 nT, is the largest) changing by less than 100 nT a year; the limits leave room for any
+// real model while refusing values whose synthesis would overflow or mean nothing.
+inline constexpr long kMaxCoefficientFile_bytes = 1L << 20;  // 1 MiB
+inline constexpr float kEarliestEpoch_year = 1000.0f;       // the epoch, a decimal year, lies
+inline constexpr float kLatestEpoch_year = 3000.0f;         // in [earliest, latest]
+inline constexpr float kMaxCoefficient_nT = 1.0e6f;         // |g|, |h| at most this
+inline constexpr float kMaxCoefficientRate_nTPerYear = 1.0e5f;  // |dg/dt|, |dh/dt| at most this
+
+// Why a coefficient file was refused.
+struct LoadError {
+    enum class Kind {
+        cannot_open,  // the system could not open or read it; reason is its text
+                      // ("No such file or directory", "Is a directory")
+        bad_header,   // the first line is not an epoch in range and a name
+        bad_content,  // anything else: not a regular file, too large, a bad record line,
+                      // a coefficient missing, no end line
+    };
+    Kind kind = Kind::cannot_open;
+    std::string file;    // the path as it was given to the load
+    int line = 0;        // 1-based line of the fault; 0 when it is the whole file's
+    std::string reason;  // the fault alone: "not a finite number", "missing coefficient n=3 m=2"
+
+    // The text the program prints for it, without a line feed: the header line's fixed text
+    // ("Pb with :"epoch" ou "model" a partir de "WMM.COF"") for bad_header, whatever the
+    // file; otherwise "<file>: <reason>" or "<file>: line <line>: <reason>".
+    std::string message() const;
+};
+
+// A model read, or why not: exactly one of the two is meaningful.
+struct ModelLoad {
+    std::optional<MagneticModel> model;  // the coefficients read, when the file was accepted
+    LoadError error;                     // why the file was refused, when model is empty
+
+    explicit operator bool() const { return model.has_value(); }
+};
+
+// Reads the coefficient file at path (relative to the working directory, or absolute) up to
+// degree max_degree (1 to 12; a value outside is clamped to it) into a model of its own.
+// Touches no state of the unit: geomg1, calcul_decliner, MagneticModel::loaded() and
+// loaded_model_header() see nothing of it, and it may run on any thread. Prints nothing,
+// calls no hook, never ends the process, and reads no more than kMaxCoefficientFile_bytes.
+//
+// Accepts what the program's loader always read, and refuses, with the reason:
+//   - a file that cannot be opened or read, or is no regular file (a directory, a FIFO, a
+//     device: it is opened without blocking and refused before any read), or is larger than
+//     kMaxCoefficientFile_bytes;
+//   - a first line that is not a number and a word (bad_header), or whose number is not a
+//     finite epoch in [kEarliestEpoch_year, kLatestEpoch_year] (bad_header too);
+//   - a record line (two whole numbers n and m with 0 <= m <= n <= 12) that does not go on
+//     with four numbers, or whose numbers are not finite or are beyond kMaxCoefficient_nT
+//     (g, h) or kMaxCoefficientRate_nTPerYear (their rates);
+//   - a record line or end line of which the loader's 79-character reads cut a number (a
+//     longer line is read in 79-character pieces, each read as a line of its own);
+//   - records that stop before a line starting "9999" (the end line);
+//   - a table with a hole: every n from 1 to the highest degree N read, every m from 0 to n,
+//     must have had a record (N = 0, no record at all, is a hole too).
+// Lines that are no record (no two whole numbers first), and records beyond degree 12 or
+// with m > n or negative indexes, are skipped unchecked; a repeated record replaces the
+// earlier one.
+ModelLoad load_coefficient_file(const char* path, int max_degree);
+
+// The same load of the file set_coefficient_file names ("WMM.COF" by default), and, when the
+// file is accepted, that model becomes the unit's: geomg1 evaluates it, MagneticModel::
+// loaded() and loaded_model_header() return it, and a copy comes back in ModelLoad::model.
+// When it is refused, the unit's state is left exactly as it was (the previous model stays
+// loaded, the synthesis caches stay valid) and only the error comes back. Prints nothing,
+// calls no hook, never ends the process. For the thread that owns the unit's state only.
+ModelLoad load_into_unit(int max_degree);
+
+}  // namespace model
 
 #endif

@@ -5,6 +5,8 @@
 #ifndef DECLIMAP_MODEL_GEOMAG_INTERNAL_H
 #define DECLIMAP_MODEL_GEOMAG_INTERNAL_H
 
+class MagneticModel;
+
 namespace geomag_internal {
 
 constexpr int kTableSize = 13;  // degrees and orders 0 to 12
@@ -12,13 +14,20 @@ constexpr int kTableSize = 13;  // degrees and orders 0 to 12
 enum class LoadStatus {
     loaded,       // the model is ready for the synthesis
     cannot_open,  // "WMM.COF" could not be opened; errno tells why
-    bad_header,   // the file has no line, or its first line is not a number and a word
+    bad_header,   // the file has no line, or its first line is not an epoch and a word
+    refused,      // anything else model::load_coefficient_file refuses
 };
 
-// The load that geomag performs, reading "WMM.COF" in the working directory up to degree
-// maxdeg (clamped to 1 to 12), but reporting a failure instead of ending the process.
-// After a failure the model must be loaded again before the next synthesis.
+// The load that geomag performs, reading "WMM.COF" in the working directory (or the file
+// set_coefficient_file names) up to degree maxdeg (clamped to 1 to 12), but reporting a
+// failure instead of ending the process: model::load_into_unit with its error's kind alone.
+// After a failure the unit's state is as it was before.
 LoadStatus load(int maxdeg);
+
+// Writes value into the model's coefficient table c at [row][column] (0 to 12, the packed,
+// Schmidt-scaled layout of State::c), for tests that need a model no file can give (a NaN,
+// a huge coefficient).
+void set_coefficient(MagneticModel& model, int row, int column, float value);
 
 // A copy of the model state that the tests check.
 struct State {

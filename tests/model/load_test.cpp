@@ -17,6 +17,16 @@ using geomag_internal::State;
 
 const std::string kEnd = "999999999999999999999999999999999999999999999999\n";
 
+// Records of every coefficient to degree 12, all zero: the loader refuses a table with a hole,
+// so the record lines under test follow these and replace some of them.
+std::string zero_table() {
+    std::string records;
+    for (int n = 1; n <= 12; ++n) {
+        for (int m = 0; m <= n; ++m) records += " " + std::to_string(n) + " " + std::to_string(m) + " 0 0 0 0\n";
+    }
+    return records;
+}
+
 // Schmidt factors of degrees 1 and 2, the values the scaling must produce (worked by hand:
 // S[0][n] = S[0][n-1] (2n-1)/n, S[1][n] = S[0][n] sqrt(2n/(n+1)),
 // S[m][n] = S[m-1][n] sqrt((n-m+1)/(n+m))).
@@ -68,7 +78,7 @@ class HeaderLine : public ModelTest, public ::testing::WithParamInterface<Header
 
 TEST_P(HeaderLine, DecidesWhetherTheFileLoads) {
     const HeaderCase& hc = GetParam();
-    use_coefficients(hc.header + "  1  0   -30000.0  0.0  0.0  0.0\n" + kEnd);
+    use_coefficients(hc.header + "  1  0   -30000.0  0.0  0.0  0.0\n  1  1  0.0  0.0  0.0  0.0\n" + kEnd);
     ASSERT_EQ(geomag_internal::load(12), hc.status);
     if (hc.status != LoadStatus::loaded) return;
     const State s = geomag_internal::state();
@@ -91,7 +101,17 @@ INSTANTIATE_TEST_SUITE_P(
         HeaderCase{"number and blanks", "2000.0   \t \n", LoadStatus::bad_header, 0, ""},
         HeaderCase{"word first", "WMM-2000 2000.0\n", LoadStatus::bad_header, 0, ""},
         HeaderCase{"blank first line", "\n2000.0 WMM-2000\n", LoadStatus::bad_header, 0, ""},
-        HeaderCase{"NUL first", std::string("\0 2000.0 WMM-2000\n", 18), LoadStatus::bad_header, 0, ""}),
+        HeaderCase{"NUL first", std::string("\0 2000.0 WMM-2000\n", 18), LoadStatus::bad_header, 0, ""},
+        // The epoch must be a year from 1000 to 3000, limits included.
+        HeaderCase{"earliest epoch", "1000 OLD\n", LoadStatus::loaded, 1000.0f, "OLD"},
+        HeaderCase{"latest epoch", "3000.0 FAR\n", LoadStatus::loaded, 3000.0f, "FAR"},
+        HeaderCase{"epoch too early", "999.9 OLD\n", LoadStatus::bad_header, 0, ""},
+        HeaderCase{"epoch too late", "3000.1 FAR\n", LoadStatus::bad_header, 0, ""},
+        HeaderCase{"negative epoch", "-2000.0 WMM\n", LoadStatus::bad_header, 0, ""},
+        HeaderCase{"NaN epoch", "nan WMM\n", LoadStatus::bad_header, 0, ""},
+        HeaderCase{"infinite epoch", "inf WMM\n", LoadStatus::bad_header, 0, ""},
+        HeaderCase{"huge epoch", "1e30 WMM\n", LoadStatus::bad_header, 0, ""},
+        HeaderCase{"epoch beyond a float", "1e999 WMM\n", LoadStatus::bad_header, 0, ""}),
     [](const ::testing::TestParamInfo<HeaderCase>& info) {
         std::string name = info.param.what;
         for (char& ch : name) {
@@ -119,8 +139,10 @@ struct MarkerCase {
 class EndMarker : public ModelTest, public ::testing::WithParamInterface<MarkerCase> {};
 
 TEST_P(EndMarker, OnlyFourLeadingNinesEndTheRecords) {
-    use_coefficients(std::string("2000.0 WMM\n  1  0  -30000.0  0.0  10.0  0.0\n") + GetParam().line +
-                     "\n  2  0  -2000.0  0.0  4.0  0.0\n" + kEnd);
+    // Degree 1 before the line, degree 2 after it: complete either way.
+    use_coefficients(std::string("2000.0 WMM\n  1  0  -30000.0  0.0  10.0  0.0\n  1  1  0  0  0  0\n") +
+                     GetParam().line + "\n  2  0  -2000.0  0.0  4.0  0.0\n  2  1  0  0  0  0\n  2  2  0  0  0  0\n" +
+                     kEnd);
     ASSERT_EQ(geomag_internal::load(12), LoadStatus::loaded);
     const State s = geomag_internal::state();
     if (GetParam().ends_records) {
@@ -142,12 +164,13 @@ INSTANTIATE_TEST_SUITE_P(Lines, EndMarker,
                                            MarkerCase{"999", false},
                                            MarkerCase{"99 99", false}));
 
-TEST_F(Load, FileWithoutEndMarkerKeepsTheRecordsRead) {
+// A file cut short must not pass for a model of lower degree, even at a record's end.
+TEST_F(Load, FileWithoutEndMarkerIsRefused) {
     use_fixture("no_end_marker.cof");
-    ASSERT_EQ(geomag_internal::load(12), LoadStatus::loaded);
-    const State s = geomag_internal::state();
-    EXPECT_TRUE(table_is(s.c, {{0, 1, -29616.0f}, {1, 1, -1722.7f}, {1, 0, 5194.5f}, {0, 2, -2266.7f * kS02}}));
-    EXPECT_TRUE(table_is(s.cd, {{0, 1, 14.7f}, {1, 1, 11.1f}, {1, 0, -20.4f}, {0, 2, -13.6f * kS02}}));
+    const model::ModelLoad load = model::load_into_unit(12);
+    ASSERT_FALSE(load);
+    EXPECT_EQ(load.error.kind, model::LoadError::Kind::bad_content);
+    EXPECT_EQ(load.error.message(), "WMM.COF: no end line (9999)");
 }
 
 // ---- Record lines ----
@@ -161,7 +184,7 @@ struct RecordCase {
 class RecordLines : public ModelTest, public ::testing::WithParamInterface<RecordCase> {};
 
 TEST_P(RecordLines, StoreExactlyTheValidRecords) {
-    use_coefficients("2000.0 WMM\n" + GetParam().records + kEnd);
+    use_coefficients("2000.0 WMM\n" + zero_table() + GetParam().records + kEnd);
     ASSERT_EQ(geomag_internal::load(12), LoadStatus::loaded);
     const State s = geomag_internal::state();
     EXPECT_TRUE(table_is(s.c, GetParam().c)) << "c";
@@ -180,12 +203,13 @@ INSTANTIATE_TEST_SUITE_P(
         RecordCase{"m = 0 leaves h alone", " 2 1 100 200 10 20\n 2 0 300 999 30 99\n",
                    {{1, 2, 100 * kS12}, {2, 0, 200 * kS12}, {0, 2, 300 * kS02}},
                    {{1, 2, 10 * kS12}, {2, 0, 20 * kS12}, {0, 2, 30 * kS02}}},
-        // Values that a line lacks keep those of the line before.
-        RecordCase{"missing values repeat the previous line", " 1 0 -30000 0 10 0\n 1 1 -1700\n",
-                   {{0, 1, -30000 * kS01}, {1, 1, -1700 * kS11}},
-                   {{0, 1, 10 * kS01}, {1, 1, 10 * kS11}}},
-        RecordCase{"values of an ignored line still count", " 1 2 5 6 7 8\n 1 1\n",
-                   {{1, 1, 5 * kS11}, {1, 0, 6 * kS11}}, {{1, 1, 7 * kS11}, {1, 0, 8 * kS11}}},
+        // The last record of a coefficient wins.
+        RecordCase{"repeated record", " 1 0 -30000 0 10 0\n 1 0 -29000 0 5 0\n",
+                   {{0, 1, -29000 * kS01}}, {{0, 1, 5 * kS01}}},
+        // The values of a skipped line stay unchecked.
+        RecordCase{"skipped lines are not checked", " 1 2 nan 1e30 x\n 13 0 inf\n 1 -1\n", {}, {}},
+        RecordCase{"values at the limits", " 1 0 -1000000 1000000 -100000 100000\n 1 1 1e6 -1e6 1e5 -1e5\n",
+                   {{0, 1, -1e6f}, {1, 1, 1e6f}, {1, 0, -1e6f}}, {{0, 1, -1e5f}, {1, 1, 1e5f}, {1, 0, -1e5f}}},
         RecordCase{"indexes out of range", " 13 0 1 1 1 1\n -1 0 1 1 1 1\n 3 -1 1 1 1 1\n 12 13 1 1 1 1\n"
                    " 99999999999999999999999 0 1 1 1 1\n 1 -99999999999999999999999 1 1 1 1\n", {}, {}},
         RecordCase{"indexes missing", " x 1 1 1 1 1\n 1\n\n 1.5 0 1 1 1 1\n", {}, {}},
@@ -193,8 +217,11 @@ INSTANTIATE_TEST_SUITE_P(
         // The second record starts at character 80 exactly.
         RecordCase{"long line", " 1 0 -30000 0 0 0" + std::string(62, ' ') + "2 0 -2000 0 0 0\n",
                    {{0, 1, -30000 * kS01}, {0, 2, -2000 * kS02}}, {}},
-        RecordCase{"huge values", " 1 0 -30000 0 1e999 -1e999\n",
-                   {{0, 1, -30000 * kS01}}, {{0, 1, INFINITY}}}),
+        // 79 characters and a line feed: the line feed is read alone, as an empty line.
+        RecordCase{"79-character record", " 1 1 -30000 0 0" + std::string(60, ' ') + "12.5\n",
+                   {{1, 1, -30000 * kS11}}, {{1, 0, 12.5f * kS11}}},
+        // A long line that is no record may be cut anywhere.
+        RecordCase{"long comment", "# " + std::string(200, 'x') + "\n", {}, {}}),
     [](const ::testing::TestParamInfo<RecordCase>& info) {
         std::string name = info.param.what;
         for (char& ch : name) {
@@ -204,7 +231,8 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 TEST_F(Load, RecordsAboveTheLoadedDegreeStayUnscaled) {
-    use_coefficients("2000.0 WMM\n 1 0 -30000 0 0 0\n 2 1 100 200 10 20\n" + kEnd);
+    use_coefficients("2000.0 WMM\n 1 0 -30000 0 0 0\n 1 1 0 0 0 0\n 2 0 0 0 0 0\n 2 1 100 200 10 20\n"
+                     " 2 2 0 0 0 0\n" + kEnd);
     ASSERT_EQ(geomag_internal::load(1), LoadStatus::loaded);
     const State s = geomag_internal::state();
     EXPECT_EQ(s.maxord, 1);
@@ -218,7 +246,7 @@ TEST_F(Load, BytesThatAreNoRecordStoreNothing) {
     ASSERT_EQ(geomag_internal::load(12), LoadStatus::loaded);
     const State s = geomag_internal::state();
     EXPECT_TRUE(table_is(s.c, {{0, 1, -30000.0f}}));
-    EXPECT_TRUE(table_is(s.cd, {{0, 1, INFINITY}}));
+    EXPECT_TRUE(table_is(s.cd, {}));
 }
 
 TEST_F(Load, CrLfLoadsLikeLf) {
@@ -307,14 +335,18 @@ TEST_F(Load, EachLoadHoldsOnlyTheCurrentFile) {
     EXPECT_STREQ(s.model, "DIPOLE");
 }
 
-TEST_F(Load, FirstRecordLackingValuesTakesNothingFromAnEarlierFile) {
-    use_coefficients("2000.0 A\n 2 1 100 200 10 20\n" + kEnd);
+// A record lacking values once took them from the line before, or from an earlier file; now
+// the file is refused and the earlier file's model stays.
+TEST_F(Load, FirstRecordLackingValuesIsRefusedAndTheEarlierModelStays) {
+    use_coefficients("2000.0 A\n" + zero_table() + " 2 1 100 200 10 20\n" + kEnd);
     ASSERT_EQ(geomag_internal::load(12), LoadStatus::loaded);
-    use_coefficients("2000.0 B\n 1 0 -30000\n" + kEnd);
-    ASSERT_EQ(geomag_internal::load(12), LoadStatus::loaded);
+    const State before = geomag_internal::state();
+    use_coefficients("2000.0 B\n 1 0 -30000\n 1 1 0 0 0 0\n" + kEnd);
+    ASSERT_EQ(geomag_internal::load(12), LoadStatus::refused);
     const State s = geomag_internal::state();
-    EXPECT_TRUE(table_is(s.c, {{0, 1, -30000.0f}}));
-    EXPECT_TRUE(table_is(s.cd, {}));
+    EXPECT_TRUE(same_tables(before, s));
+    EXPECT_STREQ(s.model, "A");
+    EXPECT_TRUE(table_is(s.c, {{1, 2, 100 * kS12}, {2, 0, 200 * kS12}}));
 }
 
 TEST_F(Load, MaximumDegreeIsClampedToTheTables) {

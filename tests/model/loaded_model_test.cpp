@@ -73,10 +73,11 @@ TEST_F(LoadedModel, HeaderIsThatOfTheLastLoad) {
         EXPECT_EQ(copy.epoch(), model.epoch);
         EXPECT_STREQ(copy.name(), model.name);
     }
-    // A failed load leaves no model behind.
+    // A failed load leaves the model of the last good one.
     std::remove("WMM.COF");
     EXPECT_EQ(geomag_internal::load(12), geomag_internal::LoadStatus::cannot_open);
-    EXPECT_STREQ(loaded_model_header().name, "");
+    EXPECT_STREQ(loaded_model_header().name, kShipped[3].name);
+    EXPECT_STREQ(MagneticModel::loaded().name(), kShipped[3].name);
 }
 
 // Every output that geomg1 has, bit for bit, for every shipped model; and the components
@@ -271,55 +272,76 @@ TEST_F(LoadedModel, ShippedFilesReadAsSscanfReadsThem) {
     }
 }
 
+// Whether "%f" reads the number as a value the loader accepts in a column whose limit is
+// limit: finite and no larger than it.
+bool accepted(const std::string& number, float limit) {
+    float value = 0.0f;
+    return std::sscanf(number.c_str(), "%f", &value) == 1 && std::isfinite(value) &&
+           std::fabs(value) <= limit;
+}
+
 // Well-formed numbers of every shape a file may hold: signs, exponents, leading and trailing
 // points, many digits (where rounding to single precision decides), zeros of both signs, and
-// values near the ends of the float range.
+// values near the loader's limits and the small end of the float range. (Larger ones are
+// refused: see model_test's refusal tables.)
 TEST_F(LoadedModel, NumbersOfEveryShapeReadAsSscanfReadsThem) {
     std::setlocale(LC_NUMERIC, "C");
     const char* shapes[] = {"-29616.0", "+14.7",  "1.5e2",   "-2.5E-3", ".5",      "5.",
-                            "-0.0",     "0",      "007.250", "1e-45",   "3.4e38",  "-1.17549435e-38",
-                            "0.1000000014901161193847656250",  "16777217", "33554431.5",
-                            "123456789012345678901234567890", "0.000000000000000000000000000000000000000000001401298",
+                            "-0.0",     "0",      "007.250", "1e-45",   "1e6",     "-1.17549435e-38",
+                            "0.1000000014901161193847656250",  "1677.7217", "3355.44315",
+                            "1234567.89012345678901234567890e-2", "0.000000000000000000000000000000000000000000001401298",
                             // Where a short decimal stops being a quotient of two exact floats.
-                            "16777216", "1677721.6", "-0.0000000001", "0.00000000001", "16777.217",
-                            "0.1", "0.3", "2.7", "-8.4", "9999999.9", "12.345678", "0.00012345679",
-                            "-0.00000001234"};
+                            "1677.7216", "167772.16", "-0.0000000001", "0.00000000001", "16777.217",
+                            "0.1", "0.3", "2.7", "-8.4", "99999.9", "12.345678", "0.00012345679",
+                            "-0.00000001234", "999999.97", "-100000", "0.16777217", "-0.33554431"};
+    // The limits of the four values of a record: g, h, then their yearly rates.
+    const float limits[4] = {model::kMaxCoefficient_nT, model::kMaxCoefficient_nT,
+                             model::kMaxCoefficientRate_nTPerYear, model::kMaxCoefficientRate_nTPerYear};
     std::mt19937 random(20261217);
     std::uniform_int_distribution<int> digit(0, 9), length(1, 12), point(0, 13), exponent(-40, 38);
+    // One number of the kind of the file: its list of shapes, short decimals or random ones.
+    int shape = 0;
+    auto draw = [&](int file) {
+        std::string number;
+        if (file == 0) {
+            number = shapes[shape++ % (sizeof shapes / sizeof shapes[0])];
+        } else if (file >= 8) {
+            // Short decimals of 6 to 9 digits, around the 2^24 and 10^10 limits
+            // of the quotient of two exact floats.
+            const int digits = 6 + length(random) % 4;
+            // Half of them small, "0.000…" with up to 5 zeros: 6 to 14 digits
+            // after the point.
+            const int at = digit(random) < 5 ? point(random) % (digits + 1) : -1;
+            if (at < 0) number = "0." + std::string(digit(random) % 6, '0');
+            for (int d = 0; d < digits; ++d) {
+                if (d == at) number += '.';
+                number += static_cast<char>('0' + digit(random));
+            }
+            if (digit(random) < 5) number = "-" + number;
+        } else {
+            // Random decimals, with as many digits as a double would need.
+            const int digits = length(random);
+            const int at = point(random);
+            for (int d = 0; d < digits; ++d) {
+                if (d == at) number += '.';
+                number += static_cast<char>('0' + digit(random));
+            }
+            if (digit(random) < 3) number += "e" + std::to_string(exponent(random));
+            if (digit(random) < 5) number = "-" + number;
+        }
+        return number;
+    };
     for (int file = 0; file < 16; ++file) {
         std::ostringstream bytes;
         bytes << "2025.0 TEST\n";
-        int shape = 0;
+        shape = 0;
         for (int n = 1; n <= 12; ++n) {
             for (int m = 0; m <= n; ++m) {
                 std::string values[4];
-                for (std::string& number : values) {
-                    if (file == 0) {
-                        number = shapes[shape++ % (sizeof shapes / sizeof shapes[0])];
-                    } else if (file >= 8) {
-                        // Short decimals of 6 to 9 digits, around the 2^24 and 10^10 limits
-                        // of the quotient of two exact floats.
-                        const int digits = 6 + length(random) % 4;
-                        // Half of them small, "0.000…" with up to 5 zeros: 6 to 14 digits
-                        // after the point.
-                        const int at = digit(random) < 5 ? point(random) % (digits + 1) : -1;
-                        if (at < 0) number = "0." + std::string(digit(random) % 6, '0');
-                        for (int d = 0; d < digits; ++d) {
-                            if (d == at) number += '.';
-                            number += static_cast<char>('0' + digit(random));
-                        }
-                        if (digit(random) < 5) number = "-" + number;
-                    } else {
-                        // Random decimals, with as many digits as a double would need.
-                        const int digits = length(random);
-                        const int at = point(random);
-                        for (int d = 0; d < digits; ++d) {
-                            if (d == at) number += '.';
-                            number += static_cast<char>('0' + digit(random));
-                        }
-                        if (digit(random) < 3) number += "e" + std::to_string(exponent(random));
-                        if (digit(random) < 5) number = "-" + number;
-                    }
+                for (int v = 0; v < 4; ++v) {
+                    // A number beyond the column's limit is drawn again.
+                    do values[v] = draw(file);
+                    while (!accepted(values[v], limits[v]));
                 }
                 // The loader reads 79 characters of a line at a time, sscanf here the whole
                 // line: keep every line shorter, making numbers from the end plain zeros.
