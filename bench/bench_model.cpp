@@ -1,6 +1,6 @@
-// Costs of the model: the declination service (file load and synthesis), the synthesis
-// alone with the place or the time changing, and the floor under any load of the file:
-// reading it line by line without converting anything.
+// Costs of the model: the declination service (file load and synthesis), the load that
+// converts every number, the synthesis alone with the place or the time changing, and the
+// floor under any load of the file: reading it line by line without converting anything.
 #include "model/geomag.h"
 
 #include <benchmark/benchmark.h>
@@ -78,6 +78,20 @@ void BM_geomg1_time_changing(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_geomg1_time_changing);
+
+// The reporting load of WMM.COF into a model of its own: reading and converting every number,
+// each time (the declination service converts again only when the file's bytes change).
+void BM_load_coefficient_file(benchmark::State& state) {
+    for (auto _ : state) {
+        model::ModelLoad load = model::load_coefficient_file("WMM.COF", 12);
+        if (!load) {
+            state.SkipWithError(load.error.message().c_str());
+            break;
+        }
+        benchmark::DoNotOptimize(load);
+    }
+}
+BENCHMARK(BM_load_coefficient_file);
 
 // Open, read every line of WMM.COF into the loader's 79-character pieces, close.
 void BM_read_file_floor(benchmark::State& state) {

@@ -306,25 +306,25 @@ public:
         if (next_ == end_) return false;
         line_ = following_line_;
         cut_before_ = cut_after_;
-        std::size_t length = 0;
-        while (next_ != end_ && length < static_cast<std::size_t>(kLineChars)) {
-            const char ch = *next_++;
-            c_str_[length++] = ch;
-            if (ch == '\n') {
-                ++following_line_;
-                break;
-            }
-        }
+        const std::size_t room = std::min(static_cast<std::size_t>(end_ - next_), kPieceChars);
+        const void* line_feed = std::memchr(next_, '\n', room);
+        const std::size_t length =
+            line_feed != nullptr ? static_cast<std::size_t>(static_cast<const char*>(line_feed) - next_) + 1 : room;
+        if (line_feed != nullptr) ++following_line_;
+        std::memcpy(c_str_, next_, length);
         c_str_[length] = '\0';
+        next_ += length;
+        text_end_ = c_str_ + strnlen(c_str_, length);
         // A piece of 79 characters whose last one and the next one are both parts of a word:
         // the line goes on, and the loader's reads cut that word in two.
-        cut_after_ = length == static_cast<std::size_t>(kLineChars) &&
-                     std::strlen(c_str_) == length && !is_space(c_str_[length - 1]) &&
+        cut_after_ = text_end_ == c_str_ + kPieceChars && !is_space(c_str_[kPieceChars - 1]) &&
                      next_ != end_ && *next_ != '\0' && !is_space(*next_);
         return true;
     }
 
+    // The piece as a string: up to its first NUL byte, if it has one.
     const char* text() const { return c_str_; }
+    const char* text_end() const { return text_end_; }
     int line() const { return line_; }  // 1-based line where the piece starts
     // The loader's reads cut a word at the start, or at the end, of this piece.
     bool cut_before() const { return cut_before_; }
@@ -333,7 +333,9 @@ public:
 private:
     const char* next_;
     const char* end_;
-    char c_str_[kLineChars + 1];
+    static constexpr std::size_t kPieceChars = kLineChars;
+    char c_str_[kPieceChars + 1];
+    const char* text_end_ = c_str_;
     int line_ = 0;
     int following_line_ = 1;
     bool cut_before_ = false, cut_after_ = false;
@@ -353,11 +355,11 @@ enum class RecordOutcome { stored, skipped, refused };
 
 // Reads one of a record's four numbers at *s into *value: a finite number no larger than
 // limit in magnitude, or the fault.
-bool scan_value(const char** s, float limit, const char* what, float* value, std::string* fault) {
+bool scan_value(const char** s, const char* end, float limit, const char* what, float* value,
+                std::string* fault) {
     // what names the value and its unit around the limit: "coefficient beyond %.0f nT".
-    const char* start = skip_spaces(*s);
-    if (!scan_float(s, start + std::strlen(start), value)) {
-        *fault = *start == '\0' ? "four numbers expected after n and m" : "not a number";
+    if (!scan_float(s, end, value)) {
+        *fault = *skip_spaces(*s) == '\0' ? "four numbers expected after n and m" : "not a number";
         return false;
     }
     if (!std::isfinite(*value)) {
@@ -378,7 +380,7 @@ bool scan_value(const char** s, float limit, const char* what, float* value, std
 // 0 <= m <= n <= 12 is skipped unread (a model of higher degree still reads to 12). Both
 // leave the tables alone. A record within the tables must bring four numbers in range; the
 // indexes saturate on a huge number, which is then out of range.
-RecordOutcome store_record(Tables& t, const char* line, bool cut, RecordsSeen& seen,
+RecordOutcome store_record(Tables& t, const char* line, const char* end, bool cut, RecordsSeen& seen,
                            std::string* fault) {
     const char* s = line;
     long n = 0, m = 0;
@@ -389,10 +391,10 @@ RecordOutcome store_record(Tables& t, const char* line, bool cut, RecordsSeen& s
         return RecordOutcome::refused;
     }
     float gnm = 0.0f, hnm = 0.0f, dgnm = 0.0f, dhnm = 0.0f;
-    if (!scan_value(&s, model::kMaxCoefficient_nT, kCoefficientBeyond, &gnm, fault) ||
-        !scan_value(&s, model::kMaxCoefficient_nT, kCoefficientBeyond, &hnm, fault) ||
-        !scan_value(&s, model::kMaxCoefficientRate_nTPerYear, kRateBeyond, &dgnm, fault) ||
-        !scan_value(&s, model::kMaxCoefficientRate_nTPerYear, kRateBeyond, &dhnm, fault)) {
+    if (!scan_value(&s, end, model::kMaxCoefficient_nT, kCoefficientBeyond, &gnm, fault) ||
+        !scan_value(&s, end, model::kMaxCoefficient_nT, kCoefficientBeyond, &hnm, fault) ||
+        !scan_value(&s, end, model::kMaxCoefficientRate_nTPerYear, kRateBeyond, &dgnm, fault) ||
+        !scan_value(&s, end, model::kMaxCoefficientRate_nTPerYear, kRateBeyond, &dhnm, fault)) {
         return RecordOutcome::refused;
     }
     t.c[m][n] = gnm;
@@ -424,14 +426,10 @@ bool read_header(Tables& t, const char* line) {
 }
 
 bool is_end_marker(const char* line) {
-    // The first four characters, not beyond the end of the line, compared as a string:
-    // "9999..." ends the records, " 9999" and "999" do not.
-    char c_new[5] = {};
-    for (int i = 0; i < 4 && line[i] != '\0'; ++i) {
-        c_new[i] = line[i];
-        c_new[i + 1] = '\0';
-    }
-    return std::strcmp(c_new, "9999") == 0;
+    // The first four characters, not beyond the end of the line: "9999..." ends the records,
+    // " 9999" and "999" do not. (Stops at the first character that is no '9', so never reads
+    // past a string's end.)
+    return line[0] == '9' && line[1] == '9' && line[2] == '9' && line[3] == '9';
 }
 
 // Multiplies the file's Schmidt semi-normalised coefficients into the scale of the
@@ -479,17 +477,16 @@ void set_seeds_and_ellipsoid(Tables& t) {
     t.c4 = kC4;
 }
 
-// Reads the coefficient file at path into t, which the caller has zeroed, up to degree maxdeg
-// (clamped to 1 to 12). Returns the reason for refusing the file, or nothing when t now
-// holds a model ready for the synthesis.
-std::optional<LoadError> load_file(const char* path, int maxdeg, Tables& t) {
-    std::string bytes;
-    if (std::optional<LoadError> failure = read_file_bytes(path, bytes)) return failure;
+// Outside 1 to 12 the loops would leave the tables; the degree is clamped instead.
+int clamp_degree(int maxdeg) { return maxdeg < 1 ? 1 : (maxdeg > kMaxDegree ? kMaxDegree : maxdeg); }
 
+// Reads the bytes of the coefficient file at path into t, which the caller has zeroed, up to
+// degree maxdeg (clamped to 1 to 12). Returns the reason for refusing the file, or nothing
+// when t now holds a model ready for the synthesis.
+std::optional<LoadError> load_bytes(const char* path, const std::string& bytes, int maxdeg, Tables& t) {
     // No synthesis may reuse what it computed for another model.
     t.caches_stale = true;
-    // Outside 1 to 12 the loops would leave the tables; clamp instead.
-    t.maxord = maxdeg < 1 ? 1 : (maxdeg > kMaxDegree ? kMaxDegree : maxdeg);
+    t.maxord = clamp_degree(maxdeg);
     set_seeds_and_ellipsoid(t);
 
     PieceReader reader(bytes);
@@ -520,7 +517,7 @@ std::optional<LoadError> load_file(const char* path, int maxdeg, Tables& t) {
             end_line = true;
             break;
         }
-        if (store_record(t, reader.text(), reader.cut(), seen, &fault) == RecordOutcome::refused) {
+        if (store_record(t, reader.text(), reader.text_end(), reader.cut(), seen, &fault) == RecordOutcome::refused) {
             return make_error(LoadError::Kind::bad_content, path, reader.line(), fault);
         }
     }
@@ -544,13 +541,46 @@ std::optional<LoadError> load_file(const char* path, int maxdeg, Tables& t) {
 // Loads the file set_coefficient_file names into the unit's state. A refused file leaves the
 // state as it was: the load goes to a model of its own, which replaces the unit's only once
 // the file has been accepted.
+// The same from the file at path.
+std::optional<LoadError> load_file(const char* path, int maxdeg, Tables& t) {
+    std::string bytes;
+    if (std::optional<LoadError> failure = read_file_bytes(path, bytes)) return failure;
+    return load_bytes(path, bytes, maxdeg, t);
+}
+
+// The bytes of the last file the unit accepted, the degree it was loaded to, and the state
+// that load left before any synthesis.
+std::string last_bytes;
+int last_maxord = 0;
+Tables last_loaded{};
+
+// Loads the file set_coefficient_file names into the unit's state. A refused file leaves the
+// state as it was: the load goes to a model of its own, which replaces the unit's only once
+// the file has been accepted.
+//
+// The file is read whole on every load, so its contents of this moment count; but when they
+// are byte for byte those of the last accepted load, to the same degree, the tables that load
+// made are taken again instead of converting the same numbers once more. The loader is a
+// function of the bytes and the degree alone, so this gives the very same state. It keeps the
+// declination service, which reloads for every declination, near the cost of reading the file.
 std::optional<LoadError> load_unit(int maxdeg) {
+    std::string bytes;
+    if (std::optional<LoadError> failure = read_file_bytes(coefficient_file.c_str(), bytes)) {
+        return failure;
+    }
+    if (g_loaded && clamp_degree(maxdeg) == last_maxord && bytes == last_bytes) {
+        g = last_loaded;
+        return std::nullopt;
+    }
     Tables loaded{};
-    if (std::optional<LoadError> failure = load_file(coefficient_file.c_str(), maxdeg, loaded)) {
+    if (std::optional<LoadError> failure = load_bytes(coefficient_file.c_str(), bytes, maxdeg, loaded)) {
         return failure;
     }
     g = loaded;
     g_loaded = true;
+    last_loaded = loaded;
+    last_maxord = loaded.maxord;
+    last_bytes.swap(bytes);
     return std::nullopt;
 }
 

@@ -2,6 +2,8 @@
 
 #include "model/geomag.h"
 
+#include <fcntl.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -51,6 +53,31 @@ fs::path shipped_coefficients() { return fs::path(DECLIMAP_SOURCE_DIR) / "data" 
 
 fs::path fixture(const std::string& name) {
     return fs::path(DECLIMAP_SOURCE_DIR) / "tests" / "model" / "data" / name;
+}
+
+const std::string kHeaderMessage = "Pb with :\"epoch\" ou \"model\" a partir de \"WMM.COF\"\n";
+
+HelperRun run_helper(const char* argument, const char* second) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+        const int out = open("helper.out", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const int err = open("helper.err", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (out < 0 || err < 0) _exit(127);
+        dup2(out, STDOUT_FILENO);
+        dup2(err, STDERR_FILENO);
+        execl(MODEL_EXIT_HELPER, MODEL_EXIT_HELPER, argument, second, static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    int status = 0;
+    HelperRun run{-1, {}, {}};
+    if (pid < 0 || waitpid(pid, &status, 0) != pid) {
+        ADD_FAILURE() << "cannot run " << MODEL_EXIT_HELPER;
+        return run;
+    }
+    if (WIFEXITED(status)) run.status = WEXITSTATUS(status);
+    run.out = read_file("helper.out");
+    run.err = read_file("helper.err");
+    return run;
 }
 
 Outputs synthesize(float alt_km, float lat, float lon, float year) {

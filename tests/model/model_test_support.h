@@ -35,6 +35,19 @@ void write_file(const std::filesystem::path& path, const std::string& bytes);
 std::filesystem::path shipped_coefficients();
 std::filesystem::path fixture(const std::string& name);
 
+// A run of the exit helper (tests/model/exit_helper.cpp), which computes one declination
+// through calcul_decliner in a process of its own.
+struct HelperRun {
+    int status;  // exit status, or -1 when the helper did not exit normally
+    std::string out, err;
+};
+// Runs the helper in the current directory with up to two arguments, its standard output and
+// error into files there.
+HelperRun run_helper(const char* argument, const char* second = nullptr);
+
+// What a load refused for a bad header prints on standard output.
+extern const std::string kHeaderMessage;
+
 struct Outputs {
     float dec, dip, ti, gv;
 };

@@ -55,6 +55,27 @@ TEST_F(Service, ChangedFileCountsAtTheNextCall) {
     EXPECT_TRUE(same_bits(calcul_decliner(47.92f, -5.53f, 2004.0f, 0.0f), shipped));
 }
 
+// The service reuses the tables of the last load only for the very same bytes: a file changed
+// in one digit, its size and the rest unchanged, counts at once, as does a change back.
+TEST_F(Service, OneDigitChangedCountsAtTheNextCall) {
+    use_shipped();
+    const float shipped = calcul_decliner(47.92f, -5.53f, 2004.0f, 0.0f);
+    std::string bytes = read_file(shipped_coefficients());
+    const std::string g11 = "  1  1    -1722.7";
+    const std::size_t at = bytes.find(g11);
+    ASSERT_NE(at, std::string::npos);
+    bytes[at + g11.size() - 5] = '6';  // g(1, 1) = -1622.7 nT
+    use_coefficients(bytes);
+    const float changed = calcul_decliner(47.92f, -5.53f, 2004.0f, 0.0f);
+    EXPECT_NE(changed, shipped);
+    // What a load that converts every number makes of the changed file.
+    model::ModelLoad fresh = model::load_coefficient_file("WMM.COF", 12);
+    ASSERT_TRUE(fresh);
+    EXPECT_TRUE(same_bits(changed, fresh.model->field(0.0f, 47.92f, -5.53f, 2004.0f).declination_deg));
+    use_shipped();
+    EXPECT_TRUE(same_bits(calcul_decliner(47.92f, -5.53f, 2004.0f, 0.0f), shipped));
+}
+
 // The program's toolkit adopts the user's locale; with a decimal comma the file's
 // "-29616.0" must still read as one number.
 TEST_F(Service, FileIsReadTheSameInACommaLocale) {
@@ -80,37 +101,6 @@ TEST_F(Service, FileIsReadTheSameInACommaLocale) {
 }
 
 // ---- The process ends when the file is missing or bad ----
-
-struct HelperRun {
-    int status;  // exit status, or -1 when the helper did not exit normally
-    std::string out, err;
-};
-
-// Runs the helper in the current directory, standard output and error into files.
-HelperRun run_helper(const char* argument, const char* second = nullptr) {
-    const pid_t pid = fork();
-    if (pid == 0) {
-        const int out = open("helper.out", O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        const int err = open("helper.err", O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (out < 0 || err < 0) _exit(127);
-        dup2(out, STDOUT_FILENO);
-        dup2(err, STDERR_FILENO);
-        execl(MODEL_EXIT_HELPER, MODEL_EXIT_HELPER, argument, second, static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    int status = 0;
-    HelperRun run{-1, {}, {}};
-    if (pid < 0 || waitpid(pid, &status, 0) != pid) {
-        ADD_FAILURE() << "cannot run " << MODEL_EXIT_HELPER;
-        return run;
-    }
-    if (WIFEXITED(status)) run.status = WEXITSTATUS(status);
-    run.out = read_file("helper.out");
-    run.err = read_file("helper.err");
-    return run;
-}
-
-const std::string kHeaderMessage = "Pb with :\"epoch\" ou \"model\" a partir de \"WMM.COF\"\n";
 
 TEST_F(Service, MissingFileEndsTheProcessWithTheSystemReason) {
     const HelperRun run = run_helper(nullptr);
