@@ -1,5 +1,6 @@
-// libFuzzer target: arbitrary bytes as "WMM.COF", loaded through the real fopen/fgets/sscanf
-// path, then the field evaluated whenever the load succeeded.
+// libFuzzer target: arbitrary bytes as "WMM.COF", loaded as the program loads it (from the
+// file, by the unit and by the reporting load), then the field evaluated whenever the load
+// succeeded.
 #include "model/geomag.h"
 #include "model/geomag_internal.h"
 
@@ -9,6 +10,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 namespace {
@@ -57,7 +59,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size > 0 && std::fwrite(data, 1, size, file) != size) std::abort();
     std::fclose(file);
 
-    if (geomag_internal::load(12) == geomag_internal::LoadStatus::loaded) evaluate_everywhere();
+    // The reporting load into a model of its own and the load into the unit accept the same
+    // files, and what they accept evaluates to the same bits.
+    model::ModelLoad standalone = model::load_coefficient_file("WMM.COF", 12);
+    const bool loaded = geomag_internal::load(12) == geomag_internal::LoadStatus::loaded;
+    if (loaded != static_cast<bool>(standalone)) std::abort();
+    if (loaded) {
+        evaluate_everywhere();
+        float dec, dip, ti, gv;
+        geomg1(0.0f, 47.92f, -5.53f, 2004.0f, &dec, &dip, &ti, &gv);
+        const MagneticField f = standalone.model->field(0.0f, 47.92f, -5.53f, 2004.0f);
+        if (std::memcmp(&dec, &f.declination_deg, sizeof dec) != 0 ||
+            std::memcmp(&ti, &f.total_intensity_nT, sizeof ti) != 0) {
+            std::abort();
+        }
+    }
     // Also a maximum degree from -2 to 14, outside the tables at both ends.
     const int maxdeg = static_cast<int>(size % 17) - 2;
     if (geomag_internal::load(maxdeg) == geomag_internal::LoadStatus::loaded) evaluate_everywhere();
