@@ -25,7 +25,8 @@ struct TracedChart {
 
 // Samples the model (sea level, the given decimal year) and traces every line the chart
 // draws, at the options' size and threads, placing the lines to a fraction of a device pixel.
-// Returns false when options.cancel became true meanwhile.
+// Returns false when options.cancel became true meanwhile, or when the model cannot be drawn
+// (see sampleField).
 bool traceField(const MagneticModel& model, float year, qreal devicePixelRatio, const ChartOptions& options,
                 TracedChart* traced);
 

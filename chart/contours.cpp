@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 #include <unordered_map>
 
 namespace chart {
@@ -38,16 +39,26 @@ ContourTracer::ContourTracer(const ScalarGrid& grid, double bucketWidth, std::fu
                              int threads)
     : grid_(grid), valueAt_(std::move(valueAt)), bucketWidth_(bucketWidth) {
     const int nx = grid.columns, ny = grid.rows;
-    if (nx < 2 || ny < 2)
+    if (nx < 2 || ny < 2 || !(bucketWidth > 0))
         return;
+    // Every bucket index below is a double brought to an integer; with the values checked
+    // here, each is within [0, bucketCount_] before the conversion. (Written so that a NaN
+    // fails each test.)
+    const double limit = grid.angular ? kTurn : std::numeric_limits<double>::max();
+    if (!std::all_of(grid.values.begin(), grid.values.end(), [limit](float v) { return std::abs(v) <= limit; }))
+        return;
+    double buckets = 0;
     if (grid.angular) {
         bucketOrigin_ = -kHalfTurn;
-        bucketCount_ = int(std::ceil(kTurn / bucketWidth));
+        buckets = std::ceil(kTurn / bucketWidth);
     } else {
         const auto [low, high] = std::minmax_element(grid.values.begin(), grid.values.end());
         bucketOrigin_ = *low;
-        bucketCount_ = int(std::floor((*high - *low) / bucketWidth)) + 1;
+        buckets = std::floor((double(*high) - *low) / bucketWidth) + 1;
     }
+    if (!(buckets <= kMaxBuckets))
+        return;
+    bucketCount_ = int(buckets);
     // Each cell's first bucket and how many it spans, a row of cells at a time...
     const int cellCount = (nx - 1) * (ny - 1);
     std::vector<int> firstBucket(static_cast<size_t>(cellCount)), spanned(static_cast<size_t>(cellCount));
@@ -156,7 +167,7 @@ QPointF ContourTracer::crossingPoint(int from, int to, double level, double frac
 QList<ContourLine> ContourTracer::trace(double level) const {
     QList<ContourLine> lines;
     const int nx = grid_.columns, ny = grid_.rows;
-    if (nx < 2 || ny < 2 || bucketCount_ == 0)
+    if (nx < 2 || ny < 2 || bucketCount_ == 0 || !std::isfinite(level))
         return lines;
     if (grid_.angular)
         level = wrapDegrees(level);

@@ -53,13 +53,16 @@ public:
     // width their values span, so that a level visits only the cells it may cross. The index
     // is built on up to `threads` threads (0: one per core).
     // valueAt (optional) gives the quantity at any position; it must be safe to call from
-    // several threads when trace is.
+    // several threads when trace is. A grid that holds a value which is not a finite number,
+    // an angle outside [-360, 360], or a range of more than kMaxBuckets buckets traces no line.
     ContourTracer(const ScalarGrid& grid, double bucketWidth, std::function<double(QPointF)> valueAt = {},
                   int threads = 1);
 
     // The lines of one level (for an angular grid, degrees in (-180, 180]). Const: several
     // threads may trace levels at once.
     QList<ContourLine> trace(double level) const;
+
+    static constexpr int kMaxBuckets = 1 << 20;
 
 private:
     // Where the level crosses the side from sample `from` to sample `to` (indexes into the

@@ -23,13 +23,16 @@ class MagneticModel;
 namespace chart {
 
 // The model's field at sea level in the given decimal year, at a device pixel ratio (1, 1.5,
-// 2, ...: the lines are placed to a fraction of a device pixel).
+// 2, ...: the lines are placed to a fraction of a device pixel). No lines when drawChart
+// would give a null image.
 ChartLines traceChart(MagneticModel model, float year, qreal devicePixelRatio, const ChartOptions& options = {});
 
 // The chart, an opaque image of options.size logical pixels: options.size * devicePixelRatio
 // device pixels (rounded to the nearest, as Qt rounds a widget's size, so that a label of that
 // size shows it unscaled), with that device pixel ratio set. Null when cancelled, or when
-// the size is empty or the ratio not positive.
+// the size is empty or the ratio not positive, or when the model's field at that year is not
+// a finite number of sane size everywhere on the chart (see sampleField). Throws only what
+// memory allocation throws.
 QImage drawChart(MagneticModel model, float year, qreal devicePixelRatio, const ChartOptions& options = {});
 
 // "WMM-2025 · 2026": the model's name and the year, whole when it is, else to a tenth.

@@ -30,9 +30,12 @@ void cubicWeights(double t, double w[4], double dw[4]) {
 }
 
 // The first of the four nodes round u (in samples) and u's offset from the second; the
-// stencil stays inside the grid, so near its edges the offset leaves [0, 1).
+// stencil stays inside the grid, so near its edges the offset leaves [0, 1). u is clamped
+// before it becomes an integer: a position far off the grid, infinite or not a number
+// (a Newton step gone wild) converts to no undefined integer.
 void stencil(double u, int samples, int* first, double* t) {
-    const int cell = std::clamp(int(std::floor(u)), 1, samples - 3);
+    const double lowest = 1, highest = samples - 3;
+    const int cell = u >= lowest ? (u <= highest ? int(std::floor(u)) : samples - 3) : 1;
     *first = cell - 1;
     *t = u - cell;
 }
@@ -55,6 +58,7 @@ bool sampleField(const MagneticModel& model, float year, const ChartGeometry& ch
     // each copy reuses what depends on the latitude alone along the row.
     std::vector<MagneticModel> models(size_t(workerCount(threads)), model);
     std::atomic_bool stopped{false};
+    auto drawable = [](float component) { return std::fabs(component) <= kMaxFieldComponent_nT; };  // NaN: false
     parallelFor(grid->rows, threads, [&](int worker, int row) {
         if (stopped)
             return;
@@ -67,6 +71,10 @@ bool sampleField(const MagneticModel& model, float year, const ChartGeometry& ch
         for (int column = 0; column < grid->columns; ++column) {
             const float longitude = float(chart.longitudeOfX(grid->x0 + column * step));
             const MagneticField field = own.field(kSeaLevel_km, latitude, longitude, year);
+            if (!drawable(field.north_nT) || !drawable(field.east_nT)) {
+                stopped = true;
+                return;
+            }
             const size_t k = size_t(row) * size_t(grid->columns) + size_t(column);
             grid->north_nT[k] = field.north_nT;
             grid->east_nT[k] = field.east_nT;

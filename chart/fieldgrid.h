@@ -30,10 +30,17 @@ struct FieldGrid {
     QPointF position(double column, double row) const { return QPointF(x0 + column * step, y0 + row * step); }
 };
 
+// A model whose north or east component exceeds this anywhere on the chart is not drawn: the
+// Earth's field stays below 70000 nT, and the contour tracing's work grows with the range of
+// the horizontal intensity.
+inline constexpr float kMaxFieldComponent_nT = 1.0e6f;
+
 // The model's field at sea level in the given year (decimal), sampled step pixels apart over
 // the chart positions from (xFrom, yFrom) to at least (xTo, yTo), a row at a time on up to
 // `threads` threads (0: one per core), each with its own copy of the model. Returns false,
-// with the grid unfinished, when *cancel (if given) becomes true meanwhile.
+// with the grid unfinished, when *cancel (if given) becomes true meanwhile, or when the model
+// gives a component that is not a finite number of at most kMaxFieldComponent_nT (a broken
+// model or year: nothing of it can be drawn).
 bool sampleField(const MagneticModel& model, float year, const ChartGeometry& chart, double xFrom, double yFrom,
                  double xTo, double yTo, double step, int threads, const std::atomic_bool* cancel,
                  FieldGrid* grid);

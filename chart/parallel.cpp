@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
+#include <exception>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -29,13 +30,29 @@ void parallelFor(int count, int threads, const std::function<void(int worker, in
         const std::function<void(int, int)>* work = nullptr;
         std::mutex mutex;
         std::condition_variable finished;
+        // The first exception of any worker (under mutex); once set, the indexes left are
+        // counted done without their work.
+        std::exception_ptr failure;
+        std::atomic_bool failed{false};
     };
     const auto shared = std::make_shared<Shared>();
     shared->count = count;
     shared->work = &work;
     auto run = [](const std::shared_ptr<Shared>& s, int worker) {
         for (int index = s->next++; index < s->count; index = s->next++) {
-            (*s->work)(worker, index);
+            // An exception must not leave a pool thread (Qt ends the process then), nor
+            // leave this call while helpers still use `work`: it is kept, and rethrown on
+            // the caller's thread once every index is done.
+            if (!s->failed) {
+                try {
+                    (*s->work)(worker, index);
+                } catch (...) {
+                    const std::lock_guard<std::mutex> lock(s->mutex);
+                    if (!s->failure)
+                        s->failure = std::current_exception();
+                    s->failed = true;
+                }
+            }
             if (++s->done == s->count) {
                 const std::lock_guard<std::mutex> lock(s->mutex);
                 s->finished.notify_all();
@@ -50,6 +67,8 @@ void parallelFor(int count, int threads, const std::function<void(int worker, in
     run(shared, 0);
     std::unique_lock<std::mutex> lock(shared->mutex);
     shared->finished.wait(lock, [&] { return shared->done == shared->count; });
+    if (shared->failure)
+        std::rethrow_exception(shared->failure);
 }
 
 }  // namespace chart

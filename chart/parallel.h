@@ -13,7 +13,8 @@ int workerCount(int threads);
 // up to workerCount(threads) - 1 helpers from Qt's global thread pool; worker (0 ..
 // workerCount - 1) names the thread, so that each may keep state of its own. Indexes are
 // handed out in increasing order, one at a time, to whichever worker is free. Returns when
-// every call has returned.
+// every call has returned. When a call throws, the indexes not yet begun are skipped, and the
+// first exception is rethrown here, on the calling thread, once the calls under way are done.
 //
 // Helpers are only asked for, never waited for: a helper the pool cannot start at once, or
 // that the system schedules late, finds the work done and leaves, so a busy machine slows the

@@ -133,7 +133,14 @@ void LiveChart::start() {
 
 void LiveChart::finished(QFutureWatcher<QImage>* watcher, quint64 generation, const Request& request) {
     drawings_.removeIf([watcher](const Drawing& drawing) { return drawing.watcher == watcher; });
-    const QImage chart = watcher->result();
+    // A drawing that threw (out of memory, say) hands its exception over here, on the GUI
+    // thread: that chart is given up, the one shown stays, and the dialog goes on.
+    QImage chart;
+    try {
+        chart = watcher->result();
+    } catch (...) {
+        chart = QImage();
+    }
     watcher->deleteLater();
     if (generation != generation_ || chart.isNull())
         return;

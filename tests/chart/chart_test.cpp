@@ -6,7 +6,9 @@
 #include "coordinates/coordinates.h"
 #include "chart/declinationchart.h"
 #include "model/geomag.h"
+#include "model/geomag_internal.h"
 #include "chart/landoutlines.h"
+#include "chart/parallel.h"
 
 #include <QColor>
 #include <QFile>
@@ -17,7 +19,9 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <limits>
 #include <optional>
+#include <stdexcept>
 
 // The tests reach into the chart unit's parts by their plain names.
 using namespace chart;
@@ -105,6 +109,11 @@ private slots:
     void imageSizeAndRatio();
     void sameChartOnAnyNumberOfThreads();
     void cancelledChartIsNull();
+    void unusableModelDrawsNothing_data();
+    void unusableModelDrawsNothing();
+    void tracerTracesNothingOnUnusableGrids_data();
+    void tracerTracesNothingOnUnusableGrids();
+    void parallelForHandsAnExceptionToTheCaller();
     void committedPictureIsTheDrawing();
 };
 
@@ -467,6 +476,104 @@ void ChartTest::cancelledChartIsNull() {
     QVERIFY(traceChart(model, 2000.0f, 1.0, options).lines.isEmpty());
     cancel = false;
     QVERIFY(!drawChart(model, 2000.0f, 1.0, options).isNull());
+}
+
+// A model whose field is not a finite number of sane size somewhere (a coefficient no file
+// can give any more, or a year that is no number) draws no chart: a null image, no lines, and
+// no undefined conversion of a NaN or an infinity to a pixel on the way (the sanitizer build
+// checks that). The same model with its coefficient restored draws.
+void ChartTest::unusableModelDrawsNothing_data() {
+    QTest::addColumn<float>("g10_nT");  // g(1, 0), the axial dipole; -29616 nT in WMM-2000
+    QTest::addColumn<float>("year");
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    QTest::newRow("NaN coefficient") << nan << 2000.0f;
+    QTest::newRow("infinite coefficient") << -inf << 2000.0f;
+    QTest::newRow("1e30 nT coefficient") << 1e30f << 2000.0f;  // the sums overflow to infinity
+    QTest::newRow("1e7 nT coefficient") << -1e7f << 2000.0f;  // finite, beyond the chart's bound
+    QTest::newRow("NaN year") << -29616.0f << nan;
+    QTest::newRow("infinite year") << -29616.0f << inf;
+}
+
+void ChartTest::unusableModelDrawsNothing() {
+    QFETCH(float, g10_nT);
+    QFETCH(float, year);
+    MagneticModel model = loadModel(kSourceDir + QStringLiteral("/data/WMM.COF"));
+    const MagneticModel good = model;
+    geomag_internal::set_coefficient(model, 0, 1, g10_nT);
+    for (const qreal ratio : {1.0, 2.0}) {
+        QVERIFY(drawChart(model, year, ratio).isNull());
+        QVERIFY(traceChart(model, year, ratio).lines.isEmpty());
+        QVERIFY(traceChart(model, year, ratio).magneticPoles.isEmpty());
+    }
+    QVERIFY(!drawChart(good, 2000.0f, 1.0).isNull());
+}
+
+void ChartTest::tracerTracesNothingOnUnusableGrids_data() {
+    QTest::addColumn<bool>("angular");
+    QTest::addColumn<float>("value");  // put at one sample of a smooth field
+    QTest::addColumn<double>("bucketWidth");
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    QTest::newRow("NaN, angular") << true << nan << 10.0;
+    QTest::newRow("NaN, scalar") << false << nan << 1000.0;
+    QTest::newRow("infinity, angular") << true << inf << 10.0;
+    QTest::newRow("infinity, scalar") << false << -inf << 1000.0;
+    QTest::newRow("angle of 1e30 degrees") << true << 1e30f << 10.0;
+    QTest::newRow("range of 1e30 buckets") << false << 1e33f << 1000.0;
+    QTest::newRow("no bucket width") << false << 100.0f << 0.0;
+}
+
+void ChartTest::tracerTracesNothingOnUnusableGrids() {
+    QFETCH(bool, angular);
+    QFETCH(float, value);
+    QFETCH(double, bucketWidth);
+    ScalarGrid grid;
+    grid.columns = 20;
+    grid.rows = 15;
+    grid.angular = angular;
+    for (int j = 0; j < grid.rows; ++j)
+        for (int i = 0; i < grid.columns; ++i)
+            grid.values.push_back(float(angular ? 7 * i - 60 : 1000 * (i + j)));
+    grid.values[size_t(7 * grid.columns + 9)] = value;
+    const ContourTracer tracer(grid, bucketWidth);
+    const double level = angular ? 10.0 : 12000.0;
+    QVERIFY(tracer.trace(level).isEmpty());
+    QVERIFY(tracer.trace(std::numeric_limits<double>::quiet_NaN()).isEmpty());
+    // The same grid with that sample in line with the others has the line.
+    grid.values[size_t(7 * grid.columns + 9)] = float(angular ? 7 * 9 - 60 : 1000 * (9 + 7));
+    if (bucketWidth > 0)
+        QVERIFY(!ContourTracer(grid, bucketWidth).trace(level).isEmpty());
+}
+
+// An exception thrown by one piece of work reaches the caller, on the caller's thread, after
+// every piece under way has ended: none leaves a pool thread (which would end the process).
+void ChartTest::parallelForHandsAnExceptionToTheCaller() {
+    for (const int failing : {0, 5, 99}) {
+        std::atomic_int running{0}, calls{0};
+        bool caught = false;
+        try {
+            parallelFor(100, 4, [&](int, int index) {
+                ++running;
+                ++calls;
+                if (index == failing) {
+                    --running;
+                    throw std::runtime_error("piece " + std::to_string(index));
+                }
+                --running;
+            });
+        } catch (const std::runtime_error& error) {
+            caught = true;
+            QCOMPARE(QString::fromStdString(error.what()), QStringLiteral("piece %1").arg(failing));
+        }
+        QVERIFY(caught);
+        QCOMPARE(running.load(), 0);  // nothing still running once the exception is out
+        QVERIFY(calls.load() >= 1 && calls.load() <= 100);
+    }
+    // And the pool is still of use.
+    std::atomic_int sum{0};
+    parallelFor(10, 4, [&](int, int index) { sum += index; });
+    QCOMPARE(sum.load(), 45);
 }
 
 // images/cartedumonde.png is what the chart target wrote: the drawing of the shipped model

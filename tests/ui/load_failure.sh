@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # A coefficient file that cannot be read, on an X server of its own: the program tells it in a
 # box (the reason and the folder), and once the box is closed it ends with status 2 and the
-# same terminal output as without a display. At start with the file missing and with a bad
-# header line, and while the dialog is open when the file goes missing.
+# same terminal output as without a display. At start with the file missing, with a bad
+# header line and with a coefficient that is no number, and while the dialog is open when the
+# file goes missing.
 #
 # usage: load_failure.sh DECLIMAP WMM.COF
 # Needs Xvfb and xdotool. Every wait is bounded.
@@ -49,6 +50,14 @@ start "$work/bad"
 close_failure_box_and_expect_2 "bad header"
 [ "$(cat "$work/stdout")" = 'Pb with :"epoch" ou "model" a partir de "WMM.COF"' ] || fail "bad header: stdout differs"
 [ ! -s "$work/stderr" ] || fail "bad header: something on stderr"
+
+# --- A file refused for what it holds: a coefficient that is no number.
+mkdir "$work/nan"
+sed '2s/-29616.0/     nan/' "$coefficients" >"$work/nan/WMM.COF"
+start "$work/nan"
+close_failure_box_and_expect_2 "coefficient not a number"
+[ "$(cat "$work/stderr")" = "WMM.COF: line 2: not a finite number" ] || fail "coefficient not a number: stderr differs"
+[ ! -s "$work/stdout" ] || fail "coefficient not a number: something on stdout"
 
 # --- Goes missing while the dialog is open (the clock is past the model's life span, so the
 # warning comes first and is closed).

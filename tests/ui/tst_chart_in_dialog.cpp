@@ -21,6 +21,7 @@
 #include <QTextDocumentFragment>
 
 #include <cmath>
+#include <limits>
 #include <memory>
 
 #include "ui/declinaisonform.h"
@@ -82,6 +83,8 @@ private slots:
     void chartFollowsTheCoefficientFile();
     void chartNoLongerWantedIsDropped();
     void resultNeverWaitsForTheChart();
+    void failedDrawingKeepsTheChartShown_data();
+    void failedDrawingKeepsTheChartShown();
     void closingWhileDrawing_data();
     void closingWhileDrawing();
     void markerAtTypedPlace_data();
@@ -236,6 +239,46 @@ void TestChartInDialog::resultNeverWaitsForTheChart() {
     QCOMPARE(form_->DeclinaisonLabel->text(),
              QString::number(double(calcul_decliner(47.92f, -5.53f, 2002.0f, 0.0f)), 'f', 2));
     QTRY_COMPARE(liveChart()->drawingsRunning(), 0);
+}
+
+// A drawing that gives no chart (a year that is no number), or that throws (a label too
+// large for its chart to be allocated), leaves the chart shown as it was, and the dialog goes
+// on drawing the charts asked for next.
+void TestChartInDialog::failedDrawingKeepsTheChartShown_data() {
+    QTest::addColumn<float>("year");
+    QTest::addColumn<QSize>("labelSize");
+    QTest::newRow("year that is no number") << std::numeric_limits<float>::quiet_NaN() << kChartLabelSize;
+    QTest::newRow("chart too large to allocate") << 2003.0f << QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+}
+
+void TestChartInDialog::failedDrawingKeepsTheChartShown() {
+    QFETCH(float, year);
+    QFETCH(QSize, labelSize);
+#if defined(__SANITIZE_ADDRESS__)
+    if (labelSize != kChartLabelSize)
+        QSKIP("AddressSanitizer ends the process on an allocation it cannot make");
+#endif
+    QVERIFY(showForm());
+    QTRY_COMPARE(liveChart()->shownCaption(), expectedCaption("WMM-2000"));
+    QLabel* label = form_->MondePixMapLabel;
+    const QString caption = liveChart()->shownCaption();
+    const qint64 pixmapKey = label->pixmap().cacheKey();
+    const int shownBefore = liveChart()->chartsShown();
+
+    label->setMaximumSize(labelSize);
+    label->resize(labelSize);
+    liveChart()->draw(year);
+    QCOMPARE(liveChart()->drawingsRunning(), 1);
+    QTRY_COMPARE(liveChart()->drawingsRunning(), 0);
+    QCOMPARE(liveChart()->chartsShown(), shownBefore);
+    QCOMPARE(liveChart()->shownCaption(), caption);
+    QCOMPARE(label->pixmap().cacheKey(), pixmapKey);
+
+    label->setMaximumSize(kChartLabelSize);
+    label->resize(kChartLabelSize);
+    form_->YearComboBox->setCurrentIndex((form_->YearComboBox->currentIndex() + 1) % form_->YearComboBox->count());
+    QTRY_COMPARE(liveChart()->shownCaption(), expectedCaption("WMM-2000"));
+    QCOMPARE(liveChart()->chartsShown(), shownBefore + 1);
 }
 
 void TestChartInDialog::closingWhileDrawing_data() {
