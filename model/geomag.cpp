@@ -237,6 +237,13 @@ bool scan_long(const char** s, long* value) {
 
 using model::LoadError;
 
+// The system's text for an errno value, as perror prints it; strerror_r, for the load may run
+// on any thread.
+std::string system_reason(int error) {
+    char buffer[128];
+    return strerror_r(error, buffer, sizeof buffer);  // GNU: returns the text
+}
+
 LoadError make_error(LoadError::Kind kind, const char* path, int line, std::string reason) {
     LoadError error;
     error.kind = kind;
@@ -251,14 +258,14 @@ LoadError make_error(LoadError::Kind kind, const char* path, int line, std::stri
 // unless it is a regular file of at most kMaxCoefficientFile_bytes.
 std::optional<LoadError> read_file_bytes(const char* path, std::string& bytes) {
     const int fd = open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) return make_error(LoadError::Kind::cannot_open, path, 0, std::strerror(errno));
+    if (fd < 0) return make_error(LoadError::Kind::cannot_open, path, 0, system_reason(errno));
     std::optional<LoadError> failure;
     struct stat info {};
     if (fstat(fd, &info) != 0) {
-        failure = make_error(LoadError::Kind::cannot_open, path, 0, std::strerror(errno));
+        failure = make_error(LoadError::Kind::cannot_open, path, 0, system_reason(errno));
     } else if (S_ISDIR(info.st_mode)) {
         // Opening a directory for reading succeeds; reading it would fail with this reason.
-        failure = make_error(LoadError::Kind::cannot_open, path, 0, std::strerror(EISDIR));
+        failure = make_error(LoadError::Kind::cannot_open, path, 0, system_reason(EISDIR));
     } else if (!S_ISREG(info.st_mode)) {
         failure = make_error(LoadError::Kind::bad_content, path, 0, "not a regular file");
     } else if (info.st_size > model::kMaxCoefficientFile_bytes) {
@@ -281,7 +288,7 @@ std::optional<LoadError> read_file_bytes(const char* path, std::string& bytes) {
         const ssize_t got = read(fd, &bytes[used], bytes.size() - used);
         if (got < 0 && errno == EINTR) continue;
         if (got < 0) {
-            failure = make_error(LoadError::Kind::cannot_open, path, 0, std::strerror(errno));
+            failure = make_error(LoadError::Kind::cannot_open, path, 0, system_reason(errno));
         } else if (got == 0) {
             bytes.resize(used);
             break;

@@ -187,7 +187,8 @@ struct ModelLoad {
 // loaded_model_header() see nothing of it, and it may run on any thread. Prints nothing,
 // calls no hook, never ends the process, and reads no more than kMaxCoefficientFile_bytes.
 //
-// Accepts what the program's loader always read, and refuses, with the reason:
+// Reads the format geomag has always read (the shipped files give the same bits as ever), and
+// refuses, with the reason:
 //   - a file that cannot be opened or read, or is no regular file (a directory, a FIFO, a
 //     device: it is opened without blocking and refused before any read), or is larger than
 //     kMaxCoefficientFile_bytes;
