@@ -239,6 +239,23 @@ TEST_F(Load, RecordsAboveTheLoadedDegreeStayUnscaled) {
     EXPECT_TRUE(table_is(s.c, {{0, 1, -30000.0f}, {1, 2, 100.0f}, {2, 0, 200.0f}}));
 }
 
+// A model of higher degree in the same format reads to degree 12: the records beyond are
+// skipped, whatever their values.
+TEST_F(Load, HigherDegreeFileReadsToDegreeTwelve) {
+    use_shipped();
+    ASSERT_EQ(geomag_internal::load(12), LoadStatus::loaded);
+    const State shipped = geomag_internal::state();
+    std::string bytes = read_file(shipped_coefficients());
+    std::string higher;
+    for (int n = 13; n <= 20; ++n) {
+        for (int m = 0; m <= n; ++m) higher += " " + std::to_string(n) + " " + std::to_string(m) + " 1e30 nan 0.1 0.2\n";
+    }
+    bytes.insert(bytes.find("\n9999") + 1, higher);
+    use_coefficients(bytes);
+    ASSERT_EQ(geomag_internal::load(12), LoadStatus::loaded);
+    EXPECT_TRUE(same_tables(shipped, geomag_internal::state()));
+}
+
 TEST_F(Load, BytesThatAreNoRecordStoreNothing) {
     // Out-of-range and missing indexes, saturating numbers, a NUL byte, " 9999": only the
     // last line is a record.
