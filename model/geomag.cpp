@@ -253,6 +253,11 @@ LoadError make_error(LoadError::Kind kind, const char* path, int line, std::stri
     return error;
 }
 
+LoadError too_large(const char* path) {
+    return make_error(LoadError::Kind::bad_content, path, 0,
+                      "larger than " + std::to_string(model::kMaxCoefficientFile_bytes) + " bytes");
+}
+
 // Reads the whole file at path into bytes. The file is opened without blocking, so a FIFO
 // with no writer or a device cannot hold the program, and it is refused before any read
 // unless it is a regular file of at most kMaxCoefficientFile_bytes.
@@ -269,8 +274,7 @@ std::optional<LoadError> read_file_bytes(const char* path, std::string& bytes) {
     } else if (!S_ISREG(info.st_mode)) {
         failure = make_error(LoadError::Kind::bad_content, path, 0, "not a regular file");
     } else if (info.st_size > model::kMaxCoefficientFile_bytes) {
-        failure = make_error(LoadError::Kind::bad_content, path, 0,
-                             "larger than " + std::to_string(model::kMaxCoefficientFile_bytes) + " bytes");
+        failure = too_large(path);
     }
     // One byte beyond the size, so that the end of the file is seen by the second read; the
     // file may still grow meanwhile, up to the limit.
@@ -279,8 +283,7 @@ std::optional<LoadError> read_file_bytes(const char* path, std::string& bytes) {
     while (!failure) {
         if (used == bytes.size()) {
             if (used > static_cast<std::size_t>(model::kMaxCoefficientFile_bytes)) {
-                failure = make_error(LoadError::Kind::bad_content, path, 0,
-                                     "larger than " + std::to_string(model::kMaxCoefficientFile_bytes) + " bytes");
+                failure = too_large(path);
                 break;
             }
             bytes.resize(std::min(2 * used, static_cast<std::size_t>(model::kMaxCoefficientFile_bytes) + 1));
