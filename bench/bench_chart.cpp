@@ -26,10 +26,10 @@ namespace {
 
 constexpr float kYear = 2026.0f;
 constexpr QSize kDialogChartSize(581, 320);
-std::optional<MagneticModel> model;
+std::optional<MagneticModel> loadedModel;
 
 void BM_field_at_every_pixel(benchmark::State& state) {
-    MagneticModel own = *model;
+    MagneticModel own = *loadedModel;
     const chart::ChartGeometry chart;
     for (auto _ : state) {
         for (int y = 0; y < chart.height; ++y) {
@@ -49,7 +49,7 @@ void BM_trace_chart(benchmark::State& state) {
     chart::ChartOptions options;
     options.size = kDialogChartSize;
     for (auto _ : state) {
-        const chart::ChartLines lines = chart::traceChart(*model, kYear, dpr, options);
+        const chart::ChartLines lines = chart::traceChart(*loadedModel, kYear, dpr, options);
         benchmark::DoNotOptimize(lines.lines.size());
     }
 }
@@ -60,7 +60,7 @@ void BM_draw_chart(benchmark::State& state) {
     chart::ChartOptions options;
     options.size = kDialogChartSize;
     for (auto _ : state) {
-        const QImage image = chart::drawChart(*model, kYear, dpr, options);
+        const QImage image = chart::drawChart(*loadedModel, kYear, dpr, options);
         benchmark::DoNotOptimize(image.constBits());
     }
 }
@@ -72,7 +72,7 @@ void BM_draw_chart_cold(benchmark::State& state) {
     for (auto _ : state) {
         // A width no drawing has used: the sea, land and graticule are drawn anew.
         options.size.rwidth() += 1;
-        const QImage image = chart::drawChart(*model, kYear, 1.0, options);
+        const QImage image = chart::drawChart(*loadedModel, kYear, 1.0, options);
         benchmark::DoNotOptimize(image.constBits());
     }
 }
@@ -89,12 +89,12 @@ int main(int argc, char** argv) {
     set_coefficient_file(coefficients.constData());
     int maxdeg = 12;
     geomag(&maxdeg);
-    model = MagneticModel::loaded();
+    loadedModel = MagneticModel::loaded();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    model.reset();
+    loadedModel.reset();
     return 0;
 }
