@@ -8,6 +8,7 @@
 // copy of it with the same code.
 #include "model/geomag.h"
 #include "model/geomag_internal.h"
+#include "model/harmonicmodel.h"
 
 #include <fcntl.h>
 #include <locale.h>
@@ -826,25 +827,58 @@ MagneticModel MagneticModel::loaded() {
 }
 
 MagneticModel::MagneticModel(const Tables& tables) : tables_(new Tables(tables)) {}
-MagneticModel::MagneticModel(const MagneticModel& other) : tables_(new Tables(*other.tables_)) {}
+MagneticModel::MagneticModel(const model::HarmonicModel& harmonic)
+    : tables_(nullptr), harmonic_(new model::HarmonicModel(harmonic)) {}
+MagneticModel::MagneticModel(const MagneticModel& other)
+    : tables_(other.tables_ ? new Tables(*other.tables_) : nullptr),
+      harmonic_(other.harmonic_ ? new model::HarmonicModel(*other.harmonic_) : nullptr) {}
 MagneticModel& MagneticModel::operator=(const MagneticModel& other) {
-    if (this != &other) *tables_ = *other.tables_;
+    if (this != &other) {
+        MagneticModel copy(other);
+        std::swap(tables_, copy.tables_);
+        std::swap(harmonic_, copy.harmonic_);
+    }
     return *this;
 }
-MagneticModel::MagneticModel(MagneticModel&& other) noexcept : tables_(other.tables_) {
+MagneticModel::MagneticModel(MagneticModel&& other) noexcept : tables_(other.tables_), harmonic_(other.harmonic_) {
     other.tables_ = nullptr;
+    other.harmonic_ = nullptr;
 }
 MagneticModel& MagneticModel::operator=(MagneticModel&& other) noexcept {
     std::swap(tables_, other.tables_);
+    std::swap(harmonic_, other.harmonic_);
     return *this;
 }
-MagneticModel::~MagneticModel() { delete tables_; }
+MagneticModel::~MagneticModel() {
+    delete tables_;
+    delete harmonic_;
+}
 
-float MagneticModel::epoch() const { return tables_->epoch; }
-const char* MagneticModel::name() const { return tables_->model; }
+float MagneticModel::epoch() const {
+    return harmonic_ ? static_cast<float>(harmonic_->epoch()) : tables_->epoch;
+}
+const char* MagneticModel::name() const { return harmonic_ ? harmonic_->name().c_str() : tables_->model; }
 
 MagneticField MagneticModel::field(float altitude_km, float latitude_deg, float longitude_deg, float year) {
-    return synthesize(*tables_, altitude_km, latitude_deg, longitude_deg, year);
+    if (harmonic_ == nullptr) return synthesize(*tables_, altitude_km, latitude_deg, longitude_deg, year);
+    const model::FieldAndRate h = harmonic_->field(altitude_km, latitude_deg, longitude_deg, year, false);
+    MagneticField f{};
+    f.declination_deg = static_cast<float>(h.declination_deg);
+    f.inclination_deg = static_cast<float>(h.inclination_deg);
+    f.total_intensity_nT = static_cast<float>(h.total_nT);
+    f.horizontal_intensity_nT = static_cast<float>(h.horizontal_nT);
+    f.north_nT = static_cast<float>(h.north_nT);
+    f.east_nT = static_cast<float>(h.east_nT);
+    f.down_nT = static_cast<float>(h.down_nT);
+    // The same grid variation as the design's synthesis gives.
+    f.grid_variation_deg = kNoGridVariation_deg;
+    if (std::fabs(latitude_deg) >= kGridLatitude) {
+        if (latitude_deg > 0.0f) f.grid_variation_deg = f.declination_deg - longitude_deg;
+        if (latitude_deg < 0.0f) f.grid_variation_deg = f.declination_deg + longitude_deg;
+        if (f.grid_variation_deg > 180.0f) f.grid_variation_deg -= 360.0f;
+        if (f.grid_variation_deg < -180.0f) f.grid_variation_deg += 360.0f;
+    }
+    return f;
 }
 
 float MagneticModel::declination_change_per_year(float altitude_km, float latitude_deg,
@@ -896,6 +930,25 @@ ModelLoad load_into_unit(int max_degree) {
 }
 
 }  // namespace model
+
+double MagneticModel::declination_rate_deg_per_year(float altitude_km, float latitude_deg, float longitude_deg,
+                                                    float year) {
+    if (harmonic_ != nullptr)
+        return harmonic_->field(altitude_km, latitude_deg, longitude_deg, year, true).declination_deg_per_year;
+    // The field is linear in its coefficients: the synthesis of the rates alone, as if they
+    // were a main field at the epoch, is the yearly change of X, Y and Z.
+    Tables rates = *tables_;
+    std::memcpy(rates.c, tables_->cd, sizeof rates.c);
+    std::memset(rates.cd, 0, sizeof rates.cd);
+    rates.caches_stale = true;
+    const MagneticField change = synthesize(rates, altitude_km, latitude_deg, longitude_deg, tables_->epoch);
+    const MagneticField now = field(altitude_km, latitude_deg, longitude_deg, year);
+    const double x = now.north_nT, y = now.east_nT;
+    const double h2 = x * x + y * y;
+    if (!(h2 > 0.0)) return NAN;
+    constexpr double kRadToDeg = 57.29577951308232;
+    return (x * static_cast<double>(change.east_nT) - y * static_cast<double>(change.north_nT)) / h2 * kRadToDeg;
+}
 
 namespace geomag_internal {
 

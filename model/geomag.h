@@ -82,6 +82,10 @@ void set_load_failure_hook(LoadFailureHook hook);
 
 // ---- A loaded model that evaluates on its own ----
 
+namespace model {
+class HarmonicModel;
+}
+
 // The field at a place and time, the geodetic frame: north, east and down components.
 struct MagneticField {
     float declination_deg;           // east of true north positive, (-180, 180]
@@ -103,6 +107,10 @@ public:
     // model::load_into_unit), up to the degree it was loaded to. Before any: a model of zero
     // coefficients, epoch 0, empty name. A failed load changes nothing here.
     static MagneticModel loaded();
+
+    // A model of the double-precision engine (model/harmonicmodel.h): IGRF at a date, or a
+    // model of a library. field() gives its results rounded to single precision.
+    explicit MagneticModel(const model::HarmonicModel& harmonic);
 
     MagneticModel(const MagneticModel& other);
     MagneticModel& operator=(const MagneticModel& other);
@@ -129,12 +137,19 @@ public:
     float declination_change_per_year(float altitude_km, float latitude_deg, float longitude_deg,
                                        float year);
 
+    // The instantaneous yearly rate of the declination at a place and time from the model's
+    // secular variation, degrees a year, east positive: (X dY/dt - Y dX/dt) / H^2, where
+    // dX/dt and dY/dt are the field of the rate coefficients. NaN where H is 0.
+    double declination_rate_deg_per_year(float altitude_km, float latitude_deg, float longitude_deg, float year);
+
     struct Tables;  // the unit's own layout
 
 private:
     explicit MagneticModel(const Tables& tables);
     friend struct MagneticModelAccess;  // the unit's loader and test hooks
+    // One of the two is set: the design's single-precision tables, or the double engine.
     Tables* tables_;
+    model::HarmonicModel* harmonic_ = nullptr;
 };
 
 // ---- Loading that reports instead of ending the process ----

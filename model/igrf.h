@@ -1,0 +1,52 @@
+// The International Geomagnetic Reference Field as its coefficient table gives it: one row per
+// coefficient ("g|h n m" then its value at each 5-year epoch, then the secular variation after
+// the last epoch, nT a year). Between two epochs every coefficient is linear in time; after the
+// last epoch it is the last value plus the rate times the years, for five years.
+//
+// Standard C++ only.
+#ifndef DECLIMAP_MODEL_IGRF_H
+#define DECLIMAP_MODEL_IGRF_H
+
+#include <string>
+#include <vector>
+
+#include "model/harmonicmodel.h"
+
+namespace model {
+
+// Years the secular variation of the last epoch carries the model.
+constexpr double kIgrfPredictionYears = 5.0;
+
+class Igrf {
+public:
+    // Reads a coefficient table such as igrf14coeffs.txt. Comment lines start with '#'; the
+    // header row "g/h n m 1900.0 ... 2025.0 2025-30" names the epochs (ascending, at least
+    // one) and the last column, the rate. Each "g|h n m" row (1 <= n <= 13, 0 <= m <= n, no h
+    // for m = 0) gives one value for each epoch and the rate. Returns false, with *error
+    // saying why and *igrf untouched, when the table cannot be read or is not such a table.
+    static bool read(const std::string& path, const std::string& name, Igrf* igrf, std::string* error);
+
+    const std::string& name() const { return name_; }
+    // First epoch and the end of the prediction (last epoch + 5), decimal years: the model
+    // holds for first_year() <= year <= end_year().
+    double first_year() const { return epochs_.front(); }
+    double last_epoch() const { return epochs_.back(); }
+    double end_year() const { return epochs_.back() + kIgrfPredictionYears; }
+
+    // The model at a decimal year in [first_year(), end_year()], as a HarmonicModel whose
+    // epoch is that year and whose rate is the slope of the interpolation there (the rate of
+    // the segment that starts at or before the year; the secular variation from the last
+    // epoch). Its degree is the highest with a nonzero coefficient in that segment. Outside
+    // the range it is clamped to it.
+    HarmonicModel at(double year) const;
+
+private:
+    std::string name_;
+    std::vector<double> epochs_;
+    std::vector<GaussCoefficients> coefficients_;  // one set per epoch
+    GaussCoefficients last_rate_;                  // secular variation after the last epoch
+};
+
+}  // namespace model
+
+#endif

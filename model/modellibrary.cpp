@@ -1,0 +1,255 @@
+#include "model/modellibrary.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <system_error>
+
+#include "model/igrf.h"
+
+namespace model {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kMonths = 12;
+constexpr int kMinYear = 1, kMaxYear = 9999;
+// A World Magnetic Model holds for five years from its epoch.
+constexpr double kWmmLifeSpanYears = 5.0;
+constexpr int kWmmDegree = 12;
+constexpr double kMaxUncertainty_deg = 180.0;
+
+bool is_leap(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
+
+int days_in_month(int year, int month) {
+    static constexpr int kDays[kMonths] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    return month == 2 && is_leap(year) ? 29 : kDays[month - 1];
+}
+
+// The first day whose start is at or after the decimal year (years kMinYear..kMaxYear).
+CivilDate first_day_from(double year) {
+    const int whole = static_cast<int>(std::floor(year));
+    CivilDate date{whole, 1, 1};
+    while (decimal_year(date) < year) date = next_day(date);
+    return date;
+}
+
+std::string lower(std::string_view text) {
+    std::string result(text);
+    for (char& ch : result) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    return result;
+}
+
+// "IGRF14" -> "IGRF-14": the letters, a hyphen, the generation.
+std::string igrf_name(const std::string& folder) {
+    std::size_t digits = folder.find_first_of("0123456789");
+    if (digits == std::string::npos || digits == 0) return folder;
+    return folder.substr(0, digits) + "-" + folder.substr(digits);
+}
+
+std::optional<DeclinationUncertainty> published_uncertainty(const std::string& name) {
+    if (name == "WMM-2025") return kWmm2025DeclinationUncertainty;
+    if (name == "WMM-2020") return kWmm2020DeclinationUncertainty;
+    return std::nullopt;
+}
+
+}  // namespace
+
+// ---- Dates ----
+
+bool is_valid_date(const CivilDate& date) {
+    return date.year >= kMinYear && date.year <= kMaxYear && date.month >= 1 && date.month <= kMonths &&
+           date.day >= 1 && date.day <= days_in_month(date.year, date.month);
+}
+
+int days_in_year(int year) { return is_leap(year) ? 366 : 365; }
+
+int day_of_year(const CivilDate& date) {
+    int day = date.day;
+    for (int month = 1; month < date.month; ++month) day += days_in_month(date.year, month);
+    return day;
+}
+
+double decimal_year(const CivilDate& date) {
+    return date.year + static_cast<double>(day_of_year(date) - 1) / days_in_year(date.year);
+}
+
+CivilDate previous_day(const CivilDate& date) {
+    if (date.day > 1) return {date.year, date.month, date.day - 1};
+    if (date.month > 1) return {date.year, date.month - 1, days_in_month(date.year, date.month - 1)};
+    return {date.year - 1, kMonths, 31};
+}
+
+CivilDate next_day(const CivilDate& date) {
+    if (date.day < days_in_month(date.year, date.month)) return {date.year, date.month, date.day + 1};
+    if (date.month < kMonths) return {date.year, date.month + 1, 1};
+    return {date.year + 1, 1, 1};
+}
+
+bool parse_iso_date(std::string_view text, CivilDate* date) {
+    if (text.size() != 10 || text[4] != '-' || text[7] != '-') return false;
+    auto number = [&](std::size_t from, std::size_t count, int* value) {
+        int result = 0;
+        for (std::size_t i = from; i < from + count; ++i) {
+            if (text[i] < '0' || text[i] > '9') return false;
+            result = result * 10 + (text[i] - '0');
+        }
+        *value = result;
+        return true;
+    };
+    CivilDate parsed;
+    if (!number(0, 4, &parsed.year) || !number(5, 2, &parsed.month) || !number(8, 2, &parsed.day)) return false;
+    if (!is_valid_date(parsed)) return false;
+    *date = parsed;
+    return true;
+}
+
+std::string iso_date(const CivilDate& date) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d", date.year, date.month, date.day);
+    return text;
+}
+
+// ---- Uncertainty ----
+
+double declination_uncertainty_deg(const DeclinationUncertainty& model, double horizontal_nT) {
+    if (!(horizontal_nT > 0.0)) return kMaxUncertainty_deg;
+    const double over_h = model.per_h_nT_deg / horizontal_nT;
+    return std::min(kMaxUncertainty_deg, std::sqrt(model.constant_deg * model.constant_deg + over_h * over_h));
+}
+
+// ---- WMM.COF ----
+
+bool read_wmm_file(const std::string& path, HarmonicModel* model, std::string* error) {
+    std::ifstream file(path);
+    std::string line;
+    if (!file || !std::getline(file, line)) {
+        *error = path + ": cannot be read";
+        return false;
+    }
+    std::istringstream header(line);
+    double epoch = 0;
+    std::string name;
+    if (!(header >> epoch >> name) || !std::isfinite(epoch)) {
+        *error = path + ": the first line is no \"epoch name\"";
+        return false;
+    }
+    GaussCoefficients main, rate;
+    while (std::getline(file, line) && line.rfind("9999", 0) != 0) {
+        std::istringstream record(line);
+        int n = 0, m = 0;
+        double g = 0, h = 0, dg = 0, dh = 0;
+        if (!(record >> n >> m >> g >> h >> dg >> dh)) continue;  // blank lines and the like
+        if (n < 1 || n > kWmmDegree || m < 0 || m > n) continue;
+        main.g[n][m] = g;
+        main.h[n][m] = h;
+        rate.g[n][m] = dg;
+        rate.h[n][m] = dh;
+    }
+    *model = HarmonicModel(name, epoch, kWmmDegree, main, rate);
+    return true;
+}
+
+// ---- The library ----
+
+bool ModelLibrary::is_library(const std::string& folder) {
+    std::error_code ec;
+    if (fs::exists(fs::path(folder) / kSingleModelFile, ec)) return false;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        if (fs::is_regular_file(it->path() / kSingleModelFile, ec) || fs::is_regular_file(it->path() / kIgrfFile, ec))
+            return true;
+    }
+    return false;
+}
+
+bool ModelLibrary::open(const std::string& folder, ModelLibrary* library, std::string* error) {
+    ModelLibrary result;
+    std::error_code ec;
+    std::vector<fs::path> folders;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) folders.push_back(it->path());
+    if (ec) {
+        *error = folder + ": " + ec.message();
+        return false;
+    }
+    std::sort(folders.begin(), folders.end());
+    for (const fs::path& sub : folders) {
+        LibraryModel entry;
+        entry.folder = sub.filename().string();
+        if (fs::is_regular_file(sub / kSingleModelFile, ec)) {
+            HarmonicModel wmm;
+            entry.path = (sub / kSingleModelFile).string();
+            if (!read_wmm_file(entry.path, &wmm, error)) return false;
+            entry.kind = ModelKind::wmm;
+            entry.name = wmm.name();
+            entry.first_year = wmm.epoch();
+            entry.end_year = wmm.epoch() + kWmmLifeSpanYears;
+            entry.uncertainty = published_uncertainty(entry.name);
+            result.models_.push_back(entry);
+            result.wmm_.push_back(std::move(wmm));
+        } else if (fs::is_regular_file(sub / kIgrfFile, ec)) {
+            if (result.igrf_) continue;  // one IGRF: the first folder's
+            auto igrf = std::make_shared<Igrf>();
+            entry.path = (sub / kIgrfFile).string();
+            entry.kind = ModelKind::igrf;
+            entry.name = igrf_name(entry.folder);
+            if (!Igrf::read(entry.path, entry.name, igrf.get(), error)) return false;
+            entry.first_year = igrf->first_year();
+            entry.end_year = igrf->end_year();
+            result.igrf_ = std::move(igrf);
+            result.models_.push_back(entry);
+            result.wmm_.emplace_back();
+        }
+    }
+    if (result.models_.empty()) {
+        *error = folder + ": no model (no sub-folder with WMM.COF or " + kIgrfFile + ")";
+        return false;
+    }
+    double first = result.models_.front().first_year, end = result.models_.front().end_year;
+    for (const LibraryModel& m : result.models_) {
+        first = std::min(first, m.first_year);
+        end = std::max(end, m.end_year);
+    }
+    result.first_day_ = first_day_from(first);
+    result.last_day_ = previous_day(first_day_from(end));
+    *library = std::move(result);
+    return true;
+}
+
+const LibraryModel* ModelLibrary::find(std::string_view name) const {
+    const std::string wanted = lower(name);
+    for (const LibraryModel& m : models_) {
+        if (lower(m.folder) == wanted || lower(m.name) == wanted) return &m;
+    }
+    return nullptr;
+}
+
+const LibraryModel* ModelLibrary::for_date(const CivilDate& date) const {
+    if (!is_valid_date(date) || date < first_day_ || last_day_ < date) return nullptr;
+    const double year = decimal_year(date);
+    const LibraryModel* igrf = nullptr;
+    for (const LibraryModel& m : models_) {
+        if (m.kind == ModelKind::igrf) igrf = &m;
+    }
+    if (igrf != nullptr && year >= igrf->first_year && year < igrf_->last_epoch()) return igrf;
+    const LibraryModel* newest = nullptr;
+    for (const LibraryModel& m : models_) {
+        if (m.kind == ModelKind::wmm && m.covers(year) && (newest == nullptr || m.first_year > newest->first_year))
+            newest = &m;
+    }
+    if (newest != nullptr) return newest;
+    if (igrf != nullptr && igrf->covers(year)) return igrf;
+    return nullptr;
+}
+
+HarmonicModel ModelLibrary::at(const LibraryModel& model, double year) const {
+    const std::size_t index = static_cast<std::size_t>(&model - models_.data());
+    if (model.kind == ModelKind::igrf) return igrf_->at(year);
+    return wmm_.at(index);
+}
+
+}  // namespace model

@@ -1,0 +1,128 @@
+// A model library: a folder with one sub-folder per model (WMM2015v2/WMM.COF, ...,
+// WMM2025/WMM.COF, IGRF14/igrf14coeffs.txt), which answers each date with the best model for
+// it. Also the calendar the library's dates need, and the published uncertainty of the models
+// that have one.
+//
+// Standard C++ only.
+#ifndef DECLIMAP_MODEL_MODELLIBRARY_H
+#define DECLIMAP_MODEL_MODELLIBRARY_H
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "model/harmonicmodel.h"
+
+namespace model {
+
+// ---- Dates ----
+
+// A day of the Gregorian calendar.
+struct CivilDate {
+    int year = 0, month = 0, day = 0;  // month 1 to 12, day 1 to 31
+    friend bool operator==(const CivilDate& a, const CivilDate& b) {
+        return a.year == b.year && a.month == b.month && a.day == b.day;
+    }
+    friend bool operator<(const CivilDate& a, const CivilDate& b) {
+        return a.year != b.year ? a.year < b.year : a.month != b.month ? a.month < b.month : a.day < b.day;
+    }
+};
+
+// True for a real day of years 1 to 9999 (2026-02-30 and 2026-13-01 are not).
+bool is_valid_date(const CivilDate& date);
+int days_in_year(int year);  // 365 or 366
+// The day of a valid date, 1 for 1 January.
+int day_of_year(const CivilDate& date);
+// The decimal year of the start of a valid date, as the models' own software counts it:
+// year + (day of the year - 1) / (days in that year); 2024-12-31 is 2024 + 365/366.
+double decimal_year(const CivilDate& date);
+// The day before / after a valid date.
+CivilDate previous_day(const CivilDate& date);
+CivilDate next_day(const CivilDate& date);
+// Reads "YYYY-MM-DD" (exactly four, two and two digits). Returns false, *date untouched,
+// for any other text or a day the calendar does not have.
+bool parse_iso_date(std::string_view text, CivilDate* date);
+std::string iso_date(const CivilDate& date);  // "1962-05-01"
+
+// ---- Published uncertainty ----
+
+// One standard deviation of the declination over the whole globe, as the model's report gives
+// it: sigma_D = sqrt(a^2 + (b / H)^2) degrees, H the horizontal intensity in nT.
+struct DeclinationUncertainty {
+    double constant_deg;   // a
+    double per_h_nT_deg;   // b, nT degrees
+};
+inline constexpr DeclinationUncertainty kWmm2025DeclinationUncertainty{0.26, 5417.0};
+inline constexpr DeclinationUncertainty kWmm2020DeclinationUncertainty{0.26, 5625.0};
+// Degrees; capped at 180 (and 180 where H is 0).
+double declination_uncertainty_deg(const DeclinationUncertainty& model, double horizontal_nT);
+
+// ---- The library ----
+
+enum class ModelKind { wmm, igrf };
+
+struct LibraryModel {
+    std::string folder;  // the sub-folder's name, by which a user names it: "WMM2025", "IGRF14"
+    std::string name;    // the name shown: "WMM-2025" (its file's header), "IGRF-14"
+    ModelKind kind = ModelKind::wmm;
+    std::string path;    // its coefficient file
+    // The years it holds for, [first_year, end_year): a WMM its epoch and five years; IGRF
+    // its first epoch to five years after its last.
+    double first_year = 0, end_year = 0;
+    // The published declination uncertainty, for the models that have one.
+    std::optional<DeclinationUncertainty> uncertainty;
+
+    bool covers(double year) const { return year >= first_year && year < end_year; }
+};
+
+class Igrf;
+
+class ModelLibrary {
+public:
+    // The file of a folder that makes it a single model's folder, used as it always was.
+    static constexpr const char* kSingleModelFile = "WMM.COF";
+    static constexpr const char* kIgrfFile = "igrf14coeffs.txt";
+
+    // True when folder holds no WMM.COF of its own and at least one sub-folder with a model.
+    static bool is_library(const std::string& folder);
+
+    // Reads every model of folder. Returns false, with *error saying why and *library
+    // untouched, when the folder holds no model or a model's file cannot be read.
+    static bool open(const std::string& folder, ModelLibrary* library, std::string* error);
+
+    const std::vector<LibraryModel>& models() const { return models_; }
+
+    // The model a user names: its folder ("WMM2020", any case) or its name ("WMM-2020").
+    // nullptr when the library has none.
+    const LibraryModel* find(std::string_view name) const;
+
+    // The best model for a date: IGRF from its first epoch to its last (definitive and
+    // interpolated, better than any forecast), after that the newest WMM that holds the date,
+    // then IGRF's own forecast. nullptr for a day outside [first_day(), last_day()] or in a
+    // gap no model holds.
+    const LibraryModel* for_date(const CivilDate& date) const;
+
+    CivilDate first_day() const { return first_day_; }
+    CivilDate last_day() const { return last_day_; }
+
+    // The model at a decimal year, for evaluation: a WMM as its file gives it; IGRF
+    // interpolated to the year (its epoch the year, its rate the slope there). model must be
+    // one of models().
+    HarmonicModel at(const LibraryModel& model, double year) const;
+
+private:
+    std::vector<LibraryModel> models_;
+    std::vector<HarmonicModel> wmm_;      // parallel to models_ (unused for IGRF)
+    std::shared_ptr<const Igrf> igrf_;
+    CivilDate first_day_, last_day_;
+};
+
+// Reads a WMM.COF ("epoch name", then "n m g h g-rate h-rate" up to a line starting with
+// 9999) into a double-precision model of degree 12. False, with *error, when it cannot.
+bool read_wmm_file(const std::string& path, HarmonicModel* model, std::string* error);
+
+}  // namespace model
+
+#endif
