@@ -21,8 +21,11 @@ namespace {
 constexpr std::string_view kProgramPrefix = "declimap: ";
 constexpr std::string_view kNotFinite = "nan";
 
-// With --all: the declination, its yearly change, inclination, F, H and the grid variation.
-constexpr int kColumnsWithAll = 6;
+// With --all: the declination, its yearly rate, inclination, F, H, the uncertainty, the
+// model's name and the grid variation.
+constexpr int kColumnsWithAll = 8;
+// The uncertainty column of a model without a published error model.
+constexpr std::string_view kNoUncertainty = "-";
 
 // A line holds latitude and longitude, then optionally altitude and year.
 constexpr int kMinFields = 2;
@@ -189,25 +192,91 @@ char* write_number(char* out, float value, int precision) {
     return std::to_chars(out, out + kMaxNumberChars, shown, std::chars_format::fixed, precision).ptr;
 }
 
+bool parse_year(std::string_view text, float* year, bool* bad_date) {
+    *bad_date = false;
+    // A date has its hyphen after four digits; a number never has one there.
+    if (text.size() >= 5 && text[4] == '-' && is_digit(text[0])) {
+        model::CivilDate date;
+        if (!model::parse_iso_date(text, &date)) {
+            *bad_date = text.size() == 10 && text[7] == '-';
+            return false;
+        }
+        *year = static_cast<float>(model::decimal_year(date));
+        return true;
+    }
+    return parse_number(text, year);
+}
+
+// ---- Which model answers ----
+
+ModelSource::ModelSource(MagneticModel single)
+    : single_(std::move(single)), uncertainty_(model::published_uncertainty(single_->name())) {}
+
+ModelSource::ModelSource(std::shared_ptr<const model::ModelLibrary> library, const model::LibraryModel* named)
+    : library_(std::move(library)), named_(named) {}
+
+MagneticModel* ModelSource::model_for(float year, std::string* reason) {
+    if (single_) return &*single_;
+    const model::LibraryModel* entry = named_;
+    if (entry == nullptr) {
+        entry = library_->for_year(static_cast<double>(year));
+    } else if (entry->kind == model::ModelKind::igrf && !entry->covers(static_cast<double>(year))) {
+        entry = nullptr;
+    }
+    if (entry == nullptr) {
+        *reason = named_ == nullptr ? "the library holds " + model::iso_date(library_->first_day()) + " to " +
+                                          model::iso_date(library_->last_day())
+                                    : named_->name + " holds " + std::to_string(static_cast<int>(named_->first_year)) +
+                                          ".0 to " + std::to_string(static_cast<int>(named_->end_year)) + ".0";
+        return nullptr;
+    }
+    // IGRF is made for each year; a WMM once.
+    const bool same = current_ && entry == current_entry_ && (entry->kind == model::ModelKind::wmm || year == current_year_);
+    if (!same) {
+        current_.emplace(library_->at(*entry, static_cast<double>(year)));
+        current_entry_ = entry;
+        current_year_ = year;
+        uncertainty_ = entry->uncertainty;
+    }
+    return &*current_;
+}
+
 PlaceWriter::PlaceWriter(MagneticModel model, OutputFormat format)
-    : model_(std::move(model)), format_(format) {}
+    : models_(std::move(model)), format_(format) {}
+
+PlaceWriter::PlaceWriter(ModelSource models, OutputFormat format) : models_(std::move(models)), format_(format) {}
+
+bool PlaceWriter::has_model_for(float year, std::string* reason) { return models_.model_for(year, reason) != nullptr; }
 
 char* PlaceWriter::write_place(char* out, float latitude_deg, float longitude_deg, float altitude_m,
                                float year) {
+    std::string reason;
+    MagneticModel& model = *models_.model_for(year, &reason);
     // The same single-precision conversion calcul_decliner makes, so the bits are its bits.
     const float altitude_km = altitude_m / kMetresPerKilometre;
-    const MagneticField field = model_.field(altitude_km, latitude_deg, longitude_deg, year);
+    const MagneticField field = model.field(altitude_km, latitude_deg, longitude_deg, year);
     out = write_number(out, field.declination_deg, format_.precision);
     if (!format_.all) return out;
 
-    const float change_deg_per_year =
-        model_.declination_change_per_year(altitude_km, latitude_deg, longitude_deg, year);
-    const float columns[] = {change_deg_per_year, field.inclination_deg, field.total_intensity_nT,
+    const auto rate_deg_per_year = static_cast<float>(
+        model.declination_rate_deg_per_year(altitude_km, latitude_deg, longitude_deg, year));
+    const float columns[] = {rate_deg_per_year, field.inclination_deg, field.total_intensity_nT,
                              field.horizontal_intensity_nT};
     for (const float value : columns) {
         *out++ = ' ';
         out = write_number(out, value, format_.precision);
     }
+    *out++ = ' ';
+    if (models_.uncertainty()) {
+        const auto sigma = static_cast<float>(
+            model::declination_uncertainty_deg(*models_.uncertainty(), field.horizontal_intensity_nT));
+        out = write_number(out, std::isfinite(field.horizontal_intensity_nT) ? sigma : NAN, format_.precision);
+    } else {
+        out = append(out, kNoUncertainty);
+    }
+    *out++ = ' ';
+    const std::string_view name(model.name());
+    out = append(out, name.empty() ? kNoUncertainty : name.substr(0, kMaxModelNameChars));
     if (field.grid_variation_deg != kNoGridVariation_deg) {
         *out++ = ' ';
         out = write_number(out, field.grid_variation_deg, format_.precision);
@@ -228,9 +297,10 @@ char* PlaceWriter::write_failure(char* out) const {
 
 BatchEngine::BatchEngine(MagneticModel model, OutputFormat format, float default_altitude_m,
                          float default_year)
-    : writer_(std::move(model), format),
-      default_altitude_m_(default_altitude_m),
-      default_year_(default_year) {
+    : BatchEngine(ModelSource(std::move(model)), format, default_altitude_m, default_year) {}
+
+BatchEngine::BatchEngine(ModelSource models, OutputFormat format, float default_altitude_m, float default_year)
+    : writer_(std::move(models), format), default_altitude_m_(default_altitude_m), default_year_(default_year) {
     output_.reserve(2 * kBlockBytes);
 }
 
@@ -278,8 +348,11 @@ void BatchEngine::process_line(std::string_view line) {
 
     float values[kMaxFields] = {0.0f, 0.0f, default_altitude_m_, default_year_};
     for (int f = 0; f < field_count; ++f) {
-        if (!parse_number(fields[f], &values[f])) {
-            fail_line(quoted(fields[f]) + " is not a number");
+        bool bad_date = false;
+        const bool read = f == kMaxFields - 1 ? parse_year(fields[f], &values[f], &bad_date)
+                                              : parse_number(fields[f], &values[f]);
+        if (!read) {
+            fail_line(quoted(fields[f]) + (bad_date ? " is no day of the calendar" : " is not a number"));
             return;
         }
     }
@@ -297,6 +370,12 @@ void BatchEngine::process_line(std::string_view line) {
         }
     }
 
+    std::string no_model;
+    if (!writer_.has_model_for(values[3], &no_model)) {
+        const std::string_view year_text = field_count == kMaxFields ? fields[kMaxFields - 1] : "the default year";
+        fail_line("no model for " + std::string(year_text) + ": " + no_model);
+        return;
+    }
     char result[kMaxResultChars + 1];
     char* end = writer_.write_place(result, values[0], values[1], values[2], values[3]);
     *end++ = '\n';

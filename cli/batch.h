@@ -10,10 +10,13 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "model/geomag.h"
+#include "model/modellibrary.h"
 
 namespace cli {
 
@@ -55,6 +58,12 @@ bool in_range(PlaceValue which, float value);
 // "95 is out of range (-90 to 90 degrees)".
 std::string out_of_range_reason(PlaceValue which, std::string_view text);
 
+// Reads a year field: a decimal year ("2004.5") as parse_number reads it, or a date
+// ("1962-05-01") as its decimal year, year + (day of the year - 1) / (days in the year).
+// Returns false, *year untouched, for anything else; *bad_date is then true when the text has
+// a date's form but names no day of the calendar ("2026-02-30").
+bool parse_year(std::string_view text, float* year, bool* bad_date);
+
 // A piece of the user's text for a message: at most a few dozen bytes of it, in quotes.
 std::string quoted(std::string_view text);
 
@@ -65,14 +74,51 @@ std::string quoted(std::string_view text);
 // Returns the end of what it wrote (at most 1 + 39 + 1 + precision characters, no NUL).
 char* write_number(char* out, float value, int precision);
 
-// Longest line write_place and write_failure produce, newline excluded: six columns of the
-// widest float in fixed notation at the largest precision, with their separators.
-constexpr std::size_t kMaxResultChars = 6 * (1 + 39 + 1 + kMaxPrecision) + 5;
+// The model column holds at most this many characters of the model's name.
+constexpr std::size_t kMaxModelNameChars = 32;
 
-// Evaluates places with a copy of a loaded model and writes their result lines.
+// Longest line write_place and write_failure produce, newline excluded: seven columns of the
+// widest float in fixed notation at the largest precision, the model's name, and their
+// separators.
+constexpr std::size_t kMaxResultChars = 7 * (1 + 39 + 1 + kMaxPrecision) + kMaxModelNameChars + 7;
+
+// Which model answers a year: the one model of a coefficient file, for every year; or a model
+// library's, the best for each date or the one model named in it.
+class ModelSource {
+public:
+    // One loaded model; its published uncertainty is looked up by its name.
+    explicit ModelSource(MagneticModel single);
+    // A library; named, when not null, is one of its models, which then answers every year it
+    // holds (a WMM any year, extrapolated as a coefficient file's model is; IGRF its own span).
+    ModelSource(std::shared_ptr<const model::ModelLibrary> library, const model::LibraryModel* named);
+
+    // The model for a decimal year, or nullptr with *reason saying which years there are
+    // ("the library holds 1900-01-01 to 2029-12-31").
+    MagneticModel* model_for(float year, std::string* reason);
+    // The published declination uncertainty of the model model_for last returned, if any.
+    const std::optional<model::DeclinationUncertainty>& uncertainty() const { return uncertainty_; }
+
+private:
+    std::optional<MagneticModel> single_;
+    std::shared_ptr<const model::ModelLibrary> library_;
+    const model::LibraryModel* named_ = nullptr;
+    // The library's model last returned, for the entry and year it was made for (IGRF is
+    // interpolated to each year; a WMM serves every year).
+    std::optional<MagneticModel> current_;
+    const model::LibraryModel* current_entry_ = nullptr;
+    float current_year_ = 0.0f;
+    std::optional<model::DeclinationUncertainty> uncertainty_;
+};
+
+// Evaluates places with a copy of a loaded model, or a library's, and writes their result lines.
 class PlaceWriter {
 public:
     PlaceWriter(MagneticModel model, OutputFormat format);
+    PlaceWriter(ModelSource models, OutputFormat format);
+
+    // False, with *reason, when no model answers the year (a library's date outside it);
+    // write_place must then not be called for it.
+    bool has_model_for(float year, std::string* reason);
 
     // Writes the result line of a place at out (room for kMaxResultChars, no newline, no NUL)
     // and returns the end of what it wrote. The place must be in range:
@@ -80,9 +126,11 @@ public:
     //   year decimal year.
     // Columns, separated by one space, each with the format's decimals, "nan" where a
     // value is not finite: declination (degrees, east positive); with --all then its yearly
-    // change (degrees a year), inclination (degrees, down positive), total intensity (nT),
-    // horizontal intensity (nT) and, where the model defines it (|latitude| >= 55), the grid
-    // variation (degrees).
+    // rate from the model's secular variation (degrees a year), inclination (degrees, down
+    // positive), total intensity (nT), horizontal intensity (nT), the published uncertainty
+    // of the declination (degrees, one standard deviation; "-" for a model without one), the
+    // model's name ("WMM-2025", "IGRF-14") and, where the model defines it
+    // (|latitude| >= 55), the grid variation (degrees).
     char* write_place(char* out, float latitude_deg, float longitude_deg, float altitude_m, float year);
 
     // Writes the line of a place that could not be evaluated: "nan" in every column the
@@ -92,18 +140,19 @@ public:
     const OutputFormat& format() const { return format_; }
 
 private:
-    MagneticModel model_;
+    ModelSource models_;
     OutputFormat format_;
 };
 
 // The batch: lines "latitude longitude [altitude_m [year]]", fields separated by blanks or
-// tabs, in, one result line per line out. Blank lines and lines whose first non-blank is '#'
+// tabs, in, one result line per line out. The year may be a date, YYYY-MM-DD. Blank lines and lines whose first non-blank is '#'
 // are copied through; a bad line gets a line of "nan" values and a message with its number.
 class BatchEngine {
 public:
     // default_altitude_m and default_year serve lines that leave them out; both must be values
     // the caller has checked (the altitude in range).
     BatchEngine(MagneticModel model, OutputFormat format, float default_altitude_m, float default_year);
+    BatchEngine(ModelSource models, OutputFormat format, float default_altitude_m, float default_year);
 
     // Processes every line of [begin, end) that ends with '\n', and when at_end the last one
     // without it. Returns where the unprocessed rest (a line not yet complete) starts.

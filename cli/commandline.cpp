@@ -4,7 +4,9 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDate>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStringList>
 
 #include <unistd.h>
@@ -12,12 +14,15 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 
 #include "cli/batch.h"
 #include "model/geomag.h"
+#include "model/modellibrary.h"
 
 #ifndef DECLIMAP_VERSION
 #error "DECLIMAP_VERSION must be defined by the build (the project's version)"
@@ -29,8 +34,12 @@ constexpr char kUsage[] =
     "Usage: declimap --latitude LAT --longitude LON [OPTIONS]\n"
     "       declimap --batch [FILE] [OPTIONS]\n"
     "\n"
-    "Prints the magnetic declination, in degrees east of true north (negative west), from\n"
-    "the World Magnetic Model coefficients in WMM.COF in the working directory.\n"
+    "Prints the magnetic declination, in degrees east of true north (negative west).\n"
+    "The model: WMM.COF in the working directory when it holds one (or the FILE of\n"
+    "--coefficients); otherwise the model library, the working directory when it is one\n"
+    "or else the one installed with declimap, which answers each date with the best model\n"
+    "for it: IGRF-14 from 1900-01-01 to 2024-12-31, WMM-2025 from 2025-01-01 to\n"
+    "2029-12-31.\n"
     "Without any argument declimap opens its window instead.\n"
     "\n"
     "A single place:\n"
@@ -39,15 +48,22 @@ constexpr char kUsage[] =
     "Many places:\n"
     "  --batch [FILE]       reads lines \"latitude longitude [altitude_m [year]]\" from FILE\n"
     "                       (standard input without FILE or with -) and writes one line for\n"
-    "                       each; blank lines and lines starting with # are copied through,\n"
-    "                       a bad line gets nan and a message naming its number\n"
+    "                       each; the year may be a date YYYY-MM-DD; blank lines and lines\n"
+    "                       starting with # are copied through, a bad line gets nan and a\n"
+    "                       message naming its number\n"
     "Options:\n"
     "  --altitude METRES    height above the WGS 84 ellipsoid, at most 1000000 (default 0)\n"
-    "  --year YEAR          decimal year, 2004.5 for mid-2004 (default: today)\n"
+    "  --date YYYY-MM-DD    the day (default: today); counted as year + (day of the year\n"
+    "                       - 1) / (days in the year)\n"
+    "  --year YEAR          decimal year instead of a date, 2004.5 for mid-2004\n"
+    "  --model NAME         in a library, this model for every date (WMM2020, IGRF14, ...)\n"
     "  --precision N        decimals of every number, 0 to 12 (default 2)\n"
-    "  --all                after the declination, its yearly change (degrees a year), the\n"
-    "                       inclination (degrees), total and horizontal intensity (nT), and\n"
-    "                       where |latitude| >= 55 the grid variation (degrees)\n"
+    "  --all                after the declination: its yearly rate from the model's secular\n"
+    "                       variation (degrees a year), the inclination (degrees), total and\n"
+    "                       horizontal intensity (nT), the declination's published\n"
+    "                       uncertainty (degrees, one standard deviation; - for a model that\n"
+    "                       publishes none), the model's name (WMM-2025, IGRF-14), and where\n"
+    "                       |latitude| >= 55 the grid variation (degrees)\n"
     "  --coefficients FILE  reads the coefficients from FILE instead of WMM.COF\n"
     "  -h, --help           prints this help\n"
     "  -v, --version        prints the version\n"
@@ -55,10 +71,12 @@ constexpr char kUsage[] =
     "Numbers are written with a decimal point whatever the locale, negative ones as\n"
     "--latitude -33.9 or --latitude=-33.9; nan stands for a value that cannot be computed.\n"
     "Exit status: 0 done; 2 coefficient file missing or bad; 64 wrong usage; 65 a value out\n"
-    "of range or a batch line that failed; 66 FILE cannot be read; 74 output not written.\n"
+    "of range, a date the calendar or the library does not hold, or a batch line that\n"
+    "failed; 66 FILE cannot be read; 74 output not written.\n"
     "\n"
     "Examples:\n"
-    "  declimap --latitude 47.92 --longitude -5.53 --year 2004\n"
+    "  declimap --latitude 47.92 --longitude -5.53\n"
+    "  declimap --latitude 47.92 --longitude -5.53 --date 1962-05-01 --all\n"
     "  declimap --batch places.txt --all --precision 3 > results.txt\n";
 
 // Every complaint is one line on standard error.
@@ -155,9 +173,12 @@ int run_command_line(int& argc, char** argv) {
     const QCommandLineOption all(QStringLiteral("all"));
     const QCommandLineOption batch(QStringLiteral("batch"));
     const QCommandLineOption coefficients(QStringLiteral("coefficients"), QString(), value_name);
+    const QCommandLineOption date(QStringLiteral("date"), QString(), value_name);
+    const QCommandLineOption named_model(QStringLiteral("model"), QString(), value_name);
 
     QCommandLineParser parser;
     parser.addOptions({help, version, latitude, longitude, altitude, year, precision, all, batch, coefficients});
+    parser.addOptions({date, named_model});
     // parse, not process: process ends the program with status 1 on an error, and prints Qt's
     // own help.
     const QStringList arguments = QCoreApplication::arguments();
@@ -214,22 +235,73 @@ int run_command_line(int& argc, char** argv) {
         !check_range(cli::PlaceValue::altitude, "--altitude", altitude_m)) {
         return cli::kExitDataError;
     }
-    const float default_year = decimal_year.given ? decimal_year.value : today_as_decimal_year();
+    if (decimal_year.given && parser.isSet(date)) {
+        complain("--year and --date name the same thing: give one of them");
+        return cli::kExitUsage;
+    }
+    float default_year = decimal_year.given ? decimal_year.value : today_as_decimal_year();
+    if (parser.isSet(date)) {
+        const std::string text = trimmed(parser.value(date));
+        bool bad_date = false;
+        if (!cli::parse_year(text, &default_year, &bad_date) || text.size() != 10) {
+            complain("--date: " + cli::quoted(text) + " is no day of the calendar (YYYY-MM-DD)");
+            return cli::kExitDataError;
+        }
+    }
     const float default_altitude_m = altitude_m.given ? altitude_m.value : 0.0f;
 
-    // One load for the whole run; a missing file or a bad header ends the process with status
-    // 2 and the dialog's message.
-    const QByteArray coefficient_path = QFile::encodeName(parser.value(coefficients));
-    if (parser.isSet(coefficients)) set_coefficient_file(coefficient_path.constData());
-    int max_degree = 12;
-    geomag(&max_degree);
-    MagneticModel model = MagneticModel::loaded();
+    // The model: --coefficients or a WMM.COF here, as the window reads it; otherwise a model
+    // library, this folder or the installed one.
+    std::optional<cli::ModelSource> models;
+    if (!parser.isSet(coefficients) && !QFileInfo::exists(QStringLiteral("WMM.COF"))) {
+        const std::string here = QFile::encodeName(QDir::currentPath()).toStdString();
+        const std::string installed = QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString();
+        auto library = std::make_shared<model::ModelLibrary>();
+        std::string error;
+        const std::string folder =
+            model::ModelLibrary::is_library(here) ? here : model::installed_library_folder(installed);
+        if (model::ModelLibrary::open(folder, library.get(), &error)) {
+            const model::LibraryModel* named = nullptr;
+            if (parser.isSet(named_model)) {
+                const std::string name = trimmed(parser.value(named_model));
+                named = library->find(name);
+                if (named == nullptr) {
+                    std::string names;
+                    for (const model::LibraryModel& m : library->models()) names += " " + m.folder;
+                    complain("--model: no model " + cli::quoted(name) + " in the library; it holds" + names);
+                    return cli::kExitUsage;
+                }
+            }
+            models.emplace(std::move(library), named);
+        }
+    }
+    if (!models) {
+        if (parser.isSet(named_model)) {
+            complain("--model chooses a model of a library; this folder's model is its WMM.COF");
+            return cli::kExitUsage;
+        }
+        // One load for the whole run; a missing file or a bad header ends the process with
+        // status 2 and the dialog's message.
+        const QByteArray coefficient_path = QFile::encodeName(parser.value(coefficients));
+        if (parser.isSet(coefficients)) set_coefficient_file(coefficient_path.constData());
+        int max_degree = 12;
+        geomag(&max_degree);
+        models.emplace(MagneticModel::loaded());
+    }
 
     if (!is_batch) {
-        cli::PlaceWriter writer(std::move(model), format);
+        cli::PlaceWriter writer(std::move(*models), format);
+        std::string no_model;
+        if (!writer.has_model_for(default_year, &no_model)) {
+            const std::string when = parser.isSet(date)    ? "--date " + trimmed(parser.value(date))
+                                     : decimal_year.given ? "--year " + decimal_year.text
+                                                          : "today";
+            complain("no model for " + when + ": " + no_model);
+            return cli::kExitDataError;
+        }
         return print_place(writer, latitude_deg.value, longitude_deg.value, default_altitude_m, default_year);
     }
-    cli::BatchEngine engine(std::move(model), format, default_altitude_m, default_year);
+    cli::BatchEngine engine(std::move(*models), format, default_altitude_m, default_year);
     const QByteArray input_path = positional.isEmpty() ? QByteArray("-") : QFile::encodeName(positional.first());
     std::fflush(stdout);  // the batch writes to the descriptor itself
     return cli::run_batch_file(engine, input_path.constData(), STDOUT_FILENO, STDERR_FILENO);

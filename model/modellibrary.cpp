@@ -52,12 +52,6 @@ std::string igrf_name(const std::string& folder) {
     return folder.substr(0, digits) + "-" + folder.substr(digits);
 }
 
-std::optional<DeclinationUncertainty> published_uncertainty(const std::string& name) {
-    if (name == "WMM-2025") return kWmm2025DeclinationUncertainty;
-    if (name == "WMM-2020") return kWmm2020DeclinationUncertainty;
-    return std::nullopt;
-}
-
 }  // namespace
 
 // ---- Dates ----
@@ -121,6 +115,16 @@ double declination_uncertainty_deg(const DeclinationUncertainty& model, double h
     if (!(horizontal_nT > 0.0)) return kMaxUncertainty_deg;
     const double over_h = model.per_h_nT_deg / horizontal_nT;
     return std::min(kMaxUncertainty_deg, std::sqrt(model.constant_deg * model.constant_deg + over_h * over_h));
+}
+
+std::optional<DeclinationUncertainty> published_uncertainty(std::string_view model_name) {
+    if (model_name == "WMM-2025") return kWmm2025DeclinationUncertainty;
+    if (model_name == "WMM-2020") return kWmm2020DeclinationUncertainty;
+    return std::nullopt;
+}
+
+std::string installed_library_folder(const std::string& program_folder) {
+    return program_folder + "/../share/declimap/models";
 }
 
 // ---- WMM.COF ----
@@ -230,7 +234,11 @@ const LibraryModel* ModelLibrary::find(std::string_view name) const {
 
 const LibraryModel* ModelLibrary::for_date(const CivilDate& date) const {
     if (!is_valid_date(date) || date < first_day_ || last_day_ < date) return nullptr;
-    const double year = decimal_year(date);
+    return for_year(decimal_year(date));
+}
+
+const LibraryModel* ModelLibrary::for_year(double year) const {
+    if (!(year >= decimal_year(first_day_) && year < decimal_year(next_day(last_day_)))) return nullptr;
     const LibraryModel* igrf = nullptr;
     for (const LibraryModel& m : models_) {
         if (m.kind == ModelKind::igrf) igrf = &m;

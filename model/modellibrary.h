@@ -58,6 +58,9 @@ inline constexpr DeclinationUncertainty kWmm2025DeclinationUncertainty{0.26, 541
 inline constexpr DeclinationUncertainty kWmm2020DeclinationUncertainty{0.26, 5625.0};
 // Degrees; capped at 180 (and 180 where H is 0).
 double declination_uncertainty_deg(const DeclinationUncertainty& model, double horizontal_nT);
+// The published uncertainty of a model by the name its file gives it ("WMM-2025"); none for
+// a model without a published error model (WMM-2000, WMM-2015v2, IGRF-14).
+std::optional<DeclinationUncertainty> published_uncertainty(std::string_view model_name);
 
 // ---- The library ----
 
@@ -103,6 +106,9 @@ public:
     // then IGRF's own forecast. nullptr for a day outside [first_day(), last_day()] or in a
     // gap no model holds.
     const LibraryModel* for_date(const CivilDate& date) const;
+    // The same for a decimal year: nullptr before the start of first_day() or from the end of
+    // last_day() on.
+    const LibraryModel* for_year(double year) const;
 
     CivilDate first_day() const { return first_day_; }
     CivilDate last_day() const { return last_day_; }
@@ -118,6 +124,10 @@ private:
     std::shared_ptr<const Igrf> igrf_;
     CivilDate first_day_, last_day_;
 };
+
+// The library a program installed in <prefix>/bin finds: <prefix>/share/declimap/models, given
+// the program's own folder.
+std::string installed_library_folder(const std::string& program_folder);
 
 // Reads a WMM.COF ("epoch name", then "n m g h g-rate h-rate" up to a line starting with
 // 9999) into a double-precision model of degree 12. False, with *error, when it cannot.

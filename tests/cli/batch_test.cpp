@@ -29,6 +29,7 @@
 
 #include "cli/batch.h"
 #include "model/geomag.h"
+#include "tests/reference/reference_field.h"
 
 namespace {
 
@@ -221,7 +222,10 @@ TEST(WriteNumber, EveryValueThatIsNotFiniteIsNan) {
 
 class PlaceWriterTest : public testing::Test {
 protected:
-    void SetUp() override { model_ = std::make_unique<MagneticModel>(load_shipped()); }
+    void SetUp() override {
+        model_ = std::make_unique<MagneticModel>(load_shipped());
+        ASSERT_TRUE(read_reference_model(kShippedCoefficients, &reference_));
+    }
     void TearDown() override { set_coefficient_file(nullptr); }
 
     std::string line(cli::OutputFormat format, float latitude, float longitude, float altitude_m, float year) {
@@ -231,6 +235,7 @@ protected:
     }
 
     std::unique_ptr<MagneticModel> model_;
+    ReferenceModel reference_;
 };
 
 TEST_F(PlaceWriterTest, DeclinationAloneIsTheDialogsAtEveryPrecision) {
@@ -244,9 +249,9 @@ TEST_F(PlaceWriterTest, DeclinationAloneIsTheDialogsAtEveryPrecision) {
 }
 
 // Each column against its own reference: declination, inclination, total intensity and grid
-// variation from geomg1 (which calcul_decliner's load serves), the yearly change from two
-// calls of calcul_decliner half a year either side, taken the shorter way round, and the
-// horizontal intensity against F cos(I).
+// variation from geomg1 (which calcul_decliner's load serves), the yearly rate against the
+// reference sum's derivative, the horizontal intensity against F cos(I), no uncertainty for
+// WMM-2000 (it publishes none), and the model's name.
 TEST_F(PlaceWriterTest, AllColumnsInOrderWithTheGridVariationOnlyWhereDefined) {
     const struct {
         float latitude, longitude;
@@ -265,19 +270,19 @@ TEST_F(PlaceWriterTest, AllColumnsInOrderWithTheGridVariationOnlyWhereDefined) {
         SCOPED_TRACE(testing::Message() << place.latitude << " " << place.longitude);
         const std::vector<std::string> columns =
             split_columns(line(format, place.latitude, place.longitude, altitude_m, year));
-        ASSERT_EQ(columns.size(), place.has_grid_variation ? 6u : 5u);
+        ASSERT_EQ(columns.size(), place.has_grid_variation ? 8u : 7u);
 
-        const float before = calcul_decliner(place.latitude, place.longitude, year - 0.5f, altitude_m);
-        const float after = calcul_decliner(place.latitude, place.longitude, year + 0.5f, altitude_m);
-        float change = after - before;
-        if (change > 180.0f) change -= 360.0f;
-        if (change < -180.0f) change += 360.0f;
         calcul_decliner(place.latitude, place.longitude, year, altitude_m);  // loads for geomg1
         float dec, dip, ti, gv;
         geomg1(altitude_m / 1000.0f, place.latitude, place.longitude, year, &dec, &dip, &ti, &gv);
+        const ReferenceRate rate =
+            reference_rate(reference_, place.latitude, place.longitude, altitude_m / 1000.0, year);
 
         EXPECT_EQ(columns[0], dialog_text(dec, 4));
-        EXPECT_EQ(columns[1], dialog_text(change, 4));
+        // Where a compass still points (H > 2000 nT), within 0.1 minute a year.
+        if (ti * std::cos(dip * kRadiansPerDegree) > 2000.0) {
+            EXPECT_NEAR(std::stod(columns[1]), rate.ddec, 0.1 / 60.0);
+        }
         EXPECT_EQ(columns[2], dialog_text(dip, 4));
         EXPECT_EQ(columns[3], dialog_text(ti, 4));
         // H = F cos(I); the single-precision F and I agree with H to a few parts in 1e7, so
@@ -285,8 +290,10 @@ TEST_F(PlaceWriterTest, AllColumnsInOrderWithTheGridVariationOnlyWhereDefined) {
         const double horizontal = std::stod(columns[4]);
         const double expected_horizontal = ti * std::cos(dip * kRadiansPerDegree);
         EXPECT_NEAR(horizontal, expected_horizontal, 1e-5 * ti + 5e-5);
+        EXPECT_EQ(columns[5], "-");
+        EXPECT_EQ(columns[6], "WMM-2000");
         if (place.has_grid_variation) {
-            EXPECT_EQ(columns[5], dialog_text(gv, 4));
+            EXPECT_EQ(columns[7], dialog_text(gv, 4));
         }
     }
 }
@@ -296,8 +303,10 @@ TEST_F(PlaceWriterTest, AFieldThatIsNotFiniteIsNanInEveryColumn) {
     EXPECT_EQ(line(format, 10.0f, 20.0f, -std::numeric_limits<float>::infinity(), 2004.0f), "nan");
     format.all = true;
     // No grid variation column at 10 degrees: the model defines none there.
-    EXPECT_EQ(line(format, 10.0f, 20.0f, -std::numeric_limits<float>::infinity(), 2004.0f), "nan nan nan nan nan");
-    EXPECT_EQ(line(format, 60.0f, 20.0f, -std::numeric_limits<float>::infinity(), 2004.0f), "nan nan nan nan nan nan");
+    EXPECT_EQ(line(format, 10.0f, 20.0f, -std::numeric_limits<float>::infinity(), 2004.0f),
+              "nan nan nan nan nan - WMM-2000");
+    EXPECT_EQ(line(format, 60.0f, 20.0f, -std::numeric_limits<float>::infinity(), 2004.0f),
+              "nan nan nan nan nan - WMM-2000 nan");
 }
 
 TEST_F(PlaceWriterTest, AFailedPlaceHasEveryColumnGridVariationIncluded) {
@@ -305,7 +314,125 @@ TEST_F(PlaceWriterTest, AFailedPlaceHasEveryColumnGridVariationIncluded) {
     cli::OutputFormat format;
     EXPECT_EQ(std::string(text, cli::PlaceWriter(*model_, format).write_failure(text)), "nan");
     format.all = true;
-    EXPECT_EQ(std::string(text, cli::PlaceWriter(*model_, format).write_failure(text)), "nan nan nan nan nan nan");
+    EXPECT_EQ(std::string(text, cli::PlaceWriter(*model_, format).write_failure(text)),
+              "nan nan nan nan nan nan nan nan");
+}
+
+// ---- A model library ----
+
+constexpr char kLibraryFolder[] = DECLIMAP_SOURCE_DIR "/data/models";
+constexpr char kIgrfTable[] = DECLIMAP_SOURCE_DIR "/data/models/IGRF14/igrf14coeffs.txt";
+
+std::shared_ptr<const model::ModelLibrary> shipped_library() {
+    auto library = std::make_shared<model::ModelLibrary>();
+    std::string error;
+    EXPECT_TRUE(model::ModelLibrary::open(kLibraryFolder, library.get(), &error)) << error;
+    return library;
+}
+
+double year_of(int y, int m, int d) { return model::decimal_year(model::CivilDate{y, m, d}); }
+
+// Each line's date picks its model; the columns name it, give the declination and rate of the
+// reference sum of that model at that date, and the uncertainty WMM-2025 publishes.
+TEST(LibraryBatch, EachDateIsAnsweredByItsModel) {
+    cli::OutputFormat format;
+    format.all = true;
+    format.precision = 6;
+    cli::BatchEngine engine(cli::ModelSource(shipped_library(), nullptr), format, 0.0f, 2026.0f);
+    const struct {
+        const char* date;
+        double year;
+        const char* model;  // nullptr: refused
+    } cases[] = {
+        {"1899-12-31", 0, nullptr},
+        {"1900-01-01", 1900.0, "IGRF-14"},
+        {"1962-05-01", year_of(1962, 5, 1), "IGRF-14"},
+        {"2024-02-29", year_of(2024, 2, 29), "IGRF-14"},
+        {"2024-12-31", year_of(2024, 12, 31), "IGRF-14"},
+        {"2025-01-01", 2025.0, "WMM-2025"},
+        {"2029-12-31", year_of(2029, 12, 31), "WMM-2025"},
+        {"2030-01-01", 0, nullptr},
+    };
+    std::string input;
+    for (const auto& c : cases) input += std::string("47.92 -5.53 0 ") + c.date + "\n";
+    const char* rest = engine.feed(input.data(), input.data() + input.size(), true);
+    EXPECT_EQ(rest, input.data() + input.size());
+    const std::vector<std::string> lines = split_lines(engine.output());
+    ASSERT_EQ(lines.size(), std::size(cases));
+    ReferenceModel wmm2025;
+    ASSERT_TRUE(read_reference_model(DECLIMAP_SOURCE_DIR "/data/models/WMM2025/WMM.COF", &wmm2025));
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].date);
+        const std::vector<std::string> columns = split_columns(lines[i]);
+        ASSERT_EQ(columns.size(), cases[i].model ? 7u : 8u) << lines[i];
+        if (cases[i].model == nullptr) {
+            EXPECT_EQ(columns[0], "nan");
+            continue;
+        }
+        EXPECT_EQ(columns[6], cases[i].model);
+        const bool igrf = std::string(cases[i].model) == "IGRF-14";
+        ReferenceModel reference = wmm2025;
+        if (igrf) ASSERT_TRUE(read_reference_igrf(kIgrfTable, cases[i].year, &reference));
+        const ReferenceField field = reference_field(reference, 47.92, -5.53, 0.0, cases[i].year);
+        EXPECT_NEAR(std::stod(columns[0]), field.dec, 0.01);
+        EXPECT_NEAR(std::stod(columns[1]), reference_rate(reference, 47.92, -5.53, 0.0, cases[i].year).ddec,
+                    0.1 / 60.0);
+        if (igrf) {
+            EXPECT_EQ(columns[5], "-");  // IGRF-14 publishes no error model
+        } else {
+            const double h = std::stod(columns[4]);
+            EXPECT_NEAR(std::stod(columns[5]), std::sqrt(0.26 * 0.26 + (5417.0 / h) * (5417.0 / h)), 1e-6);
+        }
+    }
+    EXPECT_EQ(engine.lines_failed(), 2u);
+    EXPECT_EQ(engine.messages(),
+              "declimap: line 1: no model for 1899-12-31: the library holds 1900-01-01 to 2029-12-31\n"
+              "declimap: line 8: no model for 2030-01-01: the library holds 1900-01-01 to 2029-12-31\n");
+}
+
+// A named model answers every date: a WMM any year (extrapolated), IGRF its own years.
+TEST(LibraryBatch, ANamedModelAnswersEveryDateItHolds) {
+    const auto library = shipped_library();
+    cli::OutputFormat format;
+    format.all = true;
+    cli::BatchEngine wmm2020(cli::ModelSource(library, library->find("WMM2020")), format, 0.0f, 2026.0f);
+    const std::string input = "47.92 -5.53 0 2026-06-01\n47.92 -5.53 0 2010.0\n";
+    wmm2020.feed(input.data(), input.data() + input.size(), true);
+    for (const std::string& line : split_lines(wmm2020.output())) {
+        const std::vector<std::string> columns = split_columns(line);
+        ASSERT_EQ(columns.size(), 7u);
+        EXPECT_EQ(columns[6], "WMM-2020");
+        EXPECT_NE(columns[5], "-");  // WMM-2020 publishes its uncertainty
+    }
+    cli::BatchEngine igrf(cli::ModelSource(library, library->find("IGRF14")), format, 0.0f, 2026.0f);
+    const std::string dates = "47.92 -5.53 0 2026-06-01\n47.92 -5.53 0 1850.0\n";
+    igrf.feed(dates.data(), dates.data() + dates.size(), true);
+    const std::vector<std::string> lines = split_lines(igrf.output());
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(split_columns(lines[0])[6], "IGRF-14");
+    EXPECT_EQ(split_columns(lines[1])[0], "nan");
+    EXPECT_EQ(igrf.messages(), "declimap: line 2: no model for 1850.0: IGRF-14 holds 1900.0 to 2030.0\n");
+}
+
+TEST(YearField, ReadsANumberOrADate) {
+    float year = 0.0f;
+    bool bad_date = true;
+    ASSERT_TRUE(cli::parse_year("2004.5", &year, &bad_date));
+    EXPECT_EQ(year, 2004.5f);
+    EXPECT_FALSE(bad_date);
+    ASSERT_TRUE(cli::parse_year("2024-12-31", &year, &bad_date));
+    EXPECT_EQ(year, static_cast<float>(2024.0 + 365.0 / 366.0));
+    ASSERT_TRUE(cli::parse_year("2024-02-29", &year, &bad_date));
+    EXPECT_EQ(year, static_cast<float>(2024.0 + 59.0 / 366.0));
+    for (const char* bad : {"2026-02-30", "2026-13-01", "2025-02-29"}) {
+        year = 1.0f;
+        EXPECT_FALSE(cli::parse_year(bad, &year, &bad_date)) << bad;
+        EXPECT_TRUE(bad_date) << bad;
+        EXPECT_EQ(year, 1.0f);
+    }
+    for (const char* bad : {"2026-1-1", "2026-01", "x2026-01-01", "2026-01-01x"}) {
+        EXPECT_FALSE(cli::parse_year(bad, &year, &bad_date)) << bad;
+    }
 }
 
 // ---- The batch ----
@@ -398,9 +525,9 @@ std::string expected_line(const LineCase& c, const cli::OutputFormat& format) {
         case LineCase::copied:
             return c.input;
         case LineCase::not_finite:
-            return format.all ? "nan nan nan nan nan" : "nan";
+            return format.all ? "nan nan nan nan nan - WMM-2000" : "nan";
         case LineCase::failed:
-            return format.all ? "nan nan nan nan nan nan" : "nan";
+            return format.all ? "nan nan nan nan nan nan nan nan" : "nan";
         case LineCase::place:
             break;
     }
@@ -453,7 +580,7 @@ TEST_F(BatchTest, WithAllAFailedLineHasANanForEveryColumn) {
         SCOPED_TRACE("line " + std::to_string(i + 1) + ": '" + cases[i].input + "'");
         if (cases[i].kind == LineCase::place) {
             const std::vector<std::string> columns = split_columns(lines[i]);
-            ASSERT_EQ(columns.size(), std::fabs(cases[i].latitude) >= 55.0f ? 6u : 5u);
+            ASSERT_EQ(columns.size(), std::fabs(cases[i].latitude) >= 55.0f ? 8u : 7u);
             EXPECT_EQ(columns[0], expected_line(cases[i], format));
         } else {
             EXPECT_EQ(lines[i], expected_line(cases[i], format));

@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "model/geomag.h"
+#include "tests/reference/reference_field.h"
 
 namespace {
 
@@ -50,9 +51,9 @@ QProcessEnvironment headless_environment() {
 }
 
 Outcome run(const QStringList& arguments, const QString& working_dir, const QByteArray& input = {},
-        const QProcessEnvironment& environment = headless_environment()) {
+        const QProcessEnvironment& environment = headless_environment(), const QString& program = kProgram) {
     QProcess process;
-    process.setProgram(kProgram);
+    process.setProgram(program);
     process.setArguments(arguments);
     process.setWorkingDirectory(working_dir);
     process.setProcessEnvironment(environment);
@@ -237,7 +238,7 @@ TEST_F(Program, APlaceGivesTheDialogsDeclination) {
         // Beyond a float's range the altitude is -infinity: no number, as the dialog's empty field.
         {{"--latitude", "10", "--longitude", "20", "--year", "2004", "--altitude", "-1e39"}, "nan"},
         {{"--latitude", "10", "--longitude", "20", "--year", "2004", "--altitude", "-1e39", "--all"},
-         "nan nan nan nan nan"},
+         "nan nan nan nan nan - WMM-2000"},
         // Blanks around a value do not count (a quoted shell variable may carry them).
         {{"--latitude", " -33.9 ", "--longitude", "18.4\t", "--year", "2004"}, declination(-33.9, 18.4, 2004)},
         // The last of a repeated option counts.
@@ -257,11 +258,11 @@ TEST_F(Program, APlaceGivesTheDialogsDeclination) {
     EXPECT_NE(declination(-33.9, 18.4, 2004), declination(47.92, -5.53, 2004));
 }
 
-TEST_F(Program, AllGivesFiveColumnsAndTheGridVariationOnlyFrom55Degrees) {
+TEST_F(Program, AllGivesSevenColumnsAndTheGridVariationOnlyFrom55Degrees) {
     const struct {
         const char* latitude;
         std::size_t columns;
-    } cases[] = {{"10", 5}, {"54.99", 5}, {"55", 6}, {"70", 6}, {"90", 6}, {"-54.99", 5}, {"-55", 6}, {"-89", 6}};
+    } cases[] = {{"10", 7}, {"54.99", 7}, {"55", 8}, {"70", 8}, {"90", 8}, {"-54.99", 7}, {"-55", 8}, {"-89", 8}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.latitude);
         const Outcome result =
@@ -292,13 +293,18 @@ TEST_F(Program, WithoutAYearTodayCounts) {
 
 // ---- The coefficient file ----
 
+// A folder without WMM.COF, and no model library beside the program: the designed failure.
 TEST_F(Program, AMissingCoefficientFileEndsWithStatus2AndTheDialogsMessage) {
     const QString empty = dir_.filePath(QStringLiteral("empty"));
     ASSERT_TRUE(QDir().mkpath(empty));
+    // A copy of the program in a folder with no share/declimap/models beside it.
+    const QString alone = dir_.filePath(QStringLiteral("bin/declimap"));
+    ASSERT_TRUE(QDir().mkpath(dir_.filePath(QStringLiteral("bin"))));
+    ASSERT_TRUE(QFile::copy(kProgram, alone));
     for (const QStringList& arguments :
          {QStringList{"--latitude", "1", "--longitude", "2"}, QStringList{"--batch", "--all"}}) {
         SCOPED_TRACE(arguments.join(QLatin1Char(' ')).toStdString());
-        const Outcome result = run(arguments, empty, "10 20\n");
+        const Outcome result = run(arguments, empty, "10 20\n", headless_environment(), alone);
         EXPECT_EQ(result.status, kCoefficientFile);
         EXPECT_EQ(result.out, "");
         EXPECT_EQ(result.err, "WMM.COF: No such file or directory\n");
@@ -329,6 +335,177 @@ TEST_F(Program, CoefficientsNamesAnotherModel) {
     use_coefficients(kShippedCoefficients);
     EXPECT_EQ(result.out, wmm2025 + "\n");
     EXPECT_NE(result.out, declination(-33.9, 18.4, 2026.5, 0, 3) + "\n") << "the two models agree here: no proof";
+}
+
+// ---- The model library ----
+
+const QString kLibraryFolder = QStringLiteral(DECLIMAP_SOURCE_DIR "/data/models");
+const std::string kIgrfTable = DECLIMAP_SOURCE_DIR "/data/models/IGRF14/igrf14coeffs.txt";
+
+// The fields of one line of --all.
+std::vector<std::string> columns_of(const std::string& line) {
+    std::vector<std::string> columns;
+    std::istringstream in(line);
+    for (std::string column; in >> column;) columns.push_back(column);
+    return columns;
+}
+
+double decimal_year_of(const QDate& date) {
+    return date.year() + static_cast<double>(date.dayOfYear() - 1) / date.daysInYear();
+}
+
+class Library : public Program {
+protected:
+    // A folder with neither WMM.COF nor models: the program takes the library installed
+    // beside it (in the build tree, the repository's data/models).
+    Outcome run_in_empty(const QStringList& arguments, const QByteArray& input = {}) {
+        const QString empty = dir_.filePath(QStringLiteral("empty"));
+        EXPECT_TRUE(QDir().mkpath(empty));
+        return run(arguments, empty, input);
+    }
+};
+
+// Today, where a user starts it: WMM-2025, the model of today's date, from the installed
+// library or from a library folder it is started in.
+TEST_F(Library, TodayIsAnsweredByTodaysModel) {
+    const QStringList today = {"--latitude", "47.92", "--longitude", "-5.53", "--all", "--precision", "6"};
+    const QDate before = QDate::currentDate();
+    const Outcome installed = run_in_empty(today);
+    const Outcome here = run(today, kLibraryFolder);
+    const QDate after = QDate::currentDate();
+    ASSERT_EQ(installed.status, 0) << installed.err;
+    ASSERT_EQ(here.status, 0) << here.err;
+    EXPECT_EQ(installed.out, here.out);
+    EXPECT_EQ(installed.err, "");
+    const std::vector<std::string> columns = columns_of(installed.out);
+    ASSERT_EQ(columns.size(), 7u) << installed.out;
+    EXPECT_EQ(columns[6], "WMM-2025");
+    ReferenceModel wmm2025;
+    ASSERT_TRUE(read_reference_model(DECLIMAP_SOURCE_DIR "/data/models/WMM2025/WMM.COF", &wmm2025));
+    const double dec_before = reference_field(wmm2025, 47.92, -5.53, 0.0, decimal_year_of(before)).dec;
+    const double dec_after = reference_field(wmm2025, 47.92, -5.53, 0.0, decimal_year_of(after)).dec;
+    EXPECT_TRUE(std::fabs(std::stod(columns[0]) - dec_before) < 0.01 ||
+                std::fabs(std::stod(columns[0]) - dec_after) < 0.01)
+        << columns[0] << " vs " << dec_before;
+    // Today's date written out gives the same.
+    const Outcome dated = run_in_empty(today + QStringList{"--date", before.toString(Qt::ISODate)});
+    if (QDate::currentDate() == before) EXPECT_EQ(dated.out, installed.out);
+}
+
+// IGRF-14 through the command line against the reference sum: dates and places, 400 km up.
+TEST_F(Library, IgrfAgreesWithTheReferenceSum) {
+    const struct {
+        const char* date;  // a --date, or a --year when it has no hyphen
+        double year;
+    } dates[] = {{"1900.0", 1900.0},
+                 {"1900.5", 1900.5},
+                 {"1962-05-01", 1962.0 + 120.0 / 365.0},
+                 {"1999-12-31", 1999.0 + 364.0 / 365.0},
+                 {"2000.0", 2000.0},
+                 {"2012.3", 2012.3},
+                 {"2024-12-31", 2024.0 + 365.0 / 366.0}};
+    const struct {
+        double lat, lon, alt_km;
+    } places[] = {{90, 0, 0}, {-90, 45, 0}, {70.5, -96, 0}, {86, 140, 0}, {-64, 135.5, 0}, {0, 0, 0}, {-33.9, 151.2, 400}};
+    for (const auto& d : dates) {
+        ReferenceModel reference;
+        ASSERT_TRUE(read_reference_igrf(kIgrfTable, d.year, &reference));
+        for (const auto& p : places) {
+            const bool is_date = std::string(d.date).find('-') != std::string::npos;
+            const QStringList arguments = {"--latitude", QString::number(p.lat), "--longitude", QString::number(p.lon),
+                                           "--altitude", QString::number(p.alt_km * 1000.0),
+                                           is_date ? "--date" : "--year", QString::fromLatin1(d.date),
+                                           "--all", "--precision", "5"};
+            SCOPED_TRACE(arguments.join(QLatin1Char(' ')).toStdString());
+            const Outcome result = run_in_empty(arguments);
+            ASSERT_EQ(result.status, 0) << result.err;
+            const std::vector<std::string> columns = columns_of(result.out);
+            ASSERT_GE(columns.size(), 7u);
+            EXPECT_EQ(columns[6], "IGRF-14");
+            EXPECT_EQ(columns[5], "-");
+            // The place and year go through float: well within 0.01 degree.
+            EXPECT_NEAR(std::stod(columns[0]),
+                        reference_field(reference, p.lat, p.lon, p.alt_km, d.year).dec, 0.01);
+        }
+    }
+}
+
+TEST_F(Library, EveryBoundaryAndBadDate) {
+    const struct {
+        const char* date;
+        int status;
+        const char* model;  // the model column, or the message
+    } cases[] = {
+        {"1899-12-31", kDataError,
+         "declimap: no model for --date 1899-12-31: the library holds 1900-01-01 to 2029-12-31\n"},
+        {"1900-01-01", 0, "IGRF-14"},
+        {"2024-02-29", 0, "IGRF-14"},
+        {"2024-12-31", 0, "IGRF-14"},
+        {"2025-01-01", 0, "WMM-2025"},
+        {"2028-02-29", 0, "WMM-2025"},
+        {"2029-12-31", 0, "WMM-2025"},
+        {"2030-01-01", kDataError,
+         "declimap: no model for --date 2030-01-01: the library holds 1900-01-01 to 2029-12-31\n"},
+        {"2026-02-30", kDataError, "declimap: --date: '2026-02-30' is no day of the calendar (YYYY-MM-DD)\n"},
+        {"2026-13-01", kDataError, "declimap: --date: '2026-13-01' is no day of the calendar (YYYY-MM-DD)\n"},
+        {"2025-02-29", kDataError, "declimap: --date: '2025-02-29' is no day of the calendar (YYYY-MM-DD)\n"},
+        {"2026-1-1", kDataError, "declimap: --date: '2026-1-1' is no day of the calendar (YYYY-MM-DD)\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.date);
+        const Outcome result = run_in_empty({"--latitude", "47.92", "--longitude", "-5.53", "--date", c.date, "--all"});
+        EXPECT_EQ(result.status, c.status) << result.err;
+        if (c.status == 0) {
+            const std::vector<std::string> columns = columns_of(result.out);
+            ASSERT_EQ(columns.size(), 7u);
+            EXPECT_EQ(columns[6], c.model);
+        } else {
+            EXPECT_EQ(result.out, "");
+            EXPECT_EQ(result.err, c.model);
+        }
+    }
+}
+
+TEST_F(Library, ANamedModelAndTheUsageAroundIt) {
+    const QStringList place = {"--latitude", "47.92", "--longitude", "-5.53", "--all"};
+    const Outcome wmm2020 = run_in_empty(place + QStringList{"--model", "WMM2020", "--date", "2026-06-01"});
+    ASSERT_EQ(wmm2020.status, 0) << wmm2020.err;
+    EXPECT_EQ(columns_of(wmm2020.out).at(6), "WMM-2020");
+    const Outcome igrf = run_in_empty(place + QStringList{"--model", "igrf14", "--date", "2026-06-01"});
+    ASSERT_EQ(igrf.status, 0) << igrf.err;
+    EXPECT_EQ(columns_of(igrf.out).at(6), "IGRF-14");
+    EXPECT_NE(columns_of(igrf.out).at(0), columns_of(wmm2020.out).at(0));
+
+    const Outcome unknown = run_in_empty(place + QStringList{"--model", "WMM1990"});
+    EXPECT_EQ(unknown.status, kUsage);
+    EXPECT_EQ(unknown.err, "declimap: --model: no model 'WMM1990' in the library; it holds IGRF14 WMM2015v2 WMM2020 WMM2025\n");
+    const Outcome both = run_in_empty(place + QStringList{"--year", "2026", "--date", "2026-01-01"});
+    EXPECT_EQ(both.status, kUsage);
+    EXPECT_EQ(both.err, "declimap: --year and --date name the same thing: give one of them\n");
+    // Where WMM.COF is, it is the model: no library, no named model.
+    const Outcome in_cof_folder = run_here(place + QStringList{"--model", "WMM2020"});
+    EXPECT_EQ(in_cof_folder.status, kUsage);
+    // --coefficients is the designed way too, even in an empty folder.
+    const Outcome chosen = run_in_empty(place + QStringList{"--coefficients", kShippedCoefficients, "--year", "2004"});
+    ASSERT_EQ(chosen.status, 0) << chosen.err;
+    EXPECT_EQ(columns_of(chosen.out).at(6), "WMM-2000");
+}
+
+// In a WMM.COF folder a date is that file's model at the date's decimal year.
+TEST_F(Library, ADateInACoefficientFileFolderIsItsDecimalYear) {
+    const Outcome result = run_here({"--latitude", "47.92", "--longitude", "-5.53", "--date", "2004-07-01",
+                                     "--precision", "6"});
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.out, declination(47.92, -5.53, 2004.0 + 182.0 / 366.0, 0, 6) + "\n");
+}
+
+TEST_F(Library, ABatchLineMayGiveADate) {
+    const Outcome result = run_in_empty({"--batch", "--all"}, "47.92 -5.53 0 1962-05-01\n47.92 -5.53 0 2026-12-17\n");
+    ASSERT_EQ(result.status, 0) << result.err;
+    const std::vector<std::string> lines = lines_of(result.out);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(columns_of(lines[0]).at(6), "IGRF-14");
+    EXPECT_EQ(columns_of(lines[1]).at(6), "WMM-2025");
 }
 
 // ---- No display ----
@@ -421,10 +598,10 @@ TEST_F(Program, BatchWithAllHasEveryColumnAndANanForEachOnABadLine) {
     EXPECT_EQ(result.status, kDataError);
     const std::vector<std::string> lines = lines_of(result.out);
     ASSERT_EQ(lines.size(), 4u);
-    EXPECT_EQ(column_count(lines[0]), 5u);
-    EXPECT_EQ(column_count(lines[1]), 6u);
-    EXPECT_EQ(lines[2], "nan nan nan nan nan nan");
-    EXPECT_EQ(column_count(lines[3]), 6u);
+    EXPECT_EQ(column_count(lines[0]), 7u);
+    EXPECT_EQ(column_count(lines[1]), 8u);
+    EXPECT_EQ(lines[2], "nan nan nan nan nan nan nan nan");
+    EXPECT_EQ(column_count(lines[3]), 8u);
     EXPECT_EQ(lines[0].substr(0, lines[0].find(' ')), declination(10, 20, 2004));
     // The single place gives the same line.
     const Outcome single = run_here({"--latitude", "70", "--longitude", "20", "--year", "2004", "--all"});
