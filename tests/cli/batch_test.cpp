@@ -372,7 +372,9 @@ TEST(LibraryBatch, EachDateIsAnsweredByItsModel) {
         EXPECT_EQ(columns[6], cases[i].model);
         const bool igrf = std::string(cases[i].model) == "IGRF-14";
         ReferenceModel reference = wmm2025;
-        if (igrf) ASSERT_TRUE(read_reference_igrf(kIgrfTable, cases[i].year, &reference));
+        if (igrf) {
+            ASSERT_TRUE(read_reference_igrf(kIgrfTable, cases[i].year, &reference));
+        }
         const ReferenceField field = reference_field(reference, 47.92, -5.53, 0.0, cases[i].year);
         EXPECT_NEAR(std::stod(columns[0]), field.dec, 0.01);
         EXPECT_NEAR(std::stod(columns[1]), reference_rate(reference, 47.92, -5.53, 0.0, cases[i].year).ddec,

@@ -389,7 +389,9 @@ TEST_F(Library, TodayIsAnsweredByTodaysModel) {
         << columns[0] << " vs " << dec_before;
     // Today's date written out gives the same.
     const Outcome dated = run_in_empty(today + QStringList{"--date", before.toString(Qt::ISODate)});
-    if (QDate::currentDate() == before) EXPECT_EQ(dated.out, installed.out);
+    if (QDate::currentDate() == before) {
+        EXPECT_EQ(dated.out, installed.out);
+    }
 }
 
 // IGRF-14 through the command line against the reference sum: dates and places, 400 km up.

@@ -82,7 +82,9 @@ TEST(Igrf, MatchesTheReferenceSumOverDatesAndPlaces) {
             EXPECT_NEAR(f.north_nT_per_year, rate.dx, kComponentTolerance_nT);
             EXPECT_NEAR(f.east_nT_per_year, rate.dy, kComponentTolerance_nT);
             EXPECT_NEAR(f.down_nT_per_year, rate.dz, kComponentTolerance_nT);
-            if (r.h > kCompassMinimum_nT) EXPECT_NEAR(f.declination_deg_per_year, rate.ddec, kRateTolerance_deg);
+            if (r.h > kCompassMinimum_nT) {
+                EXPECT_NEAR(f.declination_deg_per_year, rate.ddec, kRateTolerance_deg);
+            }
         }
     }
 }
