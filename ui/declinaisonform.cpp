@@ -22,11 +22,19 @@
 
 #include <cmath>
 
+#include "ui/datepanel.h"
 #include "ui/decimalinput.h"
 #include "ui/declinationtext.h"
 #include "model/geomag.h"
 #include "images/imagesourcefactory.h"
 #include "ui/livechart.h"
+#include "ui/loadfailure.h"
+#include "model/modellibrary.h"
+
+#include <QDateEdit>
+
+#include <cstdio>
+#include <cstdlib>
 #include "ui/modelyears.h"
 
 Coord coord;
@@ -58,8 +66,10 @@ const QColor kResultColor(QStringLiteral("#aa0000"));
 const QColor kLightWindowColor(0xef, 0xef, 0xef);
 const QColor kLightBaseColor(Qt::white);
 
-// The designed size; the window may not grow beyond it (nothing would fill the space).
-constexpr QSize kDesignedSize(585, 448);
+// The designed size, with the side column right of the chart (x 590 to 840); the window may
+// not grow beyond it (nothing would fill the space).
+constexpr QSize kDesignedSize(845, 448);
+constexpr QSize kMinimumSize(845, 440);
 
 // Qt 6 widgets have no colour setters: a widget's text is drawn in its palette's foreground
 // role (Text for a line edit, WindowText for a label), its fill in its background role.
@@ -138,7 +148,7 @@ DeclinaisonForm::DeclinaisonForm(QWidget* parent, const char* name, bool modal, 
     : QDialog(parent, fl), modelEpoch_(0.0f) {
     setObjectName(name ? QString::fromLatin1(name) : QStringLiteral("DeclinaisonForm"));
     setModal(modal);
-    setMinimumSize(585, 440);
+    setMinimumSize(kMinimumSize);
     setMaximumSize(kDesignedSize);
     setForegroundColor(this, QColor(170, 0, 0));
     setFont(font());
@@ -233,6 +243,8 @@ DeclinaisonForm::DeclinaisonForm(QWidget* parent, const char* name, bool modal, 
         YearComboBox->setPalette(palette);
     }
 
+    openLibraryHere();
+
     languageChange();
     shrinkFontToFitItems(YearComboBox);
     resize(kDesignedSize.expandedTo(minimumSizeHint()));
@@ -256,6 +268,13 @@ DeclinaisonForm::DeclinaisonForm(QWidget* parent, const char* name, bool modal, 
     setTabOrder(LongitudeLineEdit, YearComboBox);
     setTabOrder(YearComboBox, AltitudeLineEdit);
     setTabOrder(AltitudeLineEdit, QuitPushButton);
+    if (DatePanel) {
+        // The date takes the year's turn in the tab order; the year box only shows its year.
+        connect(DatePanel->dateEdit(), &QDateEdit::dateChanged, this, &DeclinaisonForm::CalculDeclinaison);
+        connect(DatePanel->dateEdit(), &QDateEdit::dateChanged, this, [this] { drawLiveChart(); });
+        setTabOrder(LongitudeLineEdit, DatePanel->dateEdit());
+        setTabOrder(DatePanel->dateEdit(), AltitudeLineEdit);
+    }
 
     init();
 }
@@ -277,6 +296,8 @@ void DeclinaisonForm::languageChange() {
     // The details describe the result, which has just been blanked.
     showDetails(NAN, 0.0f, 0.0f, 0.0f, 0.0f);
     setAccessibleTexts();
+    if (DatePanel)
+        DatePanel->languageChange();
     // The list may have moved to another year.
     if (liveChart_)
         drawLiveChart();
@@ -347,6 +368,11 @@ void DeclinaisonForm::CalculDeclinaison() {
         altitude = fieldValue(AltitudeLineEdit);
     }
     altitude = coord.AssignAltitude(altitude);
+
+    if (library_) {
+        showLibraryResult(latitude, longitude, altitude);
+        return;
+    }
 
     float declination = calcul_decliner(latitude, longitude, year, altitude);
     // A file of another epoch moves the year list; the result shown is that of the file just
@@ -438,7 +464,10 @@ QString DeclinaisonForm::expiryWarning() const {
 }
 
 void DeclinaisonForm::ValidPeriod() {
-    if (years_.clockIsPast(QDate::currentDate().year()))
+    // A library holds today until its last day.
+    const bool past = library_ ? DatePanel->dateEdit()->maximumDate() < QDate::currentDate()
+                               : years_.clockIsPast(QDate::currentDate().year());
+    if (past)
         QMessageBox::information(this, kMessageTitle, expiryWarning());
 }
 
@@ -472,7 +501,80 @@ void DeclinaisonForm::mousePressEvent(QMouseEvent* e) {
 
 // ---- The live chart ----
 
-void DeclinaisonForm::drawLiveChart() { liveChart_->draw(selectedYear()); }
+void DeclinaisonForm::drawLiveChart() {
+    if (!library_) {
+        liveChart_->draw(selectedYear());
+        return;
+    }
+    const model::LibraryModel* entry = nullptr;
+    float year = 0.0f;
+    const MagneticModel model = libraryModel(&entry, &year);
+    liveChart_->draw(model, year,
+                     QString::fromStdString(entry->name) + QStringLiteral(" \u00b7 ") +
+                         DatePanel->date().toString(Qt::ISODate));
+}
+
+// ---- A model library ----
+
+void DeclinaisonForm::openLibraryHere() {
+    const std::string here = QFile::encodeName(QDir::currentPath()).toStdString();
+    if (QFileInfo::exists(QStringLiteral("WMM.COF")) || !model::ModelLibrary::is_library(here))
+        return;
+    auto library = std::make_unique<model::ModelLibrary>();
+    std::string error;
+    if (!model::ModelLibrary::open(here, library.get(), &error)) {
+        // As a coefficient file that cannot be read: the reason on standard error and in a
+        // box, then status 2.
+        std::fprintf(stderr, "%s\n", error.c_str());
+        showLoadFailure(error.c_str());
+        std::exit(2);
+    }
+    library_ = std::move(library);
+    const auto toQDate = [](const model::CivilDate& d) { return QDate(d.year, d.month, d.day); };
+    DatePanel = new ui::DatePanel(this, toQDate(library_->first_day()), toQDate(library_->last_day()),
+                                  QDate::currentDate());
+    // The year box shows the date's year; the date is picked in the date row.
+    YearComboBox->setEnabled(false);
+}
+
+MagneticModel DeclinaisonForm::libraryModel(const model::LibraryModel** entry, float* year) const {
+    const QDate day = DatePanel->date();
+    const model::CivilDate date{day.year(), day.month(), day.day()};
+    // The field's range is the library's days: a model answers each of them.
+    *entry = library_->for_date(date);
+    const double decimal = model::decimal_year(date);
+    *year = static_cast<float>(decimal);
+    return MagneticModel(library_->at(**entry, decimal));
+}
+
+void DeclinaisonForm::showLibraryResult(float latitude, float longitude, float altitude) {
+    const model::LibraryModel* entry = nullptr;
+    float year = 0.0f;
+    MagneticModel model = libraryModel(&entry, &year);
+    // The year box shows the year of the date, which alone counts.
+    {
+        const QSignalBlocker quiet(YearComboBox);
+        const QString yearText = QString::number(DatePanel->date().year());
+        if (YearComboBox->count() != 1 || YearComboBox->itemText(0) != yearText) {
+            YearComboBox->clear();
+            YearComboBox->addItem(yearText);
+        }
+    }
+    const float altitude_km = altitude / kMetresPerKilometre;
+    const float declination = model.field(altitude_km, latitude, longitude, year).declination_deg;
+    DeclinaisonLabel->setText(std::isfinite(declination) ? QString::number(static_cast<double>(declination), 'f', 2)
+                                                         : QString());
+    QString details;
+    if (std::isfinite(declination)) {
+        DeclinationDetails words =
+            detailsOfModel(model, declination, latitude, longitude, year, altitude, entry->uncertainty);
+        words.date = DatePanel->date().toString(Qt::ISODate);
+        details = DeclinationText::details(words);
+    }
+    DetailsLabel->setText(details);
+    DeclinaisonLabel->setToolTip(details);
+    DeclinaisonLabel->setAccessibleDescription(details);
+}
 
 void DeclinaisonForm::markPlaceOnChart() {
     // A field that is empty, or holds no finished number yet, marks no place.

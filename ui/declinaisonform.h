@@ -7,10 +7,20 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 
+#include <memory>
+
 #include "coordinates/coordinates.h"
 #include "ui/modelyears.h"
 
 class LiveChart;
+class MagneticModel;
+namespace model {
+class ModelLibrary;
+struct LibraryModel;
+}
+namespace ui {
+class DatePanel;
+}
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -44,6 +54,9 @@ public:
     // Under the fields: the result in degrees and minutes with its side, its yearly change,
     // the model and year, the grid variation near the poles, and the compass warnings.
     QLabel* DetailsLabel;
+    // Started in a model library (a folder of model folders, no WMM.COF): the date row in the
+    // side column, whose day picks the model and drives the computation. Null otherwise.
+    ui::DatePanel* DatePanel = nullptr;
 
 public slots:
     // Reads the fields, checks them, and shows the declination of that place and year.
@@ -93,6 +106,15 @@ private:
     void markPlaceOnChart();
     // A child of MondePixMapLabel: the chart of the model read, and the marker.
     LiveChart* liveChart_ = nullptr;
+
+    // ---- A model library (model/modellibrary.h) ----
+    // Opens the working directory as a library when it is one, and builds the date row.
+    void openLibraryHere();
+    // The library's model for the date shown, at that date's decimal year.
+    MagneticModel libraryModel(const model::LibraryModel** entry, float* year) const;
+    // Computes and shows the result of the place for the date shown.
+    void showLibraryResult(float latitude, float longitude, float altitude);
+    std::unique_ptr<model::ModelLibrary> library_;
 };
 
 #endif

@@ -29,6 +29,13 @@ CompassZone compassZone(double horizontal_intensity_nT) {
 DeclinationDetails detailsOfLoadedModel(float declination_deg, float latitude_deg, float longitude_deg,
                                         float year, float altitude_m) {
     MagneticModel model = MagneticModel::loaded();
+    return detailsOfModel(model, declination_deg, latitude_deg, longitude_deg, year, altitude_m,
+                          model::published_uncertainty(model.name()));
+}
+
+DeclinationDetails detailsOfModel(MagneticModel& model, float declination_deg, float latitude_deg,
+                                  float longitude_deg, float year, float altitude_m,
+                                  const std::optional<model::DeclinationUncertainty>& uncertainty) {
     // The same single-precision kilometres calcul_decliner hands to the synthesis, so that the
     // field described is the one whose declination is shown.
     const float altitude_km = altitude_m / kMetresPerKilometre;
@@ -36,12 +43,15 @@ DeclinationDetails detailsOfLoadedModel(float declination_deg, float latitude_de
 
     DeclinationDetails details;
     details.declination_deg = declination_deg;
-    details.change_deg_per_year = model.declination_change_per_year(altitude_km, latitude_deg, longitude_deg, year);
+    details.change_deg_per_year =
+        model.declination_rate_deg_per_year(altitude_km, latitude_deg, longitude_deg, year);
     details.model_name = QString::fromLatin1(model.name());
     details.year = year;
     details.has_grid_variation = field.grid_variation_deg != kNoGridVariation_deg;
     details.grid_variation_deg = details.has_grid_variation ? field.grid_variation_deg : 0.0;
     details.horizontal_intensity_nT = field.horizontal_intensity_nT;
+    if (uncertainty)
+        details.uncertainty_deg = model::declination_uncertainty_deg(*uncertainty, field.horizontal_intensity_nT);
     return details;
 }
 
@@ -68,6 +78,18 @@ QString DeclinationText::source(const QString& model_name, double year) {
     return tr("%1, %2", "model name, year").arg(model_name, yearText(year));
 }
 
+QString DeclinationText::source(const QString& model_name, const QString& date) {
+    return tr("%1, %2", "model name, date").arg(model_name, date);
+}
+
+QString DeclinationText::uncertainty(double uncertainty_deg) {
+    const long long minutes = roundedMinutes(uncertainty_deg);
+    const long long perDegree = static_cast<long long>(kMinutesPerDegree);
+    return tr("± %1°%2′", "one standard deviation")
+        .arg(minutes / perDegree)
+        .arg(minutes % perDegree, 2, 10, QLatin1Char('0'));
+}
+
 QString DeclinationText::gridVariation(double grid_variation_deg) {
     return tr("grid variation %1").arg(angle(grid_variation_deg));
 }
@@ -89,9 +111,18 @@ QString DeclinationText::zoneWarning(double horizontal_intensity_nT) {
 
 QString DeclinationText::details(const DeclinationDetails& details) {
     QStringList lines;
-    lines << tr("%1  ·  %2  ·  %3", "declination, its yearly change, model and year")
-                 .arg(angle(details.declination_deg), yearlyChange(details.change_deg_per_year),
-                      source(details.model_name, details.year));
+    // A rate that is no number (no horizontal field) says nothing: left out.
+    const QString declination = details.uncertainty_deg
+                                    ? tr("%1 %2", "declination, uncertainty")
+                                          .arg(angle(details.declination_deg), uncertainty(*details.uncertainty_deg))
+                                    : angle(details.declination_deg);
+    const QString from = details.date.isEmpty() ? source(details.model_name, details.year)
+                                                : source(details.model_name, details.date);
+    if (std::isfinite(details.change_deg_per_year))
+        lines << tr("%1  ·  %2  ·  %3", "declination, its yearly change, model and year")
+                     .arg(declination, yearlyChange(details.change_deg_per_year), from);
+    else
+        lines << tr("%1  ·  %2", "declination, model and year").arg(declination, from);
     if (details.has_grid_variation)
         lines << gridVariation(details.grid_variation_deg);
     const QString warning = zoneWarning(details.horizontal_intensity_nT);

@@ -7,7 +7,10 @@
 #include <QCoreApplication>
 #include <QString>
 
+#include <optional>
+
 #include "model/geomag.h"
+#include "model/modellibrary.h"
 
 // How far a compass needle can be trusted, by the horizontal intensity H of the field.
 enum class CompassZone {
@@ -27,6 +30,8 @@ struct DeclinationDetails {
     double change_deg_per_year = 0;       // east positive: the declination moves eastward
     QString model_name;                   // "WMM-2000"
     double year = 0;                      // decimal year of the result
+    QString date;                         // the day of the result, "1962-05-01"; empty: the year
+    std::optional<double> uncertainty_deg;  // the model's published uncertainty, if it has one
     bool has_grid_variation = false;      // true where |latitude| >= 55 degrees
     double grid_variation_deg = 0;        // east positive; read only where has_grid_variation
     double horizontal_intensity_nT = 0;   // H
@@ -43,6 +48,12 @@ struct DeclinationDetails {
 DeclinationDetails detailsOfLoadedModel(float declination_deg, float latitude_deg, float longitude_deg,
                                         float year, float altitude_m);
 
+// The same from a given model (a library's, for a date), whose declination at these inputs
+// was declination_deg; uncertainty is the model's published error model, if it has one.
+DeclinationDetails detailsOfModel(MagneticModel& model, float declination_deg, float latitude_deg,
+                                  float longitude_deg, float year, float altitude_m,
+                                  const std::optional<model::DeclinationUncertainty>& uncertainty);
+
 // The texts, each through tr in the "DeclinationText" context.
 class DeclinationText {
     Q_DECLARE_TR_FUNCTIONS(DeclinationText)
@@ -53,12 +64,19 @@ public:
     // Minutes are rounded half away from zero; 60′ carries into the next degree.
     static QString angle(double angle_deg);
 
-    // A yearly change (degrees a year, east positive) in whole minutes, as charts print it:
+    // A yearly change (degrees a year, east positive; the instantaneous rate from the model's
+    // secular variation) in whole minutes, as charts print it:
     // "9′ E a year", "3′ W a year", "0′ a year". Rounded half away from zero.
     static QString yearlyChange(double change_deg_per_year);
 
     // The model and the year: "WMM-2000, 2004" (a fractional year keeps its decimals).
     static QString source(const QString& model_name, double year);
+    // The model and the day: "IGRF-14, 1962-05-01".
+    static QString source(const QString& model_name, const QString& date);
+
+    // The published uncertainty (degrees, one standard deviation) in degrees and minutes:
+    // "± 0°17′".
+    static QString uncertainty(double uncertainty_deg);
 
     // "grid variation 12°30′ W".
     static QString gridVariation(double grid_variation_deg);
@@ -67,8 +85,8 @@ public:
     // reliable.
     static QString zoneWarning(double horizontal_intensity_nT);
 
-    // The whole details, one line each, separated by '\n': the declination, its change and
-    // its source; then the grid variation where there is one; then the zone warning where
+    // The whole details, one line each, separated by '\n': the declination with its
+    // uncertainty where the model publishes one, its change and its source; then the grid variation where there is one; then the zone warning where
     // there is one.
     static QString details(const DeclinationDetails& details);
 };

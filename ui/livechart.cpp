@@ -91,6 +91,17 @@ LiveChart::~LiveChart() {
 }
 
 void LiveChart::draw(float year) {
+    model_.reset();
+    caption_.clear();
+    year_ = year;
+    requested_ = true;
+    if (label_->isVisible())
+        start();
+}
+
+void LiveChart::draw(const MagneticModel& model, float year, const QString& caption) {
+    model_ = model;
+    caption_ = caption;
     year_ = year;
     requested_ = true;
     if (label_->isVisible())
@@ -99,11 +110,11 @@ void LiveChart::draw(float year) {
 
 void LiveChart::start() {
     // The unit's state is read here, on the GUI thread; the drawing gets a copy of its own.
-    const MagneticModel model = MagneticModel::loaded();
+    const MagneticModel model = model_ ? *model_ : MagneticModel::loaded();
     if (model.name()[0] == '\0')
         return;
     Request request;
-    request.caption = chart::chartCaption(QString::fromLatin1(model.name()), year_);
+    request.caption = caption_.isEmpty() ? chart::chartCaption(QString::fromLatin1(model.name()), year_) : caption_;
     request.epoch = model.epoch();
     request.year = year_;
     request.size = label_->size();
@@ -126,6 +137,7 @@ void LiveChart::start() {
         chart::ChartOptions options;
         options.size = request.size;
         options.cancel = cancel.get();
+        options.caption = request.caption;
         return chart::drawChart(model, year, request.devicePixelRatio, options);
     }));
     drawings_.append({watcher, cancel});

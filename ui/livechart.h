@@ -16,6 +16,8 @@
 #include <memory>
 #include <optional>
 
+#include "model/geomag.h"
+
 class QLabel;
 class QPaintEvent;
 template <typename T>
@@ -63,6 +65,9 @@ public:
     // model has been read. Drawing starts once the chart label is shown, so that the window
     // first appears with the embedded chart, at once.
     void draw(float year);
+    // The same for a given model (a library's, for a date) instead of the one last read, with
+    // the chart's caption ("IGRF-14 · 1962-05-01").
+    void draw(const MagneticModel& model, float year, const QString& caption);
 
     // Marks a place (degrees north and east); none off the chart's latitudes, outside the
     // valid ranges, or not a number. A longitude of 180 is marked at -180, on the left edge.
@@ -102,6 +107,8 @@ private:
     QLabel* label_;
     ChartMarker* marker_;
     float year_ = 0;          // of the last request
+    std::optional<MagneticModel> model_;  // of the last request, when it named one
+    QString caption_;                     // of the last request, when it gave one
     bool requested_ = false;  // a request was made
     Request wanted_;          // of the drawing started last
     Request shown_;

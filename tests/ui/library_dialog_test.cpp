@@ -1,0 +1,188 @@
+// The dialog started in a model library: the date row shows today, today's model answers with
+// no warning, a day picked with the keyboard or set in the field brings its own model (IGRF-14
+// for 1962-05-01) to the result, the details and the chart; the range is the library's days.
+// Offscreen, in the repository's data/models. CTest runs it with the clock set by faketime
+// too (DECLIMAP_TEST_TODAY names that day).
+#include <QtTest>
+
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+
+#include <cmath>
+#include <memory>
+
+#include "chart/declinationchart.h"
+#include "model/geomag.h"
+#include "model/modellibrary.h"
+#include "tests/reference/reference_field.h"
+#include "tests/ui/messageboxcloser.h"
+#include "ui/datepanel.h"
+#include "ui/declinaisonform.h"
+#include "ui/livechart.h"
+
+namespace {
+
+const QString kLibrary = QStringLiteral(DECLIMAP_SOURCE_DIR "/data/models");
+const std::string kIgrfTable = DECLIMAP_SOURCE_DIR "/data/models/IGRF14/igrf14coeffs.txt";
+const std::string kWmm2025 = DECLIMAP_SOURCE_DIR "/data/models/WMM2025/WMM.COF";
+constexpr double kLatitude = 47.92, kLongitude = -5.53;  // the dialog's default place
+
+double decimalYear(const QDate& date) {
+    return model::decimal_year(model::CivilDate{date.year(), date.month(), date.day()});
+}
+
+}  // namespace
+
+class TestLibraryDialog : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void startsOnTodayWithTodaysModel();
+    void aDayPickedBringsItsModelAndChart();
+    void theKeyboardAloneReachesAnyDay();
+    void theFieldHoldsTheLibrarysDaysOnly();
+    void picture();
+
+private:
+    QDateEdit* dateEdit() const { return form_->DatePanel->dateEdit(); }
+    // The result shown, as a number.
+    double shownDeclination() const { return form_->DeclinaisonLabel->text().toDouble(); }
+
+    std::unique_ptr<MessageBoxCloser> boxes_;
+    std::unique_ptr<DeclinaisonForm> form_;
+};
+
+void TestLibraryDialog::initTestCase() { QVERIFY(QDir::setCurrent(kLibrary)); }
+
+void TestLibraryDialog::init() {
+    boxes_ = std::make_unique<MessageBoxCloser>();
+    form_ = std::make_unique<DeclinaisonForm>();
+    form_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
+}
+
+void TestLibraryDialog::cleanup() {
+    form_.reset();
+    boxes_.reset();
+}
+
+void TestLibraryDialog::startsOnTodayWithTodaysModel() {
+    const QDate today = QDate::currentDate();
+    const QByteArray expectedToday = qgetenv("DECLIMAP_TEST_TODAY");
+    if (!expectedToday.isEmpty())
+        QCOMPARE(today.toString(Qt::ISODate), QString::fromLatin1(expectedToday));
+    // No warning: the library holds today.
+    QCOMPARE(boxes_->take(), QStringList());
+    QVERIFY(form_->DatePanel);
+    QCOMPARE(dateEdit()->date(), today);
+    QCOMPARE(dateEdit()->displayFormat(), QStringLiteral("yyyy-MM-dd"));
+    QVERIFY(dateEdit()->calendarPopup());
+    QCOMPARE(form_->DatePanel->geometry(), QRect(590, 95, 250, 55));
+    QVERIFY(form_->width() >= 845);
+    // The year box shows the date's year and leaves the choosing to the date.
+    QVERIFY(!form_->YearComboBox->isEnabled());
+    QCOMPARE(form_->YearComboBox->currentText(), QString::number(today.year()));
+
+    const QString details = form_->DetailsLabel->text();
+    QVERIFY2(details.contains(QStringLiteral("WMM-2025, ") + today.toString(Qt::ISODate)), qPrintable(details));
+    // WMM-2025 publishes its uncertainty: about a third of a degree at Brest.
+    QVERIFY2(details.contains(QStringLiteral("± 0°2")), qPrintable(details));
+
+    ReferenceModel reference;
+    QVERIFY(read_reference_model(kWmm2025, &reference));
+    const double expected = reference_field(reference, kLatitude, kLongitude, 0.0, decimalYear(today)).dec;
+    // Two decimals shown, 0.01 degree the model's promise.
+    QVERIFY2(std::abs(shownDeclination() - expected) <= 0.015,
+             qPrintable(form_->DeclinaisonLabel->text() + QStringLiteral(" vs ") + QString::number(expected)));
+}
+
+void TestLibraryDialog::aDayPickedBringsItsModelAndChart() {
+    LiveChart* chart = form_->MondePixMapLabel->findChild<LiveChart*>();
+    QVERIFY(chart);
+    const QDate day(1962, 5, 1);
+    dateEdit()->setDate(day);
+
+    const double year = decimalYear(day);
+    ReferenceModel reference;
+    QVERIFY(read_reference_igrf(kIgrfTable, year, &reference));
+    const double expected = reference_field(reference, kLatitude, kLongitude, 0.0, year).dec;
+    QVERIFY2(std::abs(shownDeclination() - expected) <= 0.015,
+             qPrintable(form_->DeclinaisonLabel->text() + QStringLiteral(" vs ") + QString::number(expected)));
+    const QString details = form_->DetailsLabel->text();
+    QVERIFY2(details.contains(QStringLiteral("IGRF-14, 1962-05-01")), qPrintable(details));
+    // IGRF-14 publishes no error model: no figure.
+    QVERIFY2(!details.contains(QStringLiteral("±")), qPrintable(details));
+    QCOMPARE(form_->YearComboBox->currentText(), QStringLiteral("1962"));
+
+    // The chart of that model at that day replaces the one before.
+    const QString caption = QStringLiteral("IGRF-14 \u00b7 1962-05-01");
+    QTRY_COMPARE_WITH_TIMEOUT(chart->shownCaption(), caption, 60000);
+    model::ModelLibrary library;
+    std::string error;
+    QVERIFY(model::ModelLibrary::open(kLibrary.toStdString(), &library, &error));
+    const MagneticModel igrf(library.at(*library.find("IGRF14"), year));
+    chart::ChartOptions options;
+    options.size = form_->MondePixMapLabel->size();
+    options.caption = caption;
+    const QImage expectedChart =
+        chart::drawChart(igrf, float(year), form_->MondePixMapLabel->devicePixelRatioF(), options);
+    QCOMPARE(form_->MondePixMapLabel->pixmap().toImage().convertToFormat(expectedChart.format()), expectedChart);
+
+    // Back to a day of WMM-2025.
+    dateEdit()->setDate(QDate(2025, 1, 1));
+    QVERIFY(form_->DetailsLabel->text().contains(QStringLiteral("WMM-2025, 2025-01-01")));
+    dateEdit()->setDate(QDate(2024, 12, 31));
+    QVERIFY(form_->DetailsLabel->text().contains(QStringLiteral("IGRF-14, 2024-12-31")));
+}
+
+void TestLibraryDialog::theKeyboardAloneReachesAnyDay() {
+    // Tab from the longitude reaches the date; eight digits fill year, month and day in turn.
+    form_->LongitudeLineEdit->setFocus();
+    QTest::keyClick(form_->LongitudeLineEdit, Qt::Key_Tab);
+    QTRY_VERIFY(dateEdit()->hasFocus());
+    // Tab selects the year, the first section; each section full moves on to the next.
+    QCOMPARE(dateEdit()->currentSection(), QDateTimeEdit::YearSection);
+    QTest::keyClicks(dateEdit(), QStringLiteral("19620501"));
+    QCOMPARE(dateEdit()->date(), QDate(1962, 5, 1));
+    QVERIFY(form_->DetailsLabel->text().contains(QStringLiteral("IGRF-14, 1962-05-01")));
+    // The next Tab goes on to the altitude, as the year box's did.
+    QTest::keyClick(dateEdit(), Qt::Key_Tab);
+    QTRY_VERIFY(form_->AltitudeLineEdit->hasFocus());
+}
+
+void TestLibraryDialog::theFieldHoldsTheLibrarysDaysOnly() {
+    QCOMPARE(dateEdit()->minimumDate(), QDate(1900, 1, 1));
+    QCOMPARE(dateEdit()->maximumDate(), QDate(2029, 12, 31));
+    dateEdit()->setDate(QDate(1899, 12, 31));
+    QCOMPARE(dateEdit()->date(), QDate(1900, 1, 1));
+    QVERIFY(form_->DetailsLabel->text().contains(QStringLiteral("IGRF-14, 1900-01-01")));
+    dateEdit()->setDate(QDate(2030, 1, 1));
+    QCOMPARE(dateEdit()->date(), QDate(2029, 12, 31));
+    QVERIFY(form_->DetailsLabel->text().contains(QStringLiteral("WMM-2025, 2029-12-31")));
+    QCOMPARE(dateEdit()->accessibleName(), QStringLiteral("Date"));
+    QCOMPARE(form_->DatePanel->caption()->buddy(), dateEdit());
+}
+
+// With DECLIMAP_PICTURES set to a folder: the dialog on 1962-05-01 once its chart is shown,
+// saved there as library.png (library@2x.png at a scale factor of 2), to be looked at.
+void TestLibraryDialog::picture() {
+    const QString folder = qEnvironmentVariable("DECLIMAP_PICTURES");
+    if (folder.isEmpty())
+        QSKIP("DECLIMAP_PICTURES is not set");
+    dateEdit()->setDate(QDate(1962, 5, 1));
+    LiveChart* chart = form_->MondePixMapLabel->findChild<LiveChart*>();
+    QTRY_COMPARE_WITH_TIMEOUT(chart->shownCaption(), QStringLiteral("IGRF-14 \u00b7 1962-05-01"), 60000);
+    const bool twice = form_->devicePixelRatioF() > 1.5;
+    QVERIFY(form_->grab().save(folder + (twice ? QStringLiteral("/library@2x.png") : QStringLiteral("/library.png"))));
+}
+
+QTEST_MAIN(TestLibraryDialog)
+#include "library_dialog_test.moc"

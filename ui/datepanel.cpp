@@ -1,0 +1,67 @@
+#include "ui/datepanel.h"
+
+#include <QDateEdit>
+#include <QLabel>
+#include <QPalette>
+
+namespace ui {
+
+namespace {
+
+constexpr int kCaptionHeight = 20;
+constexpr int kFieldTop = 22;
+constexpr int kFieldWidth = 130;
+constexpr int kFieldHeight = 24;
+
+}  // namespace
+
+const QRect DatePanel::kGeometry(590, 95, 250, 55);
+
+DatePanel::DatePanel(QWidget* dialog, QDate first, QDate last, QDate initial) : QWidget(dialog) {
+    setObjectName(QStringLiteral("DatePanel"));
+    setGeometry(kGeometry);
+
+    caption_ = new QLabel(this);
+    caption_->setObjectName(QStringLiteral("DateLabel"));
+    caption_->setGeometry(0, 0, kGeometry.width(), kCaptionHeight);
+
+    dateEdit_ = new QDateEdit(this);
+    dateEdit_->setObjectName(QStringLiteral("DateEdit"));
+    dateEdit_->setGeometry(0, kFieldTop, kFieldWidth, kFieldHeight);
+    dateEdit_->setDisplayFormat(QString::fromLatin1(kDisplayFormat));
+    dateEdit_->setCalendarPopup(true);
+    dateEdit_->setDateRange(first, last);
+    dateEdit_->setDate(qBound(first, initial, last));
+    // Typing a day digit by digit passes through days that are not wanted (1 of 1962 is year
+    // 1); the computation follows each finished edit, which is what a user sees as they type.
+    dateEdit_->setKeyboardTracking(true);
+    caption_->setBuddy(dateEdit_);
+
+    // Like the form's other fields: black text on the light colours of the design, so that
+    // a dark desktop palette leaves them readable.
+    QPalette palette = dateEdit_->palette();
+    palette.setColor(QPalette::Base, Qt::white);
+    palette.setColor(QPalette::Text, Qt::black);
+    palette.setColor(QPalette::Window, QColor(0xef, 0xef, 0xef));
+    palette.setColor(QPalette::WindowText, Qt::black);
+    palette.setColor(QPalette::Button, QColor(0xef, 0xef, 0xef));
+    palette.setColor(QPalette::ButtonText, Qt::black);
+    dateEdit_->setPalette(palette);
+    QPalette captionPalette = caption_->palette();
+    captionPalette.setColor(QPalette::WindowText, Qt::black);
+    caption_->setPalette(captionPalette);
+
+    languageChange();
+}
+
+QDate DatePanel::date() const { return dateEdit_->date(); }
+
+void DatePanel::languageChange() {
+    caption_->setText(tr("Date"));
+    dateEdit_->setAccessibleName(tr("Date"));
+    dateEdit_->setAccessibleDescription(tr("year-month-day, %1 to %2; Alt+Down opens a calendar")
+                                            .arg(dateEdit_->minimumDate().toString(Qt::ISODate),
+                                                 dateEdit_->maximumDate().toString(Qt::ISODate)));
+}
+
+}  // namespace ui

@@ -1,0 +1,43 @@
+// The date row of the dialog's side column, shown when the dialog is started in a model
+// library: a caption and a date field with a calendar, today by default, any day from the
+// library's first to its last. The date drives the computation; the year box then only shows
+// the date's year.
+#ifndef DECLIMAP_UI_DATEPANEL_H
+#define DECLIMAP_UI_DATEPANEL_H
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QWidget>
+
+class QDateEdit;
+class QLabel;
+
+namespace ui {
+
+class DatePanel : public QWidget {
+    Q_DECLARE_TR_FUNCTIONS(DatePanel)
+
+public:
+    // Where the row stands in the dialog: the side column, x 590 to 840, y 95 to 150.
+    static const QRect kGeometry;
+    // The field shows days as the command line and the details write them.
+    static constexpr const char* kDisplayFormat = "yyyy-MM-dd";
+
+    // A child of the dialog, at kGeometry, offering first to last; initial is clamped to them.
+    DatePanel(QWidget* dialog, QDate first, QDate last, QDate initial);
+
+    QDateEdit* dateEdit() const { return dateEdit_; }
+    QLabel* caption() const { return caption_; }
+    QDate date() const;
+
+    // Sets the caption and the field's accessible texts.
+    void languageChange();
+
+private:
+    QLabel* caption_;
+    QDateEdit* dateEdit_;
+};
+
+}  // namespace ui
+
+#endif
