@@ -313,8 +313,9 @@ void TestDeclinaisonForm::dialogFrame() {
     QCOMPARE(QString::fromLatin1(form_->metaObject()->className()), QStringLiteral("DeclinaisonForm"));
     QVERIFY(!form_->isModal());
     QVERIFY(form_->isWindow());
-    QCOMPARE(form_->minimumSize(), QSize(585, 440));
-    QCOMPARE(form_->size(), QSize(585, 448).expandedTo(form_->minimumSizeHint()));
+    // The designed dialog and its side column on the right (x 590 to 840).
+    QCOMPARE(form_->minimumSize(), QSize(845, 440));
+    QCOMPARE(form_->size(), QSize(845, 448).expandedTo(form_->minimumSizeHint()));
     QCOMPARE(form_->YearComboBox->count(), 6);
     QCOMPARE(form_->YearComboBox->currentIndex(), 4);
     QCOMPARE(form_->YearComboBox->currentText(), QStringLiteral("2004"));
@@ -323,7 +324,7 @@ void TestDeclinaisonForm::dialogFrame() {
     QVERIFY(showForm());
     form_->resize(100, 100);
     QTest::qWait(20);
-    QVERIFY(form_->width() >= 585);
+    QVERIFY(form_->width() >= 845);
     QVERIFY(form_->height() >= 440);
 
     // A name given by the caller is kept.

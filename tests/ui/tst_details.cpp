@@ -109,6 +109,8 @@ private slots:
     void angleText();
     void yearlyChangeText_data();
     void yearlyChangeText();
+    void datedDetailsText_data();
+    void datedDetailsText();
     void compassZones_data();
     void compassZones();
     void detailsText_data();
@@ -341,6 +343,48 @@ void TestDetails::detailsText() {
     QCOMPARE(DeclinationText::details(details), text);
 }
 
+// A library's result: the model and the day, the published uncertainty where there is one
+// (WMM-2025's 0.29° at H = 41 875 nT is 0°17′), and no rate where it is no number (H = 0).
+void TestDetails::datedDetailsText_data() {
+    QTest::addColumn<QString>("model");
+    QTest::addColumn<QString>("date");
+    QTest::addColumn<double>("change_minutes");
+    QTest::addColumn<double>("uncertainty_deg");  // negative: none published
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("IGRF-14, no uncertainty") << "IGRF-14" << "1962-05-01" << 6.2 << -1.0
+                                            << "9°43′ W  ·  6′ E a year  ·  IGRF-14, 1962-05-01";
+    QTest::newRow("WMM-2025 at H = 41 875 nT")
+        << "WMM-2025" << "2026-12-17" << 9.0
+        << model::declination_uncertainty_deg(model::kWmm2025DeclinationUncertainty, 41875.0)
+        << "9°43′ W ± 0°17′  ·  9′ E a year  ·  WMM-2025, 2026-12-17";
+    QTest::newRow("WMM-2025 at H = 2000 nT")
+        << "WMM-2025" << "2029-12-31" << 9.0
+        << model::declination_uncertainty_deg(model::kWmm2025DeclinationUncertainty, 2000.0)
+        << "9°43′ W ± 2°43′  ·  9′ E a year  ·  WMM-2025, 2029-12-31";
+    QTest::newRow("rate not a number") << "IGRF-14" << "1900-01-01" << double(NAN) << -1.0
+                                       << "9°43′ W  ·  IGRF-14, 1900-01-01";
+}
+
+void TestDetails::datedDetailsText() {
+    QFETCH(QString, model);
+    QFETCH(QString, date);
+    QFETCH(double, change_minutes);
+    QFETCH(double, uncertainty_deg);
+    QFETCH(QString, text);
+
+    DeclinationDetails details;
+    details.declination_deg = -9.72;
+    details.change_deg_per_year = change_minutes / 60.0;
+    details.model_name = model;
+    details.year = 1962.33;  // the date, not the year, is written
+    details.date = date;
+    if (uncertainty_deg >= 0)
+        details.uncertainty_deg = uncertainty_deg;
+    details.horizontal_intensity_nT = 20000.0;
+    QCOMPARE(DeclinationText::details(details), text);
+}
+
 // ---- The details line in the dialog ----
 
 void TestDetails::detailsChild() {
@@ -475,12 +519,15 @@ void TestDetails::detailsNameTheModelRead() {
     QCOMPARE(details, expectedDetails());
     QCOMPARE(form_->DeclinaisonLabel->toolTip(), details);
 
-    // The tolerance of yearlyChangeAgreesWithModel: 0.5′ of rounding, 0.03′ of single precision.
+    // WMM-2025 publishes its uncertainty: the details give it beside the declination.
+    QVERIFY2(details.section(QStringLiteral("  ·  "), 0, 0).contains(QStringLiteral(" ± ")), qPrintable(details));
+
+    // The tolerance of yearlyChangeAgreesWithModel: 0.5′ of rounding, 0.1′ of the rate.
     int shown_minutes = 0;
     QVERIFY(changeInText(details, &shown_minutes));
     const double independent =
-        reference_declination_change_per_year(reference2025, 48.5, kDefaultLongitude, 0.0, selectedYear());
-    QVERIFY2(std::abs(shown_minutes - independent * 60.0) <= 0.53,
+        reference_rate(reference2025, 48.5, kDefaultLongitude, 0.0, selectedYear()).ddec;
+    QVERIFY2(std::abs(shown_minutes - independent * 60.0) <= 0.6,
              qPrintable(QStringLiteral("%1′ shown, %2′ from the reference").arg(shown_minutes).arg(independent * 60.0)));
 }
 
@@ -499,9 +546,10 @@ void TestDetails::yearlyChangeAgreesWithModel_data() {
     QTest::newRow("McMurdo 2004") << "-77.8" << "166.7" << "0" << 4;
 }
 
-// The change the details give against two direct evaluations of the model one year apart,
-// half a year either side of the year shown: the program's own (calcul_decliner, single
-// precision) and the test's double-precision synthesis.
+// The change the details give is the instantaneous rate from the model's secular variation:
+// against the reference sum's own time derivative, and close to what two direct evaluations
+// of the program's model one year apart give (the field changes linearly in a WMM, its
+// declination nearly so).
 void TestDetails::yearlyChangeAgreesWithModel() {
     QFETCH(QString, latitude);
     QFETCH(QString, longitude);
@@ -522,15 +570,15 @@ void TestDetails::yearlyChangeAgreesWithModel() {
     double program = double(calcul_decliner(lat, lon, year + 0.5f, alt_m)) -
                      double(calcul_decliner(lat, lon, year - 0.5f, alt_m));
     program = std::remainder(program, 360.0);
-    // The model's own evaluations give the same minutes, up to a tie of the rounding.
-    QVERIFY2(std::abs(shown_minutes - program * 60.0) <= 0.5 + 1e-3,
+    // The central difference and the rate differ by the curvature of the declination over a
+    // year, a small fraction of a minute at these places; with the rounding, 0.6′.
+    QVERIFY2(std::abs(shown_minutes - program * 60.0) <= 0.6,
              qPrintable(QStringLiteral("%1′ shown, %2′ from the model").arg(shown_minutes).arg(program * 60.0)));
 
-    // The double-precision synthesis: each single-precision declination is within 2e-4 degrees
-    // of it (the model tests' tolerance), so the difference of two is within 4e-4 degrees,
-    // 0.024′; with the rounding to whole minutes, 0.53′.
-    const double independent = reference_declination_change_per_year(reference_, lat, lon, alt_m / 1000.0, year);
-    QVERIFY2(std::abs(shown_minutes - independent * 60.0) <= 0.53,
+    // The reference's derivative: within 0.1′ a year where a compass points, and the rounding
+    // to whole minutes.
+    const double independent = reference_rate(reference_, lat, lon, alt_m / 1000.0, year).ddec;
+    QVERIFY2(std::abs(shown_minutes - independent * 60.0) <= 0.6,
              qPrintable(QStringLiteral("%1′ shown, %2′ from the reference").arg(shown_minutes).arg(independent * 60.0)));
 }
 
@@ -708,15 +756,16 @@ void TestDetails::resultCanBeCopied() {
 
 void TestDetails::windowSizeLimits() {
     QVERIFY(createForm());
-    QCOMPARE(form_->minimumSize(), QSize(585, 440));
-    QCOMPARE(form_->maximumSize(), QSize(585, 448));
-    QCOMPARE(form_->size(), QSize(585, 448));
+    // The designed dialog and its side column on the right (x 590 to 840).
+    QCOMPARE(form_->minimumSize(), QSize(845, 440));
+    QCOMPARE(form_->maximumSize(), QSize(845, 448));
+    QCOMPARE(form_->size(), QSize(845, 448));
     form_->resize(900, 700);
     QTest::qWait(20);
-    QCOMPARE(form_->size(), QSize(585, 448));
+    QCOMPARE(form_->size(), QSize(845, 448));
     form_->resize(100, 100);
     QTest::qWait(20);
-    QCOMPARE(form_->size(), QSize(585, 440));
+    QCOMPARE(form_->size(), QSize(845, 440));
 }
 
 // ---- Accessibility, themes, locales ----
