@@ -1,22 +1,28 @@
 #!/usr/bin/env bash
-# Installs what declimap needs (tools/deps.sh), builds it in build/, and starts it from
-# data/, where it finds the coefficient file WMM.COF (WMM-2000). Run as root or as a sudoer.
-#   bash tools/run.sh           the shipped default, WMM-2000
-#   bash tools/run.sh WMM2025   a model of data/models/ (WMM2015v2, WMM2020, WMM2025)
+# Installs what declimap needs (tools/deps.sh), builds it in build/, and starts it in a model
+# folder. Run as root or as a sudoer.
+#   bash tools/run.sh           today's way: the model library data/models/, which answers
+#                               any day from 1900 with its best model (IGRF-14, WMM-2025)
+#   bash tools/run.sh WMM2000   the shipped WMM-2000 alone, in data/ (the original program)
+#   bash tools/run.sh WMM2025   one model of data/models/ alone (WMM2015v2, WMM2020, WMM2025)
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
-# The model's folder; a name is one of data/models/'s folders, never a path.
-model_dir=$root/data
+# The folder to start in; a name is WMM2000 or one of data/models/'s WMM folders, never a path.
+model_dir=$root/data/models
 if [ $# -gt 0 ]; then
   model=$1
-  if [[ ! "$model" =~ ^[A-Za-z0-9._-]+$ ]] || [ "$model" = . ] || [ "$model" = .. ] \
+  if [ "$model" = WMM2000 ]; then
+    model_dir=$root/data
+  elif [[ ! "$model" =~ ^[A-Za-z0-9._-]+$ ]] || [ "$model" = . ] || [ "$model" = .. ] \
      || [ ! -f "$root/data/models/$model/WMM.COF" ]; then
-    echo "run.sh: no model '$model'; the models are: $(cd "$root/data/models" && ls -d */ | tr -d / | tr '\n' ' ')" >&2
+    echo "run.sh: no model '$model'; the models are: WMM2000 $(cd "$root/data/models" && ls -d WMM*/ | tr -d / | tr '\n' ' ')" >&2
+    echo "        (without a name: the model library, every model by date)" >&2
     exit 2
+  else
+    model_dir=$root/data/models/$model
   fi
-  model_dir=$root/data/models/$model
 fi
 
 bash "$root/tools/deps.sh"

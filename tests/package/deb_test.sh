@@ -2,7 +2,7 @@
 # The Debian package, end to end, without installing it: build it with cpack from the build
 # tree into a temporary folder, check its control fields, run lintian on it, unpack it there
 # with dpkg -x, check its file list and every file against its source or its checker, then
-# start the unpacked program from both unpacked menu entries, each in its own folder as a
+# start the unpacked program from the three unpacked menu entries, each in its own folder as a
 # menu would, under a private X server, and quit it. Nothing is installed, removed or changed
 # on the system, so an installed declimap stays as it was; the caller (system_unchanged.sh)
 # checks that. Needs no root.
@@ -73,14 +73,15 @@ dpkg-deb -c "$deb" | awk '$1 !~ /^d/ {print $6}' | sed 's|^\.||' | sort >"$tmp/c
   printf '%s\n' /usr/bin/declimap \
     /usr/share/declimap/WMM.COF \
     "/usr/share/applications/$app_id.desktop" \
+    "/usr/share/applications/$app_id.wmm2000.desktop" \
     "/usr/share/applications/$app_id.wmm2025.desktop" \
     /usr/share/icons/hicolor/scalable/apps/declimap.svg \
     /usr/share/man/man1/declimap.1.gz \
     /usr/share/doc/declimap/copyright \
     /usr/share/doc/declimap/changelog.gz \
     "/usr/share/metainfo/$app_id.metainfo.xml"
-  for model in "$source_dir"/data/models/*/; do
-    echo "/usr/share/declimap/models/$(basename "$model")/WMM.COF"
+  for file in "$source_dir"/data/models/*/*; do
+    echo "/usr/share/declimap/models/$(basename "$(dirname "$file")")/$(basename "$file")"
   done
 } | sort >"$tmp/expected"
 diff -u "$tmp/expected" "$tmp/contents" >"$tmp/contents.diff" \
@@ -99,9 +100,9 @@ echo "package: $(wc -l <"$tmp/contents") files, all present and right"
 
 # Both menu entries, as a menu starts them: /usr of the entries is the unpacked /usr.
 start_xvfb "$tmp"
-for entry in "$app_id.desktop" "$app_id.wmm2025.desktop"; do
+for entry in "$app_id.desktop" "$app_id.wmm2000.desktop" "$app_id.wmm2025.desktop"; do
   mkdir -p "$tmp/run-$entry"
   run_like_menu "$tmp/root/usr/share/applications/$entry" "$tmp/root" "$tmp/run-$entry"
 done
 
-echo "package: $(basename "$deb") built, checked, unpacked and run from both menu entries (exit 0); nothing installed"
+echo "package: $(basename "$deb") built, checked, unpacked and run from the three menu entries (exit 0); nothing installed"

@@ -2,8 +2,8 @@
 # `cmake --install` of a build tree, always into a temporary folder: for the configured prefix
 # (staged with DESTDIR, as a distribution does) and for a prefix given with --prefix whose
 # name needs quoting in a menu entry. Each tree holds the program, WMM-2000 and the later
-# models, both menu entries, the icon, the manual page, copyright, changelog and metadata.
-# Then both menu entries of the --prefix install start the program as a menu does, with the
+# models, the three menu entries, the icon, the manual page, copyright, changelog and metadata.
+# Then the three menu entries of the --prefix install start the program as a menu does, with the
 # prefix's bin folder not on PATH: it runs in the entry's folder, shows its window with its
 # icon, and quits with status 0.
 # Usage: install_tree_test.sh BUILD_DIR SOURCE_DIR CONFIGURED_PREFIX APP_ID
@@ -23,7 +23,7 @@ trap cleanup EXIT
 # lists the generated menu entries.
 check_manifest() {
   local entry
-  for entry in "$app_id.desktop" "$app_id.wmm2025.desktop"; do
+  for entry in "$app_id.desktop" "$app_id.wmm2000.desktop" "$app_id.wmm2025.desktop"; do
     grep -qxF "$1/share/applications/$entry" "$build_dir/install_manifest.txt" \
       || fail "install_manifest.txt does not list $1/share/applications/$entry"
   done
@@ -58,8 +58,8 @@ rsvg-convert -w 48 -h 48 "$odd_prefix/share/icons/hicolor/scalable/apps/declimap
 [ "$(identify -format '%wx%h' "$tmp/icon.png")" = 48x48 ] || fail "the icon renders at $(identify -format '%wx%h' "$tmp/icon.png")"
 
 start_xvfb "$tmp"
-for entry in "$app_id.desktop" "$app_id.wmm2025.desktop"; do
+for entry in "$app_id.desktop" "$app_id.wmm2000.desktop" "$app_id.wmm2025.desktop"; do
   mkdir -p "$tmp/run-$entry"
   run_like_menu "$odd_prefix/share/applications/$entry" "" "$tmp/run-$entry"
 done
-echo "install tree: both prefixes complete; both menu entries of the --prefix install started the program in their folders, which quit with 0"
+echo "install tree: both prefixes complete; the three menu entries of the --prefix install started the program in their folders, which quit with 0"

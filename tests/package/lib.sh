@@ -101,15 +101,16 @@ check_desktop_entry() {
 
 # check_installed_tree ROOT PREFIX SOURCE_DIR APP_ID: the files of an install for PREFIX that
 # sit under ROOT (a DESTDIR, an extracted package, or empty for a real install), each against
-# its source or its checker: the program; WMM-2000 as the default and every model of
-# data/models in its own folder, byte for byte; both menu entries; the icon; the manual page;
+# its source or its checker: the program; WMM-2000 and every model of the library
+# data/models in its own folder, byte for byte, and the library answering by date; the three
+# menu entries; the icon; the manual page;
 # the copyright and changelog; the AppStream metadata.
 check_installed_tree() {
   local root=$1 prefix=$2 source_dir=$3 app_id=$4
   local data=$root$prefix/share/declimap doc=$root$prefix/share/doc/declimap
   local man=$root$prefix/share/man/man1/declimap.1.gz
   local metainfo=$root$prefix/share/metainfo/$app_id.metainfo.xml
-  local apps=$root$prefix/share/applications model models_source models_installed out folder epoch
+  local apps=$root$prefix/share/applications model models_source models_installed out folder epoch file case
 
   [ -x "$root$prefix/bin/declimap" ] || fail "no program at $root$prefix/bin/declimap"
 
@@ -119,13 +120,29 @@ check_installed_tree() {
   [ "$models_installed" = "$models_source" ] \
     || fail "installed models '$(echo $models_installed)', expected '$(echo $models_source)'"
   for model in $models_source; do
-    cmp "$source_dir/data/models/$model/WMM.COF" "$data/models/$model/WMM.COF" \
-      || fail "the installed model $model differs from data/models/$model/WMM.COF"
+    [ "$(ls "$data/models/$model")" = "$(ls "$source_dir/data/models/$model")" ] \
+      || fail "the installed model folder $model holds '$(ls "$data/models/$model")'"
+    for file in "$source_dir/data/models/$model"/*; do
+      cmp "$file" "$data/models/$model/$(basename "$file")" \
+        || fail "the installed $model/$(basename "$file") differs from data/models"
+    done
   done
   [ "$(ls "$data/models/WMM2025")" = WMM.COF ] || fail "the WMM2025 folder holds more than WMM.COF"
-  # Each shipped model loads: the command line, started in the model's folder without a
+  [ "$(ls "$data/models/IGRF14")" = igrf14coeffs.txt ] || fail "the IGRF14 folder holds more than its table"
+  # The library answers each date with its model, from the library folder and from anywhere
+  # else (the installed library beside the program): IGRF-14 in 1962, WMM-2025 in 2027.
+  for folder in "$data/models" "$root$prefix"; do
+    for case in 1962-05-01:IGRF-14 2027-06-01:WMM-2025; do
+      out=$(cd "$folder" && env -u DISPLAY -u WAYLAND_DISPLAY "$root$prefix/bin/declimap" \
+              --latitude 48.39 --longitude -4.49 --date "${case%%:*}" --all 2>&1) \
+        || fail "declimap --date ${case%%:*} in $folder: $out"
+      [ "$(awk '{ print $7 }' <<<"$out")" = "${case#*:}" ] \
+        || fail "declimap --date ${case%%:*} in $folder printed '$out', not a line of ${case#*:}"
+    done
+  done
+  # Each shipped WMM loads: the command line, started in the model's folder without a
   # display, prints a declination for a year inside the model's life span.
-  for folder in "$data" "$data"/models/*/; do
+  for folder in "$data" "$data"/models/WMM*/; do
     epoch=$(awk 'NR == 1 { print int($1); exit }' "$folder/WMM.COF")
     out=$(cd "$folder" && env -u DISPLAY -u WAYLAND_DISPLAY "$root$prefix/bin/declimap" \
             --latitude 48.39 --longitude -4.49 --year "$((epoch + 1))" 2>&1) \
@@ -133,7 +150,9 @@ check_installed_tree() {
     grep -qxE -- '-?[0-9]+\.[0-9]{2}' <<<"$out" || fail "declimap in $folder printed '$out'"
   done
 
-  check_desktop_entry "$apps/$app_id.desktop" "$prefix/bin/declimap" "$prefix/share/declimap" Declimap
+  check_desktop_entry "$apps/$app_id.desktop" "$prefix/bin/declimap" "$prefix/share/declimap/models" Declimap
+  check_desktop_entry "$apps/$app_id.wmm2000.desktop" "$prefix/bin/declimap" "$prefix/share/declimap" \
+    "Declimap (WMM-2000)"
   check_desktop_entry "$apps/$app_id.wmm2025.desktop" "$prefix/bin/declimap" \
     "$prefix/share/declimap/models/WMM2025" "Declimap (WMM-2025)"
   [ -s "$root$prefix/share/icons/hicolor/scalable/apps/declimap.svg" ] || fail "no icon under $root$prefix"
@@ -161,7 +180,7 @@ check_installed_tree() {
 
   out=$(appstreamcli validate --no-net --pedantic "$metainfo" 2>&1) \
     || fail "appstreamcli rejects $metainfo: $out"
-  for entry in "$app_id.desktop" "$app_id.wmm2025.desktop"; do
+  for entry in "$app_id.desktop" "$app_id.wmm2000.desktop" "$app_id.wmm2025.desktop"; do
     grep -qF "<launchable type=\"desktop-id\">$entry</launchable>" "$metainfo" \
       || fail "the metadata does not launch $entry"
   done
