@@ -3,9 +3,14 @@
 // the chart label and painted. The years alternate, so every pick draws a chart.
 //
 // Model: WMM-2025 (its coefficients copied as WMM.COF into a folder of its own), years 2026
-// and 2027. Run it with QT_SCALE_FACTOR=2 for a 200 % desktop (bench/run.sh runs both).
+// and 2027. Then the same from a date picked in the model library (data/models): 1962-05-01
+// and 1963-05-01, both IGRF-14's. Run it with QT_SCALE_FACTOR=2 for a 200 % desktop
+// (bench/run.sh runs both).
+#include "ui/datepanel.h"
 #include "ui/declinaisonform.h"
 #include "ui/livechart.h"
+
+#include <QDateEdit>
 
 #include <QApplication>
 #include <QComboBox>
@@ -21,6 +26,7 @@
 namespace {
 
 DeclinaisonForm* form = nullptr;
+DeclinaisonForm* libraryForm = nullptr;
 
 // Events until the chart label has taken one more chart.
 void waitForChart(const LiveChart* chart, int shownBefore) {
@@ -42,6 +48,38 @@ void BM_year_to_chart_on_screen(benchmark::State& state) {
 }
 BENCHMARK(BM_year_to_chart_on_screen)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+void BM_date_to_chart_on_screen(benchmark::State& state) {
+    const LiveChart* chart = libraryForm->MondePixMapLabel->findChild<LiveChart*>();
+    QDateEdit* date = libraryForm->DatePanel->dateEdit();
+    const QDate first(1962, 5, 1), second(1963, 5, 1);
+    for (auto _ : state) {
+        const int shown = chart->chartsShown();
+        date->setDate(date->date() == first ? second : first);
+        waitForChart(chart, shown);
+        libraryForm->MondePixMapLabel->repaint();
+    }
+    state.counters["scale"] = libraryForm->devicePixelRatioF();
+}
+BENCHMARK(BM_date_to_chart_on_screen)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Start-up: the dialog built and its first result computed, in a WMM.COF folder (the
+// design's start) and in the model library (which reads its models first).
+void BM_dialog_start(benchmark::State& state, const char* folder) {
+    const QString previous = QDir::currentPath();
+    if (!QDir::setCurrent(QString::fromUtf8(folder))) {
+        state.SkipWithError("no such folder");
+        return;
+    }
+    for (auto _ : state) {
+        DeclinaisonForm dialog;
+        benchmark::DoNotOptimize(dialog.DeclinaisonLabel->text());
+    }
+    QDir::setCurrent(previous);
+}
+BENCHMARK_CAPTURE(BM_dialog_start, wmm_cof_folder, DECLIMAP_SOURCE_DIR "/data/models/WMM2025")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_dialog_start, library, DECLIMAP_SOURCE_DIR "/data/models")->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -58,6 +96,17 @@ int main(int argc, char** argv) {
     form->show();
     // The first chart, drawn once the dialog shows.
     waitForChart(form->MondePixMapLabel->findChild<LiveChart*>(), 0);
+
+    if (!QDir::setCurrent(QStringLiteral(DECLIMAP_SOURCE_DIR "/data/models")))
+        return 1;
+    auto library = std::make_unique<DeclinaisonForm>();
+    libraryForm = library.get();
+    libraryForm->show();
+    waitForChart(libraryForm->MondePixMapLabel->findChild<LiveChart*>(), 0);
+    // The first dialog reads its WMM.COF from the working directory at every computation; the
+    // library's dialog read its models once.
+    if (!QDir::setCurrent(folder.path()))
+        return 1;
 
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))

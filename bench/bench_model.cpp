@@ -2,6 +2,8 @@
 // converts every number, the synthesis alone with the place or the time changing, and the
 // floor under any load of the file: reading it line by line without converting anything.
 #include "model/geomag.h"
+#include "model/igrf.h"
+#include "model/modellibrary.h"
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -10,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -92,6 +95,140 @@ void BM_load_coefficient_file(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_load_coefficient_file);
+
+// ---- The double-precision engine (IGRF-14) against the design's single-precision synthesis ----
+
+// IGRF-14 as the library reads it, once.
+const model::Igrf& igrf() {
+    static const model::Igrf table = [] {
+        model::Igrf read;
+        std::string error;
+        if (!model::Igrf::read(DECLIMAP_IGRF, "IGRF-14", &read, &error)) std::fprintf(stderr, "%s\n", error.c_str());
+        return read;
+    }();
+    return table;
+}
+
+// A chart's pattern: a row of longitudes at one latitude, then the next row. What depends on
+// the latitude is reused along a row, as the chart reuses it.
+template <typename Model>
+void sweep_rows(benchmark::State& state, Model& model, float year) {
+    constexpr int kColumns = 64;
+    int i = 0;
+    for (auto _ : state) {
+        const float lat = -80.0f + 2.5f * static_cast<float>((i / kColumns) % 64);
+        const float lon = -180.0f + 5.625f * static_cast<float>(i % kColumns);
+        benchmark::DoNotOptimize(model.field(0.0f, lat, lon, year).declination_deg);
+        ++i;
+    }
+}
+
+void BM_wmm_field_chart_rows(benchmark::State& state) {
+    load_once();
+    MagneticModel wmm = MagneticModel::loaded();
+    sweep_rows(state, wmm, 2003.0f);
+}
+BENCHMARK(BM_wmm_field_chart_rows);
+
+void BM_igrf_field_chart_rows(benchmark::State& state) {
+    MagneticModel model(igrf().at(1962.33));
+    sweep_rows(state, model, 1962.33f);
+}
+BENCHMARK(BM_igrf_field_chart_rows);
+
+// Degree 13, from 2000 on.
+void BM_igrf13_field_chart_rows(benchmark::State& state) {
+    MagneticModel model(igrf().at(2012.3));
+    sweep_rows(state, model, 2012.3f);
+}
+BENCHMARK(BM_igrf13_field_chart_rows);
+
+// Every call at another place: nothing reused.
+void BM_wmm_field_place_changing(benchmark::State& state) {
+    load_once();
+    MagneticModel wmm = MagneticModel::loaded();
+    int i = 0;
+    for (auto _ : state) {
+        const Place& p = places[i++ % kPlaces];
+        benchmark::DoNotOptimize(wmm.field(p.alt_km, p.lat, p.lon, 2003.0f).declination_deg);
+    }
+}
+BENCHMARK(BM_wmm_field_place_changing);
+
+void BM_igrf_field_place_changing(benchmark::State& state) {
+    MagneticModel model(igrf().at(1962.33));
+    int i = 0;
+    for (auto _ : state) {
+        const Place& p = places[i++ % kPlaces];
+        benchmark::DoNotOptimize(model.field(p.alt_km, p.lat, p.lon, 1962.33f).declination_deg);
+    }
+}
+BENCHMARK(BM_igrf_field_place_changing);
+
+void BM_igrf13_field_place_changing(benchmark::State& state) {
+    MagneticModel model(igrf().at(2012.3));
+    int i = 0;
+    for (auto _ : state) {
+        const Place& p = places[i++ % kPlaces];
+        benchmark::DoNotOptimize(model.field(p.alt_km, p.lat, p.lon, 2012.3f).declination_deg);
+    }
+}
+BENCHMARK(BM_igrf13_field_place_changing);
+
+// Any date: a new date for every point, each evaluated with the model of its interpolation
+// segment carried to it (as the command line's batch does), against the design's synthesis
+// with place and year changing. The degree-13 years, 2000 to 2030.
+void BM_igrf_new_date_every_point(benchmark::State& state) {
+    std::vector<MagneticModel> segments;
+    for (double epoch = 2000.0; epoch <= 2025.0; epoch += 5.0) segments.emplace_back(igrf().segment(epoch));
+    int i = 0;
+    for (auto _ : state) {
+        const Place& p = places[i % kPlaces];
+        const float year = 2000.0f + 0.083f * static_cast<float>(i % 360);
+        MagneticModel& model = segments[static_cast<std::size_t>((year - 2000.0f) / 5.0f)];
+        benchmark::DoNotOptimize(model.field(p.alt_km, p.lat, p.lon, year).declination_deg);
+        ++i;
+    }
+}
+BENCHMARK(BM_igrf_new_date_every_point);
+
+// The same with the model interpolated to each date anew (what the dialog does for a day).
+void BM_igrf_interpolated_every_point(benchmark::State& state) {
+    int i = 0;
+    for (auto _ : state) {
+        const Place& p = places[i % kPlaces];
+        const double year = 2000.0 + 0.083 * static_cast<double>(i % 360);
+        model::HarmonicModel model = igrf().at(year);
+        benchmark::DoNotOptimize(model.field(p.alt_km, p.lat, p.lon, year, false).declination_deg);
+        ++i;
+    }
+}
+BENCHMARK(BM_igrf_interpolated_every_point);
+
+// What a start in the library adds: reading its four models.
+void BM_open_library(benchmark::State& state) {
+    for (auto _ : state) {
+        model::ModelLibrary library;
+        std::string error;
+        if (!model::ModelLibrary::open(DECLIMAP_LIBRARY, &library, &error)) {
+            state.SkipWithError(error.c_str());
+            break;
+        }
+        benchmark::DoNotOptimize(library.last_day());
+    }
+}
+BENCHMARK(BM_open_library)->Unit(benchmark::kMicrosecond);
+
+// The declination with its instantaneous rate: the rate's sums beside the field's.
+void BM_igrf_field_and_rate(benchmark::State& state) {
+    model::HarmonicModel model = igrf().at(1962.33);
+    int i = 0;
+    for (auto _ : state) {
+        const Place& p = places[i++ % kPlaces];
+        benchmark::DoNotOptimize(model.field(p.alt_km, p.lat, p.lon, 1962.33, true).declination_deg_per_year);
+    }
+}
+BENCHMARK(BM_igrf_field_and_rate);
 
 // Open, read every line of WMM.COF into the loader's 79-character pieces, close.
 void BM_read_file_floor(benchmark::State& state) {

@@ -230,12 +230,12 @@ MagneticModel* ModelSource::model_for(float year, std::string* reason) {
                                           ".0 to " + std::to_string(static_cast<int>(named_->end_year)) + ".0";
         return nullptr;
     }
-    // IGRF is made for each year; a WMM once.
-    const bool same = current_ && entry == current_entry_ && (entry->kind == model::ModelKind::wmm || year == current_year_);
-    if (!same) {
+    // A new model only where the year leaves the last one's segment.
+    const double epoch = library_->epoch_at(*entry, static_cast<double>(year));
+    if (!current_ || entry != current_entry_ || epoch != current_epoch_) {
         current_.emplace(library_->at(*entry, static_cast<double>(year)));
         current_entry_ = entry;
-        current_year_ = year;
+        current_epoch_ = epoch;
         uncertainty_ = entry->uncertainty;
     }
     return &*current_;

@@ -102,11 +102,11 @@ private:
     std::optional<MagneticModel> single_;
     std::shared_ptr<const model::ModelLibrary> library_;
     const model::LibraryModel* named_ = nullptr;
-    // The library's model last returned, for the entry and year it was made for (IGRF is
-    // interpolated to each year; a WMM serves every year).
+    // The library's model last returned, for the entry and epoch it was made for (IGRF has a
+    // model for each five-year segment; a WMM serves every year).
     std::optional<MagneticModel> current_;
     const model::LibraryModel* current_entry_ = nullptr;
-    float current_year_ = 0.0f;
+    double current_epoch_ = 0.0;
     std::optional<model::DeclinationUncertainty> uncertainty_;
 };
 

@@ -50,6 +50,8 @@ public:
     const std::string& name() const { return name_; }
     double epoch() const { return epoch_; }
     int degree() const { return degree_; }
+    const GaussCoefficients& main() const { return main_; }
+    const GaussCoefficients& rate() const { return rate_; }
 
     // The field and its rate at a place and time:
     //   altitude_km    height above the WGS 84 ellipsoid, km

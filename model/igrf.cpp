@@ -88,32 +88,47 @@ bool Igrf::read(const std::string& path, const std::string& name, Igrf* igrf, st
         *error = path + ": no coefficient table";
         return false;
     }
+    // Each segment's slope, once: the model of every year is its segment carried on.
+    const std::size_t last = table.epochs_.size() - 1;
+    for (std::size_t i = 0; i <= last; ++i) {
+        GaussCoefficients rate;
+        if (i < last) {
+            const double span = table.epochs_[i + 1] - table.epochs_[i];
+            const GaussCoefficients& start = table.coefficients_[i];
+            const GaussCoefficients& end = table.coefficients_[i + 1];
+            for (int n = 1; n <= kMaxHarmonicDegree; ++n) {
+                for (int m = 0; m <= n; ++m) {
+                    rate.g[n][m] = (end.g[n][m] - start.g[n][m]) / span;
+                    rate.h[n][m] = (end.h[n][m] - start.h[n][m]) / span;
+                }
+            }
+        } else {
+            rate = table.last_rate_;
+        }
+        table.segments_.emplace_back(table.name_, table.epochs_[i], degree_of(table.coefficients_[i], rate),
+                                     table.coefficients_[i], rate);
+    }
     *igrf = std::move(table);
     return true;
 }
 
-HarmonicModel Igrf::at(double year) const {
-    year = std::clamp(year, first_year(), end_year());
+std::size_t Igrf::segment_index(double year) const {
     // The segment [epochs_[i], epochs_[i + 1]) that holds the year; the last epoch and beyond
     // take the secular variation.
-    const std::size_t last = epochs_.size() - 1;
-    std::size_t i = static_cast<std::size_t>(
-        std::upper_bound(epochs_.begin(), epochs_.end(), year) - epochs_.begin());
-    i = i == 0 ? 0 : i - 1;
+    const auto after = std::upper_bound(epochs_.begin(), epochs_.end(), year);
+    const auto i = static_cast<std::size_t>(after - epochs_.begin());
+    return i == 0 ? 0 : i - 1;
+}
+
+const HarmonicModel& Igrf::segment(double year) const {
+    return segments_[segment_index(std::clamp(year, first_year(), end_year()))];
+}
+
+HarmonicModel Igrf::at(double year) const {
+    year = std::clamp(year, first_year(), end_year());
+    const std::size_t i = segment_index(year);
     const GaussCoefficients& start = coefficients_[i];
-    GaussCoefficients rate;
-    if (i < last) {
-        const double span = epochs_[i + 1] - epochs_[i];
-        const GaussCoefficients& end = coefficients_[i + 1];
-        for (int n = 1; n <= kMaxHarmonicDegree; ++n) {
-            for (int m = 0; m <= n; ++m) {
-                rate.g[n][m] = (end.g[n][m] - start.g[n][m]) / span;
-                rate.h[n][m] = (end.h[n][m] - start.h[n][m]) / span;
-            }
-        }
-    } else {
-        rate = last_rate_;
-    }
+    const GaussCoefficients& rate = segments_[i].rate();
     const double dt = year - epochs_[i];
     GaussCoefficients main;
     for (int n = 1; n <= kMaxHarmonicDegree; ++n) {
@@ -122,7 +137,7 @@ HarmonicModel Igrf::at(double year) const {
             main.h[n][m] = start.h[n][m] + dt * rate.h[n][m];
         }
     }
-    return HarmonicModel(name_, year, degree_of(main, rate), main, rate);
+    return HarmonicModel(name_, year, segments_[i].degree(), main, rate);
 }
 
 }  // namespace model

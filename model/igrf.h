@@ -40,11 +40,21 @@ public:
     // the range it is clamped to it.
     HarmonicModel at(double year) const;
 
+    // The model of the whole interpolation segment that holds a year (clamped to the range):
+    // its epoch the segment's first epoch, its rate the segment's slope (the secular
+    // variation from the last epoch). Evaluated at any year of the segment it gives what
+    // at(year) gives, without interpolating anew for each year; made once, when the table
+    // is read.
+    const HarmonicModel& segment(double year) const;
+
 private:
+    std::size_t segment_index(double year) const;
+
     std::string name_;
     std::vector<double> epochs_;
     std::vector<GaussCoefficients> coefficients_;  // one set per epoch
     GaussCoefficients last_rate_;                  // secular variation after the last epoch
+    std::vector<HarmonicModel> segments_;          // one per epoch, from it to the next
 };
 
 }  // namespace model

@@ -256,8 +256,13 @@ const LibraryModel* ModelLibrary::for_year(double year) const {
 
 HarmonicModel ModelLibrary::at(const LibraryModel& model, double year) const {
     const std::size_t index = static_cast<std::size_t>(&model - models_.data());
-    if (model.kind == ModelKind::igrf) return igrf_->at(year);
+    if (model.kind == ModelKind::igrf) return igrf_->segment(year);
     return wmm_.at(index);
+}
+
+double ModelLibrary::epoch_at(const LibraryModel& model, double year) const {
+    if (model.kind == ModelKind::igrf) return igrf_->segment(year).epoch();
+    return model.first_year;
 }
 
 }  // namespace model

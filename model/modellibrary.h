@@ -113,10 +113,13 @@ public:
     CivilDate first_day() const { return first_day_; }
     CivilDate last_day() const { return last_day_; }
 
-    // The model at a decimal year, for evaluation: a WMM as its file gives it; IGRF
-    // interpolated to the year (its epoch the year, its rate the slope there). model must be
-    // one of models().
+    // The model at a decimal year, for evaluation at that year: a WMM as its file gives it;
+    // IGRF's interpolation segment that holds the year (its epoch the segment's first, its
+    // rate the slope there), which serves every year of the segment. model must be one of
+    // models().
     HarmonicModel at(const LibraryModel& model, double year) const;
+    // The epoch of the model at() gives: whether two years share one model.
+    double epoch_at(const LibraryModel& model, double year) const;
 
 private:
     std::vector<LibraryModel> models_;

@@ -125,6 +125,29 @@ TEST(Igrf, MagneticModelGivesTheEngineRoundedToFloat) {
               wrapped.field(0.0f, 47.92f, -5.53f, 1962.3f).declination_deg);
 }
 
+// A segment's model carried to a year gives what the model interpolated to that year gives.
+TEST(Igrf, ASegmentServesEveryYearOfIt) {
+    const model::Igrf igrf = load_igrf();
+    for (double year : {1900.0, 1902.5, 1962.33, 1999.99, 2000.0, 2012.3, 2024.999, 2025.0, 2029.9}) {
+        SCOPED_TRACE(year);
+        model::HarmonicModel interpolated = igrf.at(year);
+        model::HarmonicModel segment = igrf.segment(year);
+        EXPECT_LE(segment.epoch(), year);
+        EXPECT_GT(segment.epoch(), year - 5.0);
+        for (const Place& place : kPlaces) {
+            const model::FieldAndRate a = interpolated.field(place.alt_km, place.lat, place.lon, year);
+            const model::FieldAndRate b = segment.field(place.alt_km, place.lat, place.lon, year);
+            EXPECT_NEAR(a.north_nT, b.north_nT, 1e-6);
+            EXPECT_NEAR(a.east_nT, b.east_nT, 1e-6);
+            EXPECT_NEAR(a.down_nT, b.down_nT, 1e-6);
+            EXPECT_NEAR(a.east_nT_per_year, b.east_nT_per_year, 1e-9);
+            if (a.horizontal_nT > kCompassMinimum_nT) {
+                EXPECT_NEAR(a.declination_deg_per_year, b.declination_deg_per_year, 1e-9);
+            }
+        }
+    }
+}
+
 // The interpolation is continuous at an epoch: the end of one segment is the start of the next.
 TEST(Igrf, ContinuousAtEveryEpoch) {
     const model::Igrf igrf = load_igrf();

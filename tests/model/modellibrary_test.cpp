@@ -108,8 +108,11 @@ TEST(ModelLibrary, FindsANamedModel) {
     EXPECT_EQ(library.find("WMM2000"), nullptr);
     EXPECT_EQ(library.find(""), nullptr);
 
-    // A model at a date: IGRF interpolated to it, a WMM as its file has it.
-    EXPECT_EQ(library.at(*igrf, 1962.33).epoch(), 1962.33);
+    // A model at a date: IGRF's segment that holds it, a WMM as its file has it.
+    EXPECT_EQ(library.at(*igrf, 1962.33).epoch(), 1960.0);
+    EXPECT_EQ(library.epoch_at(*igrf, 1962.33), 1960.0);
+    EXPECT_EQ(library.at(*igrf, 2027.5).epoch(), 2025.0);
+    EXPECT_EQ(library.epoch_at(*library.find("WMM2025"), 2027.5), 2025.0);
     EXPECT_EQ(library.at(*library.find("WMM2025"), 2026.5).epoch(), 2025.0);
     EXPECT_EQ(library.at(*library.find("WMM2025"), 2026.5).name(), "WMM-2025");
 }
