@@ -405,19 +405,23 @@ TEST_F(Library, IgrfAgreesWithTheReferenceSum) {
                  {"1999-12-31", 1999.0 + 364.0 / 365.0},
                  {"2000.0", 2000.0},
                  {"2012.3", 2012.3},
-                 {"2024-12-31", 2024.0 + 365.0 / 366.0}};
+                 {"2024-12-31", 2024.0 + 365.0 / 366.0},
+                 {"2027.5", 2027.5}};
     const struct {
         double lat, lon, alt_km;
     } places[] = {{90, 0, 0}, {-90, 45, 0}, {70.5, -96, 0}, {86, 140, 0}, {-64, 135.5, 0}, {0, 0, 0}, {-33.9, 151.2, 400}};
+    // 2027.5 is WMM-2025's by date: IGRF-14's own forecast is asked for by name.
+    const QStringList named_igrf = {"--model", "IGRF14"};
     for (const auto& d : dates) {
         ReferenceModel reference;
         ASSERT_TRUE(read_reference_igrf(kIgrfTable, d.year, &reference));
         for (const auto& p : places) {
             const bool is_date = std::string(d.date).find('-') != std::string::npos;
-            const QStringList arguments = {"--latitude", QString::number(p.lat), "--longitude", QString::number(p.lon),
+            const QStringList arguments = QStringList{"--latitude", QString::number(p.lat), "--longitude", QString::number(p.lon),
                                            "--altitude", QString::number(p.alt_km * 1000.0),
                                            is_date ? "--date" : "--year", QString::fromLatin1(d.date),
-                                           "--all", "--precision", "5"};
+                                           "--all", "--precision", "5"} +
+                                          (d.year > 2025.0 ? named_igrf : QStringList());
             SCOPED_TRACE(arguments.join(QLatin1Char(' ')).toStdString());
             const Outcome result = run_in_empty(arguments);
             ASSERT_EQ(result.status, 0) << result.err;

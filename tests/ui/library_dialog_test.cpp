@@ -49,6 +49,7 @@ private slots:
     void aDayPickedBringsItsModelAndChart();
     void theKeyboardAloneReachesAnyDay();
     void theFieldHoldsTheLibrarysDaysOnly();
+    void aCoefficientFolderKeepsTheDesign();
     void picture();
 
 private:
@@ -169,6 +170,22 @@ void TestLibraryDialog::theFieldHoldsTheLibrarysDaysOnly() {
     QVERIFY(form_->DetailsLabel->text().contains(QStringLiteral("WMM-2025, 2029-12-31")));
     QCOMPARE(dateEdit()->accessibleName(), QStringLiteral("Date"));
     QCOMPARE(form_->DatePanel->caption()->buddy(), dateEdit());
+}
+
+// In a folder with WMM.COF, even one inside the library, the dialog is the designed one: no
+// date row, the year box with the model's six years.
+void TestLibraryDialog::aCoefficientFolderKeepsTheDesign() {
+    for (const QString& folder : {QStringLiteral(DECLIMAP_SOURCE_DIR "/data"), kLibrary + QStringLiteral("/WMM2020")}) {
+        QVERIFY(QDir::setCurrent(folder));
+        DeclinaisonForm designed;
+        boxes_->take();  // the life-span warning: these models' years are past
+        QVERIFY(!designed.DatePanel);
+        QVERIFY(!designed.findChild<QDateEdit*>());
+        QVERIFY(designed.YearComboBox->isEnabled());
+        QCOMPARE(designed.YearComboBox->count(), 6);
+        QVERIFY(!designed.DetailsLabel->text().contains(QStringLiteral("IGRF")));
+    }
+    QVERIFY(QDir::setCurrent(kLibrary));
 }
 
 // With DECLIMAP_PICTURES set to a folder: the dialog on 1962-05-01 once its chart is shown,
