@@ -59,7 +59,7 @@ QDate DatePanel::date() const { return dateEdit_->date(); }
 void DatePanel::languageChange() {
     caption_->setText(tr("Date"));
     dateEdit_->setAccessibleName(tr("Date"));
-    dateEdit_->setAccessibleDescription(tr("year-month-day, %1 to %2; Alt+Down opens a calendar")
+    dateEdit_->setAccessibleDescription(tr("year-month-day, %1 to %2; type the digits, or step a part with Up and Down")
                                             .arg(dateEdit_->minimumDate().toString(Qt::ISODate),
                                                  dateEdit_->maximumDate().toString(Qt::ISODate)));
 }

@@ -168,6 +168,10 @@ void TestLibraryDialog::theFieldHoldsTheLibrarysDaysOnly() {
     dateEdit()->setDate(QDate(2030, 1, 1));
     QCOMPARE(dateEdit()->date(), QDate(2029, 12, 31));
     QVERIFY(form_->DetailsLabel->text().contains(QStringLiteral("WMM-2025, 2029-12-31")));
+    // The calendar of the popup offers the same days.
+    QVERIFY(dateEdit()->calendarWidget());
+    QCOMPARE(dateEdit()->calendarWidget()->minimumDate(), QDate(1900, 1, 1));
+    QCOMPARE(dateEdit()->calendarWidget()->maximumDate(), QDate(2029, 12, 31));
     QCOMPARE(dateEdit()->accessibleName(), QStringLiteral("Date"));
     QCOMPARE(form_->DatePanel->caption()->buddy(), dateEdit());
 }
