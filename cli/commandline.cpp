@@ -258,9 +258,16 @@ int run_command_line(int& argc, char** argv) {
         const std::string installed = QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString();
         auto library = std::make_shared<model::ModelLibrary>();
         std::string error;
-        const std::string folder =
-            model::ModelLibrary::is_library(here) ? here : model::installed_library_folder(installed);
-        if (model::ModelLibrary::open(folder, library.get(), &error)) {
+        const bool library_here = model::ModelLibrary::is_library(here);
+        const std::string folder = library_here ? here : model::installed_library_folder(installed);
+        const bool opened = model::ModelLibrary::open(folder, library.get(), &error);
+        // A library here whose model cannot be read is this folder's fault, as a bad WMM.COF
+        // is; an installed library that is missing leaves the designed failure below.
+        if (!opened && library_here) {
+            std::fprintf(stderr, "%s\n", error.c_str());
+            return cli::kExitCoefficientFile;
+        }
+        if (opened) {
             const model::LibraryModel* named = nullptr;
             if (parser.isSet(named_model)) {
                 const std::string name = trimmed(parser.value(named_model));

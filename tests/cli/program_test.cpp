@@ -497,6 +497,21 @@ TEST_F(Library, ANamedModelAndTheUsageAroundIt) {
     EXPECT_EQ(columns_of(chosen.out).at(6), "WMM-2000");
 }
 
+// A library folder whose model cannot be read ends with status 2 and says which file.
+TEST_F(Library, ABrokenLibraryHereIsStatus2) {
+    const QString library = dir_.filePath(QStringLiteral("library"));
+    ASSERT_TRUE(QDir().mkpath(library + QStringLiteral("/IGRF14")));
+    QFile table(library + QStringLiteral("/IGRF14/igrf14coeffs.txt"));
+    ASSERT_TRUE(table.open(QIODevice::WriteOnly));
+    table.write("g/h n m 1900.0 1905.0 1905-10\ng 1 0 -31543\n");
+    table.close();
+    const Outcome result = run({"--latitude", "1", "--longitude", "2"}, library);
+    EXPECT_EQ(result.status, kCoefficientFile);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, (library + QStringLiteral("/IGRF14/igrf14coeffs.txt: line 2: a value is missing or not a number\n"))
+                              .toStdString());
+}
+
 // In a WMM.COF folder a date is that file's model at the date's decimal year.
 TEST_F(Library, ADateInACoefficientFileFolderIsItsDecimalYear) {
     const Outcome result = run_here({"--latitude", "47.92", "--longitude", "-5.53", "--date", "2004-07-01",
