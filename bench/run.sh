@@ -2,8 +2,8 @@
 # Builds the benchmarks in Release and prints the median of each over repeated runs: the
 # model's, then the ratio of the declination service to the floor of reading the file; the
 # command line's batch in places a second; the chart's, then the ratio of drawing it at 1x to
-# evaluating the model at every chart pixel; the dialog's, from a year picked to the new chart
-# on screen, at scale factors 1 and 2.
+# evaluating the model at every chart pixel; the dialog's, from a year picked (or, in the model
+# library, a date) to the new chart on screen, at scale factors 1 and 2, and its start.
 #   bench/run.sh [build-dir]     (default: build-bench next to the sources)
 # Needs what tools/deps.sh installs (cmake, ninja, libbenchmark-dev, and Qt for the chart).
 set -euo pipefail

@@ -17,6 +17,7 @@ namespace model {
 // Years the secular variation of the last epoch carries the model.
 constexpr double kIgrfPredictionYears = 5.0;
 
+// A default Igrf holds no table: read one before asking it anything.
 class Igrf {
 public:
     // Reads a coefficient table such as igrf14coeffs.txt. Comment lines start with '#'; the
