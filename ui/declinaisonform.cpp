@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDate>
+#include <QDateEdit>
 #include <QDir>
 #include <QFileInfo>
 #include <QFont>
@@ -21,6 +22,8 @@
 #include <QtMath>
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 
 #include "ui/datepanel.h"
 #include "ui/decimalinput.h"
@@ -30,11 +33,6 @@
 #include "ui/livechart.h"
 #include "ui/loadfailure.h"
 #include "model/modellibrary.h"
-
-#include <QDateEdit>
-
-#include <cstdio>
-#include <cstdlib>
 #include "ui/modelyears.h"
 
 Coord coord;
