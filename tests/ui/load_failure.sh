@@ -2,8 +2,8 @@
 # A coefficient file that cannot be read, on an X server of its own: the program tells it in a
 # box (the reason and the folder), and once the box is closed it ends with status 2 and the
 # same terminal output as without a display. At start with the file missing, with a bad
-# header line and with a coefficient that is no number, and while the dialog is open when the
-# file goes missing.
+# header line, with a coefficient that is no number and in a model library whose table is
+# bad, and while the dialog is open when the file goes missing.
 #
 # usage: load_failure.sh DECLIMAP WMM.COF
 # Needs Xvfb and xdotool. Every wait is bounded.
@@ -58,6 +58,15 @@ start "$work/nan"
 close_failure_box_and_expect_2 "coefficient not a number"
 [ "$(cat "$work/stderr")" = "WMM.COF: line 2: not a finite number" ] || fail "coefficient not a number: stderr differs"
 [ ! -s "$work/stdout" ] || fail "coefficient not a number: something on stdout"
+
+# --- A model library whose IGRF table cannot be read, at start.
+mkdir -p "$work/library/IGRF14" "$work/library/WMM2025"
+cp "$coefficients" "$work/library/WMM2025/WMM.COF"
+printf 'g/h n m 1900.0 1905.0 1905-10\ng 1 0 -31543\n' >"$work/library/IGRF14/igrf14coeffs.txt"
+start "$work/library"
+close_failure_box_and_expect_2 "library with a bad table"
+[ "$(cat "$work/stderr")" = "$work/library/IGRF14/igrf14coeffs.txt: line 2: a value is missing or not a number" ] \
+  || fail "library with a bad table: stderr differs: $(cat "$work/stderr")"
 
 # --- Goes missing while the dialog is open (the clock is past the model's life span, so the
 # warning comes first and is closed).
