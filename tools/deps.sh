@@ -25,6 +25,13 @@ packages=(
   # the accessibility end-to-end test: a private D-Bus session, the accessibility bus and its
   # registry, and the screen readers' Python bindings to read the dialog through AT-SPI
   dbus-daemon dbus-bin at-spi2-core python3-pyatspi gir1.2-atspi-2.0 python3-gi
+  # the map grid: UTM/UPS and MGRS from GeographicLib's projection classes (never its magnetic
+  # ones); its GeoConvert tool gives the grid tests their expected values
+  libgeographiclib-dev geographiclib-tools
+  # the chart written as SVG (Qt's SVG generator)
+  qt6-svg-dev
+  # the isogones written as GeoJSON are read back with GDAL's ogrinfo in the tests
+  gdal-bin
   # bench/run.sh summarises the benchmark medians
   python3
   # the Debian package: shared-library dependencies and the desktop-entry check
