@@ -406,20 +406,33 @@ private:
 
 }  // namespace
 
-QImage paintChart(const TracedChart& traced, const QString& caption, const std::atomic_bool* cancel) {
-    const ChartGeometry& chart = traced.geometry;
-    const FieldInterpolant field(traced.field);
-    QImage image = baseLayer(chart, traced.devicePixelRatio);
+namespace {
+
+// Sea, land, graticule and the weak-field zones: the chart's ground, an image at the traced
+// device pixel ratio. Null when cancelled.
+QImage paintGround(const TracedChart& traced, const std::atomic_bool* cancel) {
+    QImage image = baseLayer(traced.geometry, traced.devicePixelRatio);
     image.detach();
     if (cancelled(cancel))
         return QImage();
     washZones(image, traced);
-    if (cancelled(cancel))
-        return QImage();
+    return cancelled(cancel) ? QImage() : image;
+}
 
+// What is drawn over the ground, decided before drawing: the labels and the colour kept round
+// each (the ground under it: sea, land or a zone), and the caption.
+struct Overlay {
+    Caption caption;
+    QFont labelFont;
+    QList<Label> labels;
+    QList<QColor> halos;
+};
+
+Overlay planOverlay(const TracedChart& traced, const QImage& ground, const QString& caption) {
+    const ChartGeometry& chart = traced.geometry;
+    const FieldInterpolant field(traced.field);
+    Overlay overlay{Caption(chart, caption), chartFont(kLabelPixelSize, QFont::DemiBold), {}, {}};
     // Labels: the zero line first, then outwards, longest lines first within a level.
-    const Caption captionBox(chart, caption);
-    const QFont labelFont = chartFont(kLabelPixelSize, QFont::DemiBold);
     QList<const ChartLine*> majorLines;
     for (const ChartLine& line : traced.lines.lines) {
         if (line.kind == ChartLine::MajorIsogone)
@@ -430,18 +443,22 @@ QImage paintChart(const TracedChart& traced, const QString& caption, const std::
             return std::abs(a->level) < std::abs(b->level);
         return a->points.size() > b->points.size();
     });
-    LabelPlacer placer(chart, field, labelFont, captionBox.box().adjusted(-2, -2, 2, 2));
+    LabelPlacer placer(chart, field, overlay.labelFont, overlay.caption.box().adjusted(-2, -2, 2, 2));
     for (const ChartLine* line : majorLines)
         placer.placeOn(*line);
-    // Each label keeps the ground under it (sea, land or a zone) round its letters.
-    QList<QColor> halos;
-    for (const Label& label : placer.labels()) {
+    overlay.labels = placer.labels();
+    for (const Label& label : overlay.labels) {
         const QPoint device = (label.centre * traced.devicePixelRatio).toPoint();
-        halos.append(QColor(image.pixel(std::clamp(device.x(), 0, image.width() - 1),
-                                        std::clamp(device.y(), 0, image.height() - 1))));
+        overlay.halos.append(QColor(ground.pixel(std::clamp(device.x(), 0, ground.width() - 1),
+                                                 std::clamp(device.y(), 0, ground.height() - 1))));
     }
+    return overlay;
+}
 
-    QPainter painter(&image);
+// The lines, the magnetic poles, the labels and the caption, on a painter in the chart's
+// logical pixels. False when cancelled.
+bool paintOverlay(QPainter& painter, const TracedChart& traced, const Overlay& overlay,
+                  const std::atomic_bool* cancel) {
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
     painter.setBrush(Qt::NoBrush);
@@ -462,7 +479,7 @@ QImage paintChart(const TracedChart& traced, const QString& caption, const std::
         painter.drawPath(paintPath(line.points));
     }
     if (cancelled(cancel))
-        return QImage();
+        return false;
 
     // The lines stop short of the magnetic poles; a small ring shows where they meet.
     painter.setPen(QPen(kPoleMark, kPoleMarkWidth));
@@ -470,11 +487,36 @@ QImage paintChart(const TracedChart& traced, const QString& caption, const std::
     for (const QPointF& pole : traced.lines.magneticPoles)
         painter.drawEllipse(ChartGeometry::paintPoint(pole), kPoleMarkRadius_px, kPoleMarkRadius_px);
 
-    for (qsizetype k = 0; k < placer.labels().size(); ++k)
-        drawLabel(painter, placer.labels()[k], labelFont, halos[k]);
-    captionBox.draw(painter);
+    for (qsizetype k = 0; k < overlay.labels.size(); ++k)
+        drawLabel(painter, overlay.labels[k], overlay.labelFont, overlay.halos[k]);
+    overlay.caption.draw(painter);
+    return !cancelled(cancel);
+}
+
+}  // namespace
+
+QImage paintChart(const TracedChart& traced, const QString& caption, const std::atomic_bool* cancel) {
+    QImage image = paintGround(traced, cancel);
+    if (image.isNull())
+        return QImage();
+    const Overlay overlay = planOverlay(traced, image, caption);
+    QPainter painter(&image);
+    const bool painted = paintOverlay(painter, traced, overlay, cancel);
     painter.end();
-    return cancelled(cancel) ? QImage() : image;
+    return painted ? image : QImage();
+}
+
+bool paintChartOn(QPainter& painter, const TracedChart& traced, const QString& caption,
+                  const std::atomic_bool* cancel) {
+    const QImage ground = paintGround(traced, cancel);
+    if (ground.isNull())
+        return false;
+    const Overlay overlay = planOverlay(traced, ground, caption);
+    painter.save();
+    painter.drawImage(QRectF(0, 0, traced.geometry.width, traced.geometry.height), ground);
+    const bool painted = paintOverlay(painter, traced, overlay, cancel);
+    painter.restore();
+    return painted;
 }
 
 }  // namespace chart

@@ -32,6 +32,16 @@ QImage drawChart(MagneticModel model, float year, qreal devicePixelRatio, const 
     return paintChart(traced, caption, options.cancel);
 }
 
+bool drawChartOn(QPainter& painter, MagneticModel model, float year, qreal groundPixelRatio,
+                 const ChartOptions& options) {
+    TracedChart traced;
+    if (!drawable(groundPixelRatio, options) || !traceField(model, year, groundPixelRatio, options, &traced))
+        return false;
+    const QString caption =
+        options.caption.isEmpty() ? chartCaption(QString::fromLatin1(model.name()), year) : options.caption;
+    return paintChartOn(painter, traced, caption, options.cancel);
+}
+
 QString chartCaption(const QString& modelName, float year) {
     const bool whole = std::floor(year) == year;
     return modelName + QStringLiteral(" \u00b7 ") + QString::number(double(year), 'f', whole ? 0 : 1);

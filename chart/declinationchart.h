@@ -11,6 +11,7 @@
 #include "chart/charttypes.h"
 
 #include <QImage>
+#include <QPainter>
 #include <QList>
 #include <QPointF>
 #include <QSize>
@@ -34,6 +35,14 @@ ChartLines traceChart(MagneticModel model, float year, qreal devicePixelRatio, c
 // a finite number of sane size everywhere on the chart (see sampleField). Throws only what
 // memory allocation throws.
 QImage drawChart(MagneticModel model, float year, qreal devicePixelRatio, const ChartOptions& options = {});
+
+// The same chart drawn on a painter (an SVG generator, a printer) in logical pixels of
+// options.size: the lines, the pole marks, the labels and the caption as drawing that stays
+// sharp at any zoom, over the ground (sea, land, graticule and the shaded zones) drawn as an
+// image at groundPixelRatio device pixels a logical one. False when cancelled, or when the size
+// is empty or the ratio not positive; the painter is left as it was given.
+bool drawChartOn(QPainter& painter, MagneticModel model, float year, qreal groundPixelRatio,
+                 const ChartOptions& options = {});
 
 // "WMM-2025 · 2026": the model's name and the year, whole when it is, else to a tenth.
 QString chartCaption(const QString& modelName, float year);

@@ -20,7 +20,12 @@
 #include <string_view>
 #include <utility>
 
+#include "chart/charttypes.h"
 #include "cli/batch.h"
+#include "cli/chartexport.h"
+#include "cli/gridoutput.h"
+#include "cli/isogones.h"
+#include "grid/gridpoint.h"
 #include "model/geomag.h"
 #include "model/modellibrary.h"
 
@@ -65,6 +70,25 @@ constexpr char kUsage[] =
     "                       publishes none), the model's name (WMM-2025, IGRF-14), and where\n"
     "                       |latitude| >= 55 the grid variation (degrees)\n"
     "  --coefficients FILE  reads the coefficients from FILE instead of WMM.COF\n"
+    "Map grid (a single place; --mgrs REF may name it instead of --latitude and --longitude):\n"
+    "  --mgrs REF           the place an MGRS reference names, 31UDQ4825111932 or\n"
+    "                       \"31U DQ 48251 11932\" (the centre of its square)\n"
+    "  --grid               prints the UTM zone (UPS beyond 84 N and 80 S), the grid\n"
+    "                       convergence (true north to grid north, degrees, east positive),\n"
+    "                       the declination, the grid-magnetic angle (grid north to magnetic\n"
+    "                       north, east positive) with its side in words, and the MGRS\n"
+    "                       reference; with --all one line of columns: declination,\n"
+    "                       convergence, grid-magnetic angle, zone (UPS-N, UPS-S), MGRS\n"
+    "  --bearing VALUE      prints a bearing read from the north --from names as read from\n"
+    "                       true, grid and magnetic north, one line each\n"
+    "  --from NORTH         true, grid or magnetic\n"
+    "  --mils               --bearing in mils (6400 to the circle) instead of degrees\n"
+    "Files to take away (the whole world; no place with them; --year as above):\n"
+    "  --chart FILE         writes the world chart of declination as FILE.png or FILE.svg\n"
+    "  --size WxH           its size in pixels (default 582x321)\n"
+    "  --isogones FILE      writes the lines of equal declination and the blackout and\n"
+    "                       caution zones as GeoJSON (longitude, latitude; cut at 180)\n"
+    "  --step DEGREES       between the lines, 0.1 to 180 (default 2)\n"
     "  -h, --help           prints this help\n"
     "  -v, --version        prints the version\n"
     "\n"
@@ -77,7 +101,10 @@ constexpr char kUsage[] =
     "Examples:\n"
     "  declimap --latitude 47.92 --longitude -5.53\n"
     "  declimap --latitude 47.92 --longitude -5.53 --date 1962-05-01 --all\n"
-    "  declimap --batch places.txt --all --precision 3 > results.txt\n";
+    "  declimap --batch places.txt --all --precision 3 > results.txt\n"
+    "  declimap --latitude 56.7969 --longitude -5.0036 --grid\n"
+    "  declimap --mgrs 30VUH7763396568 --bearing 3200 --from grid --mils\n"
+    "  declimap --chart world.svg --size 1164x642 --isogones lines.geojson --step 1\n";
 
 // Every complaint is one line on standard error.
 void complain(const std::string& message) { std::fprintf(stderr, "declimap: %s\n", message.c_str()); }
@@ -157,10 +184,175 @@ int print_place(cli::PlaceWriter& writer, float latitude_deg, float longitude_de
     return print(std::string_view(line, static_cast<std::size_t>(end - line)));
 }
 
+// ---- The map grid: --mgrs as a place, --grid, --bearing ----
+
+struct GridOptions {
+    const QString value_name = QStringLiteral("value");
+    const QCommandLineOption mgrs{QStringLiteral("mgrs"), QString(), value_name};
+    const QCommandLineOption grid{QStringLiteral("grid")};
+    const QCommandLineOption bearing{QStringLiteral("bearing"), QString(), value_name};
+    const QCommandLineOption from{QStringLiteral("from"), QString(), value_name};
+    const QCommandLineOption mils{QStringLiteral("mils")};
+
+    void add_to(QCommandLineParser& parser) const { parser.addOptions({mgrs, grid, bearing, from, mils}); }
+    bool any_request(const QCommandLineParser& parser) const {
+        return parser.isSet(grid) || parser.isSet(bearing) || parser.isSet(from) || parser.isSet(mils);
+    }
+};
+
+// What --grid and --bearing ask for, read before the model is loaded.
+struct GridRequest {
+    bool grid = false;
+    bool bearing_given = false;
+    double bearing = 0;  // in unit, [0, circle)
+    grid::North from = grid::North::True;
+    grid::AngleUnit unit = grid::AngleUnit::Degrees;
+};
+
+// --mgrs names the place: it fills latitude and longitude. False after complaining.
+bool read_mgrs_place(const QCommandLineParser& parser, const GridOptions& options, NumberValue* latitude_deg,
+                     NumberValue* longitude_deg) {
+    if (!parser.isSet(options.mgrs)) return true;
+    if (latitude_deg->given || longitude_deg->given) {
+        complain("--mgrs names the place: no --latitude or --longitude with it");
+        return false;
+    }
+    const std::string text = trimmed(parser.value(options.mgrs));
+    double latitude = 0, longitude = 0;
+    if (!grid::parseMgrs(text, &latitude, &longitude)) {
+        complain("--mgrs: " + cli::quoted(text) + " is not an MGRS reference");
+        return false;
+    }
+    *latitude_deg = {true, static_cast<float>(latitude), text};
+    *longitude_deg = {true, static_cast<float>(longitude), text};
+    return true;
+}
+
+// Reads --grid, --bearing, --from and --mils. False after complaining.
+bool read_grid_request(const QCommandLineParser& parser, const GridOptions& options, GridRequest* request) {
+    request->grid = parser.isSet(options.grid);
+    request->unit = parser.isSet(options.mils) ? grid::AngleUnit::Mils : grid::AngleUnit::Degrees;
+    request->bearing_given = parser.isSet(options.bearing);
+    if (parser.isSet(options.from) != request->bearing_given) {
+        complain(request->bearing_given ? "--bearing needs --from true, grid or magnetic"
+                                        : "--from names the north of a --bearing");
+        return false;
+    }
+    if (parser.isSet(options.mils) && !request->bearing_given) {
+        complain("--mils is the unit of a --bearing");
+        return false;
+    }
+    if (!request->bearing_given) return true;
+    const std::string from = trimmed(parser.value(options.from));
+    if (!cli::parse_north(from, &request->from)) {
+        complain("--from: " + cli::quoted(from) + " is not true, grid or magnetic");
+        return false;
+    }
+    const std::string text = trimmed(parser.value(options.bearing));
+    if (!grid::parseBearing(text, request->unit, &request->bearing)) {
+        complain("--bearing: " + cli::quoted(text) + " is not a bearing from 0 to " +
+                 (request->unit == grid::AngleUnit::Mils ? "6400 mils" : "360 degrees"));
+        return false;
+    }
+    return true;
+}
+
+// Prints what --grid and --bearing ask for at one place.
+int print_grid(const GridRequest& request, MagneticModel model, const cli::OutputFormat& format, float latitude_deg,
+               float longitude_deg, float altitude_m, float year) {
+    grid::GridPoint point;
+    if (!grid::gridPoint(latitude_deg, longitude_deg, &point)) {
+        complain("the place has no map grid");
+        return cli::kExitDataError;
+    }
+    // The same single-precision conversion calcul_decliner makes, so the declination is the
+    // dialog's.
+    const float declination_deg =
+        model.field(altitude_m / kMetresPerKilometre, latitude_deg, longitude_deg, year).declination_deg;
+    std::string text;
+    if (request.grid) text += cli::grid_lines(point, declination_deg, format.precision, format.all);
+    if (request.bearing_given)
+        text += cli::bearing_lines(request.bearing, request.from, request.unit, declination_deg, point.convergence_deg,
+                                   format.precision);
+    return print(text);
+}
+
+// ---- Files to take away: --chart, --isogones ----
+
+struct ExportOptions {
+    const QString value_name = QStringLiteral("value");
+    const QCommandLineOption chart{QStringLiteral("chart"), QString(), value_name};
+    const QCommandLineOption size{QStringLiteral("size"), QString(), value_name};
+    const QCommandLineOption isogones{QStringLiteral("isogones"), QString(), value_name};
+    const QCommandLineOption step{QStringLiteral("step"), QString(), value_name};
+
+    void add_to(QCommandLineParser& parser) const { parser.addOptions({chart, size, isogones, step}); }
+    bool requested(const QCommandLineParser& parser) const {
+        return parser.isSet(chart) || parser.isSet(isogones) || parser.isSet(size) || parser.isSet(step);
+    }
+};
+
+struct ExportRequest {
+    QSize size = chart::kChartSize;
+    double step_deg = cli::kDefaultIsogoneStep_deg;
+};
+
+// Reads --chart, --size, --isogones and --step. False after complaining.
+bool read_export_request(const QCommandLineParser& parser, const ExportOptions& options, ExportRequest* request) {
+    if (parser.isSet(options.size) && !parser.isSet(options.chart)) {
+        complain("--size is the size of a --chart");
+        return false;
+    }
+    if (parser.isSet(options.step) && !parser.isSet(options.isogones)) {
+        complain("--step is the spacing of --isogones");
+        return false;
+    }
+    if (parser.isSet(options.chart) && !cli::is_chart_file_name(parser.value(options.chart))) {
+        complain("--chart: " + cli::quoted(utf8(parser.value(options.chart))) + " does not end in .png or .svg");
+        return false;
+    }
+    if (parser.isSet(options.size) && !cli::parse_chart_size(parser.value(options.size), &request->size)) {
+        complain("--size: " + cli::quoted(trimmed(parser.value(options.size))) + " is not WIDTHxHEIGHT, 1 to " +
+                 std::to_string(cli::kMaxChartSide_px) + " pixels each");
+        return false;
+    }
+    if (parser.isSet(options.step)) {
+        const std::string text = trimmed(parser.value(options.step));
+        float step = 0;
+        if (!cli::parse_number(text, &step) || !(step >= cli::kMinIsogoneStep_deg && step <= cli::kMaxIsogoneStep_deg)) {
+            complain("--step: " + cli::quoted(text) + " is not a number of degrees from 0.1 to 180");
+            return false;
+        }
+        request->step_deg = step;
+    }
+    return true;
+}
+
+// Writes the files asked for.
+int write_exports(const QCommandLineParser& parser, const ExportOptions& options, const ExportRequest& request,
+                  const MagneticModel& model, float year) {
+    if (parser.isSet(options.chart)) {
+        const std::string error = cli::write_chart(model, year, parser.value(options.chart), request.size);
+        if (!error.empty()) {
+            complain(error);
+            return cli::kExitOutputError;
+        }
+    }
+    if (parser.isSet(options.isogones)) {
+        const std::string error = cli::write_isogones(model, year, request.step_deg, parser.value(options.isogones));
+        if (!error.empty()) {
+            complain(error);
+            return cli::kExitOutputError;
+        }
+    }
+    return cli::kExitOk;
+}
+
 }  // namespace
 
 int run_command_line(int& argc, char** argv) {
-    const QCoreApplication application(argc, argv);
+    // A chart is drawn with fonts, which need Qt's GUI application (on no display).
+    const std::unique_ptr<QCoreApplication> application = cli::make_application(argc, argv);
 
     const QString value_name = QStringLiteral("value");
     const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")});
@@ -179,6 +371,10 @@ int run_command_line(int& argc, char** argv) {
     QCommandLineParser parser;
     parser.addOptions({help, version, latitude, longitude, altitude, year, precision, all, batch, coefficients});
     parser.addOptions({date, named_model});
+    const GridOptions grid_options;
+    grid_options.add_to(parser);
+    const ExportOptions export_options;
+    export_options.add_to(parser);
     // parse, not process: process ends the program with status 1 on an error, and prints Qt's
     // own help.
     const QStringList arguments = QCoreApplication::arguments();
@@ -195,6 +391,11 @@ int run_command_line(int& argc, char** argv) {
         !read_number(parser, altitude, &altitude_m) || !read_number(parser, year, &decimal_year)) {
         return cli::kExitUsage;
     }
+    GridRequest grid_request;
+    if (!read_mgrs_place(parser, grid_options, &latitude_deg, &longitude_deg) ||
+        !read_grid_request(parser, grid_options, &grid_request)) {
+        return cli::kExitUsage;
+    }
     cli::OutputFormat format;
     format.all = parser.isSet(all);
     if (parser.isSet(precision)) {
@@ -205,6 +406,17 @@ int run_command_line(int& argc, char** argv) {
             return cli::kExitUsage;
         }
     }
+    // --chart and --isogones draw the whole world: no place to ask for.
+    const bool exporting = export_options.requested(parser);
+    ExportRequest export_request;
+    if (exporting) {
+        if (!read_export_request(parser, export_options, &export_request)) return cli::kExitUsage;
+        if (latitude_deg.given || longitude_deg.given || parser.isSet(batch) || grid_options.any_request(parser) ||
+            !parser.positionalArguments().isEmpty()) {
+            complain("--chart and --isogones draw the whole world: no place, --batch, --grid or --bearing with them");
+            return cli::kExitUsage;
+        }
+    }
     const QStringList positional = parser.positionalArguments();
     const bool is_batch = parser.isSet(batch);
     if (is_batch) {
@@ -212,11 +424,15 @@ int run_command_line(int& argc, char** argv) {
             complain("--batch reads the places from its input: no --latitude or --longitude with it");
             return cli::kExitUsage;
         }
+        if (grid_options.any_request(parser)) {
+            complain("--grid and --bearing answer for a single place, not --batch");
+            return cli::kExitUsage;
+        }
         if (positional.size() > 1) {
             complain("unexpected argument " + cli::quoted(utf8(positional.at(1))) + ": --batch reads one FILE");
             return cli::kExitUsage;
         }
-    } else {
+    } else if (!exporting) {
         if (!positional.isEmpty()) {
             complain("unexpected argument " + cli::quoted(utf8(positional.first())));
             return cli::kExitUsage;
@@ -296,6 +512,21 @@ int run_command_line(int& argc, char** argv) {
         models.emplace(MagneticModel::loaded());
     }
 
+    // The map grid and the files to take away: one model, that of the date.
+    if (exporting || grid_request.grid || grid_request.bearing_given) {
+        std::string no_model;
+        MagneticModel* dated = models->model_for(default_year, &no_model);
+        if (dated == nullptr) {
+            const std::string when = parser.isSet(date)    ? "--date " + trimmed(parser.value(date))
+                                     : decimal_year.given ? "--year " + decimal_year.text
+                                                          : "today";
+            complain("no model for " + when + ": " + no_model);
+            return cli::kExitDataError;
+        }
+        if (exporting) return write_exports(parser, export_options, export_request, *dated, default_year);
+        return print_grid(grid_request, *dated, format, latitude_deg.value, longitude_deg.value, default_altitude_m,
+                          default_year);
+    }
     if (!is_batch) {
         cli::PlaceWriter writer(std::move(*models), format);
         std::string no_model;

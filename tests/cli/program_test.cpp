@@ -8,6 +8,9 @@
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
@@ -733,4 +736,353 @@ int main(int argc, char** argv) {
     testing::InitGoogleTest(&argc, argv);
     std::setlocale(LC_ALL, "C");
     return RUN_ALL_TESTS();
+}
+
+// ---- The map grid: --grid, --bearing, --mgrs ----
+
+namespace {
+
+// GeoConvert's answer for one input line ("56.7969 -5.0036", or an MGRS reference).
+std::string geo_convert(const QStringList& options, const QByteArray& input) {
+    QProcess process;
+    process.start(QStringLiteral(GEOCONVERT), options);
+    EXPECT_TRUE(process.waitForStarted(30000));
+    process.write(input + '\n');
+    process.closeWriteChannel();
+    EXPECT_TRUE(process.waitForFinished(30000));
+    return process.readAllStandardOutput().trimmed().toStdString();
+}
+
+// The first number of GeoConvert's -c output: the convergence, degrees.
+double convergence_of(const char* latitude, const char* longitude) {
+    const std::string text =
+        geo_convert({"-c", "-p", "3"}, QByteArray(latitude) + ' ' + QByteArray(longitude));
+    return std::strtod(text.c_str(), nullptr);
+}
+
+// "1°09′ E" style, worked here from the angle: degrees and minutes, rounded to the minute.
+std::string side_text(double angle_deg) {
+    const long minutes = std::lround(std::abs(angle_deg) * 60);
+    char text[64];
+    std::snprintf(text, sizeof text, "%ld\u00b0%02ld\u2032 %c", minutes / 60, minutes % 60, angle_deg > 0 ? 'E' : 'W');
+    return text;
+}
+
+}  // namespace
+
+// Ben Nevis, with today's model: the zone, the convergence and the MGRS reference as
+// GeoConvert gives them, the dialog's declination, and the grid-magnetic angle as their
+// difference with its side in words.
+TEST_F(Program, GridAtBenNevisGivesZoneConvergenceAngleAndMgrs) {
+    use_coefficients(kWmm2025Coefficients);
+    const double convergence = convergence_of("56.7969", "-5.0036");
+    const float declination_deg = calcul_decliner(56.7969f, -5.0036f, 2026.5f, 0.0f);
+    const double angle = static_cast<double>(declination_deg) - convergence;
+    const std::string mgrs = geo_convert({"-m", "-p", "0"}, "56.7969 -5.0036");
+    ASSERT_FALSE(mgrs.empty());
+
+    const Outcome result = run_here({"--coefficients", kWmm2025Coefficients, "--latitude", "56.7969", "--longitude",
+                                     "-5.0036", "--year", "2026.5", "--grid"});
+    ASSERT_EQ(result.status, 0) << result.err;
+    const std::vector<std::string> lines = lines_of(result.out);
+    ASSERT_EQ(lines.size(), 5u) << result.out;
+    EXPECT_EQ(lines[0], "zone 30V");
+    EXPECT_EQ(lines[1], "convergence " + dialog_text(static_cast<float>(convergence)) + " (grid north " +
+                            side_text(convergence) + " of true north)");
+    EXPECT_EQ(lines[2], "declination " + dialog_text(declination_deg) + " (magnetic north " +
+                            side_text(declination_deg) + " of true north)");
+    EXPECT_EQ(lines[3], "grid-magnetic angle " + dialog_text(static_cast<float>(angle)) + " (magnetic north " +
+                            side_text(angle) + " of grid north)");
+    EXPECT_EQ(lines[4], "mgrs " + mgrs);
+    // Grid north lies west of true north there (west of zone 30's central meridian, 3 W).
+    EXPECT_LT(convergence, -1.0);
+
+    const Outcome columns = run_here({"--coefficients", kWmm2025Coefficients, "--latitude", "56.7969", "--longitude",
+                                      "-5.0036", "--year", "2026.5", "--grid", "--all", "--precision", "4"});
+    ASSERT_EQ(columns.status, 0) << columns.err;
+    EXPECT_EQ(columns.out, dialog_text(declination_deg, 4) + ' ' + dialog_text(static_cast<float>(convergence), 4) +
+                               ' ' + dialog_text(static_cast<float>(angle), 4) + " 30V " + mgrs + "\n");
+}
+
+TEST_F(Program, GridInThePolarRegionsNamesUps) {
+    const Outcome north = run_here({"--latitude", "86", "--longitude", "10", "--year", "2004", "--grid", "--all"});
+    ASSERT_EQ(north.status, 0) << north.err;
+    EXPECT_NE(north.out.find(" UPS-N Z"), std::string::npos) << north.out;
+    const Outcome south = run_here({"--latitude", "-81", "--longitude", "-10", "--year", "2004", "--grid"});
+    ASSERT_EQ(south.status, 0) << south.err;
+    EXPECT_EQ(lines_of(south.out).at(0), "zone UPS S");
+    EXPECT_EQ(lines_of(south.out).at(4), "mgrs " + geo_convert({"-m", "-p", "0"}, "-81 -10"));
+}
+
+// An MGRS reference names the place: the centre of its square, as GeoConvert reads it.
+TEST_F(Program, MgrsNamesThePlace) {
+    const std::string place = geo_convert({"-p", "6"}, "31UDQ4825111932");
+    double latitude = 0, longitude = 0;
+    ASSERT_EQ(std::sscanf(place.c_str(), "%lf %lf", &latitude, &longitude), 2) << place;
+    for (const char* written : {"31UDQ4825111932", "31u dq 48251 11932"}) {
+        SCOPED_TRACE(written);
+        const Outcome result = run_here({"--mgrs", written, "--year", "2004"});
+        ASSERT_EQ(result.status, 0) << result.err;
+        EXPECT_EQ(result.out, declination(static_cast<float>(latitude), static_cast<float>(longitude), 2004) + "\n");
+    }
+}
+
+// A bearing from one north through the other two, with the dialog's declination and
+// GeoConvert's convergence: true = magnetic + declination, grid = true - convergence.
+TEST_F(Program, BearingThroughTheThreeNorthsInDegreesAndMils) {
+    const float declination_deg = calcul_decliner(47.92f, -5.53f, 2004.0f, 0.0f);
+    const double convergence = convergence_of("47.92", "-5.53");
+    const auto wrap = [](double value, double full) { return std::fmod(std::fmod(value, full) + full, full); };
+    const auto shown = [](double value) { return QString::number(value, 'f', 2).toStdString(); };
+    const double magnetic = 10.0;
+    const double true_deg = wrap(magnetic + declination_deg, 360.0);
+    const double grid_deg = wrap(true_deg - convergence, 360.0);
+    const std::vector<std::string> base = {"--latitude", "47.92", "--longitude", "-5.53", "--year", "2004"};
+    auto arguments = [&](std::initializer_list<const char*> more) {
+        QStringList list;
+        for (const std::string& a : base) list << QString::fromStdString(a);
+        for (const char* a : more) list << QString::fromLatin1(a);
+        return list;
+    };
+    const Outcome degrees = run_here(arguments({"--bearing", "10", "--from", "magnetic"}));
+    ASSERT_EQ(degrees.status, 0) << degrees.err;
+    EXPECT_EQ(degrees.out, "true " + shown(true_deg) + "\ngrid " + shown(grid_deg) + "\nmagnetic 10.00\n");
+
+    // Across north: the declination there is west, so magnetic 0 is a true bearing short of 360.
+    ASSERT_LT(declination_deg, 0.0f);
+    const Outcome across = run_here(arguments({"--bearing", "0", "--from", "magnetic"}));
+    ASSERT_EQ(across.status, 0) << across.err;
+    EXPECT_EQ(lines_of(across.out).at(0), "true " + shown(360.0 + declination_deg));
+
+    const double perDegree = 6400.0 / 360.0;
+    const Outcome mils = run_here(arguments({"--bearing", "4800", "--from", "grid", "--mils"}));
+    ASSERT_EQ(mils.status, 0) << mils.err;
+    const double true_mils = wrap(4800 + convergence * perDegree, 6400);
+    const double magnetic_mils = wrap(true_mils - declination_deg * perDegree, 6400);
+    EXPECT_EQ(mils.out, "true " + shown(true_mils) + "\ngrid 4800.00\nmagnetic " + shown(magnetic_mils) + "\n");
+}
+
+TEST_F(Program, GridUsageErrors) {
+    const struct {
+        QStringList arguments;
+        std::string err;
+    } cases[] = {
+        {{"--mgrs", "31UDQ482511193"}, "declimap: --mgrs: '31UDQ482511193' is not an MGRS reference\n"},
+        {{"--mgrs", "31UDQ4825111932", "--latitude", "1"}, "declimap: --mgrs names the place: no --latitude or --longitude with it\n"},
+        {{"--latitude", "1", "--longitude", "2", "--bearing", "10"}, "declimap: --bearing needs --from true, grid or magnetic\n"},
+        {{"--latitude", "1", "--longitude", "2", "--from", "grid"}, "declimap: --from names the north of a --bearing\n"},
+        {{"--latitude", "1", "--longitude", "2", "--grid", "--mils"}, "declimap: --mils is the unit of a --bearing\n"},
+        {{"--latitude", "1", "--longitude", "2", "--bearing", "10", "--from", "compass"},
+         "declimap: --from: 'compass' is not true, grid or magnetic\n"},
+        {{"--latitude", "1", "--longitude", "2", "--bearing", "400", "--from", "true"},
+         "declimap: --bearing: '400' is not a bearing from 0 to 360 degrees\n"},
+        {{"--latitude", "1", "--longitude", "2", "--bearing", "6401", "--from", "true", "--mils"},
+         "declimap: --bearing: '6401' is not a bearing from 0 to 6400 mils\n"},
+        {{"--batch", "--grid"}, "declimap: --grid and --bearing answer for a single place, not --batch\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments.join(QLatin1Char(' ')).toStdString());
+        const Outcome result = run_here(c.arguments);
+        EXPECT_EQ(result.status, kUsage);
+        EXPECT_EQ(result.out, "");
+        EXPECT_EQ(result.err, c.err);
+    }
+}
+
+// ---- Files to take away: --chart, --isogones ----
+
+namespace {
+
+// Runs a program and returns its status and standard output.
+std::pair<int, std::string> run_tool(const QString& program, const QStringList& arguments) {
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForStarted(30000) || !process.waitForFinished(120000)) return {-1, std::string()};
+    return {process.exitCode(), process.readAllStandardOutput().toStdString()};
+}
+
+}  // namespace
+
+// The chart at the size asked, as PNG and as SVG; the SVG read by librsvg's converter.
+TEST_F(Program, ChartIsWrittenAsPngAndSvgAtTheSizeAsked) {
+    const struct {
+        const char* file;
+        const char* size;  // nullptr: the default
+        int width, height;
+    } cases[] = {
+        {"world.png", nullptr, 582, 321},
+        {"world.svg", nullptr, 582, 321},
+        {"big.PNG", "1200x640", 1200, 640},
+        {"big.svg", "1200x640", 1200, 640},
+        {"odd.svg", "333x187", 333, 187},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        QStringList arguments = {"--coefficients", kWmm2025Coefficients, "--year", "2026", "--chart", c.file};
+        if (c.size) arguments << "--size" << c.size;
+        const Outcome result = run_here(arguments);
+        ASSERT_EQ(result.status, 0) << result.err;
+        EXPECT_EQ(result.out, "");
+        EXPECT_EQ(result.err, "");
+        QString png = dir_.filePath(QString::fromLatin1(c.file));
+        if (png.endsWith(QLatin1String(".svg"))) {
+            // The lines and the letters are drawing, not only a picture: many paths, and the
+            // caption's text as text.
+            QFile svg(png);
+            ASSERT_TRUE(svg.open(QIODevice::ReadOnly));
+            const QByteArray text = svg.readAll();
+            EXPECT_GT(text.count("<path"), 100) << c.file;
+            EXPECT_TRUE(text.contains("WMM-2025")) << c.file;
+            const QString converted = png + QStringLiteral(".png");
+            const auto [status, out] = run_tool(QStringLiteral("rsvg-convert"), {png, "-o", converted});
+            ASSERT_EQ(status, 0) << "rsvg-convert could not read " << c.file;
+            png = converted;
+        }
+        // Width and height from the PNG header, big-endian, bytes 16 to 23.
+        QFile file(png);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray header = file.read(24);
+        ASSERT_EQ(header.mid(1, 3), QByteArray("PNG"));
+        auto be32 = [&](int at) {
+            return (uchar(header[at]) << 24) | (uchar(header[at + 1]) << 16) | (uchar(header[at + 2]) << 8) | uchar(header[at + 3]);
+        };
+        EXPECT_EQ(be32(16), c.width);
+        EXPECT_EQ(be32(20), c.height);
+    }
+}
+
+TEST_F(Program, ExportUsageErrors) {
+    const struct {
+        QStringList arguments;
+        std::string err;
+    } cases[] = {
+        {{"--chart", "world.jpg"}, "declimap: --chart: 'world.jpg' does not end in .png or .svg\n"},
+        {{"--chart", "w.png", "--size", "100"}, "declimap: --size: '100' is not WIDTHxHEIGHT, 1 to 16384 pixels each\n"},
+        {{"--chart", "w.png", "--size", "0x10"}, "declimap: --size: '0x10' is not WIDTHxHEIGHT, 1 to 16384 pixels each\n"},
+        {{"--size", "100x100"}, "declimap: --size is the size of a --chart\n"},
+        {{"--step", "1"}, "declimap: --step is the spacing of --isogones\n"},
+        {{"--isogones", "l.geojson", "--step", "0"}, "declimap: --step: '0' is not a number of degrees from 0.1 to 180\n"},
+        {{"--isogones", "l.geojson", "--step", "many"}, "declimap: --step: 'many' is not a number of degrees from 0.1 to 180\n"},
+        {{"--isogones", "l.geojson", "--latitude", "1", "--longitude", "2"},
+         "declimap: --chart and --isogones draw the whole world: no place, --batch, --grid or --bearing with them\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments.join(QLatin1Char(' ')).toStdString());
+        const Outcome result = run_here(c.arguments);
+        EXPECT_EQ(result.status, kUsage);
+        EXPECT_EQ(result.err, c.err);
+    }
+    // A folder that does not exist: nothing written, status 74.
+    const Outcome missing = run_here({"--chart", "no/such/folder/w.png"});
+    EXPECT_EQ(missing.status, 74);
+    EXPECT_NE(missing.err.find("no/such/folder/w.png"), std::string::npos) << missing.err;
+}
+
+// Writes the isogones of a model in a year every step_deg degrees into dir and checks the file:
+// GDAL reads it; every vertex of every isogone lies on its line by the model (within 0.01
+// degrees of declination), inside the world, and no line crosses the antimeridian; the zones'
+// edges lie on their intensities and their rings turn the way RFC 7946 asks.
+void check_isogones_file(const QString& dir, const QString& coefficients, float year, double step_deg) {
+    const Outcome result = run({"--coefficients", coefficients, "--year", QString::number(year), "--isogones",
+                                "lines.geojson", "--step", QString::number(step_deg)},
+                               dir);
+    ASSERT_EQ(result.status, 0) << result.err;
+    const QString path = QDir(dir).filePath(QStringLiteral("lines.geojson"));
+
+    const auto [status, info] = run_tool(QStringLiteral("ogrinfo"), {"-ro", "-so", "-al", path});
+    ASSERT_EQ(status, 0) << "ogrinfo could not read the file";
+    EXPECT_NE(info.find("using driver `GeoJSON' successful"), std::string::npos) << info;
+    EXPECT_NE(info.find("declination_deg:"), std::string::npos) << info;
+    EXPECT_NE(info.find("zone:"), std::string::npos) << info;
+
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QJsonParseError error{};
+    const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &error);
+    ASSERT_EQ(error.error, QJsonParseError::NoError) << error.errorString().toStdString();
+    const QJsonArray features = document.object().value(QStringLiteral("features")).toArray();
+
+    use_coefficients(coefficients);
+    int degree = 12;
+    geomag(&degree);
+    MagneticModel model = MagneticModel::loaded();
+    auto field = [&](const QJsonArray& point) {
+        return model.field(0.0f, float(point[1].toDouble()), float(point[0].toDouble()), year);
+    };
+    std::size_t vertices = 0, isogones = 0, ends_on_antimeridian = 0;
+    // Twice the signed area of a ring in the longitude-latitude plane: positive counterclockwise.
+    auto twice_area = [](const QJsonArray& ring) {
+        double sum = 0;
+        for (qsizetype k = 0; k + 1 < ring.size(); ++k) {
+            const QJsonArray a = ring[k].toArray(), b = ring[k + 1].toArray();
+            sum += a[0].toDouble() * b[1].toDouble() - b[0].toDouble() * a[1].toDouble();
+        }
+        return sum;
+    };
+    double worst_deg = 0, worst_nT = 0;
+    std::vector<std::string> zones;
+    for (const QJsonValue& value : features) {
+        const QJsonObject feature = value.toObject();
+        const QJsonObject properties = feature.value(QStringLiteral("properties")).toObject();
+        const QJsonObject geometry = feature.value(QStringLiteral("geometry")).toObject();
+        const QJsonArray parts = geometry.value(QStringLiteral("coordinates")).toArray();
+        if (properties.value(QStringLiteral("kind")).toString() == QLatin1String("isogone")) {
+            ++isogones;
+            ASSERT_EQ(geometry.value(QStringLiteral("type")).toString(), QStringLiteral("MultiLineString"));
+            const double level = properties.value(QStringLiteral("declination_deg")).toDouble();
+            for (const QJsonValue& line : parts) {
+                const QJsonArray points = line.toArray();
+                EXPECT_GE(points.size(), 2);
+                for (const QJsonValue& end : {points.first(), points.last()})
+                    if (std::abs(end.toArray()[0].toDouble()) == 180.0) ++ends_on_antimeridian;
+                for (qsizetype k = 0; k < points.size(); ++k) {
+                    const QJsonArray p = points[k].toArray();
+                    ASSERT_EQ(p.size(), 2);
+                    ASSERT_LE(std::abs(p[0].toDouble()), 180.0);
+                    ASSERT_LE(std::abs(p[1].toDouble()), 90.0);
+                    const double off = std::abs(std::remainder(double(field(p).declination_deg) - level, 360.0));
+                    worst_deg = std::max(worst_deg, off);
+                    ++vertices;
+                    // Neighbours are a grid cell apart at most: no segment jumps across 180.
+                    if (k > 0) { EXPECT_LT(std::abs(p[0].toDouble() - points[k - 1].toArray()[0].toDouble()), 1.0); }
+                }
+            }
+        } else {
+            ASSERT_EQ(properties.value(QStringLiteral("kind")).toString(), QStringLiteral("zone"));
+            ASSERT_EQ(geometry.value(QStringLiteral("type")).toString(), QStringLiteral("MultiPolygon"));
+            zones.push_back(properties.value(QStringLiteral("zone")).toString().toStdString());
+            for (const QJsonValue& polygon : parts) {
+                const QJsonArray rings = polygon.toArray();
+                for (qsizetype r = 0; r < rings.size(); ++r) {
+                    const QJsonArray points = rings[r].toArray();
+                    EXPECT_EQ(points.first(), points.last());  // closed
+                    // RFC 7946: the exterior counterclockwise, holes clockwise.
+                    EXPECT_EQ(twice_area(points) > 0, r == 0);
+                    for (const QJsonValue& point : points) {
+                        const QJsonArray p = point.toArray();
+                        // Rings close along the antimeridian and the poles; elsewhere a vertex
+                        // lies on 2000 or 6000 nT.
+                        if (std::abs(p[0].toDouble()) == 180.0 || std::abs(p[1].toDouble()) == 90.0) continue;
+                        const double h = field(p).horizontal_intensity_nT;
+                        worst_nT = std::max(worst_nT, std::min(std::abs(h - 2000.0), std::abs(h - 6000.0)));
+                    }
+                }
+            }
+        }
+    }
+    // Every step from -180 (excluded) to 180 has a line somewhere (declination takes every
+    // value round the magnetic poles).
+    EXPECT_EQ(isogones, std::size_t(std::lround(360.0 / step_deg)));
+    EXPECT_GT(vertices, 10000u);
+    // Lines that cross 180 degrees are cut there: both pieces end on it.
+    EXPECT_GT(ends_on_antimeridian, 50u);
+    EXPECT_LE(worst_deg, 0.01);
+    EXPECT_LE(worst_nT, 1.0);
+    EXPECT_EQ(zones, (std::vector<std::string>{"blackout", "caution"}));
+}
+
+TEST_F(Program, IsogonesAreGeoJsonThatGdalReadsAndLieOnTheirLines) {
+    // Today's model every degree, as the benchmark traces it; the shipped one every 5 degrees.
+    check_isogones_file(dir_.path(), kWmm2025Coefficients, 2026.5f, 1.0);
+    check_isogones_file(dir_.path(), kShippedCoefficients, 2004.0f, 5.0);
 }

@@ -1,0 +1,132 @@
+#include "cli/chartexport.h"
+
+#include <QBuffer>
+#include <QRegularExpression>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QSaveFile>
+#include <QStringList>
+#include <QSvgGenerator>
+
+#include <cstring>
+
+#include "chart/declinationchart.h"
+#include "cli/isogones.h"
+#include "model/geomag.h"
+
+namespace cli {
+
+namespace {
+
+// The SVG's ground (sea, land, shaded zones) is an image of twice the chart's size in pixels,
+// so that it stays sharp when a viewer zooms in twice; its lines and letters are drawing.
+constexpr qreal kSvgPixelRatio = 2.0;
+
+// Starting on the offscreen platform, Qt warns on standard error of things a command line
+// need not hear (no XDG_RUNTIME_DIR, say); the program's own complaints go through complain().
+void drop_message(QtMsgType, const QMessageLogContext&, const QString&) {}
+
+bool ends_with(const QString& path, const char* suffix) {
+    return path.endsWith(QLatin1String(suffix), Qt::CaseInsensitive);
+}
+
+std::string why(const QString& path, const QString& reason) {
+    return QString(path % QStringLiteral(": ") % reason).toStdString();
+}
+
+// Writes the file whole or not at all: a reader never sees half of it.
+std::string save(const QString& path, const QByteArray& bytes) {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        return why(path, file.errorString());
+    return std::string();
+}
+
+}  // namespace
+
+std::unique_ptr<QCoreApplication> make_application(int& argc, char** argv) {
+    for (int k = 1; k < argc; ++k) {
+        if (std::strcmp(argv[k], "--") == 0)
+            break;
+        if (std::strcmp(argv[k], "--chart") == 0 || std::strncmp(argv[k], "--chart=", 8) == 0) {
+            if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+                qputenv("QT_QPA_PLATFORM", "offscreen");
+            qInstallMessageHandler(drop_message);
+            auto application = std::make_unique<QGuiApplication>(argc, argv);
+            qInstallMessageHandler(nullptr);
+            return application;
+        }
+    }
+    return std::make_unique<QCoreApplication>(argc, argv);
+}
+
+bool parse_chart_size(const QString& text, QSize* size) {
+    const QStringList sides = text.trimmed().split(QLatin1Char('x'));
+    if (sides.size() != 2)
+        return false;
+    bool widthOk = false, heightOk = false;
+    const int width = sides[0].toInt(&widthOk);
+    const int height = sides[1].toInt(&heightOk);
+    if (!widthOk || !heightOk || width < 1 || height < 1 || width > kMaxChartSide_px || height > kMaxChartSide_px)
+        return false;
+    *size = QSize(width, height);
+    return true;
+}
+
+bool is_chart_file_name(const QString& path) {
+    return ends_with(path, ".png") || ends_with(path, ".svg");
+}
+
+std::string write_chart(const MagneticModel& model, float year, const QString& path, QSize size) {
+    if (!is_chart_file_name(path))
+        return why(path, QStringLiteral("the name must end in .png or .svg"));
+    chart::ChartOptions options;
+    options.size = size;
+    if (!ends_with(path, ".svg")) {
+        QImage image = chart::drawChart(model, year, 1.0, options);
+        if (image.isNull())
+            return why(path, QStringLiteral("the chart could not be drawn"));
+        QBuffer png;
+        png.open(QIODevice::WriteOnly);
+        if (!image.save(&png, "PNG"))
+            return why(path, QStringLiteral("the chart could not be encoded"));
+        return save(path, png.data());
+    }
+    // The same chart as the window's, its lines, labels and caption as SVG drawing over the
+    // ground (sea, land and the shaded zones, which are washed in pixel by pixel) as an image.
+    QBuffer svgText;
+    svgText.open(QIODevice::WriteOnly);
+    QSvgGenerator generator;
+    generator.setOutputDevice(&svgText);
+    generator.setSize(size);
+    generator.setViewBox(QRect(QPoint(0, 0), size));
+    generator.setTitle(chart::chartCaption(QString::fromLatin1(model.name()), year));
+    generator.setDescription(QStringLiteral("World chart of magnetic declination, drawn by declimap"));
+    QPainter painter;
+    if (!painter.begin(&generator))
+        return why(path, QStringLiteral("the chart could not be drawn"));
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    const bool drawn = chart::drawChartOn(painter, model, year, kSvgPixelRatio, options);
+    painter.end();
+    if (!drawn)
+        return why(path, QStringLiteral("the chart could not be drawn"));
+    // The generator states the size in millimetres, which a reader turns back into pixels with
+    // rounding of its own; in pixels it is the size asked, exactly.
+    QByteArray text = svgText.data();
+    static const QRegularExpression millimetres(QStringLiteral("<svg width=\"[0-9.]+mm\" height=\"[0-9.]+mm\""));
+    const QRegularExpressionMatch match = millimetres.match(QString::fromLatin1(text.left(512)));
+    if (match.hasMatch()) {
+        text.replace(match.capturedStart(), match.capturedLength(),
+                     QStringLiteral("<svg width=\"%1\" height=\"%2\"").arg(size.width()).arg(size.height()).toLatin1());
+    }
+    return save(path, text);
+}
+
+std::string write_isogones(const MagneticModel& model, float year, double step_deg, const QString& path) {
+    const IsogoneMap map = traceIsogones(model, year, step_deg);
+    const std::string json = isogonesGeoJson(map, model.name(), year);
+    return save(path, QByteArray::fromStdString(json));
+}
+
+}  // namespace cli

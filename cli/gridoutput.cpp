@@ -1,0 +1,69 @@
+#include "cli/gridoutput.h"
+
+#include "cli/batch.h"
+
+#include <cmath>
+
+namespace cli {
+
+namespace {
+
+std::string number(double value, int precision) {
+    char text[kMaxResultChars];
+    // Through float, as every number the command line prints; enough for angles in degrees.
+    char* end = write_number(text, static_cast<float>(value), precision);
+    return std::string(text, end);
+}
+
+}  // namespace
+
+std::string grid_lines(const grid::GridPoint& point, float declination_deg, int precision, bool all) {
+    const double gma_deg = grid::gridMagneticAngle_deg(declination_deg, point.convergence_deg);
+    const std::string zone = grid::zoneName(point);
+    if (all) {
+        // One word a column: "UPS N" becomes "UPS-N".
+        const std::string zone_column = point.zone == grid::kUpsZone ? (point.north ? "UPS-N" : "UPS-S") : zone;
+        return number(declination_deg, precision) + ' ' + number(point.convergence_deg, precision) + ' ' +
+               number(gma_deg, precision) + ' ' + zone_column + ' ' + point.mgrs + '\n';
+    }
+    auto line = [&](const char* name, double value, const char* subject, const char* reference) {
+        return std::string(name) + ' ' + number(value, precision) + " (" +
+               grid::angleBetweenNorthsText(value, subject, reference) + ")\n";
+    };
+    return "zone " + zone + '\n' + line("convergence", point.convergence_deg, "grid north", "true north") +
+           line("declination", declination_deg, "magnetic north", "true north") +
+           line("grid-magnetic angle", gma_deg, "magnetic north", "grid north") + "mgrs " + point.mgrs + '\n';
+}
+
+bool parse_north(std::string_view text, grid::North* north) {
+    if (text == "true")
+        *north = grid::North::True;
+    else if (text == "grid")
+        *north = grid::North::Grid;
+    else if (text == "magnetic")
+        *north = grid::North::Magnetic;
+    else
+        return false;
+    return true;
+}
+
+std::string bearing_lines(double bearing, grid::North from, grid::AngleUnit unit, double declination_deg,
+                          double convergence_deg, int precision) {
+    struct Named {
+        const char* name;
+        grid::North north;
+    };
+    const Named norths[] = {
+        {"true", grid::North::True}, {"grid", grid::North::Grid}, {"magnetic", grid::North::Magnetic}};
+    std::string lines;
+    for (const Named& to : norths) {
+        double value = grid::convertBearing(bearing, from, to.north, unit, declination_deg, convergence_deg);
+        // A bearing just short of the full circle rounds up to it: shown as 0, as a compass does.
+        if (std::abs(value - grid::circle(unit)) < 0.5 * std::pow(10.0, -precision))
+            value = 0;
+        lines += std::string(to.name) + ' ' + number(value, precision) + '\n';
+    }
+    return lines;
+}
+
+}  // namespace cli
