@@ -3,7 +3,9 @@
 # model's, then the ratio of the declination service to the floor of reading the file; the
 # command line's batch in places a second; the chart's, then the ratio of drawing it at 1x to
 # evaluating the model at every chart pixel; the dialog's, from a year picked (or, in the model
-# library, a date) to the new chart on screen, at scale factors 1 and 2, and its start.
+# library, a date) to the new chart on screen, at scale factors 1 and 2, and its start; the grid
+# values of a place and the isogones of the world every degree; a keystroke to the
+# three-norths diagram painted, at 1x and 2x.
 #   bench/run.sh [build-dir]     (default: build-bench next to the sources)
 # Needs what tools/deps.sh installs (cmake, ninja, libbenchmark-dev, and Qt for the chart).
 set -euo pipefail
@@ -13,15 +15,18 @@ build=${1:-$src/build-bench}
 repetitions=${REPETITIONS:-10}
 
 cmake -S "$src" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DDECLIMAP_BENCH=ON -DDECLIMAP_WITH_QT=ON >/dev/null
-cmake --build "$build" --target bench_model bench_cli bench_chart bench_dialog >/dev/null
+cmake --build "$build" --target bench_model bench_cli bench_chart bench_dialog bench_grid bench_norths >/dev/null
 
 model_json=$(mktemp)
 cli_json=$(mktemp)
 chart_json=$(mktemp)
 dialog_json=$(mktemp)
 dialog2_json=$(mktemp)
-trap 'rm -f "$model_json" "$cli_json" "$chart_json" "$dialog_json" "$dialog2_json"' EXIT
-for bench in model cli chart; do
+grid_json=$(mktemp)
+norths_json=$(mktemp)
+norths2_json=$(mktemp)
+trap 'rm -f "$model_json" "$cli_json" "$chart_json" "$dialog_json" "$dialog2_json" "$grid_json" "$norths_json" "$norths2_json"' EXIT
+for bench in model cli chart grid; do
   json_var=${bench}_json
   "$build/bench/bench_$bench" --benchmark_repetitions="$repetitions" \
     --benchmark_report_aggregates_only=true --benchmark_min_time=0.2 \
@@ -35,7 +40,17 @@ for scale in 1 2; do
     --benchmark_format=json >"$json" 2>/dev/null
 done
 
-python3 - "$model_json" "$cli_json" "$chart_json" "$dialog_json" "$dialog2_json" <<'PY'
+# The map-and-compass panel: a keystroke to the three-norths diagram painted, at 1x and 2x.
+for scale in 1 2; do
+  json=$norths_json
+  [ "$scale" = 1 ] || json=$norths2_json
+  QT_SCALE_FACTOR=$scale "$build/bench/bench_norths" --benchmark_repetitions="$repetitions" \
+    --benchmark_report_aggregates_only=true --benchmark_min_time=0.2 \
+    --benchmark_format=json >"$json" 2>/dev/null
+done
+
+python3 - "$model_json" "$cli_json" "$chart_json" "$dialog_json" "$dialog2_json" \
+  "$grid_json" "$norths_json" "$norths2_json" <<'PY'
 import json, sys
 
 def medians(path):
@@ -71,4 +86,12 @@ print("|---|---:|")
 for scale, path in (("1x", sys.argv[4]), ("2x", sys.argv[5])):
     for name, b in medians(path).items():
         print(f"| {name} at {scale} | {b['real_time']:.2f} |")
+
+print("\n| grid benchmark | median |")
+print("|---|---:|")
+for name, b in medians(sys.argv[6]).items():
+    print(f"| {name} | {b['real_time']:.3f} {b['time_unit']} |")
+for scale, path in (("1x", sys.argv[7]), ("2x", sys.argv[8])):
+    for name, b in medians(path).items():
+        print(f"| {name} at {scale} | {b['real_time']:.3f} {b['time_unit']} |")
 PY

@@ -33,6 +33,7 @@
 #include "ui/livechart.h"
 #include "ui/loadfailure.h"
 #include "model/modellibrary.h"
+#include "ui/northspanel.h"
 #include "ui/modelyears.h"
 
 Coord coord;
@@ -68,6 +69,8 @@ const QColor kLightBaseColor(Qt::white);
 // not grow beyond it (nothing would fill the space).
 constexpr QSize kDesignedSize(845, 448);
 constexpr QSize kMinimumSize(845, 440);
+// The map-and-compass panel's place in the side column, under the date row.
+const QRect kNorthsPanelRect(590, 155, 250, 293);
 
 // Qt 6 widgets have no colour setters: a widget's text is drawn in its palette's foreground
 // role (Text for a line edit, WindowText for a label), its fill in its background role.
@@ -207,6 +210,10 @@ DeclinaisonForm::DeclinaisonForm(QWidget* parent, const char* name, bool modal, 
     DetailsLabel->setWordWrap(true);
     DetailsLabel->setTextFormat(Qt::PlainText);
 
+    northsPanel_ = new NorthsPanel(this);
+    northsPanel_->setObjectName(QStringLiteral("NorthsPanel"));
+    northsPanel_->setGeometry(kNorthsPanelRect);
+
     // The result and its details can be selected and copied. Keyboard selection would put the
     // labels in the tab order; a click gives them the keyboard instead.
     for (QLabel* copyable : {DeclinaisonLabel, DetailsLabel}) {
@@ -273,6 +280,7 @@ DeclinaisonForm::DeclinaisonForm(QWidget* parent, const char* name, bool modal, 
         setTabOrder(LongitudeLineEdit, DatePanel->dateEdit());
         setTabOrder(DatePanel->dateEdit(), AltitudeLineEdit);
     }
+    northsPanel_->placeInTabOrder(AltitudeLineEdit, QuitPushButton);
 
     init();
 }
@@ -397,6 +405,8 @@ void DeclinaisonForm::showDetails(float declination, float latitude, float longi
     DetailsLabel->setText(details);
     DeclinaisonLabel->setToolTip(details);
     DeclinaisonLabel->setAccessibleDescription(details);
+    if (northsPanel_)
+        northsPanel_->showPlace(latitude, longitude, declination, DeclinationText::source(modelName_, year));
 }
 
 void DeclinaisonForm::refuseAltitude() {
@@ -572,6 +582,10 @@ void DeclinaisonForm::showLibraryResult(float latitude, float longitude, float a
     DetailsLabel->setText(details);
     DeclinaisonLabel->setToolTip(details);
     DeclinaisonLabel->setAccessibleDescription(details);
+    if (northsPanel_)
+        northsPanel_->showPlace(latitude, longitude, declination,
+                                QString::fromLatin1(model.name()) % QStringLiteral(", ") %
+                                    DatePanel->date().toString(Qt::ISODate));
 }
 
 void DeclinaisonForm::markPlaceOnChart() {

@@ -21,6 +21,7 @@ struct LibraryModel;
 namespace ui {
 class DatePanel;
 }
+class NorthsPanel;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -115,6 +116,11 @@ private:
     // Computes and shows the result of the place for the date shown.
     void showLibraryResult(float latitude, float longitude, float altitude);
     std::unique_ptr<model::ModelLibrary> library_;
+
+    // ---- Map and compass (northspanel.h) ----
+    // In the side column: the three norths, the place's grid, and bearings between the norths;
+    // shown again with every result.
+    NorthsPanel* northsPanel_ = nullptr;
 };
 
 #endif

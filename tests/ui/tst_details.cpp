@@ -390,7 +390,8 @@ void TestDetails::datedDetailsText() {
 void TestDetails::detailsChild() {
     QVERIFY(createForm());
     const QList<QWidget*> children = form_->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
-    QCOMPARE(children.size(), 13);
+    // The twelve of the original form, the details and the map-and-compass panel.
+    QCOMPARE(children.size(), 14);
     auto* details = form_->findChild<QLabel*>(QStringLiteral("DetailsLabel"), Qt::FindDirectChildrenOnly);
     QVERIFY(details);
     QCOMPARE(details, form_->DetailsLabel);
@@ -410,12 +411,18 @@ void TestDetails::detailsChild() {
     QVERIFY(QTest::qWaitForWindowActive(form_.get()));
     form_->LatitudeLineEdit->setFocus();
     QList<QWidget*> visited;
-    for (int i = 0; i < 6; ++i) {
+    for (int i = 0; i < 9; ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         visited << QApplication::focusWidget();
     }
+    // The map-and-compass panel's bearing controls come between the altitude and Quit.
+    auto* panel = form_->findChild<QWidget*>(QStringLiteral("NorthsPanel"));
+    QVERIFY(panel);
     const QList<QWidget*> tabOrder = QList<QWidget*>()
                                      << form_->LongitudeLineEdit << form_->YearComboBox << form_->AltitudeLineEdit
+                                     << panel->findChild<QWidget*>(QStringLiteral("BearingLineEdit"))
+                                     << panel->findChild<QWidget*>(QStringLiteral("NorthComboBox"))
+                                     << panel->findChild<QWidget*>(QStringLiteral("UnitComboBox"))
                                      << form_->QuitPushButton << form_->LatitudeLineEdit << form_->LongitudeLineEdit;
     QCOMPARE(visited, tabOrder);
 }

@@ -1,0 +1,395 @@
+// The map-and-compass panel: the three norths drawn with their angles (measured on the drawing
+// at 1x and 2x), widened where they are too small to see apart, the grid in words, bearings
+// between the norths, and the dialog at Ben Nevis with today's model; readable under a dark
+// palette. With DECLIMAP_PICTURES set to a folder, the pictures are saved there to be looked at.
+#include <QtTest>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "grid/gridpoint.h"
+#include "model/geomag.h"
+#include "ui/declinaisonform.h"
+#include "ui/livechart.h"
+#include "ui/northsdiagram.h"
+#include "ui/northspanel.h"
+
+namespace {
+
+constexpr double kBenNevisLatitude = 56.7969;
+constexpr double kBenNevisLongitude = -5.0036;
+
+// The line colours of the drawing (northsdiagram.cpp), to find the lines' pixels by.
+const QColor kGridColour(0x1e, 0x46, 0xc8);
+const QColor kMagneticColour(0xb4, 0x14, 0x14);
+
+QPalette darkPalette() {
+    QPalette p;
+    const QColor window(0x2b, 0x2b, 0x2b), base(0x1e, 0x1e, 0x1e), text(0xe0, 0xe0, 0xe0);
+    for (auto role : {QPalette::Window, QPalette::Button, QPalette::AlternateBase})
+        p.setColor(role, window);
+    p.setColor(QPalette::Base, base);
+    for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        p.setColor(role, text);
+    return p;
+}
+
+// WCAG 2 relative luminance and contrast ratio (1 to 21); 4.5 is the least for body text.
+double luminance(const QColor& color) {
+    auto channel = [](double c) { return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
+    return 0.2126 * channel(color.redF()) + 0.7152 * channel(color.greenF()) + 0.0722 * channel(color.blueF());
+}
+
+double contrast(const QColor& a, const QColor& b) {
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// A widget drawn at a device pixel ratio, as a screen of that scale shows it.
+QImage render(QWidget* widget, qreal ratio) {
+    QImage image(widget->size() * ratio, QImage::Format_ARGB32);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::magenta);
+    widget->render(&image);
+    return image;
+}
+
+void savePicture(const QImage& image, const QString& name) {
+    const QString folder = qEnvironmentVariable("DECLIMAP_PICTURES");
+    if (!folder.isEmpty())
+        QVERIFY(image.save(QDir(folder).filePath(name)));
+}
+
+bool near(const QColor& a, const QColor& b, int tolerance) {
+    return std::abs(a.red() - b.red()) <= tolerance && std::abs(a.green() - b.green()) <= tolerance &&
+           std::abs(a.blue() - b.blue()) <= tolerance;
+}
+
+// The direction (degrees clockwise from up) of the pixels of a colour within a ring round the
+// diagram's origin, measured on the image: their mean direction. NaN when there are none.
+double measuredDirection(const QImage& image, const NorthsDiagram& diagram, const QColor& colour, double inner,
+                         double outer) {
+    const qreal ratio = image.devicePixelRatio();
+    const QPointF origin = diagram.origin() * ratio;
+    const double length = diagram.lineLength() * ratio;
+    double sumSin = 0, sumCos = 0;
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const double dx = x + 0.5 - origin.x(), dy = origin.y() - (y + 0.5);
+            const double r = std::hypot(dx, dy);
+            if (r < inner * length || r > outer * length || !near(image.pixelColor(x, y), colour, 12))
+                continue;
+            const double a = std::atan2(dx, dy);
+            sumSin += std::sin(a);
+            sumCos += std::cos(a);
+            ++count;
+        }
+    }
+    return count < 5 ? NAN : qRadiansToDegrees(std::atan2(sumSin, sumCos));
+}
+
+}  // namespace
+
+class NorthsPanelTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void layoutKeepsOrderAndWidensSmallAngles_data();
+    void layoutKeepsOrderAndWidensSmallAngles();
+    void anglesOnTheDrawing_data();
+    void anglesOnTheDrawing();
+    void gridTextNamesTheSides_data();
+    void gridTextNamesTheSides();
+    void bearingsThroughTheNorths_data();
+    void bearingsThroughTheNorths();
+    void dialogAtBenNevisToday();
+    void darkPalette();
+};
+
+void NorthsPanelTest::layoutKeepsOrderAndWidensSmallAngles_data() {
+    QTest::addColumn<double>("declination");
+    QTest::addColumn<double>("convergence");
+    QTest::addColumn<double>("grid");
+    QTest::addColumn<double>("magnetic");
+    QTest::addColumn<bool>("widened");
+    const double gap = NorthsLayout::kMinSeparation_deg;
+    QTest::newRow("wide apart, as they are") << 30.0 << -15.0 << -15.0 << 30.0 << false;
+    QTest::newRow("both small, opposite sides") << 1.0 << -0.5 << -gap << gap << true;
+    QTest::newRow("both west, magnetic nearer") << -1.1 << -1.68 << -2 * gap << -gap << true;
+    QTest::newRow("both east, grid nearer") << 40.0 << 2.0 << gap << 40.0 << true;
+    QTest::newRow("both east, far enough") << 40.0 << 20.0 << 20.0 << 40.0 << false;
+    QTest::newRow("the same angle") << 3.0 << 3.0 << gap << 2 * gap << true;
+    QTest::newRow("grid on true north goes away from magnetic") << -5.0 << 0.0 << gap << -gap << true;
+    QTest::newRow("all three together") << 0.0 << 0.0 << gap << 2 * gap << true;
+    QTest::newRow("far west") << -120.0 << 3.0 << gap << -120.0 << true;
+}
+
+void NorthsPanelTest::layoutKeepsOrderAndWidensSmallAngles() {
+    QFETCH(double, declination);
+    QFETCH(double, convergence);
+    QFETCH(double, grid);
+    QFETCH(double, magnetic);
+    QFETCH(bool, widened);
+    const NorthsLayout layout = NorthsLayout::of(declination, convergence);
+    QCOMPARE(layout.grid_deg, grid);
+    QCOMPARE(layout.magnetic_deg, magnetic);
+    QCOMPARE(layout.widened, widened);
+}
+
+void NorthsPanelTest::anglesOnTheDrawing_data() {
+    QTest::addColumn<double>("declination");
+    QTest::addColumn<double>("convergence");
+    QTest::addColumn<qreal>("ratio");
+    for (qreal ratio : {1.0, 1.5, 2.0}) {
+        const QByteArray tag = QByteArray::number(ratio);
+        QTest::newRow("wide, " + tag + "x") << 25.0 << -14.0 << ratio;
+        QTest::newRow("Ben Nevis-like, widened, " + tag + "x") << -1.1 << -1.68 << ratio;
+        QTest::newRow("east and west, " + tag + "x") << -33.0 << 2.5 << ratio;
+    }
+}
+
+// The lines are where the layout puts them: their direction measured on the picture.
+void NorthsPanelTest::anglesOnTheDrawing() {
+    QFETCH(double, declination);
+    QFETCH(double, convergence);
+    QFETCH(qreal, ratio);
+    NorthsDiagram diagram;
+    diagram.resize(250, 158);
+    diagram.setCaption(QStringLiteral("WMM-2025, 2026"));
+    diagram.setAngles(declination, convergence);
+    const QImage image = render(&diagram, ratio);
+    const NorthsLayout layout = diagram.layout();
+    // Between the arcs (at 0.32, 0.56 and 0.82 of the line), where only the lines pass.
+    const double magnetic = measuredDirection(image, diagram, kMagneticColour, 0.12, 0.28);
+    const double gridNorth = measuredDirection(image, diagram, kGridColour, 0.62, 0.78);
+    QVERIFY2(std::abs(magnetic - layout.magnetic_deg) < 1.0,
+             qPrintable(QStringLiteral("MN drawn at %1, laid out at %2").arg(magnetic).arg(layout.magnetic_deg)));
+    QVERIFY2(std::abs(gridNorth - layout.grid_deg) < 1.0,
+             qPrintable(QStringLiteral("GN drawn at %1, laid out at %2").arg(gridNorth).arg(layout.grid_deg)));
+    // Lines too close are drawn apart, and then never closer than the separation.
+    QVERIFY(std::abs(magnetic - gridNorth) > NorthsLayout::kMinSeparation_deg - 1.0);
+    QVERIFY(std::abs(gridNorth) > NorthsLayout::kMinSeparation_deg - 1.0 || !layout.widened);
+    savePicture(image, QStringLiteral("norths-%1-%2x.png")
+                           .arg(QString::fromLatin1(QTest::currentDataTag())
+                                    .section(QLatin1Char(','), 0, 0)
+                                    .replace(QLatin1Char(' '), QLatin1Char('-')))
+                           .arg(ratio));
+}
+
+void NorthsPanelTest::gridTextNamesTheSides_data() {
+    // Declination and place in the four quadrants of declination and convergence; the text
+    // worked by hand from the grid's convergence there.
+    QTest::addColumn<double>("latitude");
+    QTest::addColumn<double>("longitude");
+    QTest::addColumn<double>("declination");
+    QTest::newRow("grid W, declination W") << kBenNevisLatitude << kBenNevisLongitude << -4.0;
+    QTest::newRow("grid W, declination E") << kBenNevisLatitude << kBenNevisLongitude << 2.0;
+    QTest::newRow("grid E, declination W") << 45.0 << 5.0 << -3.0;
+    QTest::newRow("grid E, declination E") << 45.0 << 5.0 << 3.0;
+    QTest::newRow("southern hemisphere") << -33.87 << 151.21 << 12.8;
+}
+
+void NorthsPanelTest::gridTextNamesTheSides() {
+    QFETCH(double, latitude);
+    QFETCH(double, longitude);
+    QFETCH(double, declination);
+    grid::GridPoint point;
+    QVERIFY(grid::gridPoint(latitude, longitude, &point));
+    NorthsPanel panel;
+    panel.showPlace(latitude, longitude, declination, QStringLiteral("WMM-2025, 2026"));
+    const QStringList lines = panel.GridLabel->text().split(QLatin1Char('\n'));
+    QCOMPARE(lines.size(), 3);
+    QVERIFY(lines[0].startsWith(QStringLiteral("Zone ") + QString::fromStdString(grid::zoneName(point))));
+    auto words = [](double angle_deg) {
+        const long minutes = std::lround(std::abs(angle_deg) * 60);
+        return QStringLiteral("%1\u00b0%2\u2032 %3")
+            .arg(minutes / 60)
+            .arg(minutes % 60, 2, 10, QLatin1Char('0'))
+            .arg(angle_deg > 0 ? QLatin1Char('E') : QLatin1Char('W'));
+    };
+    QCOMPARE(lines[1], QStringLiteral("Grid north %1 of true north").arg(words(point.convergence_deg)));
+    QCOMPARE(lines[2],
+             QStringLiteral("Magnetic north %1 of grid north").arg(words(declination - point.convergence_deg)));
+    QCOMPARE(panel.NorthsDiagramWidget->layout().magnetic_deg < 0, declination < 0);
+    QCOMPARE(panel.NorthsDiagramWidget->layout().grid_deg < 0, point.convergence_deg < 0);
+
+    // No result: no place, nothing drawn but true north.
+    panel.showPlace(latitude, longitude, NAN, QString());
+    QCOMPARE(panel.GridLabel->text(), QString());
+    QVERIFY(!panel.NorthsDiagramWidget->hasAngles());
+}
+
+void NorthsPanelTest::bearingsThroughTheNorths_data() {
+    // Declination 5 E, convergence 2 W (worked by hand): true = magnetic + 5, grid = true + 2.
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("from");  // item: 0 true, 1 grid, 2 magnetic
+    QTest::addColumn<int>("unit");  // item: 0 degrees, 1 mils
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("from magnetic") << "100" << 2 << 0 << QStringLiteral("True: 105.0\u00b0\nGrid: 107.0\u00b0");
+    QTest::newRow("from true, across north")
+        << "2" << 0 << 0 << QStringLiteral("Grid: 4.0\u00b0\nMagnetic: 357.0\u00b0");
+    QTest::newRow("from grid, across north")
+        << "359" << 1 << 0 << QStringLiteral("True: 357.0\u00b0\nMagnetic: 352.0\u00b0");
+    QTest::newRow("just short of north reads 0")
+        << "355.02" << 2 << 0 << QStringLiteral("True: 0.0\u00b0\nGrid: 2.0\u00b0");
+    // 5 degrees = 88.9 mils, 2 degrees = 35.6 mils.
+    QTest::newRow("mils from grid") << "3200" << 1 << 1 << QStringLiteral("True: 3164 mils\nMagnetic: 3076 mils");
+    QTest::newRow("out of range") << "361" << 0 << 0 << QStringLiteral("Type a bearing from 0 to 360\u00b0.");
+    QTest::newRow("mils out of range") << "6500" << 0 << 1 << QStringLiteral("Type a bearing from 0 to 6400 mils.");
+    QTest::newRow("nothing typed") << "" << 0 << 0 << QStringLiteral("Type a bearing from 0 to 360\u00b0.");
+}
+
+void NorthsPanelTest::bearingsThroughTheNorths() {
+    QFETCH(QString, typed);
+    QFETCH(int, from);
+    QFETCH(int, unit);
+    QFETCH(QString, shown);
+    QLocale::setDefault(QLocale::c());
+    NorthsPanel panel;
+    // A place where grid north lies 2 degrees west of true north, within 0.001 (GeoConvert
+    // -c gives -2.00052 at 63 N, 0.755 E); the panel takes the grid unit's convergence there.
+    const double latitude = 63.0, longitude = 0.755;
+    grid::GridPoint point;
+    QVERIFY(grid::gridPoint(latitude, longitude, &point));
+    QVERIFY2(std::abs(point.convergence_deg + 2.0) < 1e-3, qPrintable(QString::number(point.convergence_deg)));
+    panel.showPlace(latitude, longitude, 5.0, QString());
+    panel.NorthComboBox->setCurrentIndex(from);
+    panel.UnitComboBox->setCurrentIndex(unit);
+    // Typed key by key, as a user does.
+    panel.BearingLineEdit->clear();
+    QTest::keyClicks(panel.BearingLineEdit, typed);
+    QCOMPARE(panel.BearingLineEdit->text(), typed);
+    if (!shown.contains(QLatin1Char(':'))) {
+        QCOMPARE(panel.BearingsLabel->text(), shown);
+        return;
+    }
+    // The numbers within a last decimal, which the convergence's 0.0005 may move.
+    const QStringList got = panel.BearingsLabel->text().split(QLatin1Char('\n'));
+    const QStringList want = shown.split(QLatin1Char('\n'));
+    QCOMPARE(got.size(), want.size());
+    const double slack = unit == 1 ? 1.0 : 0.1;
+    for (int k = 0; k < got.size(); ++k) {
+        QCOMPARE(got[k].section(QLatin1Char(':'), 0, 0), want[k].section(QLatin1Char(':'), 0, 0));
+        auto number = [](const QString& s) {
+            return s.section(QLatin1Char(' '), 1, 1).remove(QChar(0x00b0)).toDouble();
+        };
+        const double difference =
+            std::abs(std::remainder(number(got[k]) - number(want[k]), unit == 1 ? 6400.0 : 360.0));
+        QVERIFY2(difference <= slack + 1e-9, qPrintable(got[k] + QStringLiteral(" vs ") + want[k]));
+    }
+}
+
+// Ben Nevis with today's model in today's year: the dialog's panel gives the grid-magnetic
+// angle with its side and draws it.
+void NorthsPanelTest::dialogAtBenNevisToday() {
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QVERIFY(
+        QFile::copy(QStringLiteral(DECLIMAP_MODELS_DIR "/WMM2025/WMM.COF"), dir.filePath(QStringLiteral("WMM.COF"))));
+    const QString previous = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(dir.path()));
+    {
+        DeclinaisonForm form;
+        form.LatitudeLineEdit->setText(QStringLiteral("56.7969"));
+        form.LongitudeLineEdit->setText(QStringLiteral("-5.0036"));
+        auto* panel = form.findChild<NorthsPanel*>(QStringLiteral("NorthsPanel"));
+        QVERIFY(panel);
+        QCOMPARE(panel->geometry(), QRect(590, 155, 250, 293));
+        QCOMPARE(form.maximumSize(), QSize(845, 448));
+
+        const float year = form.YearComboBox->currentText().toFloat();
+        const float declination = calcul_decliner(56.7969f, -5.0036f, year, 0.0f);
+        grid::GridPoint point;
+        QVERIFY(grid::gridPoint(56.7969f, -5.0036f, &point));
+        const double angle = double(declination) - point.convergence_deg;
+        const long minutes = std::lround(std::abs(angle) * 60);
+        const QString expected = QStringLiteral("Magnetic north %1\u00b0%2\u2032 %3 of grid north")
+                                     .arg(minutes / 60)
+                                     .arg(minutes % 60, 2, 10, QLatin1Char('0'))
+                                     .arg(angle > 0 ? QLatin1Char('E') : QLatin1Char('W'));
+        QVERIFY2(panel->GridLabel->text().contains(expected),
+                 qPrintable(panel->GridLabel->text() + QStringLiteral(" / ") + expected));
+        QVERIFY(panel->GridLabel->text().startsWith(QStringLiteral("Zone 30V")));
+        QVERIFY(panel->NorthsDiagramWidget->hasAngles());
+        QCOMPARE(panel->NorthsDiagramWidget->layout().magnetic_deg < panel->NorthsDiagramWidget->layout().grid_deg,
+                 angle < 0);
+
+        // The panel's controls follow the altitude in the tab order, before Quit.
+        QList<QWidget*> order;
+        for (QWidget* w = form.AltitudeLineEdit->nextInFocusChain(); w != form.AltitudeLineEdit;
+             w = w->nextInFocusChain()) {
+            if (w->focusPolicy() & Qt::TabFocus)
+                order << w;
+            if (w == form.QuitPushButton)
+                break;
+        }
+        const QList<QWidget*> expectedOrder = {panel->BearingLineEdit, panel->NorthComboBox, panel->UnitComboBox,
+                                               form.QuitPushButton};
+        QCOMPARE(order, expectedOrder);
+        for (QWidget* control :
+             std::initializer_list<QWidget*>{panel->NorthsDiagramWidget, panel->GridLabel, panel->BearingLineEdit,
+                                             panel->NorthComboBox, panel->UnitComboBox, panel->BearingsLabel})
+            QVERIFY2(!control->accessibleName().isEmpty(), qPrintable(control->objectName()));
+
+        QTest::keyClicks(panel->BearingLineEdit, QStringLiteral("90"));
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        // The pictures show the chart of the model read, once it is drawn.
+        const LiveChart* chart = form.MondePixMapLabel->findChild<LiveChart*>();
+        QVERIFY(chart);
+        QTRY_VERIFY_WITH_TIMEOUT(chart->chartsShown() > 0, 60000);
+        for (qreal ratio : {1.0, 2.0})
+            savePicture(render(&form, ratio), QStringLiteral("dialog-ben-nevis-%1x.png").arg(ratio));
+    }
+    QDir::setCurrent(previous);
+}
+
+// Under a dark desktop palette the panel keeps the dialog's light face: its texts and lines
+// keep their contrast.
+void NorthsPanelTest::darkPalette() {
+    const QPalette before = QApplication::palette();
+    QApplication::setPalette(::darkPalette());
+    {
+        NorthsPanel panel;
+        panel.resize(250, 293);
+        panel.showPlace(kBenNevisLatitude, kBenNevisLongitude, -1.1, QStringLiteral("WMM-2025, 2026"));
+        QTest::keyClicks(panel.BearingLineEdit, QStringLiteral("45"));
+        for (qreal ratio : {1.0, 2.0}) {
+            const QImage image = render(&panel, ratio);
+            savePicture(image, QStringLiteral("norths-panel-dark-%1x.png").arg(ratio));
+            // In the grid's text and in the drawing: the lightest and the darkest pixel.
+            for (QWidget* part :
+                 std::initializer_list<QWidget*>{panel.GridLabel, panel.NorthsDiagramWidget, panel.BearingsLabel}) {
+                const QRect area(part->geometry().topLeft() * ratio, part->size() * ratio);
+                QColor lightest(Qt::black), darkest(Qt::white);
+                for (int y = area.top(); y <= area.bottom(); ++y) {
+                    for (int x = area.left(); x <= area.right(); ++x) {
+                        const QColor c = image.pixelColor(x, y);
+                        if (luminance(c) > luminance(lightest))
+                            lightest = c;
+                        if (luminance(c) < luminance(darkest))
+                            darkest = c;
+                    }
+                }
+                QVERIFY2(contrast(lightest, darkest) >= 7.0, qPrintable(part->objectName()));
+                QVERIFY2(luminance(lightest) > 0.6, qPrintable(part->objectName()));  // a light face
+            }
+        }
+    }
+    QApplication::setPalette(before);
+}
+
+QTEST_MAIN(NorthsPanelTest)
+#include "tst_northspanel.moc"

@@ -1,0 +1,63 @@
+// The three norths as topographic maps draw them in their margin: a star on the line to true
+// north, a line to grid north (GN) and a half-arrow to magnetic north (MN), each angle written
+// beside its arc. Angles too small to see apart are widened, as maps do, and the drawing says so.
+#ifndef DECLIMAP_UI_NORTHSDIAGRAM_H
+#define DECLIMAP_UI_NORTHSDIAGRAM_H
+
+#include <QPointF>
+#include <QString>
+#include <QWidget>
+
+class QPaintEvent;
+
+// Where the diagram draws its lines: directions in degrees clockwise from straight up (east
+// positive, as the angles are), true north always straight up.
+struct NorthsLayout {
+    double grid_deg = 0;
+    double magnetic_deg = 0;
+    bool widened = false;  // some line is drawn away from its true direction to be seen apart
+
+    // Lines closer than this are drawn this far apart, each away from true north when it can
+    // be, the order of the three kept; degrees.
+    static constexpr double kMinSeparation_deg = 15.0;
+
+    // The layout of the angles, degrees east of true north, in (-180, 180]:
+    //   declination_deg  true north to magnetic north
+    //   convergence_deg  true north to grid north
+    static NorthsLayout of(double declination_deg, double convergence_deg);
+};
+
+class NorthsDiagram : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit NorthsDiagram(QWidget* parent = nullptr);
+
+    // The angles to draw, degrees east of true north; each call repaints.
+    void setAngles(double declination_deg, double convergence_deg);
+    // No place: only the line to true north.
+    void clearAngles();
+    // A line under the drawing naming what it shows (the model and year).
+    void setCaption(const QString& caption);
+
+    bool hasAngles() const { return hasAngles_; }
+    NorthsLayout layout() const { return layout_; }
+    // The point the lines start from and their length, in the widget's coordinates.
+    QPointF origin() const;
+    double lineLength() const;
+
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    bool hasAngles_ = false;
+    double declination_deg_ = 0;
+    double convergence_deg_ = 0;
+    NorthsLayout layout_;
+    QString caption_;
+};
+
+#endif

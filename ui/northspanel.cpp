@@ -1,0 +1,236 @@
+#include "ui/northspanel.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPalette>
+#include <QSignalBlocker>
+#include <QStringList>
+
+#include <algorithm>
+
+#include <cmath>
+
+#include "grid/bearing.h"
+#include "grid/gridpoint.h"
+#include "ui/decimalinput.h"
+#include "ui/declinationtext.h"
+#include "ui/northsdiagram.h"
+
+namespace {
+
+// The panel's own layout, logical pixels from its top-left corner: 250 wide.
+constexpr int kWidth = 250;
+const QRect kDiagramRect(0, 0, kWidth, 158);
+const QRect kGridRect(0, 161, kWidth, 54);
+const QRect kBearingRect(0, 218, 70, 22);
+const QRect kNorthRect(74, 218, 92, 22);
+const QRect kUnitRect(170, 218, 80, 22);
+const QRect kBearingsRect(0, 243, kWidth, 46);
+
+// Decimals of a bearing shown: a tenth of a degree, a whole mil (a mil is 0.056 degrees).
+constexpr int kDegreeDecimals = 1;
+constexpr int kMilDecimals = 0;
+
+// The dialog keeps a light face under every desktop palette (see the form); so does the panel.
+const QColor kLightWindow(0xef, 0xef, 0xef);
+
+// The choices of the two lists, in the order of their items.
+constexpr grid::North kNorths[] = {grid::North::True, grid::North::Grid, grid::North::Magnetic};
+constexpr grid::AngleUnit kUnits[] = {grid::AngleUnit::Degrees, grid::AngleUnit::Mils};
+
+// "30VUH7763396568" as it is read out: "30V UH 77633 96568".
+QString spacedMgrs(const std::string& mgrs) {
+    const QString text = QString::fromStdString(mgrs);
+    const int digits = int(text.size()) - (text.size() > 5 && text[0].isDigit() ? 5 : 3);
+    if (digits < 0 || digits % 2 != 0)
+        return text;
+    const int head = int(text.size()) - digits;
+    QString spaced = text.left(head - 2) + QLatin1Char(' ') + text.mid(head - 2, 2);
+    if (digits > 0)
+        spaced += QLatin1Char(' ') + text.mid(head, digits / 2) + QLatin1Char(' ') + text.mid(head + digits / 2);
+    return spaced;
+}
+
+}  // namespace
+
+NorthsPanel::NorthsPanel(QWidget* parent) : QWidget(parent) {
+    {
+        QPalette light = palette();
+        light.setColor(QPalette::Window, kLightWindow);
+        light.setColor(QPalette::Base, Qt::white);
+        light.setColor(QPalette::Button, kLightWindow);
+        for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+            light.setColor(role, Qt::black);
+        light.setColor(QPalette::Mid, QColor(0xa0, 0xa0, 0xa0));
+        setPalette(light);
+    }
+
+    NorthsDiagramWidget = new NorthsDiagram(this);
+    NorthsDiagramWidget->setObjectName(QStringLiteral("NorthsDiagramWidget"));
+    NorthsDiagramWidget->setGeometry(kDiagramRect);
+
+    GridLabel = new QLabel(this);
+    GridLabel->setObjectName(QStringLiteral("GridLabel"));
+    GridLabel->setGeometry(kGridRect);
+    GridLabel->setTextFormat(Qt::PlainText);
+    GridLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    GridLabel->setWordWrap(true);
+    GridLabel->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    GridLabel->setFocusPolicy(Qt::ClickFocus);
+    QFont smaller = GridLabel->font();
+    smaller.setPointSizeF(std::max(7.0, smaller.pointSizeF() - 1.0));
+    GridLabel->setFont(smaller);
+
+    BearingLineEdit = new QLineEdit(this);
+    BearingLineEdit->setObjectName(QStringLiteral("BearingLineEdit"));
+    BearingLineEdit->setGeometry(kBearingRect);
+    BearingLineEdit->setValidator(new DecimalValidator(writesDecimalComma(QLocale()), BearingLineEdit));
+
+    NorthComboBox = new QComboBox(this);
+    NorthComboBox->setObjectName(QStringLiteral("NorthComboBox"));
+    NorthComboBox->setGeometry(kNorthRect);
+
+    UnitComboBox = new QComboBox(this);
+    UnitComboBox->setObjectName(QStringLiteral("UnitComboBox"));
+    UnitComboBox->setGeometry(kUnitRect);
+
+    BearingsLabel = new QLabel(this);
+    BearingsLabel->setObjectName(QStringLiteral("BearingsLabel"));
+    BearingsLabel->setGeometry(kBearingsRect);
+    BearingsLabel->setTextFormat(Qt::PlainText);
+    BearingsLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    BearingsLabel->setWordWrap(true);
+    BearingsLabel->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    BearingsLabel->setFocusPolicy(Qt::ClickFocus);
+
+    languageChange();
+
+    connect(BearingLineEdit, &QLineEdit::textChanged, this, &NorthsPanel::convertBearing);
+    // A read-only QComboBox tells of a pick only through its index.
+    connect(NorthComboBox, &QComboBox::currentIndexChanged, this, &NorthsPanel::convertBearing);
+    connect(UnitComboBox, &QComboBox::currentIndexChanged, this, &NorthsPanel::convertBearing);
+
+    setTabOrder(BearingLineEdit, NorthComboBox);
+    setTabOrder(NorthComboBox, UnitComboBox);
+}
+
+void NorthsPanel::placeInTabOrder(QWidget* before, QWidget* after) {
+    setTabOrder(before, BearingLineEdit);
+    setTabOrder(BearingLineEdit, NorthComboBox);
+    setTabOrder(NorthComboBox, UnitComboBox);
+    setTabOrder(UnitComboBox, after);
+}
+
+void NorthsPanel::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LanguageChange)
+        languageChange();
+    QWidget::changeEvent(event);
+}
+
+void NorthsPanel::languageChange() {
+    const int north = std::max(0, NorthComboBox->currentIndex());
+    const int unit = std::max(0, UnitComboBox->currentIndex());
+    {
+        // Refilling the lists moves their index; that is no pick by the user.
+        const QSignalBlocker quietNorth(NorthComboBox);
+        const QSignalBlocker quietUnit(UnitComboBox);
+        NorthComboBox->clear();
+        NorthComboBox->addItems({tr("from true"), tr("from grid"), tr("from magnetic")});
+        NorthComboBox->setCurrentIndex(north);
+        UnitComboBox->clear();
+        UnitComboBox->addItems({tr("degrees"), tr("mils")});
+        UnitComboBox->setCurrentIndex(unit);
+    }
+    BearingLineEdit->setPlaceholderText(tr("bearing"));
+    NorthsDiagramWidget->setAccessibleName(tr("The three norths"));
+    GridLabel->setAccessibleName(tr("Map grid"));
+    BearingLineEdit->setAccessibleName(tr("Bearing"));
+    BearingLineEdit->setAccessibleDescription(
+        tr("a bearing to convert, in the unit and from the north chosen beside it"));
+    NorthComboBox->setAccessibleName(tr("Bearing measured from"));
+    UnitComboBox->setAccessibleName(tr("Bearing unit"));
+    BearingsLabel->setAccessibleName(tr("The bearing from the other norths"));
+    showGridText();
+    convertBearing();
+}
+
+void NorthsPanel::showPlace(double latitude_deg, double longitude_deg, double declination_deg, const QString& caption) {
+    grid::GridPoint point;
+    hasPlace_ = std::isfinite(declination_deg) && grid::gridPoint(latitude_deg, longitude_deg, &point);
+    if (hasPlace_) {
+        declination_deg_ = declination_deg;
+        convergence_deg_ = point.convergence_deg;
+        zone_ = QString::fromStdString(grid::zoneName(point));
+        mgrs_ = spacedMgrs(point.mgrs);
+        NorthsDiagramWidget->setAngles(declination_deg_, convergence_deg_);
+    } else {
+        NorthsDiagramWidget->clearAngles();
+    }
+    NorthsDiagramWidget->setCaption(hasPlace_ ? caption : QString());
+    showGridText();
+    convertBearing();
+}
+
+void NorthsPanel::showGridText() {
+    if (!hasPlace_) {
+        GridLabel->clear();
+        NorthsDiagramWidget->setAccessibleDescription(QString());
+        return;
+    }
+    const double gridMagnetic_deg = grid::gridMagneticAngle_deg(declination_deg_, convergence_deg_);
+    const bool gridMagneticNone = grid::degreesMinutes(gridMagnetic_deg).side == ' ';
+    const bool convergenceNone = grid::degreesMinutes(convergence_deg_).side == ' ';
+    const QString gridLine = convergenceNone
+                                 ? tr("Grid north on true north")
+                                 : tr("Grid north %1 of true north").arg(DeclinationText::angle(convergence_deg_));
+    const QString angleLine = gridMagneticNone
+                                  ? tr("Magnetic north on grid north")
+                                  : tr("Magnetic north %1 of grid north").arg(DeclinationText::angle(gridMagnetic_deg));
+    const QString text =
+        tr("Zone %1 \u00b7 MGRS %2").arg(zone_, mgrs_) + QLatin1Char('\n') + gridLine + QLatin1Char('\n') + angleLine;
+    GridLabel->setText(text);
+    // The drawing in words, for those who do not see it.
+    const QString declinationLine = tr("Magnetic north %1 of true north").arg(DeclinationText::angle(declination_deg_));
+    NorthsDiagramWidget->setAccessibleDescription(gridLine + QLatin1String("; ") + declinationLine +
+                                                  QLatin1String("; ") + angleLine);
+}
+
+void NorthsPanel::convertBearing() {
+    const grid::North from = kNorths[std::max(0, NorthComboBox->currentIndex())];
+    const grid::AngleUnit unit = kUnits[std::max(0, UnitComboBox->currentIndex())];
+    const bool mils = unit == grid::AngleUnit::Mils;
+    // The validator lets a comma stand for the point where the desktop writes one.
+    QString typed = BearingLineEdit->text().trimmed();
+    const auto* validator = dynamic_cast<const DecimalValidator*>(BearingLineEdit->validator());
+    if (validator && validator->acceptsComma())
+        typed.replace(QLatin1Char(','), QLatin1Char('.'));
+    double bearing = 0;
+    const QString range = mils ? tr("Type a bearing from 0 to 6400 mils.") : tr("Type a bearing from 0 to 360\u00b0.");
+    if (typed.isEmpty() || !grid::parseBearing(typed.toStdString(), unit, &bearing)) {
+        BearingsLabel->setText(range);
+        return;
+    }
+    if (!hasPlace_) {
+        BearingsLabel->setText(tr("No place to convert the bearing at."));
+        return;
+    }
+    const int decimals = mils ? kMilDecimals : kDegreeDecimals;
+    auto shown = [&](grid::North to) {
+        double value = grid::convertBearing(bearing, from, to, unit, declination_deg_, convergence_deg_);
+        // Just short of the full circle rounds to it: written as 0, as a compass reads.
+        if (grid::circle(unit) - value < 0.5 * std::pow(10.0, -decimals))
+            value = 0;
+        const QString number = QLocale().toString(value, 'f', decimals);
+        return mils ? tr("%1 mils").arg(number) : tr("%1\u00b0").arg(number);
+    };
+    const QString names[] = {tr("True"), tr("Grid"), tr("Magnetic")};
+    QStringList lines;
+    for (int k = 0; k < 3; ++k) {
+        if (kNorths[k] != from)
+            lines << tr("%1: %2").arg(names[k], shown(kNorths[k]));
+    }
+    BearingsLabel->setText(lines.join(QLatin1Char('\n')));
+}

@@ -1,0 +1,61 @@
+// The dialog's side panel for map and compass: the three norths drawn as a map's margin draws
+// them, the place's grid zone, convergence, grid-magnetic angle and MGRS reference in words,
+// and a bearing typed from one north read from the other two, in degrees or mils.
+#ifndef DECLIMAP_UI_NORTHSPANEL_H
+#define DECLIMAP_UI_NORTHSPANEL_H
+
+#include <QString>
+#include <QWidget>
+
+class NorthsDiagram;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+
+class NorthsPanel : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit NorthsPanel(QWidget* parent = nullptr);
+
+    // Shows a place and the declination computed there:
+    //   latitude_deg, longitude_deg  degrees, north and east positive
+    //   declination_deg              degrees east of true north; not finite: no place shown
+    //   caption                      what the result comes from ("WMM-2025, 2026")
+    // Grid values are the grid unit's; the grid-magnetic angle is composed here.
+    void showPlace(double latitude_deg, double longitude_deg, double declination_deg, const QString& caption);
+
+    // Puts the panel's controls into the window's tab order between two of its widgets.
+    void placeInTabOrder(QWidget* before, QWidget* after);
+
+    // Owned by the panel through Qt's parent-child ownership; in the order created.
+    NorthsDiagram* NorthsDiagramWidget;
+    QLabel* GridLabel;
+    QLineEdit* BearingLineEdit;
+    QComboBox* NorthComboBox;
+    QComboBox* UnitComboBox;
+    QLabel* BearingsLabel;
+
+public slots:
+    // Reads the bearing typed and shows it from the other two norths.
+    void convertBearing();
+
+protected slots:
+    // Sets every visible text.
+    virtual void languageChange();
+
+protected:
+    void changeEvent(QEvent* event) override;
+
+private:
+    // The grid's words for the place shown, or empty ones when none is.
+    void showGridText();
+
+    bool hasPlace_ = false;
+    double declination_deg_ = 0;
+    double convergence_deg_ = 0;
+    QString zone_;
+    QString mgrs_;
+};
+
+#endif
