@@ -18,8 +18,10 @@
 #include <memory>
 #include <vector>
 
+#include "grid/bearing.h"
 #include "grid/gridpoint.h"
 #include "model/geomag.h"
+#include "ui/datepanel.h"
 #include "ui/declinaisonform.h"
 #include "ui/livechart.h"
 #include "ui/northsdiagram.h"
@@ -115,6 +117,7 @@ private slots:
     void bearingsThroughTheNorths_data();
     void bearingsThroughTheNorths();
     void dialogAtBenNevisToday();
+    void dialogInTheModelLibrary();
     void darkPalette();
 };
 
@@ -354,6 +357,35 @@ void NorthsPanelTest::dialogAtBenNevisToday() {
             savePicture(render(&form, ratio), QStringLiteral("dialog-ben-nevis-%1x.png").arg(ratio));
     }
     QDir::setCurrent(previous);
+}
+
+// Started in the model library the dialog takes the model of the date row's day; the panel
+// follows it and names the model and the day.
+void NorthsPanelTest::dialogInTheModelLibrary() {
+    const QString previous = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(QStringLiteral(DECLIMAP_MODELS_DIR)));
+    {
+        DeclinaisonForm form;
+        QVERIFY(form.DatePanel);
+        form.LatitudeLineEdit->setText(QStringLiteral("56.7969"));
+        form.LongitudeLineEdit->setText(QStringLiteral("-5.0036"));
+        auto* panel = form.findChild<NorthsPanel*>(QStringLiteral("NorthsPanel"));
+        QVERIFY(panel);
+        // Under the date row, clear of it.
+        QVERIFY(!panel->geometry().intersects(form.DatePanel->geometry()));
+        QVERIFY(panel->GridLabel->text().startsWith(QStringLiteral("Zone 30V")));
+        QVERIFY(panel->GridLabel->text().contains(QStringLiteral(" of grid north")));
+        QVERIFY(panel->NorthsDiagramWidget->hasAngles());
+        // The declination the panel draws is the result the dialog shows.
+        grid::GridPoint point;
+        QVERIFY(grid::gridPoint(56.7969f, -5.0036f, &point));
+        const double shown = form.DeclinaisonLabel->text().toDouble();
+        const double drawnAngle = grid::gridMagneticAngle_deg(shown, point.convergence_deg);
+        const long minutes = std::lround(std::abs(drawnAngle) * 60);
+        QVERIFY2(panel->GridLabel->text().contains(QStringLiteral("%1\u00b0").arg(minutes / 60)),
+                 qPrintable(panel->GridLabel->text()));
+    }
+    QDir::setCurrent(QDir(previous).absolutePath());
 }
 
 // Under a dark desktop palette the panel keeps the dialog's light face: its texts and lines
