@@ -8,6 +8,7 @@
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -1085,4 +1086,28 @@ TEST_F(Program, IsogonesAreGeoJsonThatGdalReadsAndLieOnTheirLines) {
     // Today's model every degree, as the benchmark traces it; the shipped one every 5 degrees.
     check_isogones_file(dir_.path(), kWmm2025Coefficients, 2026.5f, 1.0);
     check_isogones_file(dir_.path(), kShippedCoefficients, 2004.0f, 5.0);
+}
+
+// In the model library the grid, the bearings and the chart take the model of the day asked
+// for, as a place's declination does.
+TEST_F(Program, GridAndChartInTheModelLibraryTakeTheDaysModel) {
+    const QString library = QStringLiteral(DECLIMAP_SOURCE_DIR "/data/models");
+    const QStringList place = {"--latitude", "56.7969", "--longitude", "-5.0036", "--date", "1962-05-01"};
+    const Outcome plain = run(place, library);
+    ASSERT_EQ(plain.status, 0) << plain.err;
+    const Outcome columns = run(place + QStringList{"--grid", "--all"}, library);
+    ASSERT_EQ(columns.status, 0) << columns.err;
+    // The first column is the declination; the day's model is not today's.
+    EXPECT_EQ(columns.out.substr(0, columns.out.find(' ')) + "\n", plain.out);
+    const Outcome today = run({"--latitude", "56.7969", "--longitude", "-5.0036"}, library);
+    ASSERT_EQ(today.status, 0) << today.err;
+    EXPECT_NE(today.out, plain.out);
+
+    const QString chart = dir_.filePath(QStringLiteral("igrf-1962.png"));
+    const Outcome drawn = run({"--chart", chart, "--date", "1962-05-01"}, library);
+    ASSERT_EQ(drawn.status, 0) << drawn.err;
+    EXPECT_TRUE(QFileInfo(chart).size() > 0);
+    const Outcome none = run({"--isogones", dir_.filePath(QStringLiteral("l.geojson")), "--date", "1850-01-01"}, library);
+    EXPECT_EQ(none.status, kDataError);
+    EXPECT_NE(none.err.find("no model for --date 1850-01-01"), std::string::npos) << none.err;
 }
