@@ -18,7 +18,7 @@ namespace {
 // Room round the lines, logical pixels: above them for the star and the letters, under them
 // for the caption.
 constexpr double kTopRoom_px = 26.0;
-constexpr double kBottomRoom_px = 18.0;
+constexpr double kBottomRoom_px = 28.0;
 constexpr double kStarRadius_px = 6.0;
 constexpr double kArrowLength_px = 9.0;
 constexpr double kArrowWidth_px = 4.0;
@@ -217,8 +217,11 @@ void NorthsDiagram::paintEvent(QPaintEvent*) {
                 const double sign = (sideOf >= 0 ? 1.0 : -1.0) * (thirdBeyond ? -1.0 : 1.0);
                 box.moveCenter(o + direction(along) * radius + QPointF(sign * (box.width() / 2 + 4), 0));
             } else {
-                // Across true north: above the arc where it meets true north.
-                box.moveCenter(o + direction(0) * radius + QPointF(box.width() / 2 + 3, -box.height() / 2));
+                // Across true north: above the arc where it meets true north, on the side of
+                // the wider angle, where the line leans away from the text.
+                const double wider = std::abs(from_deg) > std::abs(to_deg) ? from_deg : to_deg;
+                const double sign = wider >= 0 ? 1.0 : -1.0;
+                box.moveCenter(o + direction(0) * radius + QPointF(sign * (box.width() / 2 + 3), -box.height() / 2));
             }
             painter.setFont(font);
             painter.setPen(colour);
@@ -233,13 +236,12 @@ void NorthsDiagram::paintEvent(QPaintEvent*) {
     // Under the drawing: what it shows, and that its angles are widened when they are.
     painter.setFont(small);
     painter.setPen(ink);
-    const QRectF bottom(4, height() - kBottomRoom_px, width() - 8, kBottomRoom_px - 2);
-    QString note;
+    // Two lines: the caption, then the note.
+    const double lineHeight = smallMetrics.height();
+    const QRectF captionLine(4, height() - kBottomRoom_px, width() - 8, lineHeight);
+    painter.drawText(captionLine, Qt::AlignLeft | Qt::AlignVCenter,
+                     smallMetrics.elidedText(caption_, Qt::ElideRight, captionLine.width()));
     if (hasAngles_ && layout_.widened)
-        note = tr("angles widened to be seen");
-    const double noteWidth = note.isEmpty() ? 0 : smallMetrics.horizontalAdvance(note) + 6;
-    painter.drawText(bottom.adjusted(0, 0, -noteWidth, 0), Qt::AlignLeft | Qt::AlignVCenter,
-                     smallMetrics.elidedText(caption_, Qt::ElideRight, bottom.width() - noteWidth));
-    if (!note.isEmpty())
-        painter.drawText(bottom, Qt::AlignRight | Qt::AlignVCenter, note);
+        painter.drawText(captionLine.translated(0, lineHeight), Qt::AlignLeft | Qt::AlignVCenter,
+                         tr("angles widened to be seen"));
 }

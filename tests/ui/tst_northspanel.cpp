@@ -384,6 +384,13 @@ void NorthsPanelTest::dialogInTheModelLibrary() {
         const long minutes = std::lround(std::abs(drawnAngle) * 60);
         QVERIFY2(panel->GridLabel->text().contains(QStringLiteral("%1\u00b0").arg(minutes / 60)),
                  qPrintable(panel->GridLabel->text()));
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        const LiveChart* chart = form.MondePixMapLabel->findChild<LiveChart*>();
+        QVERIFY(chart);
+        QTRY_VERIFY_WITH_TIMEOUT(chart->chartsShown() > 0, 60000);
+        for (qreal ratio : {1.0, 2.0})
+            savePicture(render(&form, ratio), QStringLiteral("dialog-library-ben-nevis-%1x.png").arg(ratio));
     }
     QDir::setCurrent(QDir(previous).absolutePath());
 }
