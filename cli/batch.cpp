@@ -4,6 +4,7 @@
 #include <locale.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -31,8 +32,10 @@ constexpr std::string_view kNoUncertainty = "-";
 constexpr int kMinFields = 2;
 constexpr int kMaxFields = 4;
 
-// Input is read, and output written, in blocks of this size; a longer line grows the buffer.
+// Input is read, and output written, in blocks of this size. A line in hand is never longer
+// than kMaxLineBytes, so one block always has room for it and the next read.
 constexpr std::size_t kBlockBytes = 1 << 20;
+static_assert(kMaxLineBytes < kBlockBytes / 2, "a block must hold a whole line and room to read");
 
 // Bits of a float's significand, the hidden one included.
 constexpr int kFloatMantissaBits = 24;
@@ -43,9 +46,59 @@ constexpr std::size_t kMaxNumberChars = 1 + 39 + 1 + kMaxPrecision;
 // The longest piece of the user's text a message repeats.
 constexpr std::size_t kMaxQuotedChars = 40;
 
-bool is_blank(char ch) {
-    // A carriage return counts as a blank, so that lines ending "\r\n" read as the others.
-    return ch == ' ' || ch == '\t' || ch == '\r';
+// A carriage return is no blank: it ends a line (feed).
+bool is_blank(char ch) { return ch == ' ' || ch == '\t'; }
+
+// The first line end (line feed or carriage return) in [begin, end), or end.
+const char* find_line_end(const char* begin, const char* end) {
+    const auto size = static_cast<std::size_t>(end - begin);
+    const auto* line_feed = static_cast<const char*>(std::memchr(begin, '\n', size));
+    const char* const before = line_feed != nullptr ? line_feed : end;
+    const auto* carriage_return =
+        static_cast<const char*>(std::memchr(begin, '\r', static_cast<std::size_t>(before - begin)));
+    return carriage_return != nullptr ? carriage_return : before;
+}
+
+// A year or a limit as short as it reads exactly: "2025", "2027.5".
+std::string shortest(float value) {
+    char text[32];
+    return std::string(text, std::to_chars(text, text + sizeof text, value, std::chars_format::fixed).ptr);
+}
+
+// Bidirectional formatting characters reorder what a terminal shows around them: a message
+// quoting them could read as something else.
+bool is_bidi_control(std::uint32_t code_point) {
+    return code_point == 0x061C || code_point == 0x200E || code_point == 0x200F ||
+           (code_point >= 0x202A && code_point <= 0x202E) || (code_point >= 0x2066 && code_point <= 0x2069);
+}
+
+// The length of the well-formed UTF-8 character of two to four bytes at the start of text
+// when a terminal shows it as a character: not a C1 control (U+0080 to U+009F, which some
+// terminals obey as commands), not a bidirectional control. 0 otherwise.
+std::size_t shown_utf8_length(std::string_view text) {
+    const auto lead = static_cast<unsigned char>(text[0]);
+    std::size_t length = 0;
+    std::uint32_t code_point = 0;
+    std::uint32_t least = 0;  // below it the encoding is overlong
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2, code_point = lead & 0x1Fu, least = 0x80;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3, code_point = lead & 0x0Fu, least = 0x800;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4, code_point = lead & 0x07u, least = 0x10000;
+    } else {
+        return 0;
+    }
+    if (text.size() < length) return 0;
+    for (std::size_t i = 1; i < length; ++i) {
+        const auto next = static_cast<unsigned char>(text[i]);
+        if ((next & 0xC0u) != 0x80u) return 0;
+        code_point = (code_point << 6) | (next & 0x3Fu);
+    }
+    const bool well_formed = code_point >= least && code_point <= 0x10FFFF &&
+                             !(code_point >= 0xD800 && code_point <= 0xDFFF);
+    const bool shown = code_point >= 0xA0 && !is_bidi_control(code_point);
+    return well_formed && shown ? length : 0;
 }
 
 bool is_digit(char ch) { return ch >= '0' && ch <= '9'; }
@@ -82,7 +135,7 @@ bool write_all(int fd, std::string_view text) {
 
 void report(int error_fd, std::string_view name, int error_number) {
     std::string message(kProgramPrefix);
-    message.append(name).append(": ").append(std::strerror(error_number)).append("\n");
+    message.append(escaped(name)).append(": ").append(std::strerror(error_number)).append("\n");
     write_all(error_fd, message);
 }
 
@@ -127,32 +180,90 @@ bool in_range(PlaceValue which, float value) {
         case PlaceValue::longitude:
             return checker.ControlLongitude(value) == 0;
         case PlaceValue::altitude:
-            return checker.ControlAltitude(value) == 0;
+            return checker.ControlAltitude(value) == 0 && !(value < kLowestAltitude_m);
     }
     return false;
 }
 
 std::string out_of_range_reason(PlaceValue which, std::string_view text) {
-    std::string reason(text.substr(0, kMaxQuotedChars));
+    std::string reason = escaped(text.substr(0, kMaxQuotedChars));
     switch (which) {
         case PlaceValue::latitude:
             return reason + " is out of range (-90 to 90 degrees)";
         case PlaceValue::longitude:
             return reason + " is out of range (-180 to 180 degrees)";
         case PlaceValue::altitude:
-            return reason + " is out of range (at most 1000000 metres)";
+            return reason + " is out of range (" + shortest(kLowestAltitude_m) + " to 1000000 metres)";
     }
     return reason;
 }
 
-std::string quoted(std::string_view text) {
-    std::string result("'");
-    if (text.size() > kMaxQuotedChars) {
-        result.append(text.substr(0, kMaxQuotedChars)).append("...");
-    } else {
-        result.append(text);
+bool in_stated_range(float altitude_m) {
+    return altitude_m >= kLowestStatedAltitude_m && altitude_m <= kHighestStatedAltitude_m;
+}
+
+std::string outside_stated_range(std::string_view altitude_text) {
+    return escaped(altitude_text.substr(0, kMaxQuotedChars)) + " is outside the model's range (" +
+           shortest(kLowestStatedAltitude_m) + " to " + shortest(kHighestStatedAltitude_m) +
+           " metres): less accurate";
+}
+
+LifeSpan::LifeSpan(float epoch, std::string model_name) : epoch_(epoch), model_name_(std::move(model_name)) {}
+
+YearFit LifeSpan::fit(float year) const {
+    const float first = epoch_;
+    const float last = epoch_ + kLifeSpan_years;
+    if (year >= first && year <= last) return YearFit::life_span;
+    if (year >= first - kLifeSpan_years && year <= last + kLifeSpan_years) return YearFit::outside_life_span;
+    return YearFit::too_far;  // a NaN too: no comparison holds
+}
+
+std::string LifeSpan::out_of_range_reason(std::string_view year_text) const {
+    const float first = epoch_;
+    const float last = epoch_ + kLifeSpan_years;
+    const std::string name = model_name_.empty() ? std::string("the model") : escaped(model_name_);
+    return escaped(year_text.substr(0, kMaxQuotedChars)) + " is out of range (" +
+           shortest(first - kLifeSpan_years) + " to " + shortest(last + kLifeSpan_years) + " for " + name +
+           ", whose life span is " + shortest(first) + " to " + shortest(last) + ")";
+}
+
+std::string LifeSpan::outside_reason(std::string_view year_text) const {
+    const std::string name = model_name_.empty() ? std::string("the model") : escaped(model_name_);
+    return escaped(year_text.substr(0, kMaxQuotedChars)) + " is outside the life span of " + name + " (" +
+           shortest(epoch_) + " to " + shortest(epoch_ + kLifeSpan_years) + "): less accurate";
+}
+
+std::string escaped(std::string_view text) {
+    static constexpr char kHexDigits[] = "0123456789abcdef";
+    std::string result;
+    result.reserve(text.size());
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        if (byte >= 0x20 && byte < 0x7f) {
+            result.push_back(text[i]);
+            ++i;
+            continue;
+        }
+        const std::size_t length = byte >= 0x80 ? shown_utf8_length(text.substr(i)) : 0;
+        if (length > 0) {
+            result.append(text.substr(i, length));
+            i += length;
+            continue;
+        }
+        result.append("\\x").push_back(kHexDigits[byte >> 4]);
+        result.push_back(kHexDigits[byte & 0x0Fu]);
+        ++i;
     }
-    return result + "'";
+    return result;
+}
+
+std::string quoted(std::string_view text) {
+    if (text.size() <= kMaxQuotedChars) return "'" + escaped(text) + "'";
+    // Cut before a character rather than inside one, which would show as escaped bytes.
+    std::size_t cut = kMaxQuotedChars;
+    while (cut > kMaxQuotedChars - 3 && (static_cast<unsigned char>(text[cut]) & 0xC0u) == 0x80u) --cut;
+    return "'" + escaped(text.substr(0, cut)) + "...'";
 }
 
 // ---- Writing results ----
@@ -210,10 +321,16 @@ bool parse_year(std::string_view text, float* year, bool* bad_date) {
 // ---- Which model answers ----
 
 ModelSource::ModelSource(MagneticModel single)
-    : single_(std::move(single)), uncertainty_(model::published_uncertainty(single_->name())) {}
+    : life_span_(LifeSpan(single.epoch(), single.name())),
+      single_(std::move(single)),
+      uncertainty_(model::published_uncertainty(single_->name())) {}
 
 ModelSource::ModelSource(std::shared_ptr<const model::ModelLibrary> library, const model::LibraryModel* named)
-    : library_(std::move(library)), named_(named) {}
+    : library_(std::move(library)), named_(named) {
+    // A WMM named in the library answers every year, as a coefficient file's does.
+    if (named_ != nullptr && named_->kind == model::ModelKind::wmm)
+        life_span_.emplace(static_cast<float>(named_->first_year), named_->name);
+}
 
 MagneticModel* ModelSource::model_for(float year, std::string* reason) {
     if (single_) return &*single_;
@@ -255,6 +372,7 @@ char* PlaceWriter::write_place(char* out, float latitude_deg, float longitude_de
     // The same single-precision conversion calcul_decliner makes, so the bits are its bits.
     const float altitude_km = altitude_m / kMetresPerKilometre;
     const MagneticField field = model.field(altitude_km, latitude_deg, longitude_deg, year);
+    if (!std::isfinite(field.declination_deg)) return nullptr;
     out = write_number(out, field.declination_deg, format_.precision);
     if (!format_.all) return out;
 
@@ -263,6 +381,7 @@ char* PlaceWriter::write_place(char* out, float latitude_deg, float longitude_de
     const float columns[] = {rate_deg_per_year, field.inclination_deg, field.total_intensity_nT,
                              field.horizontal_intensity_nT};
     for (const float value : columns) {
+        if (!std::isfinite(value)) return nullptr;
         *out++ = ' ';
         out = write_number(out, value, format_.precision);
     }
@@ -278,6 +397,7 @@ char* PlaceWriter::write_place(char* out, float latitude_deg, float longitude_de
     const std::string_view name(model.name());
     out = append(out, name.empty() ? kNoUncertainty : name.substr(0, kMaxModelNameChars));
     if (field.grid_variation_deg != kNoGridVariation_deg) {
+        if (!std::isfinite(field.grid_variation_deg)) return nullptr;
         *out++ = ' ';
         out = write_number(out, field.grid_variation_deg, format_.precision);
     }
@@ -296,25 +416,61 @@ char* PlaceWriter::write_failure(char* out) const {
 // ---- BatchEngine ----
 
 BatchEngine::BatchEngine(MagneticModel model, OutputFormat format, float default_altitude_m,
-                         float default_year)
-    : BatchEngine(ModelSource(std::move(model)), format, default_altitude_m, default_year) {}
+                         float default_year, std::string unchecked_year_text)
+    : BatchEngine(ModelSource(std::move(model)), format, default_altitude_m, default_year,
+                  std::move(unchecked_year_text)) {}
 
-BatchEngine::BatchEngine(ModelSource models, OutputFormat format, float default_altitude_m, float default_year)
-    : writer_(std::move(models), format), default_altitude_m_(default_altitude_m), default_year_(default_year) {
+BatchEngine::BatchEngine(ModelSource models, OutputFormat format, float default_altitude_m, float default_year,
+                         std::string unchecked_year_text)
+    : life_span_(models.life_span()),
+      writer_(std::move(models), format),
+      default_altitude_m_(default_altitude_m),
+      default_year_(default_year),
+      unchecked_year_text_(std::move(unchecked_year_text)) {
     output_.reserve(2 * kBlockBytes);
 }
 
 const char* BatchEngine::feed(const char* begin, const char* end, bool at_end) {
     const char* line = begin;
     while (line != end) {
-        const auto* newline = static_cast<const char*>(std::memchr(line, '\n', static_cast<std::size_t>(end - line)));
-        if (newline == nullptr) {
-            if (!at_end) return line;
-            process_line(std::string_view(line, static_cast<std::size_t>(end - line)));
+        if (after_carriage_return_) {
+            after_carriage_return_ = false;
+            if (*line == '\n') {  // "\r\n": one line end
+                ++line;
+                continue;
+            }
+        }
+        if (skipping_long_line_) {
+            const char* const line_end = find_line_end(line, end);
+            if (line_end == end) return end;  // still inside it: nothing kept
+            skipping_long_line_ = false;
+            after_carriage_return_ = *line_end == '\r';
+            line = line_end + 1;
+            continue;
+        }
+        // Look no further than one byte past the longest line: that is enough to know.
+        const auto available = static_cast<std::size_t>(end - line);
+        const char* const reach = line + std::min(available, kMaxLineBytes + 1);
+        const char* const line_end = find_line_end(line + std::min(rest_scanned_, available), reach);
+        rest_scanned_ = 0;
+        if (line_end == reach) {
+            if (available > kMaxLineBytes) {
+                ++line_number_;
+                fail_line("longer than " + std::to_string(kMaxLineBytes) + " bytes: skipped");
+                skipping_long_line_ = true;
+                line = reach;
+                continue;
+            }
+            if (!at_end) {
+                rest_scanned_ = available;  // the next call starts with these bytes again
+                return line;
+            }
+            process_line(std::string_view(line, available));
             return end;
         }
-        process_line(std::string_view(line, static_cast<std::size_t>(newline - line)));
-        line = newline + 1;
+        process_line(std::string_view(line, static_cast<std::size_t>(line_end - line)));
+        after_carriage_return_ = *line_end == '\r';
+        line = line_end + 1;
     }
     return end;
 }
@@ -369,15 +525,37 @@ void BatchEngine::process_line(std::string_view line) {
             return;
         }
     }
+    // Likewise a year too far from the life span of a model that answers every year.
+    const bool has_altitude = field_count > 2;
+    const bool has_year = field_count > 3;
+    const std::string_view year_text = has_year ? fields[3] : std::string_view(unchecked_year_text_);
+    const YearFit year_fit =
+        life_span_ && !year_text.empty() ? life_span_->fit(values[3]) : YearFit::life_span;
+    if (year_fit == YearFit::too_far) {
+        fail_line("year " + life_span_->out_of_range_reason(year_text));
+        return;
+    }
 
     std::string no_model;
     if (!writer_.has_model_for(values[3], &no_model)) {
-        const std::string_view year_text = field_count == kMaxFields ? fields[kMaxFields - 1] : "the default year";
-        fail_line("no model for " + std::string(year_text) + ": " + no_model);
+        fail_line("no model for " + (year_text.empty() ? std::string("the default year") : std::string(year_text)) +
+                  ": " + no_model);
         return;
     }
     char result[kMaxResultChars + 1];
     char* end = writer_.write_place(result, values[0], values[1], values[2], values[3]);
+    if (end == nullptr) {
+        fail_line("the model gives no finite result for this place");
+        return;
+    }
+    if (year_fit == YearFit::outside_life_span && !warned_year_) {
+        warned_year_ = true;
+        warn_line("year " + life_span_->outside_reason(year_text) + "; not repeated for later lines");
+    }
+    if (has_altitude && !in_stated_range(values[2]) && !warned_altitude_) {
+        warned_altitude_ = true;
+        warn_line("altitude " + outside_stated_range(fields[2]) + "; not repeated for later lines");
+    }
     *end++ = '\n';
     output_.append(result, static_cast<std::size_t>(end - result));
 }
@@ -388,13 +566,19 @@ void BatchEngine::fail_line(std::string_view reason) {
     char* end = writer_.write_failure(result);
     *end++ = '\n';
     output_.append(result, static_cast<std::size_t>(end - result));
+    add_message("", reason);
+}
 
+void BatchEngine::warn_line(std::string_view reason) { add_message("warning: ", reason); }
+
+void BatchEngine::add_message(std::string_view label, std::string_view reason) {
     char number[24];
     const char* number_end = std::to_chars(number, number + sizeof number, line_number_).ptr;
     messages_.append(kProgramPrefix)
         .append("line ")
         .append(number, static_cast<std::size_t>(number_end - number))
         .append(": ")
+        .append(label)
         .append(reason)
         .push_back('\n');
 }
@@ -403,10 +587,11 @@ void BatchEngine::fail_line(std::string_view reason) {
 
 int run_batch(BatchEngine& engine, int input_fd, const char* input_name, int output_fd, int error_fd) {
     std::vector<char> buffer(kBlockBytes);
-    std::size_t pending = 0;  // the start of a line not yet complete, at the buffer's start
+    // The start of a line not yet complete, at the buffer's start: never more than
+    // kMaxLineBytes (feed), so the buffer never grows.
+    std::size_t pending = 0;
     bool read_failed = false;
     for (;;) {
-        if (pending == buffer.size()) buffer.resize(2 * buffer.size());
         const ssize_t got = ::read(input_fd, buffer.data() + pending, buffer.size() - pending);
         if (got < 0 && errno == EINTR) continue;
         if (got < 0) {

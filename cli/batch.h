@@ -22,9 +22,9 @@ namespace cli {
 
 // Exit statuses of the command line (those of <sysexits.h>, plus the model's own 2).
 constexpr int kExitOk = 0;
-constexpr int kExitCoefficientFile = 2;  // set by the model's load, which ends the process
+constexpr int kExitCoefficientFile = 2;  // the coefficient file cannot be read or is bad
 constexpr int kExitUsage = 64;           // unknown option, missing value, not a number
-constexpr int kExitDataError = 65;       // a value out of range, or a batch line that failed
+constexpr int kExitDataError = 65;       // a value out of range, no finite result, a batch line failed
 constexpr int kExitNoInput = 66;         // the batch file cannot be opened or read
 constexpr int kExitOutputError = 74;     // the result could not be written
 
@@ -49,8 +49,9 @@ bool parse_number(std::string_view text, float* value);
 // Reads a whole number of decimals, 0 to kMaxPrecision. Returns false otherwise.
 bool parse_precision(std::string_view text, int* precision);
 
-// The dialog's range checks (Coord's), by the value they check:
-//   latitude_deg  -90 to 90      longitude_deg  -180 to 180      altitude_m  at most 1000000
+// The range checks: the dialog's (Coord's), and for the altitude also the lowest height the
+// model gives a result for (kLowestAltitude_m, model/geomag.h):
+//   latitude_deg  -90 to 90      longitude_deg  -180 to 180      altitude_m  -100000 to 1000000
 // A NaN passes, as in the dialog.
 enum class PlaceValue { latitude, longitude, altitude };
 bool in_range(PlaceValue which, float value);
@@ -65,7 +66,43 @@ std::string out_of_range_reason(PlaceValue which, std::string_view text);
 bool parse_year(std::string_view text, float* year, bool* bad_date);
 
 // A piece of the user's text for a message: at most a few dozen bytes of it, in quotes.
+// Whether an altitude in metres lies in the range the model is made for, -1000 to 850000.
+bool in_stated_range(float altitude_m);
+// The end of the warning for an altitude outside that range, as it was written:
+// "900000 is outside the model's range (-1000 to 850000 metres): less accurate".
+std::string outside_stated_range(std::string_view altitude_text);
+
+// How a decimal year stands to a model's life span, the kLifeSpan_years from its epoch:
+// inside it (limits included); outside it by at most one life span more (a warning); or
+// farther, or not a number at all (refused: the linear secular variation is then far beyond
+// anything it was fitted to).
+enum class YearFit { life_span, outside_life_span, too_far };
+class LifeSpan {
+public:
+    // epoch: decimal year of the model's coefficients; model_name as its header names it.
+    LifeSpan(float epoch, std::string model_name);
+
+    YearFit fit(float year) const;
+    // With the year as it was written:
+    // "3000 is out of range (2020 to 2035 for WMM-2025, whose life span is 2025 to 2030)".
+    std::string out_of_range_reason(std::string_view year_text) const;
+    // "2031 is outside the life span of WMM-2025 (2025 to 2030): less accurate".
+    std::string outside_reason(std::string_view year_text) const;
+
+private:
+    float epoch_;
+    std::string model_name_;
+};
+
+// A piece of the user's text for a message: at most a few dozen bytes of it, escaped, in
+// quotes.
 std::string quoted(std::string_view text);
+
+// text with every byte a terminal could take for a command written as \xHH: the control
+// bytes (0x00 to 0x1f, 0x7f), the C1 controls encoded in UTF-8, and any byte that is not part
+// of a well-formed UTF-8 character. Everything else, backslashes included, is kept, so that
+// escaping twice changes nothing.
+std::string escaped(std::string_view text);
 
 // Writes value at out with precision (0 to kMaxPrecision) decimals after the point, as the
 // dialog writes its result (QString::number(value, 'f', precision)): exact rounding of the
@@ -97,8 +134,13 @@ public:
     MagneticModel* model_for(float year, std::string* reason);
     // The published declination uncertainty of the model model_for last returned, if any.
     const std::optional<model::DeclinationUncertainty>& uncertainty() const { return uncertainty_; }
+    // The life span of the one model that answers every year, extrapolating from its epoch (a
+    // coefficient file's, a WMM named in a library); none where the library picks a model
+    // for each date or IGRF answers only its own years.
+    const std::optional<LifeSpan>& life_span() const { return life_span_; }
 
 private:
+    std::optional<LifeSpan> life_span_;
     std::optional<MagneticModel> single_;
     std::shared_ptr<const model::ModelLibrary> library_;
     const model::LibraryModel* named_ = nullptr;
@@ -124,13 +166,15 @@ public:
     // and returns the end of what it wrote. The place must be in range:
     //   latitude_deg -90..90, longitude_deg -180..180, altitude_m above the ellipsoid,
     //   year decimal year.
-    // Columns, separated by one space, each with the format's decimals, "nan" where a
-    // value is not finite: declination (degrees, east positive); with --all then its yearly
-    // rate from the model's secular variation (degrees a year), inclination (degrees, down
-    // positive), total intensity (nT), horizontal intensity (nT), the published uncertainty
-    // of the declination (degrees, one standard deviation; "-" for a model without one), the
-    // model's name ("WMM-2025", "IGRF-14") and, where the model defines it
-    // (|latitude| >= 55), the grid variation (degrees).
+    // Columns, separated by one space, each with the format's decimals: declination
+    // (degrees, east positive); with --all then its yearly rate from the model's secular
+    // variation (degrees a year), inclination (degrees, down positive), total intensity (nT),
+    // horizontal intensity (nT), the published uncertainty of the declination (degrees, one
+    // standard deviation; "-" for a model without one), the model's name ("WMM-2025",
+    // "IGRF-14") and, where the model defines it (|latitude| >= 55), the grid variation
+    // (degrees).
+    // Returns nullptr, and what it wrote is no result, where any of these numbers is not
+    // finite: a number the model cannot give is never printed as if it were one.
     char* write_place(char* out, float latitude_deg, float longitude_deg, float altitude_m, float year);
 
     // Writes the line of a place that could not be evaluated: "nan" in every column the
@@ -144,18 +188,37 @@ private:
     OutputFormat format_;
 };
 
+// The longest line the batch reads, its line end excluded. A place takes a few dozen bytes; a
+// longer line is a bad line, reported and skipped without being kept, so that an input that
+// never ends a line (a device, a binary file) costs no memory.
+constexpr std::size_t kMaxLineBytes = 4096;
+
 // The batch: lines "latitude longitude [altitude_m [year]]", fields separated by blanks or
-// tabs, in, one result line per line out. The year may be a date, YYYY-MM-DD. Blank lines and lines whose first non-blank is '#'
-// are copied through; a bad line gets a line of "nan" values and a message with its number.
+// tabs, in, one result line per line out. The year may be a date, YYYY-MM-DD. A line ends
+// with a line feed, a carriage return, or both in that order (one line end). Blank lines and lines whose first non-blank is '#' are
+// copied through; a bad line (not numbers, out of range, no finite result, longer than
+// kMaxLineBytes) gets a line of "nan" values and a message with its number. The first line
+// whose own year is outside the life span of a model that answers every year (a coefficient
+// file's, a WMM named in a library), and the first whose own altitude is outside the model's
+// stated range, get a warning; a year or an altitude too far out is a bad line.
 class BatchEngine {
 public:
-    // default_altitude_m and default_year serve lines that leave them out; both must be values
-    // the caller has checked (the altitude in range).
-    BatchEngine(MagneticModel model, OutputFormat format, float default_altitude_m, float default_year);
-    BatchEngine(ModelSource models, OutputFormat format, float default_altitude_m, float default_year);
+    // default_altitude_m and default_year serve lines that leave them out. The altitude must
+    // be one the caller has checked and warned about. So must the year, unless
+    // unchecked_year_text is given: then the lines that take the default year have it
+    // checked as their own, named by that text in messages ("2026.96 (today)"), so that a
+    // default no line takes refuses nothing.
+    BatchEngine(MagneticModel model, OutputFormat format, float default_altitude_m, float default_year,
+                std::string unchecked_year_text = {});
+    BatchEngine(ModelSource models, OutputFormat format, float default_altitude_m, float default_year,
+                std::string unchecked_year_text = {});
 
-    // Processes every line of [begin, end) that ends with '\n', and when at_end the last one
-    // without it. Returns where the unprocessed rest (a line not yet complete) starts.
+    // Processes every line of [begin, end) that has its line end, and when at_end the last
+    // one without it. Returns where the unprocessed rest (a line not yet complete, at most
+    // kMaxLineBytes) starts; the next call must begin with that rest, followed by what came
+    // after it. A line found longer than kMaxLineBytes is reported at once and the rest of it
+    // consumed as it comes, never kept. Each byte is looked at a bounded number of times,
+    // however the input is cut into calls.
     // Results go to output(), messages ("declimap: line 12: ...\n") to messages().
     const char* feed(const char* begin, const char* end, bool at_end);
 
@@ -170,10 +233,25 @@ private:
     void process_line(std::string_view line);
     // Writes the line of "nan" values for the current line and its message.
     void fail_line(std::string_view reason);
+    // Adds "declimap: line N: warning: <reason>" to the messages.
+    void warn_line(std::string_view reason);
+    // "declimap: line N: <label><reason>\n" to the messages.
+    void add_message(std::string_view label, std::string_view reason);
 
+    // Before writer_, which takes the model source: initialised from it first.
+    std::optional<LifeSpan> life_span_;
     PlaceWriter writer_;
     float default_altitude_m_;
     float default_year_;
+    std::string unchecked_year_text_;
+    // Where the input stands between calls of feed: just after a carriage return (a line feed
+    // next belongs to it), inside a line already reported as too long, and how many bytes of
+    // the rest handed back are known to hold no line end.
+    bool after_carriage_return_ = false;
+    bool skipping_long_line_ = false;
+    std::size_t rest_scanned_ = 0;
+    bool warned_year_ = false;
+    bool warned_altitude_ = false;
     std::string output_;
     std::string messages_;
     std::uint64_t line_number_ = 0;

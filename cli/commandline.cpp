@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -35,6 +36,9 @@
 
 namespace {
 
+// The command line evaluates the whole model, as the dialog does.
+constexpr int kMaxModelDegree = 12;
+
 constexpr char kUsage[] =
     "Usage: declimap --latitude LAT --longitude LON [OPTIONS]\n"
     "       declimap --batch [FILE] [OPTIONS]\n"
@@ -55,13 +59,18 @@ constexpr char kUsage[] =
     "                       (standard input without FILE or with -) and writes one line for\n"
     "                       each; the year may be a date YYYY-MM-DD; blank lines and lines\n"
     "                       starting with # are copied through, a bad line gets nan and a\n"
-    "                       message naming its number\n"
+    "                       message naming its number; a line ends with LF, CR or CR LF; a\n"
+    "                       line longer than 4096 bytes is a bad line\n"
     "Options:\n"
-    "  --altitude METRES    height above the WGS 84 ellipsoid, at most 1000000 (default 0)\n"
+    "  --altitude METRES    height above the WGS 84 ellipsoid, -100000 to 1000000 (default 0);\n"
+    "                       outside the model's range, -1000 to 850000, with a warning\n"
     "  --date YYYY-MM-DD    the day (default: today); counted as year + (day of the year\n"
     "                       - 1) / (days in the year)\n"
     "  --year YEAR          decimal year instead of a date, 2004.5 for mid-2004\n"
     "  --model NAME         in a library, this model for every date (WMM2020, IGRF14, ...)\n"
+    "                       A model that answers every year (a coefficient file's, a WMM\n"
+    "                       named with --model) warns outside its life span (its epoch to\n"
+    "                       5 years later) and refuses a date more than 5 years outside it\n"
     "  --precision N        decimals of every number, 0 to 12 (default 2)\n"
     "  --all                after the declination: its yearly rate from the model's secular\n"
     "                       variation (degrees a year), the inclination (degrees), total and\n"
@@ -93,10 +102,11 @@ constexpr char kUsage[] =
     "  --step DEGREES       between the lines, 0.1 to 180 (default 2)\n"
     "\n"
     "Numbers are written with a decimal point whatever the locale, negative ones as\n"
-    "--latitude -33.9 or --latitude=-33.9; nan stands for a value that cannot be computed.\n"
-    "Exit status: 0 done; 2 coefficient file missing or bad; 64 wrong usage; 65 a value out\n"
-    "of range, a date the calendar or the library does not hold, or a batch line that\n"
-    "failed; 66 FILE cannot be read; 74 output not written.\n"
+    "--latitude -33.9 or --latitude=-33.9; nan marks a batch line that gave no result.\n"
+    "Exit status: 0 done (warnings included); 2 coefficient file missing or bad; 64 wrong\n"
+    "usage; 65 a value out of range, no finite result, a date the calendar or the library\n"
+    "does not hold, or a batch line that failed; 66 FILE cannot be read; 74 output not\n"
+    "written.\n"
     "\n"
     "Examples:\n"
     "  declimap --latitude 47.92 --longitude -5.53\n"
@@ -106,8 +116,14 @@ constexpr char kUsage[] =
     "  declimap --mgrs 30VUH7763396568 --bearing 3200 --from grid --mils\n"
     "  declimap --chart world.svg --size 1164x642 --isogones lines.geojson --step 1\n";
 
-// Every complaint is one line on standard error.
-void complain(const std::string& message) { std::fprintf(stderr, "declimap: %s\n", message.c_str()); }
+// Every complaint is one line on standard error. The user's text in it (an option's name,
+// a value, a file name) has its control bytes escaped: a terminal shows them, never obeys.
+void complain(const std::string& message) {
+    std::fprintf(stderr, "declimap: %s\n", cli::escaped(message).c_str());
+}
+
+// A warning is one line too, and leaves the exit status alone.
+void warn(const std::string& message) { complain("warning: " + message); }
 
 std::string utf8(const QString& text) { return text.toStdString(); }
 
@@ -176,10 +192,15 @@ int print(std::string_view text) {
     return cli::kExitOk;
 }
 
-// Writes the result line of one place to standard output.
+// Writes the result line of one place to standard output; nothing there, and status 65,
+// where the model gives no finite result.
 int print_place(cli::PlaceWriter& writer, float latitude_deg, float longitude_deg, float altitude_m, float year) {
     char line[cli::kMaxResultChars + 1];
     char* end = writer.write_place(line, latitude_deg, longitude_deg, altitude_m, year);
+    if (end == nullptr) {
+        complain("the model gives no finite result for this place");
+        return cli::kExitDataError;
+    }
     *end++ = '\n';
     return print(std::string_view(line, static_cast<std::size_t>(end - line)));
 }
@@ -348,6 +369,46 @@ int write_exports(const QCommandLineParser& parser, const ExportOptions& options
     return cli::kExitOk;
 }
 
+// The model for the command line, read from path (WMM.COF in the working directory when
+// empty). Returns it, or nothing with *reason set to "FILE: why" or "FILE: line N: why",
+// naming the file read. The model's own exit-on-failure load prints the dialog's message for
+// a bad header line, which names no file; the command line says which file and why.
+std::optional<MagneticModel> load_model_for_cli(const QByteArray& path, std::string* reason) {
+    const QByteArray file = path.isEmpty() ? QByteArrayLiteral("WMM.COF") : path;
+    model::ModelLoad load = model::load_coefficient_file(file.constData(), kMaxModelDegree);
+    if (load) return std::move(load.model);
+    const model::LoadError& error = load.error;
+    *reason = error.file + ": ";
+    if (error.line > 0) *reason += "line " + std::to_string(error.line) + ": ";
+    *reason += error.reason;
+    return std::nullopt;
+}
+
+// Today's date as the year of a message: "2026.96 (today)".
+std::string today_text(float year) {
+    char text[32];
+    char* end = std::to_chars(text, text + sizeof text, static_cast<double>(year), std::chars_format::fixed, 2).ptr;
+    return std::string(text, end) + " (today)";
+}
+
+// False after complaining that the year of the run is too far from the model's life span; a
+// warning when it is outside that life span but near it. option is the one that gave the
+// year ("--year", "--date"), empty for today's date; text the year as given, or today's.
+bool check_year(const cli::LifeSpan& life_span, const std::string& option, const std::string& text, float year) {
+    switch (life_span.fit(year)) {
+        case cli::YearFit::life_span:
+            return true;
+        case cli::YearFit::outside_life_span:
+            warn((option.empty() ? "year" : option) + " " + life_span.outside_reason(text));
+            return true;
+        case cli::YearFit::too_far:
+            break;
+    }
+    complain(option.empty() ? "year " + life_span.out_of_range_reason(text) + ": give --date or --year"
+                            : option + ": " + life_span.out_of_range_reason(text));
+    return false;
+}
+
 }  // namespace
 
 int run_command_line(int& argc, char** argv) {
@@ -503,14 +564,30 @@ int run_command_line(int& argc, char** argv) {
             complain("--model chooses a model of a library; this folder's model is its WMM.COF");
             return cli::kExitUsage;
         }
-        // One load for the whole run; a missing file or a bad header ends the process with
-        // status 2 and the dialog's message.
-        const QByteArray coefficient_path = QFile::encodeName(parser.value(coefficients));
-        if (parser.isSet(coefficients)) set_coefficient_file(coefficient_path.constData());
-        int max_degree = 12;
-        geomag(&max_degree);
-        models.emplace(MagneticModel::loaded());
+        // One load for the whole run.
+        std::string load_failure;
+        std::optional<MagneticModel> loaded =
+            load_model_for_cli(QFile::encodeName(parser.value(coefficients)), &load_failure);
+        if (!loaded) {
+            complain(load_failure);
+            return cli::kExitCoefficientFile;
+        }
+        models.emplace(std::move(*loaded));
     }
+
+    // The year and the altitude against what the model is made for; a batch line's own are
+    // checked with the line, and so is today's date where a line takes it.
+    const std::string year_option = parser.isSet(date) ? "--date" : decimal_year.given ? "--year" : "";
+    const std::string year_text = parser.isSet(date)    ? trimmed(parser.value(date))
+                                  : decimal_year.given ? decimal_year.text
+                                                       : today_text(default_year);
+    const bool year_checked_here = !year_option.empty() || !is_batch;
+    if (year_checked_here && models->life_span() &&
+        !check_year(*models->life_span(), year_option, year_text, default_year)) {
+        return cli::kExitDataError;
+    }
+    if (altitude_m.given && !cli::in_stated_range(altitude_m.value))
+        warn("--altitude " + cli::outside_stated_range(altitude_m.text));
 
     // The map grid and the files to take away: one model, that of the date.
     if (exporting || grid_request.grid || grid_request.bearing_given) {
@@ -539,7 +616,8 @@ int run_command_line(int& argc, char** argv) {
         }
         return print_place(writer, latitude_deg.value, longitude_deg.value, default_altitude_m, default_year);
     }
-    cli::BatchEngine engine(std::move(*models), format, default_altitude_m, default_year);
+    cli::BatchEngine engine(std::move(*models), format, default_altitude_m, default_year,
+                            year_checked_here ? std::string() : year_text);
     const QByteArray input_path = positional.isEmpty() ? QByteArray("-") : QFile::encodeName(positional.first());
     std::fflush(stdout);  // the batch writes to the descriptor itself
     return cli::run_batch_file(engine, input_path.constData(), STDOUT_FILENO, STDERR_FILENO);

@@ -3,10 +3,10 @@
 #ifndef DECLIMAP_CLI_COMMANDLINE_H
 #define DECLIMAP_CLI_COMMANDLINE_H
 
-// Reads the options in argv, prints the result on standard output and any complaint on
-// standard error, and returns the exit status (see cli/batch.h: 0, 64, 65, 66, 74); a missing
-// or bad coefficient file ends the process with status 2, as the dialog does. argc and argv
-// are main's; argc is a reference because the application object keeps it.
+// Reads the options in argv, prints the result on standard output and any complaint or
+// warning on standard error ("declimap: ..."), and returns the exit status (see cli/batch.h:
+// 0, 2 for a coefficient file that cannot be read or is refused, 64, 65, 66, 74). argc and
+// argv are main's; argc is a reference because the application object keeps it.
 int run_command_line(int& argc, char** argv);
 
 #endif

@@ -24,6 +24,20 @@ inline constexpr float kNoGridVariation_deg = -999.0f;
 inline constexpr double kBlackoutBelow_nT = 2000.0;
 inline constexpr double kCautionBelow_nT = 6000.0;
 
+// Where and when the model is made for. Outside these its results are extrapolated: callers
+// warn. A model is made for the five years from its epoch, and for heights from 1 km below
+// the WGS 84 ellipsoid to 850 km above it.
+inline constexpr float kLifeSpan_years = 5.0f;
+inline constexpr float kLowestStatedAltitude_m = -1000.0f;
+inline constexpr float kHighestStatedAltitude_m = 850000.0f;
+// Below this height no result is given at all. The deepest places people or instruments
+// reach are about 12 km down (the deepest borehole; the ocean floor at 11 km), so no real
+// place is refused; and at 100 km down the point is still 6270 km from the Earth's centre,
+// far outside the core whose field the series describes, so that every number given is the
+// model's own extrapolation and not an artefact of the series' divergence toward the centre
+// (at -6371 km the synthesis divides by a zero radius).
+inline constexpr float kLowestAltitude_m = -100000.0f;
+
 // Magnetic declination in degrees, east of true north positive.
 //   latitude   geodetic latitude, degrees, north positive
 //   longitude  degrees, east positive

@@ -27,6 +27,18 @@ DecimalValidator::DecimalValidator(bool acceptComma, QObject* parent)
 }
 
 QValidator::State DecimalValidator::validate(QString& input, int& pos) const {
+    // A coordinate is written with ASCII digits, a sign, the decimal point (or the comma where
+    // it is the decimal mark) and an exponent, nothing else: a group separator would be read
+    // as something else ("4,7" as 47 under English), and other scripts' digits are read by
+    // no conversion here. Said here rather than left to Qt, whose handling of group
+    // separators and of the locale's digits has changed between Qt 6 releases.
+    for (const QChar ch : input) {
+        const char16_t code = ch.unicode();
+        const bool allowed = (code >= u'0' && code <= u'9') || code == u'+' || code == u'-' || code == u'.' ||
+                             code == u'e' || code == u'E' || (acceptComma_ && code == u',');
+        if (!allowed)
+            return Invalid;
+    }
     QString pointed = withDecimalPoint(input, acceptComma_);
     return QDoubleValidator::validate(pointed, pos);
 }

@@ -390,8 +390,9 @@ void DeclinaisonForm::CalculDeclinaison() {
     if (otherModel)
         drawLiveChart();
     // An infinite altitude, for one, yields no number: leave the field empty rather than
-    // show "nan" or "inf".
-    DeclinaisonLabel->setText(std::isfinite(declination)
+    // show "nan" or "inf". Nor is a number shown for a place deep inside the Earth, where the
+    // model is not made to answer; the details say why.
+    DeclinaisonLabel->setText(std::isfinite(declination) && !(altitude < kLowestAltitude_m)
                                   ? QString::number(static_cast<double>(declination), 'f', 2)
                                   : QString());
     // The year of the computation shown, which the line above may have moved.
@@ -400,7 +401,9 @@ void DeclinaisonForm::CalculDeclinaison() {
 
 void DeclinaisonForm::showDetails(float declination, float latitude, float longitude, float year, float altitude) {
     QString details;
-    if (std::isfinite(declination))
+    if (altitude < kLowestAltitude_m)
+        details = DeclinationText::belowLowestAltitude();
+    else if (std::isfinite(declination))
         details = DeclinationText::details(detailsOfLoadedModel(declination, latitude, longitude, year, altitude));
     DetailsLabel->setText(details);
     DeclinaisonLabel->setToolTip(details);
@@ -570,10 +573,15 @@ void DeclinaisonForm::showLibraryResult(float latitude, float longitude, float a
     }
     const float altitude_km = altitude / kMetresPerKilometre;
     const float declination = model.field(altitude_km, latitude, longitude, year).declination_deg;
-    DeclinaisonLabel->setText(std::isfinite(declination) ? QString::number(static_cast<double>(declination), 'f', 2)
-                                                         : QString());
+    // As for a coefficient file: no number deep inside the Earth, and the details say why.
+    const bool belowLowest = altitude < kLowestAltitude_m;
+    DeclinaisonLabel->setText(std::isfinite(declination) && !belowLowest
+                                  ? QString::number(static_cast<double>(declination), 'f', 2)
+                                  : QString());
     QString details;
-    if (std::isfinite(declination)) {
+    if (belowLowest) {
+        details = DeclinationText::belowLowestAltitude();
+    } else if (std::isfinite(declination)) {
         DeclinationDetails words =
             detailsOfModel(model, declination, latitude, longitude, year, altitude, entry->uncertainty);
         words.date = DatePanel->date().toString(Qt::ISODate);

@@ -52,6 +52,7 @@ DeclinationDetails detailsOfModel(MagneticModel& model, float declination_deg, f
     details.horizontal_intensity_nT = field.horizontal_intensity_nT;
     if (uncertainty)
         details.uncertainty_deg = model::declination_uncertainty_deg(*uncertainty, field.horizontal_intensity_nT);
+    details.altitude_m = altitude_m;
     return details;
 }
 
@@ -109,6 +110,19 @@ QString DeclinationText::zoneWarning(double horizontal_intensity_nT) {
     return QString();
 }
 
+QString DeclinationText::altitudeCaution(double altitude_m) {
+    if (altitude_m >= kLowestStatedAltitude_m && altitude_m <= kHighestStatedAltitude_m)
+        return QString();
+    return tr("Altitude outside the model's range (%1 to %2 km): result less accurate")
+        .arg(kLowestStatedAltitude_m / kMetresPerKilometre)
+        .arg(kHighestStatedAltitude_m / kMetresPerKilometre);
+}
+
+QString DeclinationText::belowLowestAltitude() {
+    return tr("No result below %1 km: the model is not made for the Earth's interior")
+        .arg(kLowestAltitude_m / kMetresPerKilometre);
+}
+
 QString DeclinationText::details(const DeclinationDetails& details) {
     QStringList lines;
     // A rate that is no number (no horizontal field) says nothing: left out.
@@ -125,6 +139,9 @@ QString DeclinationText::details(const DeclinationDetails& details) {
         lines << tr("%1  ·  %2", "declination, model and year").arg(declination, from);
     if (details.has_grid_variation)
         lines << gridVariation(details.grid_variation_deg);
+    const QString altitude = altitudeCaution(details.altitude_m);
+    if (!altitude.isEmpty())
+        lines << altitude;
     const QString warning = zoneWarning(details.horizontal_intensity_nT);
     if (!warning.isEmpty())
         lines << warning;

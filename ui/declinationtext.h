@@ -35,6 +35,7 @@ struct DeclinationDetails {
     bool has_grid_variation = false;      // true where |latitude| >= 55 degrees
     double grid_variation_deg = 0;        // east positive; read only where has_grid_variation
     double horizontal_intensity_nT = 0;   // H
+    double altitude_m = 0;                // of the place, metres above the ellipsoid
 };
 
 // The details of the result calcul_decliner has just given for these inputs, from the model it
@@ -85,9 +86,18 @@ public:
     // reliable.
     static QString zoneWarning(double horizontal_intensity_nT);
 
+    // The caution for an altitude in metres outside the range the model is made for (-1 km to
+    // 850 km, model/geomag.h); empty inside it.
+    static QString altitudeCaution(double altitude_m);
+
+    // Why there is no result for a place below the lowest altitude the model is given for
+    // (kLowestAltitude_m, -100 km).
+    static QString belowLowestAltitude();
+
     // The whole details, one line each, separated by '\n': the declination with its
-    // uncertainty where the model publishes one, its change and its source; then the grid variation where there is one; then the zone warning where
-    // there is one.
+    // uncertainty where the model publishes one, its change and its source; then the grid
+    // variation where there is one; then the altitude caution where there is one; last the
+    // zone warning where there is one.
     static QString details(const DeclinationDetails& details);
 };
 

@@ -143,7 +143,8 @@ TEST(ParsePrecision, WholeNumbersFromZeroToTheLargest) {
 
 // ---- Ranges ----
 
-TEST(Range, TheDialogsLimitsAreInAndNaNPasses) {
+// The dialog's limits, and for the altitude the lowest one given a result, -100 km.
+TEST(Range, TheLimitsAreInAndNaNPasses) {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const float inf = std::numeric_limits<float>::infinity();
     const struct {
@@ -158,9 +159,10 @@ TEST(Range, TheDialogsLimitsAreInAndNaNPasses) {
         {cli::PlaceValue::longitude, 180.01f, false},  {cli::PlaceValue::longitude, -180.01f, false},
         {cli::PlaceValue::longitude, nan, true},       {cli::PlaceValue::altitude, 1000000.0f, true},
         // The float nearest 1000000.1 is 1000000.125: out.
-        {cli::PlaceValue::altitude, 1000000.1f, false}, {cli::PlaceValue::altitude, -1e30f, true},
-        {cli::PlaceValue::altitude, -inf, true},        {cli::PlaceValue::altitude, inf, false},
-        {cli::PlaceValue::altitude, nan, true},
+        {cli::PlaceValue::altitude, 1000000.1f, false}, {cli::PlaceValue::altitude, -100000.0f, true},
+        {cli::PlaceValue::altitude, -100000.01f, false}, {cli::PlaceValue::altitude, -6400000.0f, false},
+        {cli::PlaceValue::altitude, -1e30f, false},     {cli::PlaceValue::altitude, -inf, false},
+        {cli::PlaceValue::altitude, inf, false},        {cli::PlaceValue::altitude, nan, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << static_cast<int>(c.which) << " " << c.value);
@@ -173,10 +175,79 @@ TEST(Range, ReasonRepeatsTheValueAsWrittenAndTheLimits) {
     EXPECT_EQ(cli::out_of_range_reason(cli::PlaceValue::longitude, "-1e3"),
               "-1e3 is out of range (-180 to 180 degrees)");
     EXPECT_EQ(cli::out_of_range_reason(cli::PlaceValue::altitude, "2e6"),
-              "2e6 is out of range (at most 1000000 metres)");
+              "2e6 is out of range (-100000 to 1000000 metres)");
     EXPECT_EQ(cli::quoted("abc"), "'abc'");
     const std::string long_text(500, 'x');
     EXPECT_EQ(cli::quoted(long_text), "'" + std::string(40, 'x') + "...'") << "a message repeats only the start";
+}
+
+TEST(Range, TheModelsStatedAltitudesAndLifeSpan) {
+    EXPECT_TRUE(cli::in_stated_range(-1000.0f));
+    EXPECT_TRUE(cli::in_stated_range(850000.0f));
+    EXPECT_FALSE(cli::in_stated_range(-1000.5f));
+    EXPECT_FALSE(cli::in_stated_range(850000.1f));
+    EXPECT_EQ(cli::outside_stated_range("-2e3"), "-2e3 is outside the model's range (-1000 to 850000 metres): less accurate");
+
+    const cli::LifeSpan wmm2025(2025.0f, "WMM-2025");
+    const struct {
+        float year;
+        cli::YearFit fit;
+    } cases[] = {
+        {2025.0f, cli::YearFit::life_span},          {2030.0f, cli::YearFit::life_span},
+        {2027.5f, cli::YearFit::life_span},          {2024.99f, cli::YearFit::outside_life_span},
+        {2030.01f, cli::YearFit::outside_life_span}, {2020.0f, cli::YearFit::outside_life_span},
+        {2035.0f, cli::YearFit::outside_life_span},  {2019.99f, cli::YearFit::too_far},
+        {2035.01f, cli::YearFit::too_far},           {0.0f, cli::YearFit::too_far},
+        {1900.0f, cli::YearFit::too_far},            {3000.0f, cli::YearFit::too_far},
+        {std::numeric_limits<float>::infinity(), cli::YearFit::too_far},
+        {-std::numeric_limits<float>::infinity(), cli::YearFit::too_far},
+        {std::numeric_limits<float>::quiet_NaN(), cli::YearFit::too_far},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.year);
+        EXPECT_EQ(wmm2025.fit(c.year), c.fit);
+    }
+    EXPECT_EQ(wmm2025.out_of_range_reason("3000"),
+              "3000 is out of range (2020 to 2035 for WMM-2025, whose life span is 2025 to 2030)");
+    EXPECT_EQ(wmm2025.outside_reason("2031"), "2031 is outside the life span of WMM-2025 (2025 to 2030): less accurate");
+    // A fractional epoch keeps its decimals; a name that is not text is escaped; none at all is "the model".
+    EXPECT_EQ(cli::LifeSpan(2012.5f, "X\x1b").outside_reason("2020"),
+              "2020 is outside the life span of X\\x1b (2012.5 to 2017.5): less accurate");
+    EXPECT_EQ(cli::LifeSpan(2000.0f, "").out_of_range_reason("1e9"),
+              "1e9 is out of range (1995 to 2010 for the model, whose life span is 2000 to 2005)");
+}
+
+// Control bytes, C1 controls in UTF-8, bidirectional controls and bytes that are no UTF-8 are
+// escaped; printable text, UTF-8 letters and backslashes are kept, so escaping is idempotent.
+TEST(Escaped, ControlBytesAndBrokenUtf8AreWrittenAsHex) {
+    const struct {
+        std::string text, shown;
+    } cases[] = {
+        {"47.92", "47.92"},
+        {"\x1b[31mred", "\\x1b[31mred"},
+        {std::string("a\0b", 3), "a\\x00b"},
+        {"tab\there\r\n", "tab\\x09here\\x0d\\x0a"},
+        {"del\x7f", "del\\x7f"},
+        {"47°55′ N", "47°55′ N"},                       // UTF-8 letters stay readable
+        {"\xc2\x9b" "2J", "\\xc2\\x9b2J"},            // C1 CSI, encoded in UTF-8
+        {"\xc2\xa0", "\xc2\xa0"},                        // U+00A0, the first after C1: kept
+        {"\xe2\x80\xae" "evil", "\\xe2\\x80\\xaeevil"},  // U+202E right-to-left override
+        {"\xff\xfe", "\\xff\\xfe"},                     // no UTF-8
+        {"\xc0\xaf", "\\xc0\\xaf"},                     // overlong "/"
+        {"\xed\xa0\x80", "\\xed\\xa0\\x80"},            // a surrogate
+        {"\xe2\x82", "\\xe2\\x82"},                     // cut short
+        {"\xf0\x9f\x98\x80", "\xf0\x9f\x98\x80"},          // U+1F600, four bytes: kept
+        {"back\\slash", "back\\slash"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shown);
+        EXPECT_EQ(cli::escaped(c.text), c.shown);
+        EXPECT_EQ(cli::escaped(cli::escaped(c.text)), c.shown) << "escaping twice changed it";
+    }
+    EXPECT_EQ(cli::quoted("\x1b]0;title\x07"), "'\\x1b]0;title\\x07'");
+    // The cut of a long text falls before a character, never inside it.
+    const std::string degrees = std::string(39, 'x') + "°°°";
+    EXPECT_EQ(cli::quoted(degrees), "'" + std::string(39, 'x') + "...'");
 }
 
 // ---- Writing numbers ----
@@ -298,15 +369,34 @@ TEST_F(PlaceWriterTest, AllColumnsInOrderWithTheGridVariationOnlyWhereDefined) {
     }
 }
 
-TEST_F(PlaceWriterTest, AFieldThatIsNotFiniteIsNanInEveryColumn) {
-    cli::OutputFormat format;
-    EXPECT_EQ(line(format, 10.0f, 20.0f, -std::numeric_limits<float>::infinity(), 2004.0f), "nan");
-    format.all = true;
-    // No grid variation column at 10 degrees: the model defines none there.
-    EXPECT_EQ(line(format, 10.0f, 20.0f, -std::numeric_limits<float>::infinity(), 2004.0f),
-              "nan nan nan nan nan - WMM-2000");
-    EXPECT_EQ(line(format, 60.0f, 20.0f, -std::numeric_limits<float>::infinity(), 2004.0f),
-              "nan nan nan nan nan - WMM-2000 nan");
+// A value the model cannot give is no result at all, never a "nan" column in a result line.
+TEST_F(PlaceWriterTest, AFieldThatIsNotFiniteIsNoResult) {
+    const float inf = std::numeric_limits<float>::infinity();
+    const struct {
+        float latitude, altitude_m, year;
+    } places[] = {
+        {10.0f, -inf, 2004.0f},  // no grid variation column at 10 degrees
+        {60.0f, -inf, 2004.0f},
+        {10.0f, 0.0f, inf},
+        {60.0f, 0.0f, -inf},
+        {10.0f, 0.0f, std::numeric_limits<float>::quiet_NaN()},
+        {10.0f, -6371008.8f, 2004.0f},  // the Earth's centre, about
+    };
+    for (const bool all : {false, true}) {
+        cli::OutputFormat format;
+        format.all = all;
+        cli::PlaceWriter writer(*model_, format);
+        for (const auto& p : places) {
+            SCOPED_TRACE(testing::Message() << p.latitude << " " << p.altitude_m << " " << p.year << (all ? " --all" : ""));
+            char text[cli::kMaxResultChars];
+            EXPECT_EQ(writer.write_place(text, p.latitude, 20.0f, p.altitude_m, p.year), nullptr);
+        }
+        // The same writer goes on giving results where there are.
+        char text[cli::kMaxResultChars];
+        char* end = writer.write_place(text, 10.0f, 20.0f, 0.0f, 2004.0f);
+        ASSERT_NE(end, nullptr);
+        EXPECT_EQ(split_columns(std::string(text, end))[0], expected_declination(10.0f, 20.0f, 0.0f, 2004.0f, 2));
+    }
 }
 
 TEST_F(PlaceWriterTest, AFailedPlaceHasEveryColumnGridVariationIncluded) {
@@ -459,6 +549,8 @@ BatchRun run_engine(const MagneticModel& model, cli::OutputFormat format, const 
             pending += input.substr(start, chunk);
             const char* rest = engine.feed(pending.data(), pending.data() + pending.size(), false);
             pending.erase(0, static_cast<std::size_t>(rest - pending.data()));
+            // However long a line, the engine hands back no more than one line's worth to keep.
+            EXPECT_LE(pending.size(), cli::kMaxLineBytes);
         }
         const char* rest = engine.feed(pending.data(), pending.data() + pending.size(), true);
         EXPECT_EQ(rest, pending.data() + pending.size());
@@ -473,19 +565,26 @@ BatchRun run_engine(const MagneticModel& model, cli::OutputFormat format, const 
 // One input line and what must come out for it.
 struct LineCase {
     std::string input;
-    enum Kind { place, copied, not_finite, failed } kind;
+    enum Kind { place, copied, failed } kind;
     float latitude, longitude, altitude_m, year;
-    std::string reason;  // for failed: the message after "line N: "
+    std::string message;  // after "line N: ": a failed line's reason, or a place's warning
+    std::string copy;     // for copied: the line written out
 };
 
 LineCase computed(std::string input, float latitude, float longitude, float altitude_m = kDefaultAltitude_m,
                float year = kDefaultYear) {
-    return {std::move(input), LineCase::place, latitude, longitude, altitude_m, year, {}};
+    return {std::move(input), LineCase::place, latitude, longitude, altitude_m, year, {}, {}};
 }
-LineCase copied(std::string input) { return {std::move(input), LineCase::copied, 0, 0, 0, 0, {}}; }
-LineCase not_finite(std::string input) { return {std::move(input), LineCase::not_finite, 0, 0, 0, 0, {}}; }
+// A place computed, with its warning.
+LineCase warned(std::string input, float latitude, float longitude, float altitude_m, float year, std::string warning) {
+    return {std::move(input), LineCase::place, latitude, longitude, altitude_m, year, "warning: " + warning, {}};
+}
+LineCase copied(std::string input) {
+    std::string copy = input;
+    return {std::move(input), LineCase::copied, 0, 0, 0, 0, {}, std::move(copy)};
+}
 LineCase failed(std::string input, std::string reason) {
-    return {std::move(input), LineCase::failed, 0, 0, 0, 0, std::move(reason)};
+    return {std::move(input), LineCase::failed, 0, 0, 0, 0, std::move(reason), {}};
 }
 
 std::vector<LineCase> line_cases() {
@@ -496,16 +595,41 @@ std::vector<LineCase> line_cases() {
         computed("\t-33.9\t18.4  ", -33.9f, 18.4f),
         computed("-33.9 18.4 0 2000\r", -33.9f, 18.4f, 0.0f, 2000.0f),
         computed("+10 .5 -20 2002.", 10.0f, 0.5f, -20.0f, 2002.0f),
-        computed("90 180 1e6", 90.0f, 180.0f, 1e6f),
+        // Above the model's stated range: the result, and a warning for the first such line.
+        warned("90 180 1e6", 90.0f, 180.0f, 1e6f, kDefaultYear,
+               "altitude 1e6 is outside the model's range (-1000 to 850000 metres): less accurate; "
+               "not repeated for later lines"),
+        computed("10 20 -100000", 10.0f, 20.0f, -100000.0f),
         computed("-90 -180", -90.0f, -180.0f),
         copied(""),
         copied("   \t"),
-        copied("\r"),
+        // "\r\n" is one line end: an empty line.
+        {"\r", LineCase::copied, 0, 0, 0, 0, {}, ""},
         copied("# a comment 1 2"),
         copied("   # indented, kept as it is  "),
         copied("#"),
-        // The dialog's empty result: no number, and not a failure.
-        not_finite("0 0 -1e39"),
+        // Below the lowest altitude given a result (no nan printed as if it were one).
+        failed("0 0 -1e39", "altitude -1e39 is out of range (-100000 to 1000000 metres)"),
+        failed("0 0 -6400000", "altitude -6400000 is out of range (-100000 to 1000000 metres)"),
+        failed("0 0 -100000.01", "altitude -100000.01 is out of range (-100000 to 1000000 metres)"),
+        // The shipped model is WMM-2000: life span 2000 to 2005, refused before 1995 and after 2010.
+        computed("10 20 0 2000", 10.0f, 20.0f, 0.0f, 2000.0f),
+        computed("10 20 0 2005", 10.0f, 20.0f, 0.0f, 2005.0f),
+        warned("10 20 0 2007.5", 10.0f, 20.0f, 0.0f, 2007.5f,
+               "year 2007.5 is outside the life span of WMM-2000 (2000 to 2005): less accurate; "
+               "not repeated for later lines"),
+        computed("10 20 0 1995", 10.0f, 20.0f, 0.0f, 1995.0f),
+        computed("10 20 0 2010", 10.0f, 20.0f, 0.0f, 2010.0f),
+        failed("10 20 0 2010.01", "year 2010.01 is out of range (1995 to 2010 for WMM-2000, whose life span is 2000 to 2005)"),
+        failed("10 20 0 1994.99", "year 1994.99 is out of range (1995 to 2010 for WMM-2000, whose life span is 2000 to 2005)"),
+        failed("10 20 0 0", "year 0 is out of range (1995 to 2010 for WMM-2000, whose life span is 2000 to 2005)"),
+        failed("47 -5 0 1e39", "year 1e39 is out of range (1995 to 2010 for WMM-2000, whose life span is 2000 to 2005)"),
+        failed("47 -5 0 -1e39", "year -1e39 is out of range (1995 to 2010 for WMM-2000, whose life span is 2000 to 2005)"),
+        // A field with control bytes is shown escaped: a terminal shows the message, never obeys it.
+        failed("\x1b[2J 0", "'\\x1b[2J' is not a number"),
+        failed(std::string("4\0" "7 0", 5), "'4\\x007' is not a number"),
+        failed("\xc2\x9b" "31m 0", "'\\xc2\\x9b31m' is not a number"),
+        failed("47\x7f 0", "'47\\x7f' is not a number"),
         failed("abc 3", "'abc' is not a number"),
         failed("47.92 -5.53 #", "'#' is not a number"),
         failed("47,92 -5,53", "'47,92' is not a number"),
@@ -516,7 +640,7 @@ std::vector<LineCase> line_cases() {
         failed("95 0", "latitude 95 is out of range (-90 to 90 degrees)"),
         failed("-90.5 0 0 2004", "latitude -90.5 is out of range (-90 to 90 degrees)"),
         failed("0 180.5", "longitude 180.5 is out of range (-180 to 180 degrees)"),
-        failed("0 0 1000001", "altitude 1000001 is out of range (at most 1000000 metres)"),
+        failed("0 0 1000001", "altitude 1000001 is out of range (-100000 to 1000000 metres)"),
         failed("1e39 0", "latitude 1e39 is out of range (-90 to 90 degrees)"),
         computed("10 20", 10.0f, 20.0f),
     };
@@ -525,9 +649,7 @@ std::vector<LineCase> line_cases() {
 std::string expected_line(const LineCase& c, const cli::OutputFormat& format) {
     switch (c.kind) {
         case LineCase::copied:
-            return c.input;
-        case LineCase::not_finite:
-            return format.all ? "nan nan nan nan nan - WMM-2000" : "nan";
+            return c.copy;
         case LineCase::failed:
             return format.all ? "nan nan nan nan nan nan nan nan" : "nan";
         case LineCase::place:
@@ -561,10 +683,9 @@ TEST_F(BatchTest, EveryLineGetsItsResultItsCopyOrNanAndAMessageWithItsNumber) {
     for (std::size_t i = 0; i < cases.size(); ++i) {
         SCOPED_TRACE("line " + std::to_string(i + 1) + ": '" + cases[i].input + "'");
         EXPECT_EQ(lines[i], expected_line(cases[i], format));
-        if (cases[i].kind == LineCase::failed) {
-            expected_messages += "declimap: line " + std::to_string(i + 1) + ": " + cases[i].reason + "\n";
-            ++expected_failures;
-        }
+        if (!cases[i].message.empty())
+            expected_messages += "declimap: line " + std::to_string(i + 1) + ": " + cases[i].message + "\n";
+        if (cases[i].kind == LineCase::failed) ++expected_failures;
     }
     EXPECT_EQ(run.messages, expected_messages);
     EXPECT_EQ(run.failed, expected_failures);
@@ -620,6 +741,96 @@ TEST_F(BatchTest, AnIncompleteLineWaitsForTheRest) {
     EXPECT_EQ(std::string(rest), "30 4");
     EXPECT_EQ(engine.lines_read(), 1u);
     EXPECT_EQ(engine.output(), expected_declination(10.0f, 20.0f, 0.0f, 2004.0f, 2) + "\n");
+}
+
+// A carriage return ends a line as a line feed does; the two in that order are one line end,
+// even when they come in two pieces.
+TEST_F(BatchTest, CarriageReturnsEndLinesAsLineFeedsDo) {
+    const std::string a = expected_declination(47.0f, -5.0f, kDefaultAltitude_m, kDefaultYear, 2);
+    const std::string b = expected_declination(10.0f, 20.0f, kDefaultAltitude_m, kDefaultYear, 2);
+    const struct {
+        std::string input, output;
+    } cases[] = {
+        {"47 -5\r10 20\r", a + "\n" + b + "\n"},  // not one line "47 -5 10 20" with altitude 10 m
+        {"47 -5\r10 20", a + "\n" + b + "\n"},
+        {"47 -5\r\n10 20\r\n", a + "\n" + b + "\n"},
+        {"47 -5\n10 20\n", a + "\n" + b + "\n"},
+        {"47 -5\r\r10 20", a + "\n\n" + b + "\n"},
+        {"47 -5\n\r10 20", a + "\n\n" + b + "\n"},  // line feed, then carriage return: two ends
+        {"47 -5\r\n\r\n10 20", a + "\n\n" + b + "\n"},
+        {"\r\n\r\n", "\n\n"},
+        {"# note\r47 -5\r", "# note\n" + a + "\n"},
+        {"\r", "\n"},
+    };
+    for (const auto& c : cases) {
+        for (std::size_t chunk = 0; chunk <= c.input.size(); ++chunk) {
+            SCOPED_TRACE(testing::Message() << "'" << cli::escaped(c.input) << "' in pieces of " << chunk);
+            const BatchRun run = run_engine(*model_, cli::OutputFormat{}, c.input, chunk);
+            EXPECT_EQ(run.output, c.output);
+            EXPECT_EQ(run.messages, "");
+        }
+    }
+}
+
+// A line longer than the limit is a bad line, reported once with its number and never kept,
+// wherever the input is cut; a line of exactly the limit is an ordinary line.
+TEST_F(BatchTest, ALineLongerThanTheLimitIsReportedOnceAndSkipped) {
+    const std::size_t limit = cli::kMaxLineBytes;
+    const std::string longest_comment = "#" + std::string(limit - 1, 'c');
+    const std::string longest_place = "10 20" + std::string(limit - 5, ' ');
+    const std::string input = longest_comment + "\n" + longest_comment + "c\n" + longest_place + "\r\n" +
+                              longest_place + " \r\n" + "47 -5\n" + std::string(3 * limit, '7') + "\r" +
+                              "47 -5\r" + std::string(limit + 1, '\0');
+    const std::string a = expected_declination(47.0f, -5.0f, kDefaultAltitude_m, kDefaultYear, 2);
+    const std::string b = expected_declination(10.0f, 20.0f, kDefaultAltitude_m, kDefaultYear, 2);
+    const std::string output = longest_comment + "\nnan\n" + b + "\nnan\n" + a + "\nnan\n" + a + "\nnan\n";
+    const std::string messages = "declimap: line 2: longer than 4096 bytes: skipped\n"
+                                 "declimap: line 4: longer than 4096 bytes: skipped\n"
+                                 "declimap: line 6: longer than 4096 bytes: skipped\n"
+                                 "declimap: line 8: longer than 4096 bytes: skipped\n";
+    for (const std::size_t chunk : {std::size_t{0}, std::size_t{1}, std::size_t{7}, limit - 1, limit, limit + 1,
+                                    2 * limit + 3}) {
+        SCOPED_TRACE("pieces of " + std::to_string(chunk) + " bytes");
+        const BatchRun run = run_engine(*model_, cli::OutputFormat{}, input, chunk);
+        EXPECT_EQ(run.output, output);
+        EXPECT_EQ(run.messages, messages);
+        EXPECT_EQ(run.failed, 4u);
+        EXPECT_EQ(run.read, 8u);
+    }
+}
+
+// A default year the caller has not checked (today's date) is checked on the lines that take
+// it, named as the caller says; lines with their own year never see it.
+TEST_F(BatchTest, AnUncheckedDefaultYearIsCheckedWhereALineTakesIt) {
+    const struct {
+        float default_year;
+        std::string output, messages;
+    } cases[] = {
+        {2026.5f, "nan\n" + expected_declination(10.0f, 20.0f, 0.0f, 2004.0f, 2) + "\nnan\n",
+         "declimap: line 1: year 2026.50 (today) is out of range (1995 to 2010 for WMM-2000, whose life span is "
+         "2000 to 2005)\n"
+         "declimap: line 3: year 2026.50 (today) is out of range (1995 to 2010 for WMM-2000, whose life span is "
+         "2000 to 2005)\n"},
+        {2007.0f,
+         expected_declination(10.0f, 20.0f, 0.0f, 2007.0f, 2) + "\n" + expected_declination(10.0f, 20.0f, 0.0f, 2004.0f, 2) +
+             "\n" + expected_declination(30.0f, 40.0f, 0.0f, 2007.0f, 2) + "\n",
+         "declimap: line 1: warning: year 2007.00 (today) is outside the life span of WMM-2000 (2000 to 2005): less "
+         "accurate; not repeated for later lines\n"},
+        {2004.0f,
+         expected_declination(10.0f, 20.0f, 0.0f, 2004.0f, 2) + "\n" + expected_declination(10.0f, 20.0f, 0.0f, 2004.0f, 2) +
+             "\n" + expected_declination(30.0f, 40.0f, 0.0f, 2004.0f, 2) + "\n",
+         ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.default_year);
+        char text[32];
+        std::snprintf(text, sizeof text, "%.2f (today)", static_cast<double>(c.default_year));
+        cli::BatchEngine engine(*model_, cli::OutputFormat{}, 0.0f, c.default_year, text);
+        const std::string input = "10 20\n10 20 0 2004\n30 40\n";
+        engine.feed(input.data(), input.data() + input.size(), true);
+        EXPECT_EQ(engine.output(), c.output);
+        EXPECT_EQ(engine.messages(), c.messages);
+    }
 }
 
 // Random places, with two to four fields written in several ways, against calcul_decliner.
@@ -725,16 +936,20 @@ TEST_F(RunBatchTest, ABadLineEndsWithStatus65AfterTheOtherLines) {
     EXPECT_EQ(messages, "declimap: line 2: 'x' is not a number\n");
 }
 
-// Lines far longer than the read block: the buffer grows, nothing is cut or lost.
-TEST_F(RunBatchTest, LinesLongerThanTheBlockComeThroughWhole) {
+// Lines far longer than the read block are bad lines: each reported once, the lines around
+// them computed as usual.
+TEST_F(RunBatchTest, LinesLongerThanTheBlockAreSkippedAndTheOthersComeThrough) {
     const std::string comment = "#" + std::string(3 << 20, 'c');
     const std::string blanks(3 << 20, ' ');
-    const auto path = write("places", comment + "\n10 20\n" + blanks + "-30 40" + blanks + "\n5 5");
+    const auto path = write("places", comment + "\n10 20\n" + blanks + "-30 40" + blanks + "\r5 5\n" + blanks);
     std::string output, messages;
-    EXPECT_EQ(run_file(path.string(), &output, &messages), cli::kExitOk);
-    EXPECT_EQ(output, comment + "\n" + expected_declination(10.0f, 20.0f, 0.0f, 2004.0f, 2) + "\n" +
-                          expected_declination(-30.0f, 40.0f, 0.0f, 2004.0f, 2) + "\n" +
-                          expected_declination(5.0f, 5.0f, 0.0f, 2004.0f, 2) + "\n");
+    EXPECT_EQ(run_file(path.string(), &output, &messages), cli::kExitDataError);
+    EXPECT_EQ(output, "nan\n" + expected_declination(10.0f, 20.0f, 0.0f, 2004.0f, 2) + "\nnan\n" +
+                          expected_declination(5.0f, 5.0f, 0.0f, 2004.0f, 2) + "\nnan\n");
+    EXPECT_EQ(messages,
+              "declimap: line 1: longer than 4096 bytes: skipped\n"
+              "declimap: line 3: longer than 4096 bytes: skipped\n"
+              "declimap: line 5: longer than 4096 bytes: skipped\n");
 }
 
 TEST_F(RunBatchTest, InputThatCannotBeOpenedOrReadIs66) {

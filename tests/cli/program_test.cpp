@@ -19,6 +19,7 @@
 #include <QTemporaryDir>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <clocale>
 #include <cmath>
@@ -188,9 +189,13 @@ TEST_F(Program, UsageErrorsAndRangesAnswerWithOneLineAndTheirStatus) {
         {{"--latitude", "0", "--longitude", "-181"}, "",
          "declimap: --longitude: -181 is out of range (-180 to 180 degrees)\n", kDataError},
         {{"--latitude", "0", "--longitude", "0", "--altitude", "1000001"}, "",
-         "declimap: --altitude: 1000001 is out of range (at most 1000000 metres)\n", kDataError},
+         "declimap: --altitude: 1000001 is out of range (-100000 to 1000000 metres)\n", kDataError},
         {{"--batch", "--altitude", "2e6"}, "",
-         "declimap: --altitude: 2e6 is out of range (at most 1000000 metres)\n", kDataError},
+         "declimap: --altitude: 2e6 is out of range (-100000 to 1000000 metres)\n", kDataError},
+        // The user's text in a message has its control bytes escaped: the terminal shows them.
+        {{"--latitude", "\x1b[31m", "--longitude", "2"}, "", "declimap: --latitude: '\\x1b[31m' is not a number\n", kUsage},
+        {{"--\x1b]0;x\x07"}, "", "declimap: unknown option '--\\x1b]0;x\\x07'\n", kUsage},
+        {{"--batch", "no\x1b[2Jfile"}, "", "declimap: no\\x1b[2Jfile: No such file or directory\n", kNoInput},
         {{"--latitude", "95", "--longitude", "x"}, "", "declimap: --longitude: 'x' is not a number\n", kUsage},
     };
     for (const auto& c : cases) {
@@ -236,13 +241,11 @@ TEST_F(Program, APlaceGivesTheDialogsDeclination) {
          declination(47.92, -5.53, 2004, 0, 5)},
         {{"--latitude", "47.92", "--longitude", "-5.53", "--year", "2004", "--precision", "12"},
          declination(47.92, -5.53, 2004, 0, 12)},
-        {{"--latitude", "90", "--longitude", "180", "--year", "2000", "--altitude", "1000000"},
-         declination(90, 180, 2000, 1000000)},
+        {{"--latitude", "90", "--longitude", "180", "--year", "2000", "--altitude", "850000"},
+         declination(90, 180, 2000, 850000)},
+        {{"--latitude", "90", "--longitude", "180", "--year", "2000", "--altitude", "-1000"},
+         declination(90, 180, 2000, -1000)},
         {{"--latitude", "-90", "--longitude", "-180", "--year", "2005"}, declination(-90, -180, 2005)},
-        // Beyond a float's range the altitude is -infinity: no number, as the dialog's empty field.
-        {{"--latitude", "10", "--longitude", "20", "--year", "2004", "--altitude", "-1e39"}, "nan"},
-        {{"--latitude", "10", "--longitude", "20", "--year", "2004", "--altitude", "-1e39", "--all"},
-         "nan nan nan nan nan - WMM-2000"},
         // Blanks around a value do not count (a quoted shell variable may carry them).
         {{"--latitude", " -33.9 ", "--longitude", "18.4\t", "--year", "2004"}, declination(-33.9, 18.4, 2004)},
         // The last of a repeated option counts.
@@ -279,7 +282,138 @@ TEST_F(Program, AllGivesSevenColumnsAndTheGridVariationOnlyFrom55Degrees) {
     }
 }
 
+// The year and the altitude against what the model is made for, and values the model gives no
+// number for: a result with status 0 (with a one-line warning just outside the model's life
+// span or stated altitudes), or no result, a message and status 65.
+TEST_F(Program, DatesAltitudesAndNonFiniteValuesHaveTheirStatusAndMessage) {
+    use_coefficients(kWmm2025Coefficients);
+    const std::string refused_year = " is out of range (2020 to 2035 for WMM-2025, whose life span is 2025 to 2030)\n";
+    const std::string year_warning = " is outside the life span of WMM-2025 (2025 to 2030): less accurate\n";
+    const std::string refused_altitude = " is out of range (-100000 to 1000000 metres)\n";
+    const std::string altitude_warning = " is outside the model's range (-1000 to 850000 metres): less accurate\n";
+    const struct {
+        QStringList arguments;  // after --latitude 47 --longitude -5 --coefficients WMM2025
+        std::string out, err;
+        int status;
+    } cases[] = {
+        // The life span and one more either side.
+        {{"--year", "2025"}, declination(47, -5, 2025) + "\n", "", 0},
+        {{"--year", "2027.5"}, declination(47, -5, 2027.5) + "\n", "", 0},
+        {{"--year", "2030"}, declination(47, -5, 2030) + "\n", "", 0},
+        {{"--year", "2031"}, declination(47, -5, 2031) + "\n", "declimap: warning: --year 2031" + year_warning, 0},
+        {{"--year", "2035"}, declination(47, -5, 2035) + "\n", "declimap: warning: --year 2035" + year_warning, 0},
+        {{"--year", "2024.5"}, declination(47, -5, 2024.5) + "\n", "declimap: warning: --year 2024.5" + year_warning, 0},
+        {{"--year", "2020"}, declination(47, -5, 2020) + "\n", "declimap: warning: --year 2020" + year_warning, 0},
+        // Farther: a number that looks as good as any other, never printed.
+        {{"--year", "0"}, "", "declimap: --year: 0" + refused_year, kDataError},
+        {{"--year", "1900"}, "", "declimap: --year: 1900" + refused_year, kDataError},
+        {{"--year", "3000"}, "", "declimap: --year: 3000" + refused_year, kDataError},
+        {{"--year", "2019.99"}, "", "declimap: --year: 2019.99" + refused_year, kDataError},
+        {{"--year", "2035.01"}, "", "declimap: --year: 2035.01" + refused_year, kDataError},
+        {{"--year", "1e39"}, "", "declimap: --year: 1e39" + refused_year, kDataError},
+        {{"--year", "-1e39", "--all"}, "", "declimap: --year: -1e39" + refused_year, kDataError},
+        // Altitudes: inside the Earth refused, outside the model's range a warning.
+        {{"--year", "2026", "--altitude", "-6400000"}, "", "declimap: --altitude: -6400000" + refused_altitude, kDataError},
+        {{"--year", "2026", "--altitude", "-1e30"}, "", "declimap: --altitude: -1e30" + refused_altitude, kDataError},
+        {{"--year", "2026", "--altitude", "-1e39", "--all"}, "", "declimap: --altitude: -1e39" + refused_altitude, kDataError},
+        {{"--year", "2026", "--altitude", "-100000.01"}, "", "declimap: --altitude: -100000.01" + refused_altitude, kDataError},
+        {{"--year", "2026", "--altitude", "-100000"}, declination(47, -5, 2026, -100000) + "\n",
+         "declimap: warning: --altitude -100000" + altitude_warning, 0},
+        {{"--year", "2026", "--altitude", "-1000"}, declination(47, -5, 2026, -1000) + "\n", "", 0},
+        {{"--year", "2026", "--altitude", "850000"}, declination(47, -5, 2026, 850000) + "\n", "", 0},
+        {{"--year", "2026", "--altitude", "1000000"}, declination(47, -5, 2026, 1000000) + "\n",
+         "declimap: warning: --altitude 1000000" + altitude_warning, 0},
+        {{"--year", "2031", "--altitude", "900000"}, declination(47, -5, 2031, 900000) + "\n",
+         "declimap: warning: --year 2031" + year_warning + "declimap: warning: --altitude 900000" + altitude_warning, 0},
+    };
+    for (const auto& c : cases) {
+        const QStringList arguments =
+            QStringList{"--latitude", "47", "--longitude", "-5", "--coefficients", kWmm2025Coefficients} + c.arguments;
+        SCOPED_TRACE(c.arguments.join(QLatin1Char(' ')).toStdString());
+        const Outcome result = run_here(arguments);
+        EXPECT_FALSE(result.crashed);
+        EXPECT_EQ(result.status, c.status);
+        EXPECT_EQ(result.out, c.out);
+        EXPECT_EQ(result.err, c.err);
+        EXPECT_EQ(result.out.find("nan"), std::string::npos);
+        EXPECT_EQ(result.out.find("inf"), std::string::npos);
+    }
+    // The number refused for 3000 is one the model would give: the refusal is no accident of
+    // the sum.
+    EXPECT_NE(declination(47, -5, 3000), "nan");
+}
+
+TEST_F(Program, BatchLinesOutsideTheModelsYearsAndAltitudes) {
+    use_coefficients(kWmm2025Coefficients);
+    const QByteArray input =
+        "47 -5 0 1e39\n"
+        "47 -5 0 2031\n"
+        "47 -5 0 2032\n"
+        "47 -5 -6400000\n"
+        "47 -5 -5000 2026\n"
+        "47 -5 -6000 2026\n"
+        "47 -5 0 3000\n"
+        "47 -5\n";
+    const Outcome result = run_here({"--batch", "--year", "2026", "--coefficients", kWmm2025Coefficients}, input);
+    EXPECT_EQ(result.status, kDataError);
+    const std::vector<std::string> expected = {
+        "nan", declination(47, -5, 2031), declination(47, -5, 2032), "nan",
+        declination(47, -5, 2026, -5000), declination(47, -5, 2026, -6000), "nan", declination(47, -5, 2026),
+    };
+    EXPECT_EQ(lines_of(result.out), expected);
+    EXPECT_EQ(result.err,
+              "declimap: line 1: year 1e39 is out of range (2020 to 2035 for WMM-2025, whose life span is 2025 to 2030)\n"
+              "declimap: line 2: warning: year 2031 is outside the life span of WMM-2025 (2025 to 2030): less accurate; "
+              "not repeated for later lines\n"
+              "declimap: line 4: altitude -6400000 is out of range (-100000 to 1000000 metres)\n"
+              "declimap: line 5: warning: altitude -5000 is outside the model's range (-1000 to 850000 metres): less "
+              "accurate; not repeated for later lines\n"
+              "declimap: line 7: year 3000 is out of range (2020 to 2035 for WMM-2025, whose life span is 2025 to 2030)\n");
+
+    // The defaults for the lines are checked before any line is read.
+    const Outcome far = run_here({"--batch", "--year", "3000", "--coefficients", kWmm2025Coefficients}, input);
+    EXPECT_EQ(far.status, kDataError);
+    EXPECT_EQ(far.out, "");
+    EXPECT_EQ(far.err, "declimap: --year: 3000 is out of range (2020 to 2035 for WMM-2025, whose life span is 2025 to 2030)\n");
+    const Outcome high = run_here({"--batch", "--year", "2026", "--altitude", "1e6", "--coefficients", kWmm2025Coefficients},
+                                  "47 -5\n");
+    EXPECT_EQ(high.status, 0);
+    EXPECT_EQ(high.out, declination(47, -5, 2026, 1e6) + "\n");
+    EXPECT_EQ(high.err, "declimap: warning: --altitude 1e6 is outside the model's range (-1000 to 850000 metres): less accurate\n");
+}
+
+// Today's date, where no --year is given, is checked as a given year would be: with the
+// shipped WMM-2000 it is decades past the life span.
+TEST_F(Program, TodayFarFromTheModelsLifeSpanIsRefusedWhereItIsUsed) {
+    // Today as the program names it: the decimal year with two decimals. From the date before
+    // and after the runs: a run across midnight may take either day.
+    const auto reason = [](const QDate& date) {
+        const float year = static_cast<float>(date.year() + static_cast<double>(date.dayOfYear() - 1) / date.daysInYear());
+        char text[32];
+        std::snprintf(text, sizeof text, "%.2f", static_cast<double>(year));
+        return std::string("year ") + text +
+               " (today) is out of range (1995 to 2010 for WMM-2000, whose life span is 2000 to 2005)";
+    };
+    const std::string before = reason(QDate::currentDate());
+    const Outcome place = run_here({"--latitude", "47.92", "--longitude", "-5.53"});
+    const Outcome batch = run_here({"--batch"}, "47.92 -5.53 0 2004\n47.92 -5.53\n");
+    const std::string after = reason(QDate::currentDate());
+    EXPECT_EQ(place.status, kDataError);
+    EXPECT_EQ(place.out, "");
+    EXPECT_TRUE(place.err == "declimap: " + before + ": give --year\n" ||
+                place.err == "declimap: " + after + ": give --year\n")
+        << place.err << " vs " << before;
+    // In the batch only the line that takes today's date fails.
+    EXPECT_EQ(batch.status, kDataError);
+    EXPECT_EQ(lines_of(batch.out), (std::vector<std::string>{declination(47.92, -5.53, 2004), "nan"}));
+    EXPECT_TRUE(batch.err == "declimap: line 2: " + before + "\n" || batch.err == "declimap: line 2: " + after + "\n")
+        << batch.err << " vs " << before;
+}
+
 TEST_F(Program, WithoutAYearTodayCounts) {
+    // With today's model, whose life span holds today (a warning on standard error after it).
+    if (QDate::currentDate().year() >= 2035) GTEST_SKIP() << "WMM-2025 is refused this far from its life span";
+    use_coefficients(kWmm2025Coefficients);
     // Today as a decimal year, from the date before and after the run: a run across midnight
     // may take either day.
     const auto today_text = [](const QDate& date) {
@@ -287,18 +421,20 @@ TEST_F(Program, WithoutAYearTodayCounts) {
         return declination(47.92, -5.53, year, 0, 4) + "\n";
     };
     const std::string before = today_text(QDate::currentDate());
-    const Outcome result = run_here({"--latitude", "47.92", "--longitude", "-5.53", "--precision", "4"});
+    const Outcome result = run_here(
+        {"--latitude", "47.92", "--longitude", "-5.53", "--precision", "4", "--coefficients", kWmm2025Coefficients});
     const std::string after = today_text(QDate::currentDate());
     ASSERT_EQ(result.status, 0) << result.err;
     EXPECT_TRUE(result.out == before || result.out == after) << result.out << " vs " << before;
-    // Today is not the default year of the dialog, 2004: the default is really another year.
-    EXPECT_NE(before, declination(47.92, -5.53, 2004, 0, 4) + "\n");
+    // Today is not the year of the model's epoch: the default is really another year.
+    EXPECT_NE(before, declination(47.92, -5.53, 2025, 0, 4) + "\n");
 }
 
 // ---- The coefficient file ----
 
-// A folder without WMM.COF, and no model library beside the program: the designed failure.
-TEST_F(Program, AMissingCoefficientFileEndsWithStatus2AndTheDialogsMessage) {
+// The command line's own message, naming the file it tried to read; in a folder without
+// WMM.COF and no model library beside the program, WMM.COF.
+TEST_F(Program, ACoefficientFileThatCannotBeReadEndsWithStatus2NamingIt) {
     const QString empty = dir_.filePath(QStringLiteral("empty"));
     ASSERT_TRUE(QDir().mkpath(empty));
     // A copy of the program in a folder with no share/declimap/models beside it.
@@ -311,18 +447,55 @@ TEST_F(Program, AMissingCoefficientFileEndsWithStatus2AndTheDialogsMessage) {
         const Outcome result = run(arguments, empty, "10 20\n", headless_environment(), alone);
         EXPECT_EQ(result.status, kCoefficientFile);
         EXPECT_EQ(result.out, "");
-        EXPECT_EQ(result.err, "WMM.COF: No such file or directory\n");
+        EXPECT_EQ(result.err, "declimap: WMM.COF: No such file or directory\n");
     }
-    const Outcome named = run({"--latitude", "1", "--longitude", "2", "--coefficients", "other.cof"}, empty);
-    EXPECT_EQ(named.status, kCoefficientFile);
-    EXPECT_EQ(named.err, "other.cof: No such file or directory\n");
+    const struct {
+        QString file;
+        std::string err;
+    } cases[] = {
+        {"other.cof", "declimap: other.cof: No such file or directory\n"},
+        // A folder opens, but is no coefficient file; the message names it, not WMM.COF.
+        {empty, "declimap: " + empty.toStdString() + ": Is a directory\n"},
+        {"/tmp", "declimap: /tmp: Is a directory\n"},
+        {"no\x1b[2J.cof", "declimap: no\\x1b[2J.cof: No such file or directory\n"},
+        // A FIFO is refused, not waited on.
+        {"fifo", "declimap: fifo: not a regular file\n"},
+    };
+    ASSERT_EQ(mkfifo(QFile::encodeName(QDir(empty).filePath(QStringLiteral("fifo"))).constData(), 0600), 0);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file.toStdString());
+        const Outcome named = run({"--latitude", "1", "--longitude", "2", "--coefficients", c.file}, empty);
+        EXPECT_EQ(named.status, kCoefficientFile);
+        EXPECT_EQ(named.out, "");
+        EXPECT_EQ(named.err, c.err);
+    }
 }
 
-TEST_F(Program, ABadHeaderEndsWithStatus2AndTheDialogsMessage) {
-    write_file(QStringLiteral("bad.cof"), "\n  1  0  -29615.0  0.0  14.6  0.0\n");
-    const Outcome result = run_here({"--latitude", "1", "--longitude", "2", "--coefficients", "bad.cof"});
-    EXPECT_EQ(result.status, kCoefficientFile);
-    EXPECT_EQ(result.out, "Pb with :\"epoch\" ou \"model\" a partir de \"WMM.COF\"\n");
+// A file that is read but refused: the command line's own message, naming the file and the
+// line at fault, on standard error (the dialog's header message, which names neither, is the
+// dialog's).
+TEST_F(Program, ARefusedCoefficientFileEndsWithStatus2NamingFileAndLine) {
+    const struct {
+        QByteArray bytes;
+        std::string err;
+    } cases[] = {
+        {"\n  1  0  -29615.0  0.0  14.6  0.0\n",
+         "declimap: bad.cof: line 1: the first line is not an epoch and a model name\n"},
+        {"5000.0 WMM-5000\n", "declimap: bad.cof: line 1: the epoch is not a year from 1000 to 3000\n"},
+        {"2025.0 WMM-2025\n  1  0  -29615.0  0.0  14.6  nan\n9999\n", "declimap: bad.cof: line 2: not a finite number\n"},
+        {"2025.0 WMM-2025\n  1  0  -29615.0  0.0  14.6  0.0\n", "declimap: bad.cof: no end line (9999)\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.err);
+        write_file(QStringLiteral("bad.cof"), c.bytes);
+        for (const QStringList& arguments : {QStringList{"--latitude", "1", "--longitude", "2", "--year", "2026"},
+                                             QStringList{"--batch", "--year", "2026"}}) {
+            const Outcome result = run_here(arguments + QStringList{"--coefficients", "bad.cof"}, "10 20\n");
+            EXPECT_EQ(result.status, kCoefficientFile);
+            EXPECT_EQ(result.out, "");
+            EXPECT_EQ(result.err, c.err);
+        }
+    }
 }
 
 TEST_F(Program, CoefficientsNamesAnotherModel) {
@@ -704,6 +877,63 @@ TEST_F(Program, AnUnreadableBatchFileIs66) {
     const Outcome folder = run_here({"--batch", "."});
     EXPECT_EQ(folder.status, kNoInput);
     EXPECT_EQ(folder.err, "declimap: .: Is a directory\n");
+}
+
+// A lone carriage return ends a line, as old Mac files and some devices write them; carriage
+// return and line feed together are one line end.
+TEST_F(Program, BatchTakesCarriageReturnsAsLineEnds) {
+    const std::string expected = declination(47, -5, 2004) + "\n" + declination(10, 20, 2004) + "\n";
+    for (const QByteArray& input : {QByteArray("47 -5\r10 20\r"), QByteArray("47 -5\r\n10 20\r\n"), QByteArray("47 -5\r10 20")}) {
+        SCOPED_TRACE(input.toPercentEncoding().toStdString());
+        const Outcome result = run_here({"--batch", "--year", "2004"}, input);
+        EXPECT_EQ(result.status, 0) << result.err;
+        EXPECT_EQ(result.out, expected);
+        EXPECT_EQ(result.err, "");
+    }
+    const QString path = write_file(QStringLiteral("mac.txt"), "# old Mac file\r47 -5 0 2004\r\r10 20 0 2004\r");
+    const Outcome from_file = run_here({"--batch", path});
+    EXPECT_EQ(from_file.out, "# old Mac file\n" + declination(47, -5, 2004) + "\n\n" + declination(10, 20, 2004) + "\n");
+}
+
+// An input that never ends its line, from a pipe and from a file: the line is reported with
+// its number and skipped, the next one computed, and the program ends, within an address-space
+// limit far below the input's size (a program that kept the line would run out of memory).
+TEST_F(Program, AnEndlessLineIsReportedAndSkippedInFlatMemory) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer reserves terabytes of address space: no limit on it can be set";
+#endif
+    constexpr qint64 kInputBytes = qint64{600} << 20;
+    constexpr int kAddressSpaceLimit_kB = 256 * 1024;
+    // Sparse files: 600 MB of zero bytes that take no room on the disk, then a place or not.
+    const auto sparse_file = [this](const QString& name, const QByteArray& tail) {
+        QFile file(dir_.filePath(name));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly) && file.resize(kInputBytes) && file.seek(kInputBytes) &&
+                    file.write(tail) == tail.size());
+        return file.fileName();
+    };
+    const QString zeros = sparse_file(QStringLiteral("zeros"), {});
+    const QString zeros_then_place = sparse_file(QStringLiteral("zeros-then-place"), "\n10 20\n");
+    const QString limit = QStringLiteral("ulimit -v %1 && ").arg(kAddressSpaceLimit_kB);
+    const std::string place = declination(10, 20, 2004) + "\n";
+    const struct {
+        const char* name;
+        QString script, file;
+        std::string out;
+    } inputs[] = {
+        {"pipe", limit + QStringLiteral("{ head -c %1 /dev/zero; printf '\\n10 20\\n'; } | \"$0\" --batch --year 2004").arg(kInputBytes),
+         {}, "nan\n" + place},
+        {"file", limit + QStringLiteral("exec \"$0\" --batch --year 2004 \"$1\""), zeros_then_place, "nan\n" + place},
+        {"file without a line end", limit + QStringLiteral("exec \"$0\" --batch --year 2004 \"$1\""), zeros, "nan\n"},
+    };
+    for (const auto& input : inputs) {
+        SCOPED_TRACE(input.name);
+        const Outcome result = run({"-c", input.script, kProgram, input.file}, dir_.path(), {}, headless_environment(),
+                                   QStringLiteral("bash"));
+        EXPECT_FALSE(result.crashed);
+        EXPECT_EQ(result.status, kDataError);
+        EXPECT_EQ(result.err, "declimap: line 1: longer than 4096 bytes: skipped\n");
+        EXPECT_EQ(result.out, input.out);
+    }
 }
 
 TEST_F(Program, BatchOfRandomPlacesAgreesWithTheDialogsComputation) {

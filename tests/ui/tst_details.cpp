@@ -115,6 +115,8 @@ private slots:
     void compassZones();
     void detailsText_data();
     void detailsText();
+    void altitudeCautionText_data();
+    void altitudeCautionText();
 
     // The details line in the dialog.
     void detailsChild();
@@ -128,6 +130,8 @@ private slots:
     void gridVariationFromFiftyFiveDegrees();
     void zoneThresholds_data();
     void zoneThresholds();
+    void altitudeOutsideTheModelsRange_data();
+    void altitudeOutsideTheModelsRange();
     void resultCanBeCopied();
     void windowSizeLimits();
 
@@ -215,6 +219,8 @@ QString TestDetails::expectedDetails() const {
     const float altitude = form_->AltitudeLineEdit->text().toFloat();
     const float year = selectedYear();
     const float declination = calcul_decliner(latitude, longitude, year, altitude);
+    if (altitude < kLowestAltitude_m)
+        return DeclinationText::belowLowestAltitude();
     if (!std::isfinite(declination))
         return QString();
     return DeclinationText::details(detailsOfLoadedModel(declination, latitude, longitude, year, altitude));
@@ -385,6 +391,44 @@ void TestDetails::datedDetailsText() {
     QCOMPARE(DeclinationText::details(details), text);
 }
 
+void TestDetails::altitudeCautionText_data() {
+    QTest::addColumn<double>("altitude_m");
+    QTest::addColumn<bool>("caution");
+
+    QTest::newRow("sea level") << 0.0 << false;
+    QTest::newRow("lowest of the model's range") << -1000.0 << false;
+    QTest::newRow("just below it") << -1000.01 << true;
+    QTest::newRow("highest of the model's range") << 850000.0 << false;
+    QTest::newRow("just above it") << 850000.01 << true;
+    QTest::newRow("the dialog's own limit") << 1000000.0 << true;
+    QTest::newRow("deep down") << -100000.0 << true;
+}
+
+// Outside the heights the model is made for, a line of its own: after the grid variation,
+// before the compass warning (which stays the last line).
+void TestDetails::altitudeCautionText() {
+    QFETCH(double, altitude_m);
+    QFETCH(bool, caution);
+
+    const QString cautionLine = QStringLiteral("Altitude outside the model's range (-1 to 850 km): result less accurate");
+    QCOMPARE(DeclinationText::altitudeCaution(altitude_m), caution ? cautionLine : QString());
+    DeclinationDetails details;
+    details.declination_deg = -20.0;
+    details.change_deg_per_year = 0.5;
+    details.model_name = QStringLiteral("WMM-2000");
+    details.year = 2003.0;
+    details.has_grid_variation = true;
+    details.grid_variation_deg = 110.0;
+    details.horizontal_intensity_nT = 5999.7;
+    details.altitude_m = altitude_m;
+    QStringList lines = {QStringLiteral("20°00′ W  ·  30′ E a year  ·  WMM-2000, 2003"),
+                         QStringLiteral("grid variation 110°00′ E")};
+    if (caution)
+        lines << cautionLine;
+    lines << QStringLiteral("Caution: weak horizontal field (5999 nT); compass less reliable");
+    QCOMPARE(DeclinationText::details(details), lines.join(QLatin1Char('\n')));
+}
+
 // ---- The details line in the dialog ----
 
 void TestDetails::detailsChild() {
@@ -488,10 +532,10 @@ void TestDetails::detailsFollowTheResult() {
     failure = check("refusal", true);
     QVERIFY2(failure.isEmpty(), qPrintable(failure));
 
-    // A huge negative altitude reaches the model as minus infinity: no number, no details.
+    // A huge negative altitude, deep inside the Earth: no number, and the details say why.
     typeInto(form_->AltitudeLineEdit, QStringLiteral("-1e39"));
     QCOMPARE(form_->DeclinaisonLabel->text(), QString());
-    QCOMPARE(form_->DetailsLabel->text(), QString());
+    QCOMPARE(form_->DetailsLabel->text(), QStringLiteral("No result below -100 km: the model is not made for the Earth's interior"));
     failure = check("non-finite result", true);
     QVERIFY2(failure.isEmpty(), qPrintable(failure));
 
@@ -746,6 +790,65 @@ void TestDetails::zoneThresholds() {
     }
 }
 
+void TestDetails::altitudeOutsideTheModelsRange_data() {
+    QTest::addColumn<QString>("altitude");
+    QTest::addColumn<bool>("result");   // a number is shown
+    QTest::addColumn<bool>("caution");  // the details carry the altitude caution
+
+    QTest::newRow("sea level") << "0" << true << false;
+    QTest::newRow("lowest of the model's range") << "-1000" << true << false;
+    QTest::newRow("below the model's range") << "-1000.5" << true << true;
+    QTest::newRow("highest of the model's range") << "850000" << true << false;
+    QTest::newRow("above the model's range") << "850001" << true << true;
+    QTest::newRow("the dialog's own limit") << "1000000" << true << true;
+    QTest::newRow("lowest with a result") << "-100000" << true << true;
+    QTest::newRow("just below it") << "-100000.5" << false << false;
+    QTest::newRow("the Earth's radius down") << "-6400000" << false << false;
+    QTest::newRow("beyond a float") << "-1e39" << false << false;
+}
+
+// The altitude field takes any height down to minus infinity without a box, as designed; the
+// result says what the model can say there: nothing below -100 km, with the reason; a caution
+// outside -1 km to 850 km.
+void TestDetails::altitudeOutsideTheModelsRange() {
+    QFETCH(QString, altitude);
+    QFETCH(bool, result);
+    QFETCH(bool, caution);
+
+    QVERIFY(createForm());
+    typeInto(form_->AltitudeLineEdit, altitude);
+    QCOMPARE(boxes_->take(), QStringList());
+    QCOMPARE(form_->AltitudeLineEdit->text(), altitude);
+
+    const float altitude_m = static_cast<float>(altitude.toDouble());
+    const QString number =
+        QString::number(double(calcul_decliner(kDefaultLatitude, kDefaultLongitude, 2004.0f, altitude_m)), 'f', 2);
+    const QString details = form_->DetailsLabel->text();
+    if (!result) {
+        QCOMPARE(form_->DeclinaisonLabel->text(), QString());
+        QCOMPARE(details, QStringLiteral("No result below -100 km: the model is not made for the Earth's interior"));
+        // Where the altitude is finite the model would have given a number: it is withheld.
+        if (std::isfinite(altitude_m))
+            QVERIFY(std::isfinite(calcul_decliner(kDefaultLatitude, kDefaultLongitude, 2004.0f, altitude_m)));
+    } else {
+        QCOMPARE(form_->DeclinaisonLabel->text(), number);
+        QVERIFY2(details.startsWith(DeclinationText::angle(calcul_decliner(kDefaultLatitude, kDefaultLongitude,
+                                                                           2004.0f, altitude_m))),
+                 qPrintable(details));
+        QCOMPARE(details.contains(QStringLiteral("Altitude outside the model's range (-1 to 850 km): result less accurate")),
+                 caution);
+        QCOMPARE(details, expectedDetails());
+    }
+    QCOMPARE(form_->DeclinaisonLabel->toolTip(), details);
+    QCOMPARE(form_->DeclinaisonLabel->accessibleDescription(), details);
+
+    // Back to the ground: the number and the plain details return.
+    typeInto(form_->AltitudeLineEdit, QStringLiteral("0"));
+    QCOMPARE(form_->DeclinaisonLabel->text(),
+             QString::number(double(calcul_decliner(kDefaultLatitude, kDefaultLongitude, 2004.0f, 0.0f)), 'f', 2));
+    QVERIFY(!form_->DetailsLabel->text().contains(QLatin1String("Altitude")));
+}
+
 void TestDetails::resultCanBeCopied() {
     QVERIFY(createForm());
     QVERIFY(QTest::qWaitForWindowActive(form_.get()));
@@ -947,6 +1050,17 @@ void TestDetails::decimalComma() {
     } else {
         // The comma key does nothing; what was typed around it stands.
         QVERIFY(form_->LatitudeLineEdit->text() != QStringLiteral("47,5"));
+        // Never a group separator: "4,7" is not shown as typed while read as 47. The field
+        // shows the 47 it is read as, in each field.
+        boxes_->take();
+        for (QLineEdit* f : {form_->LatitudeLineEdit, form_->LongitudeLineEdit, form_->AltitudeLineEdit}) {
+            typeInto(f, QStringLiteral("4,7"));
+            QCOMPARE(f->text(), QStringLiteral("47"));
+        }
+        QCOMPARE(boxes_->take(), QStringList());
+        QCOMPARE(coord.latitude, 47.0f);
+        QCOMPARE(coord.longitude, 47.0f);
+        QCOMPARE(coord.altitude, 47.0f);
     }
 
     struct Case {
@@ -962,7 +1076,11 @@ void TestDetails::decimalComma() {
         {"1.000,5", false},    // a German group separator with a decimal comma
         {"1,000.5", false},    // an English group separator with a decimal point
         {"1\u202f000", false}, // a French group separator
+        {"1\u00a0000", false}, // a no-break space as group separator
+        {"1'000", false},      // a Swiss one
         {"47,5,", false},
+        {"\u0664\u0667", false}, // 47 in Arabic-Indic digits: no conversion here reads them
+        {"47.5\u066b", false},
     };
     for (QLineEdit* f : {form_->LatitudeLineEdit, form_->LongitudeLineEdit, form_->AltitudeLineEdit}) {
         for (const Case& c : cases) {
@@ -1003,6 +1121,19 @@ void TestDetails::desktopLocale() {
     } else {
         QCOMPARE(boxes_->take().size(), 1);  // the comma refused, "475" is out of range
         QCOMPARE(form_->LatitudeLineEdit->text(), QString());
+        // The comma refused as a keystroke, not taken as a group separator: the field shows
+        // what it is read as, in every field.
+        for (QLineEdit* f : {form_->LatitudeLineEdit, form_->LongitudeLineEdit, form_->AltitudeLineEdit}) {
+            typeInto(f, QStringLiteral("4,7"));
+            QCOMPARE(f->text(), QStringLiteral("47"));
+        }
+        QCOMPARE(boxes_->take().size(), 0);
+        QCOMPARE(coord.altitude, 47.0f);
+        // Pasted, "1,000.5" is refused whole.
+        QApplication::clipboard()->setText(QStringLiteral("1,000.5"));
+        form_->AltitudeLineEdit->selectAll();
+        form_->AltitudeLineEdit->paste();
+        QCOMPARE(form_->AltitudeLineEdit->text(), QStringLiteral("47"));
     }
 }
 
