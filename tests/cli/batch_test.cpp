@@ -488,14 +488,24 @@ TEST(LibraryBatch, ANamedModelAnswersEveryDateItHolds) {
     cli::OutputFormat format;
     format.all = true;
     cli::BatchEngine wmm2020(cli::ModelSource(library, library->find("WMM2020")), format, 0.0f, 2026.0f);
-    const std::string input = "47.92 -5.53 0 2026-06-01\n47.92 -5.53 0 2010.0\n";
+    // A named WMM is extrapolated as a coefficient file's model is: with a warning outside its
+    // life span (2020 to 2025), refused more than five years outside it.
+    const std::string input = "47.92 -5.53 0 2026-06-01\n47.92 -5.53 0 2016.0\n47.92 -5.53 0 2010.0\n";
     wmm2020.feed(input.data(), input.data() + input.size(), true);
-    for (const std::string& line : split_lines(wmm2020.output())) {
-        const std::vector<std::string> columns = split_columns(line);
+    const std::vector<std::string> named_lines = split_lines(wmm2020.output());
+    ASSERT_EQ(named_lines.size(), 3u);
+    for (std::size_t i = 0; i < 2; ++i) {
+        const std::vector<std::string> columns = split_columns(named_lines[i]);
         ASSERT_EQ(columns.size(), 7u);
         EXPECT_EQ(columns[6], "WMM-2020");
         EXPECT_NE(columns[5], "-");  // WMM-2020 publishes its uncertainty
     }
+    EXPECT_EQ(named_lines[2], "nan nan nan nan nan nan nan nan");
+    EXPECT_EQ(wmm2020.messages(),
+              "declimap: line 1: warning: year 2026-06-01 is outside the life span of WMM-2020 (2020 to 2025): less "
+              "accurate; not repeated for later lines\n"
+              "declimap: line 3: year 2010.0 is out of range (2015 to 2030 for WMM-2020, whose life span is 2020 to "
+              "2025)\n");
     cli::BatchEngine igrf(cli::ModelSource(library, library->find("IGRF14")), format, 0.0f, 2026.0f);
     const std::string dates = "47.92 -5.53 0 2026-06-01\n47.92 -5.53 0 1850.0\n";
     igrf.feed(dates.data(), dates.data() + dates.size(), true);

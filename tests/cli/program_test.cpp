@@ -312,6 +312,11 @@ TEST_F(Program, DatesAltitudesAndNonFiniteValuesHaveTheirStatusAndMessage) {
         {{"--year", "2035.01"}, "", "declimap: --year: 2035.01" + refused_year, kDataError},
         {{"--year", "1e39"}, "", "declimap: --year: 1e39" + refused_year, kDataError},
         {{"--year", "-1e39", "--all"}, "", "declimap: --year: -1e39" + refused_year, kDataError},
+        // A date counts as its decimal year.
+        {{"--date", "2031-06-01"}, declination(47, -5, 2031 + 151.0 / 365) + "\n",
+         "declimap: warning: --date 2031-06-01" + year_warning, 0},
+        {{"--date", "2040-01-01"}, "", "declimap: --date: 2040-01-01" + refused_year, kDataError},
+        {{"--date", "1900-01-01"}, "", "declimap: --date: 1900-01-01" + refused_year, kDataError},
         // Altitudes: inside the Earth refused, outside the model's range a warning.
         {{"--year", "2026", "--altitude", "-6400000"}, "", "declimap: --altitude: -6400000" + refused_altitude, kDataError},
         {{"--year", "2026", "--altitude", "-1e30"}, "", "declimap: --altitude: -1e30" + refused_altitude, kDataError},
@@ -400,8 +405,8 @@ TEST_F(Program, TodayFarFromTheModelsLifeSpanIsRefusedWhereItIsUsed) {
     const std::string after = reason(QDate::currentDate());
     EXPECT_EQ(place.status, kDataError);
     EXPECT_EQ(place.out, "");
-    EXPECT_TRUE(place.err == "declimap: " + before + ": give --year\n" ||
-                place.err == "declimap: " + after + ": give --year\n")
+    EXPECT_TRUE(place.err == "declimap: " + before + ": give --date or --year\n" ||
+                place.err == "declimap: " + after + ": give --date or --year\n")
         << place.err << " vs " << before;
     // In the batch only the line that takes today's date fails.
     EXPECT_EQ(batch.status, kDataError);
