@@ -94,7 +94,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const Run pieces = feed(*shipped_model, format, text, cut);
     check(pieces.output == whole.output && pieces.messages == whole.messages, "a cut changed the result");
     check(count_lines(whole.output, {}, true) == whole.read, "not one output line for each input line");
-    const std::string failure = format.all ? "nan nan nan nan nan nan" : "nan";
+    char failure_text[cli::kMaxResultChars];
+    const std::string failure(failure_text, cli::PlaceWriter(*shipped_model, format).write_failure(failure_text));
     check(count_lines(whole.output, failure, false) == whole.failed, "a nan line for a line not reported");
     check_messages(whole.messages);
     return 0;
