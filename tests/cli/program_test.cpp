@@ -1208,8 +1208,9 @@ TEST_F(Program, ExportUsageErrors) {
         EXPECT_EQ(result.status, kUsage);
         EXPECT_EQ(result.err, c.err);
     }
-    // A folder that does not exist: nothing written, status 74.
-    const Outcome missing = run_here({"--chart", "no/such/folder/w.png"});
+    // A folder that does not exist: nothing written, status 74. (A year of the shipped
+    // WMM-2000's life span: today is refused for it.)
+    const Outcome missing = run_here({"--chart", "no/such/folder/w.png", "--year", "2004"});
     EXPECT_EQ(missing.status, 74);
     EXPECT_NE(missing.err.find("no/such/folder/w.png"), std::string::npos) << missing.err;
 }
