@@ -177,6 +177,10 @@ void Gazetteer::buildIndexes() {
     }
     keys_.push_back('\n');
     keys_.shrink_to_fit();
+    folded_regions_.clear();
+    for (const std::string& region : regions_) folded_regions_.push_back(fold(region));
+    folded_countries_.clear();
+    for (const std::string& country : countries_) folded_countries_.push_back(fold(country));
     text_.shrink_to_fit();
     places_.shrink_to_fit();
 
@@ -219,7 +223,25 @@ Position Gazetteer::position(std::size_t index) const {
 
 std::vector<Match> Gazetteer::search(std::string_view query, std::size_t limit,
                                      const std::optional<Position>& from) const {
-    const std::string folded = fold(query);
+    // "name, region or country, ...": the parts after the name narrow the search.
+    const std::size_t comma = query.find(',');
+    const std::string folded = fold(query.substr(0, comma));
+    std::vector<std::string> qualifiers;
+    for (std::size_t start = comma; start != std::string_view::npos;) {
+        const std::size_t next = query.find(',', start + 1);
+        std::string part = fold(query.substr(start + 1, next == std::string_view::npos ? next : next - start - 1));
+        if (!part.empty()) qualifiers.push_back(std::move(part));
+        start = next;
+    }
+    auto qualifies = [&](std::size_t place) {
+        const Entry& e = places_[place];
+        for (const std::string& q : qualifiers) {
+            if (folded_regions_[e.region].compare(0, q.size(), q) != 0 &&
+                folded_countries_[e.country].compare(0, q.size(), q) != 0)
+                return false;
+        }
+        return true;
+    };
     std::vector<Match> matches;
     if (folded.empty() || limit == 0) return matches;
 
@@ -241,7 +263,9 @@ std::vector<Match> Gazetteer::search(std::string_view query, std::size_t limit,
                                : at + folded.size() == end ? MatchKind::Exact
                                                            : MatchKind::Prefix;
         const std::size_t place = key_places_[key];
-        if (!matches.empty() && matches.back().index == place) {
+        if (!qualifiers.empty() && !qualifies(place)) {
+            // Not this place.
+        } else if (!matches.empty() && matches.back().index == place) {
             matches.back().kind = std::min(matches.back().kind, kind);
         } else {
             matches.push_back({place, kind});

@@ -69,7 +69,9 @@ public:
     // Up to limit places whose name or ASCII form contains query, case and accents ignored
     // (see fold): exact names first, then names that start with it, then names that contain
     // it; within each, places within kNearbyForSearch_km of *from when given, then larger
-    // places first. An empty query (after folding) finds nothing.
+    // places first. An empty query (after folding) finds nothing. After a comma, each part
+    // narrows the places to those whose region or country starts with it: "brest, france",
+    // "springfield, illinois".
     std::vector<Match> search(std::string_view query, std::size_t limit,
                               const std::optional<Position>& from = std::nullopt) const;
 
@@ -98,6 +100,8 @@ private:
     std::string text_;                   // every name and ASCII form, back to back
     std::vector<std::string> regions_;   // each region name once
     std::vector<std::string> countries_;
+    std::vector<std::string> folded_regions_;    // fold of each of regions_
+    std::vector<std::string> folded_countries_;
     // The search keys: "\n" + folded name (+ "\n" + folded ASCII form where it differs) for
     // every place in order, so that one memory search finds every occurrence of the query.
     std::string keys_;

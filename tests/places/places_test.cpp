@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "places/coordinatetext.h"
+#include "places/findplace.h"
 #include "places/fold.h"
 #include "places/gazetteer.h"
 
@@ -117,6 +118,18 @@ TEST(GazetteerFixture, ANearbyPlaceComesBeforeALargerOneOfTheSameRank) {
               (std::vector<std::string>{"Paris, Texas, United States", "Paris, Île-de-France, France"}));
     // Nearness never lifts a worse kind of match: "pari" is exact for Pari alone.
     EXPECT_EQ(describeMatches(g, g.search("pari", 1, dallas)), std::vector<std::string>{"Pari, Lazio, Italy"});
+}
+
+TEST(GazetteerFixture, PartsAfterACommaNarrowByRegionOrCountry) {
+    const Gazetteer g = fixture();
+    EXPECT_EQ(describeMatches(g, g.search("paris, united", 5)),
+              std::vector<std::string>{"Paris, Texas, United States"});
+    EXPECT_EQ(describeMatches(g, g.search("paris, tex", 5)), std::vector<std::string>{"Paris, Texas, United States"});
+    EXPECT_EQ(describeMatches(g, g.search("paris, ile de france, fr", 5)),
+              (std::vector<std::string>{"Paris, Île-de-France, France", "Villeparisis, Île-de-France, France"}));
+    EXPECT_TRUE(g.search("paris, italy", 5).empty());
+    // A trailing comma narrows nothing.
+    EXPECT_EQ(g.search("paris,", 5).size(), 4u);
 }
 
 TEST(GazetteerFixture, FindsByTheAsciiForm) {
@@ -228,6 +241,8 @@ TEST_F(ShippedGazetteer, FirstResultOfEachQuery) {
         {"ngeles", "Los Angeles, California, United States"},          // inside a name
         {"saint malo", "Saint-Malo, Brittany, France"},                // a blank for the hyphen
         {"cape town", "Cape Town, Western Cape, South Africa"},
+        {"brest, france", "Brest, Brittany, France"},                  // narrowed by the country
+        {"springfield, illinois", "Springfield, Illinois, United States"},
         {"qwxzyv", ""},                                                // no match
     };
     for (const QueryCase& c : cases) {
@@ -391,6 +406,29 @@ TEST(CoordinateText, NamesAreNotCoordinates) {
     for (const char* text : {"Brest", "São Paulo", "Dew", "Sens", "Brest 2", "", "   "}) {
         EXPECT_EQ(places::parseCoordinates(text, false).kind, CoordinateText::Kind::NotCoordinates) << text;
     }
+}
+
+// ---- A text: coordinates first, then a name ----
+
+TEST(FindPlace, CoordinatesThenNamesThenNothing) {
+    const Gazetteer g = fixture();
+    const places::FoundPlace coordinates = places::findPlace(g, "48°23′24″N 4°29′24″W", false);
+    EXPECT_EQ(coordinates.kind, places::FoundPlace::Kind::Coordinates);
+    EXPECT_NEAR(coordinates.position.latitude_deg, 48.39, 1e-12);
+    EXPECT_NEAR(coordinates.position.longitude_deg, -4.49, 1e-12);
+
+    const places::FoundPlace refused = places::findPlace(g, "95 10", false);
+    EXPECT_EQ(refused.kind, places::FoundPlace::Kind::Refused);
+    EXPECT_EQ(refused.error, CoordinateError::LatitudeOutOfRange);
+
+    const places::FoundPlace paris = places::findPlace(g, "paris", false, Position{32.78, -96.80});
+    ASSERT_EQ(paris.kind, places::FoundPlace::Kind::Place);
+    EXPECT_EQ(g.place(paris.index).region, "Texas");
+    EXPECT_DOUBLE_EQ(paris.position.latitude_deg, 33.66094);
+    EXPECT_DOUBLE_EQ(paris.position.longitude_deg, -95.55551);
+
+    EXPECT_EQ(places::findPlace(g, "nowhere at all", false).kind, places::FoundPlace::Kind::NoMatch);
+    EXPECT_EQ(places::findPlace(g, "", false).kind, places::FoundPlace::Kind::NoMatch);
 }
 
 }  // namespace
