@@ -35,6 +35,7 @@ struct DeclinationDetails {
     bool has_grid_variation = false;      // true where |latitude| >= 55 degrees
     double grid_variation_deg = 0;        // east positive; read only where has_grid_variation
     double horizontal_intensity_nT = 0;   // H
+    QString near_place;                   // "Brest, Brittany, France", or empty: none near
 };
 
 // The details of the result calcul_decliner has just given for these inputs, from the model it
@@ -78,6 +79,9 @@ public:
     // "± 0°17′".
     static QString uncertainty(double uncertainty_deg);
 
+    // "near Brest, Brittany, France".
+    static QString nearPlace(const QString& place);
+
     // "grid variation 12°30′ W".
     static QString gridVariation(double grid_variation_deg);
 
@@ -86,8 +90,9 @@ public:
     static QString zoneWarning(double horizontal_intensity_nT);
 
     // The whole details, one line each, separated by '\n': the declination with its
-    // uncertainty where the model publishes one, its change and its source; then the grid variation where there is one; then the zone warning where
-    // there is one.
+    // uncertainty where the model publishes one, its change and its source; then the place it
+    // is near, where there is one; then the grid variation where there is one; then the zone
+    // warning where there is one.
     static QString details(const DeclinationDetails& details);
 };
 
