@@ -25,7 +25,8 @@ struct FoundPlace {
 };
 
 // The coordinates in text (see parseCoordinates, with decimal_comma), or else the best match
-// for it as a name (see Gazetteer::search, from *from when given).
+// for it as a name (see Gazetteer::search, from *from when given). Coordinates refused are
+// still a place when the text is exactly its name.
 FoundPlace findPlace(const Gazetteer& gazetteer, std::string_view text, bool decimal_comma,
                      const std::optional<Position>& from = std::nullopt);
 

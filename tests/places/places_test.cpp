@@ -62,7 +62,8 @@ constexpr char kFixture[] =
     "Бережани\tBerezhany\tTernopil\tUkraine\t49.45\t24.93333\t16962\n"
     "East Point\t\tChukotka\tRussia\t65.0\t179.99\t1200\n"
     "West Point\t\tAlaska\tUnited States\t65.0\t-179.99\t1100\n"
-    "Polar\t\t\tNowhere\t89.9\t10.0\t1000\n";
+    "Polar\t\t\tNowhere\t89.9\t10.0\t1000\n"
+    "6th of October\t\tGiza\tEgypt\t29.93\t30.92\t185000\n";
 
 Gazetteer fixture() {
     std::string error;
@@ -82,7 +83,7 @@ std::vector<std::string> describeMatches(const Gazetteer& g, const std::vector<p
 
 TEST(GazetteerFixture, LoadsEveryColumn) {
     const Gazetteer g = fixture();
-    ASSERT_EQ(g.size(), 9u);
+    ASSERT_EQ(g.size(), 10u);
     const places::Place p = g.place(5);
     EXPECT_EQ(p.name, "Бережани");
     EXPECT_EQ(p.ascii, "Berezhany");
@@ -428,6 +429,11 @@ TEST(FindPlace, CoordinatesThenNamesThenNothing) {
     EXPECT_DOUBLE_EQ(paris.position.longitude_deg, -95.55551);
 
     EXPECT_EQ(places::findPlace(g, "nowhere at all", false).kind, places::FoundPlace::Kind::NoMatch);
+    // A name that starts like a number is still found by its whole name, and refused otherwise.
+    const places::FoundPlace october = places::findPlace(g, "6th of october", false);
+    ASSERT_EQ(october.kind, places::FoundPlace::Kind::Place);
+    EXPECT_EQ(g.name(october.index), "6th of October");
+    EXPECT_EQ(places::findPlace(g, "6th", false).kind, places::FoundPlace::Kind::Refused);
     EXPECT_EQ(places::findPlace(g, "", false).kind, places::FoundPlace::Kind::NoMatch);
 }
 
