@@ -316,4 +316,4 @@ void TestPlaceSearch::detailsFitWithThePlaceAndTheGridVariation() {
 }
 
 QTEST_MAIN(TestPlaceSearch)
-#include "tst_placesearch.moc"
+#include "placesearch_test.moc"
