@@ -160,6 +160,9 @@ std::optional<Gazetteer> Gazetteer::fromText(std::string_view text, std::string*
 }
 
 void Gazetteer::buildIndexes() {
+    // Larger places first: the search ranks by index within a kind of match.
+    std::stable_sort(places_.begin(), places_.end(),
+                     [](const Entry& a, const Entry& b) { return a.population > b.population; });
     keys_.clear();
     key_starts_.clear();
     key_places_.clear();
@@ -246,19 +249,21 @@ std::vector<Match> Gazetteer::search(std::string_view query, std::size_t limit,
     if (folded.empty() || limit == 0) return matches;
 
     // One pass of memmem over all the keys. Both keys of a place are next to each other, so a
-    // place found twice is always the last one found.
+    // place found twice is always the last one found. The hits come in order, so the key of
+    // each is found by walking forward from the last one.
     const char* const keys = keys_.data();
     const std::size_t keysSize = keys_.size();
+    const std::size_t keyCount = key_starts_.size();
     std::size_t pos = 0;
+    std::size_t key = 0;
     while (pos < keysSize) {
         const void* hit = memmem(keys + pos, keysSize - pos, folded.data(), folded.size());
         if (!hit) break;
         const auto at = static_cast<std::size_t>(static_cast<const char*>(hit) - keys);
-        const std::size_t key = static_cast<std::size_t>(
-            std::upper_bound(key_starts_.begin(), key_starts_.end(), static_cast<std::uint32_t>(at)) -
-            key_starts_.begin() - 1);
+        while (key + 1 < keyCount && key_starts_[key + 1] <= at) ++key;
         const std::size_t start = key_starts_[key];
-        const std::size_t end = keys_.find('\n', start);  // the key's end: every key ends with '\n'
+        // Every key ends with '\n', just before the next key's start.
+        const std::size_t end = key + 1 < keyCount ? key_starts_[key + 1] - 1 : keysSize - 1;
         const MatchKind kind = at != start                     ? MatchKind::Contains
                                : at + folded.size() == end ? MatchKind::Exact
                                                            : MatchKind::Prefix;
@@ -274,31 +279,30 @@ std::vector<Match> Gazetteer::search(std::string_view query, std::size_t limit,
         pos = end + 1;
     }
 
-    // Rank: kind, then nearby, then population (the file's order is by population, and the
-    // index keeps equal populations in a fixed order).
-    std::vector<std::uint8_t> far;
-    if (from) {
-        far.resize(matches.size());
-        for (std::size_t i = 0; i < matches.size(); ++i)
-            far[i] = distance_km(*from, position(matches[i].index)) > kNearbyForSearch_km;
-    }
-    std::vector<std::size_t> order(matches.size());
-    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
-    auto better = [&](std::size_t a, std::size_t b) {
-        const Match& ma = matches[a];
-        const Match& mb = matches[b];
-        if (ma.kind != mb.kind) return ma.kind < mb.kind;
-        if (from && far[a] != far[b]) return far[a] < far[b];
-        const std::int64_t pa = places_[ma.index].population;
-        const std::int64_t pb = places_[mb.index].population;
-        if (pa != pb) return pa > pb;
-        return ma.index < mb.index;
+    // Rank by one number: the kind of match, then near or far, then the index, which is the
+    // order of population (buildIndexes). Nearness is tested on the equirectangular
+    // approximation, which is plenty for a limit of some hundred kilometres and needs no
+    // trigonometry per place: one letter typed matches most of the gazetteer.
+    const double fromCosine = from ? std::cos(from->latitude_deg * kDegreesToRadians) : 0.0;
+    const double nearby_deg = kNearbyForSearch_km / kKmPerDegree;
+    auto isFar = [&](std::size_t place) {
+        const Entry& e = places_[place];
+        const double dLat = e.latitude_deg - from->latitude_deg;
+        const double dLon = std::remainder(e.longitude_deg - from->longitude_deg, 360.0) * fromCosine;
+        return dLat * dLat + dLon * dLon > nearby_deg * nearby_deg;
     };
-    const std::size_t kept = std::min(limit, order.size());
-    std::partial_sort(order.begin(), order.begin() + static_cast<std::ptrdiff_t>(kept), order.end(), better);
+    std::vector<std::uint64_t> ranks(matches.size());
+    for (std::size_t i = 0; i < matches.size(); ++i) {
+        const std::uint64_t far = from && isFar(matches[i].index) ? 1 : 0;
+        ranks[i] = (static_cast<std::uint64_t>(matches[i].kind) << 40) | (far << 39) | matches[i].index;
+    }
+    const std::size_t kept = std::min(limit, ranks.size());
+    std::partial_sort(ranks.begin(), ranks.begin() + static_cast<std::ptrdiff_t>(kept), ranks.end());
     std::vector<Match> ranked;
     ranked.reserve(kept);
-    for (std::size_t i = 0; i < kept; ++i) ranked.push_back(matches[order[i]]);
+    for (std::size_t i = 0; i < kept; ++i)
+        ranked.push_back({static_cast<std::size_t>(ranks[i] & ((std::uint64_t{1} << 39) - 1)),
+                          static_cast<MatchKind>(ranks[i] >> 40)});
     return ranked;
 }
 

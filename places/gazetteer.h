@@ -57,7 +57,8 @@ public:
     // Returns no gazetteer, and says why in *error when given, for a file that cannot be read
     // or has a malformed line (named by its number).
     static std::optional<Gazetteer> load(const std::string& path, std::string* error = nullptr);
-    // The same from the text itself (uncompressed).
+    // The same from the text itself (uncompressed). The places are kept in order of
+    // population, largest first, whatever the order of the lines.
     static std::optional<Gazetteer> fromText(std::string_view text, std::string* error = nullptr);
 
     std::size_t size() const { return places_.size(); }

@@ -84,7 +84,8 @@ std::vector<std::string> describeMatches(const Gazetteer& g, const std::vector<p
 TEST(GazetteerFixture, LoadsEveryColumn) {
     const Gazetteer g = fixture();
     ASSERT_EQ(g.size(), 10u);
-    const places::Place p = g.place(5);
+    // The places are kept largest first: Бережани is the fifth.
+    const places::Place p = g.place(4);
     EXPECT_EQ(p.name, "Бережани");
     EXPECT_EQ(p.ascii, "Berezhany");
     EXPECT_EQ(p.region, "Ternopil");
