@@ -63,7 +63,8 @@ PlaceSearch::PlaceSearch(QWidget* parent) : QWidget(parent) {
     field_ = new QLineEdit(this);
     field_->setObjectName(QStringLiteral("PlaceSearchLineEdit"));
     field_->setGeometry(kFieldRect);
-    field_->setClearButtonEnabled(true);
+    // No clear button: its icon alone costs the window's start a millisecond; Escape empties
+    // the field.
     caption_->setBuddy(field_);
 
     status_ = new QLabel(this);
@@ -94,7 +95,6 @@ PlaceSearch::PlaceSearch(QWidget* parent) : QWidget(parent) {
     completer_->setCompletionMode(QCompleter::UnfilteredPopupCompletion);
     completer_->setMaxVisibleItems(kMaxCompletions);
     completer_->setWidget(field_);
-    completer_->popup()->setObjectName(QStringLiteral("PlaceSearchCompletions"));
     connect(completer_, qOverload<const QModelIndex&>(&QCompleter::activated), this,
             &PlaceSearch::completionActivated);
 
@@ -104,24 +104,35 @@ PlaceSearch::PlaceSearch(QWidget* parent) : QWidget(parent) {
 
     languageChange();
 
-    // Loaded once the event loop runs, so that the window shows first.
-    QTimer::singleShot(0, this, [this] {
-        const QString path = gazetteerFile();
-        auto* watcher = new QFutureWatcher<Loaded>(this);
-        connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher] { loaded(watcher); });
-        watcher->setFuture(QtConcurrent::run([path]() -> Loaded {
-            std::string error;
-            std::optional<places::Gazetteer> g = places::Gazetteer::load(QFile::encodeName(path).toStdString(), &error);
-            if (!g) return {nullptr, QString::fromStdString(error)};
-            return {std::make_shared<const places::Gazetteer>(std::move(*g)), QString()};
-        }));
-    });
+    QTimer::singleShot(kLoadDelay_ms, this, &PlaceSearch::startLoading);
+}
+
+void PlaceSearch::startLoading() {
+    if (loadStarted_)
+        return;
+    loadStarted_ = true;
+    const QString path = gazetteerFile();
+    auto* watcher = new QFutureWatcher<Loaded>(this);
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher] { loaded(watcher); });
+    watcher->setFuture(QtConcurrent::run([path]() -> Loaded {
+        std::string error;
+        std::optional<places::Gazetteer> g = places::Gazetteer::load(QFile::encodeName(path).toStdString(), &error);
+        if (!g) return {nullptr, QString::fromStdString(error)};
+        return {std::make_shared<const places::Gazetteer>(std::move(*g)), QString()};
+    }));
 }
 
 // A load still running is waited for: its watcher is a child, and the thread pool finishes it.
 PlaceSearch::~PlaceSearch() {
     for (auto* watcher : findChildren<QFutureWatcher<Loaded>*>()) watcher->waitForFinished();
 }
+
+void PlaceSearch::hideCompletions() {
+    if (list_)
+        list_->hide();
+}
+
+bool PlaceSearch::completionsShown() const { return list_ && list_->isVisible(); }
 
 void PlaceSearch::languageChange() {
     caption_->setText(tr("&Find a place"));
@@ -130,7 +141,8 @@ void PlaceSearch::languageChange() {
     field_->setAccessibleDescription(
         tr("a place name, or latitude and longitude in decimals or in degrees, minutes and seconds"));
     status_->setAccessibleName(tr("Search result"));
-    completer_->popup()->setAccessibleName(tr("Places found"));
+    if (list_)
+        list_->setAccessibleName(tr("Places found"));
 }
 
 void PlaceSearch::loaded(QFutureWatcher<Loaded>* watcher) {
@@ -197,12 +209,12 @@ void PlaceSearch::textEdited(const QString& text) {
     const std::string utf8 = text.toStdString();
     const places::CoordinateText coordinates = places::parseCoordinates(utf8, writesDecimalComma(QLocale()));
     if (text.trimmed().isEmpty()) {
-        completer_->popup()->hide();
+        hideCompletions();
         showStatus(QString(), false);
         return;
     }
     if (coordinates.kind == places::CoordinateText::Kind::Coordinates) {
-        completer_->popup()->hide();
+        hideCompletions();
         showStatus(tr("%1, %2: Return takes them.")
                        .arg(QLocale().toString(coordinates.position.latitude_deg, 'f', 5),
                             QLocale().toString(coordinates.position.longitude_deg, 'f', 5)),
@@ -210,7 +222,7 @@ void PlaceSearch::textEdited(const QString& text) {
         return;
     }
     if (coordinates.kind == places::CoordinateText::Kind::Refused) {
-        completer_->popup()->hide();
+        hideCompletions();
         showStatus(reason(coordinates.error), true);
         return;
     }
@@ -221,7 +233,7 @@ void PlaceSearch::textEdited(const QString& text) {
     if (!gazetteer_) return;
     const auto matches = gazetteer_->search(utf8, kMaxCompletions, searchFrom_);
     if (matches.empty()) {
-        completer_->popup()->hide();
+        hideCompletions();
         showStatus(tr("No place named “%1”.").arg(text.trimmed()), true);
         return;
     }
@@ -232,6 +244,12 @@ void PlaceSearch::textEdited(const QString& text) {
         completions_->appendRow(item);
     }
     showStatus(QString(), false);
+    // The list is made when first shown: making it costs the window's start a few milliseconds.
+    if (!list_) {
+        list_ = completer_->popup();
+        list_->setObjectName(QStringLiteral("PlaceSearchCompletions"));
+        list_->setAccessibleName(tr("Places found"));
+    }
     completer_->complete(QRect(0, 0, field_->width(), field_->height()));
 }
 
@@ -249,7 +267,7 @@ void PlaceSearch::returnPressed() {
         completionTaken_ = false;
         return;
     }
-    completer_->popup()->hide();
+    hideCompletions();
     const std::string text = field_->text().toStdString();
     if (field_->text().trimmed().isEmpty()) return;
     const bool decimalComma = writesDecimalComma(QLocale());
@@ -290,7 +308,7 @@ void PlaceSearch::choosePlace(std::size_t index) {
     const places::Place place = gazetteer_->place(index);
     // The field keeps the place whole, so that Return again finds this one and no namesake.
     field_->setText(title(place));
-    completer_->popup()->hide();
+    hideCompletions();
     showStatus(QString(), false);
     emit placeChosen(place.position.latitude_deg, place.position.longitude_deg);
 }
@@ -298,12 +316,14 @@ void PlaceSearch::choosePlace(std::size_t index) {
 bool PlaceSearch::eventFilter(QObject* watched, QEvent* event) {
     if (watched == field_ && event->type() == QEvent::KeyPress)
         completionTaken_ = false;
+    if (watched == field_ && event->type() == QEvent::FocusIn)
+        startLoading();
     // Escape closes the completions, or else empties the search; the place in the fields
     // stays as it was either way.
     if (watched == field_ && event->type() == QEvent::KeyPress &&
         static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
-        if (completer_->popup()->isVisible()) {
-            completer_->popup()->hide();
+        if (completionsShown()) {
+            hideCompletions();
         } else {
             field_->clear();
             showStatus(QString(), false);

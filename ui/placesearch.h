@@ -14,6 +14,7 @@
 #include "places/coordinatetext.h"
 #include "places/gazetteer.h"
 
+class QAbstractItemView;
 class QCompleter;
 class QLabel;
 class QLineEdit;
@@ -28,7 +29,11 @@ public:
     // Completions shown at most.
     static constexpr int kMaxCompletions = 12;
 
-    // Starts loading the gazetteer on Qt's thread pool once the event loop runs.
+    // The gazetteer starts loading on Qt's thread pool this long after the panel is made, once
+    // the window is on screen and its first chart drawn, or as soon as the field takes the
+    // keyboard, whichever comes first.
+    static constexpr int kLoadDelay_ms = 300;
+
     explicit PlaceSearch(QWidget* parent);
     ~PlaceSearch() override;
 
@@ -76,6 +81,9 @@ private:
         std::shared_ptr<const places::Gazetteer> gazetteer;  // null when the load failed
         QString error;
     };
+    void startLoading();
+    void hideCompletions();
+    bool completionsShown() const;
     void loaded(QFutureWatcher<Loaded>* watcher);
     void choosePlace(std::size_t index);
     void showStatus(const QString& text, bool isProblem);
@@ -87,9 +95,12 @@ private:
     QLabel* status_;
     QCompleter* completer_;
     QStandardItemModel* completions_;
+    // The completer's list, made the first time it shows.
+    QAbstractItemView* list_ = nullptr;
 
     std::shared_ptr<const places::Gazetteer> gazetteer_;
     QString loadError_;
+    bool loadStarted_ = false;
     bool loadDone_ = false;
     std::optional<places::Position> searchFrom_;
     // Set when a completion is taken, so that the Return that took it does not take the field's
