@@ -47,6 +47,7 @@ private slots:
     void refusedAndNoMatchSaidInPlace_data();
     void refusedAndNoMatchSaidInPlace();
     void detailsNameTheNearestPlace();
+    void detailsFitWithThePlaceAndTheGridVariation_data();
     void detailsFitWithThePlaceAndTheGridVariation();
 
 private:
@@ -303,14 +304,25 @@ void TestPlaceSearch::detailsNameTheNearestPlace() {
     QVERIFY2(form_->DetailsLabel->text().contains(expected), qPrintable(form_->DetailsLabel->text() + " / " + expected));
 }
 
+void TestPlaceSearch::detailsFitWithThePlaceAndTheGridVariation_data() {
+    QTest::addColumn<QString>("place");
+    QTest::addColumn<int>("lines");
+    // Longyearbyen, Svalbard: the place, and the grid variation north of 55°.
+    QTest::newRow("Longyearbyen") << QStringLiteral("Longyearbyen") << 3;
+    // Gjoa Haven, Nunavut, in 2004 (WMM-2000): H about 3586 nT, so the caution as well.
+    QTest::newRow("Gjoa Haven") << QStringLiteral("Gjoa Haven") << 4;
+}
+
 void TestPlaceSearch::detailsFitWithThePlaceAndTheGridVariation() {
+    QFETCH(QString, place);
+    QFETCH(int, lines);
     QVERIFY(createForm());
-    // Longyearbyen, Svalbard: a place near, and the grid variation north of 55°: three lines.
-    typeSearch(QStringLiteral("longyearbyen"));
+    typeSearch(place);
     key(Qt::Key_Return);
     const QString details = form_->DetailsLabel->text();
-    QVERIFY2(details.contains(QStringLiteral("\nnear Longyearbyen")), qPrintable(details));
+    QVERIFY2(details.contains(QStringLiteral("\nnear ") + place), qPrintable(details));
     QVERIFY2(details.contains(QStringLiteral("\ngrid variation")), qPrintable(details));
+    QCOMPARE(details.count(QLatin1Char('\n')) + 1, lines);
     QLabel* label = form_->DetailsLabel;
     QVERIFY2(label->heightForWidth(label->contentsRect().width()) <= label->contentsRect().height(), qPrintable(details));
 }
