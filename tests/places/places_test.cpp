@@ -410,6 +410,35 @@ TEST(CoordinateText, NamesAreNotCoordinates) {
     }
 }
 
+// Any bytes at all, valid UTF-8 or not: the readers answer without reading out of bounds
+// (the sanitizer build checks) and keep their promises: coordinates in range, no more
+// matches than asked for.
+TEST(ArbitraryText, NeverBreaksTheReaders) {
+    const Gazetteer g = fixture();
+    std::mt19937 random(4242);
+    // Pieces that coordinates and names are made of, and some that break UTF-8.
+    const std::vector<std::string> pieces = {"4", "8", ".", ",", ";", " ", "-", "+", "°", "′", "″", "'", "\"", "d",
+                                             "N", "S", "E", "W", "é", "ü", "Ж", "\xc3", "\xe2\x80", "\xff", "9",
+                                             "0", "par", "is", "\t", "\n", "60", "90", "180", "1e5"};
+    std::uniform_int_distribution<std::size_t> anyPiece(0, pieces.size() - 1);
+    std::uniform_int_distribution<int> length(0, 12);
+    for (int i = 0; i < 20000; ++i) {
+        std::string text;
+        for (int k = length(random); k > 0; --k) text += pieces[anyPiece(random)];
+        for (bool comma : {false, true}) {
+            const CoordinateText parsed = places::parseCoordinates(text, comma);
+            if (parsed.kind == CoordinateText::Kind::Coordinates) {
+                ASSERT_LE(std::abs(parsed.position.latitude_deg), 90.0) << text;
+                ASSERT_LE(std::abs(parsed.position.longitude_deg), 180.0) << text;
+            } else {
+                ASSERT_EQ(parsed.kind == CoordinateText::Kind::Refused, parsed.error != CoordinateError::None) << text;
+            }
+        }
+        ASSERT_LE(g.search(text, 3).size(), 3u);
+        places::fold(text);
+    }
+}
+
 // ---- A text: coordinates first, then a name ----
 
 TEST(FindPlace, CoordinatesThenNamesThenNothing) {
