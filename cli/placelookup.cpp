@@ -89,11 +89,6 @@ QStringList take_bare_numbers(QStringList* arguments, const QStringList& options
 }
 
 int find_place(const std::string& text, double* latitude_deg, double* longitude_deg) {
-    const places::CoordinateText coordinates = places::parseCoordinates(text, false);
-    if (coordinates.kind == places::CoordinateText::Kind::Refused) {
-        complain("--place: " + cli::quoted(text) + ": " + places::describe(coordinates.error));
-        return kExitDataError;
-    }
     const std::optional<places::Gazetteer> gazetteer = load_gazetteer();
     if (!gazetteer) return kExitNoInput;
     const places::FoundPlace found = places::findPlace(*gazetteer, text, false, kSearchFrom);
@@ -101,7 +96,7 @@ int find_place(const std::string& text, double* latitude_deg, double* longitude_
     case places::FoundPlace::Kind::NoMatch:
         complain("--place: no place named " + cli::quoted(text));
         return kExitDataError;
-    case places::FoundPlace::Kind::Refused:  // already answered above
+    case places::FoundPlace::Kind::Refused:
         complain("--place: " + cli::quoted(text) + ": " + places::describe(found.error));
         return kExitDataError;
     case places::FoundPlace::Kind::Place:
@@ -123,10 +118,6 @@ int find_place(const std::string& text, double* latitude_deg, double* longitude_
 
 int print_found_places(const std::string& text) {
     const places::CoordinateText coordinates = places::parseCoordinates(text, false);
-    if (coordinates.kind == places::CoordinateText::Kind::Refused) {
-        complain("--find: " + cli::quoted(text) + ": " + places::describe(coordinates.error));
-        return kExitDataError;
-    }
     const std::optional<places::Gazetteer> gazetteer = load_gazetteer();
     if (!gazetteer) return kExitNoInput;
     std::vector<std::size_t> found;
@@ -138,8 +129,11 @@ int print_found_places(const std::string& text) {
             found.push_back(match.index);
     }
     if (found.empty()) {
+        // Coordinates refused, unless a name matched them ("6th of October").
         complain(coordinates.kind == places::CoordinateText::Kind::Coordinates
                      ? "--find: no place within 25 km of " + cli::quoted(text)
+                 : coordinates.kind == places::CoordinateText::Kind::Refused
+                     ? "--find: " + cli::quoted(text) + ": " + places::describe(coordinates.error)
                      : "--find: no place named " + cli::quoted(text));
         return kExitDataError;
     }

@@ -69,8 +69,8 @@ public:
 
     // Up to limit places whose name or ASCII form contains query, case and accents ignored
     // (see fold): exact names first, then names that start with it, then names that contain
-    // it; within each, places within kNearbyForSearch_km of *from when given, then larger
-    // places first. An empty query (after folding) finds nothing. After a comma, each part
+    // it; within each, places within kNearbyForSearch_km of *from when given (measured on the
+    // equirectangular approximation), then larger places first. An empty query (after folding) finds nothing. After a comma, each part
     // narrows the places to those whose region or country starts with it: "brest, france",
     // "springfield, illinois".
     std::vector<Match> search(std::string_view query, std::size_t limit,

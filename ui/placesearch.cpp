@@ -15,6 +15,8 @@
 #include <QTimer>
 #include <QtConcurrent/QtConcurrentRun>
 
+#include <vector>
+
 #include "places/findplace.h"
 #include "ui/decimalinput.h"
 
@@ -221,7 +223,9 @@ void PlaceSearch::textEdited(const QString& text) {
                    false);
         return;
     }
-    if (coordinates.kind == places::CoordinateText::Kind::Refused) {
+    // Coordinates refused may still begin a name ("6th of October"): names that match win.
+    const auto matches = gazetteer_ ? gazetteer_->search(utf8, kMaxCompletions, searchFrom_) : std::vector<places::Match>();
+    if (coordinates.kind == places::CoordinateText::Kind::Refused && matches.empty()) {
         hideCompletions();
         showStatus(reason(coordinates.error), true);
         return;
@@ -231,7 +235,6 @@ void PlaceSearch::textEdited(const QString& text) {
         return;
     }
     if (!gazetteer_) return;
-    const auto matches = gazetteer_->search(utf8, kMaxCompletions, searchFrom_);
     if (matches.empty()) {
         hideCompletions();
         showStatus(tr("No place named “%1”.").arg(text.trimmed()), true);

@@ -195,6 +195,7 @@ TEST_F(Program, UsageErrorsAndRangesAnswerWithOneLineAndTheirStatus) {
          "declimap: --place: '48.39 N -4.49': a sign and a hemisphere letter together: use one or the other\n", kDataError},
         {{"--find", "Qwxzyv"}, "", "declimap: --find: no place named 'Qwxzyv'\n", kDataError},
         {{"--find", "30 -40"}, "", "declimap: --find: no place within 25 km of '30 -40'\n", kDataError},
+        {{"--find", "12 abc"}, "", "declimap: --find: '12 abc': not a latitude and a longitude\n", kDataError},
         {{"--latitude", "1", "--longitude", "2", "places.txt"}, "", "declimap: unexpected argument 'places.txt'\n", kUsage},
         {{"--latitude", "1"}, "", "declimap: --longitude is missing: a place needs both --latitude and --longitude\n", kUsage},
         {{"--longitude", "1"}, "", "declimap: --latitude is missing: a place needs both --latitude and --longitude\n", kUsage},
@@ -306,6 +307,9 @@ TEST_F(Program, APlaceByNameCoordinatesTextOrBareNumbers) {
          "declimap: 48.39000, -4.49000 (near Brest, Brittany, France)\n"},
         {{"--place", "30 -40", "--year", "2004"}, declination(30, -40, 2004), "declimap: 30.00000, -40.00000\n"},
         {{"-33.9", "18.4", "--year", "2004"}, declination(-33.9, 18.4, 2004), ""},
+        // A name that starts like a number.
+        {{"--place", "1 Decembrie", "--year", "2004"}, declination(44.29083, 26.05806, 2004),
+         "declimap: 1 Decembrie, Ilfov, Romania: 44.29083, 26.05806\n"},
         {{"--year", "2004", "47.92", "-5.53", "--all"}, "", ""},
     };
     for (const auto& c : cases) {
