@@ -142,6 +142,10 @@ void TestPlaceSearch::panelInTheSideColumn() {
     QVERIFY(QFontMetricsF(caption->font()).horizontalAdvance(caption->text().remove(QLatin1Char('&'))) <=
             caption->contentsRect().width());
     QCOMPARE(caption->buddy(), searchField());
+    // Alt+F, the caption's mnemonic, takes the keyboard to the search from anywhere.
+    form_->AltitudeLineEdit->setFocus();
+    QTest::keyClick(form_->AltitudeLineEdit, Qt::Key_F, Qt::AltModifier);
+    QTRY_COMPARE(QApplication::focusWidget(), searchField());
     QLabel* status = search()->statusLabel();
     typeSearch(QStringLiteral("48 N, -4"));
     QVERIFY(!status->text().isEmpty());
