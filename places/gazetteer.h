@@ -114,13 +114,13 @@ private:
     std::vector<std::uint32_t> cell_places_;
 };
 
-// Where a program in folder program_dir looks for the gazetteer, first found wins: the
-// installed data folder (../share/declimap/places/), then the repository's data/places/ for a
-// program run from its build tree (build/ui/, build/) .
-std::vector<std::string> gazetteerCandidates(const std::string& program_dir);
-
 // The file name of the shipped gazetteer.
 inline constexpr char kGazetteerFileName[] = "gazetteer.tsv.gz";
+
+// Where a program in folder program_dir looks for the gazetteer, in order, the first that
+// exists to be read: the installed data folder (../share/declimap/places/), then the
+// repository's data/places/ for a program run from its build tree (build/ui/ or build/).
+std::vector<std::string> gazetteerCandidates(const std::string& program_dir);
 
 }  // namespace places
 
