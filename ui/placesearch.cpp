@@ -90,16 +90,6 @@ PlaceSearch::PlaceSearch(QWidget* parent) : QWidget(parent) {
         light->setPalette(palette);
     }
 
-    // The completions come from the gazetteer's own search (accents ignored, ranked), so the
-    // completer shows its model as it is, unfiltered.
-    completions_ = new QStandardItemModel(this);
-    completer_ = new QCompleter(completions_, this);
-    completer_->setCompletionMode(QCompleter::UnfilteredPopupCompletion);
-    completer_->setMaxVisibleItems(kMaxCompletions);
-    completer_->setWidget(field_);
-    connect(completer_, qOverload<const QModelIndex&>(&QCompleter::activated), this,
-            &PlaceSearch::completionActivated);
-
     connect(field_, &QLineEdit::textEdited, this, &PlaceSearch::textEdited);
     connect(field_, &QLineEdit::returnPressed, this, &PlaceSearch::returnPressed);
     field_->installEventFilter(this);
@@ -127,6 +117,22 @@ void PlaceSearch::startLoading() {
 // A load still running is waited for: its watcher is a child, and the thread pool finishes it.
 PlaceSearch::~PlaceSearch() {
     for (auto* watcher : findChildren<QFutureWatcher<Loaded>*>()) watcher->waitForFinished();
+}
+
+QCompleter* PlaceSearch::completer() {
+    // Made at the first completion, not with the window: it costs the window's start.
+    if (!completer_) {
+        // The completions come from the gazetteer's own search (accents ignored, ranked), so
+        // the completer shows its model as it is, unfiltered.
+        completions_ = new QStandardItemModel(this);
+        completer_ = new QCompleter(completions_, this);
+        completer_->setCompletionMode(QCompleter::UnfilteredPopupCompletion);
+        completer_->setMaxVisibleItems(kMaxCompletions);
+        completer_->setWidget(field_);
+        connect(completer_, qOverload<const QModelIndex&>(&QCompleter::activated), this,
+                &PlaceSearch::completionActivated);
+    }
+    return completer_;
 }
 
 void PlaceSearch::hideCompletions() {
@@ -207,7 +213,8 @@ QString PlaceSearch::reason(places::CoordinateError error) const {
 }
 
 void PlaceSearch::textEdited(const QString& text) {
-    completions_->clear();
+    if (completions_)
+        completions_->clear();
     const std::string utf8 = text.toStdString();
     const places::CoordinateText coordinates = places::parseCoordinates(utf8, writesDecimalComma(QLocale()));
     if (text.trimmed().isEmpty()) {
@@ -240,6 +247,7 @@ void PlaceSearch::textEdited(const QString& text) {
         showStatus(tr("No place named “%1”.").arg(text.trimmed()), true);
         return;
     }
+    completer();
     for (const places::Match& match : matches) {
         auto* item = new QStandardItem(title(gazetteer_->place(match.index)));
         item->setData(static_cast<qulonglong>(match.index), kPlaceIndexRole);

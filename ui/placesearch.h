@@ -56,7 +56,8 @@ public:
 
     QLineEdit* field() const { return field_; }
     QLabel* statusLabel() const { return status_; }
-    QCompleter* completer() const { return completer_; }
+    // The completer of the field, made at the first completion or here.
+    QCompleter* completer();
 
     // Every visible text; the dialog calls it from its own languageChange.
     void languageChange();
@@ -93,8 +94,8 @@ private:
     QLabel* caption_;
     QLineEdit* field_;
     QLabel* status_;
-    QCompleter* completer_;
-    QStandardItemModel* completions_;
+    QCompleter* completer_ = nullptr;
+    QStandardItemModel* completions_ = nullptr;
     // The completer's list, made the first time it shows.
     QAbstractItemView* list_ = nullptr;
 
