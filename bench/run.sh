@@ -5,8 +5,7 @@
 # evaluating the model at every chart pixel; the dialog's, from a year picked (or, in the model
 # library, a date) to the new chart on screen, at scale factors 1 and 2, and its start; the grid
 # values of a place and the isogones of the world every degree; a keystroke to the
-# three-norths diagram painted, at 1x and 2x; the
-# gazetteer's completions, nearest place and load.
+# three-norths diagram painted, at 1x and 2x; the gazetteer's completions, nearest place and load.
 #   bench/run.sh [build-dir]     (default: build-bench next to the sources)
 # Needs what tools/deps.sh installs (cmake, ninja, libbenchmark-dev, and Qt for the chart).
 set -euo pipefail
