@@ -80,6 +80,38 @@ BENCHMARK_CAPTURE(BM_dialog_start, wmm_cof_folder, DECLIMAP_SOURCE_DIR "/data/mo
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_dialog_start, library, DECLIMAP_SOURCE_DIR "/data/models")->Unit(benchmark::kMillisecond);
 
+// Start-up: from nothing to the window shown and painted once. The dialog's own against a bare
+// QDialog of its size; the gazetteer loads off the GUI thread after the first turn of the event
+// loop, so it must not show here. Taking a window down (which waits for a load or a chart still
+// running) is left out of the time.
+template <typename Make>
+void startUp(benchmark::State& state, Make make) {
+    for (auto _ : state) {
+        auto window = make();
+        window->show();
+        QCoreApplication::processEvents();
+        window->repaint();
+        state.PauseTiming();
+        window.reset();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+}
+
+void BM_start_bare_dialog(benchmark::State& state) {
+    startUp(state, [] {
+        auto dialog = std::make_unique<QDialog>();
+        dialog->resize(845, 448);
+        return dialog;
+    });
+}
+BENCHMARK(BM_start_bare_dialog)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_start_declimap_dialog(benchmark::State& state) {
+    startUp(state, [] { return std::make_unique<DeclinaisonForm>(); });
+}
+BENCHMARK(BM_start_declimap_dialog)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 }  // namespace
 
 int main(int argc, char** argv) {

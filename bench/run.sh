@@ -5,7 +5,7 @@
 # evaluating the model at every chart pixel; the dialog's, from a year picked (or, in the model
 # library, a date) to the new chart on screen, at scale factors 1 and 2, and its start; the grid
 # values of a place and the isogones of the world every degree; a keystroke to the
-# three-norths diagram painted, at 1x and 2x.
+# three-norths diagram painted, at 1x and 2x; the gazetteer's completions, nearest place and load.
 #   bench/run.sh [build-dir]     (default: build-bench next to the sources)
 # Needs what tools/deps.sh installs (cmake, ninja, libbenchmark-dev, and Qt for the chart).
 set -euo pipefail
@@ -15,7 +15,7 @@ build=${1:-$src/build-bench}
 repetitions=${REPETITIONS:-10}
 
 cmake -S "$src" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DDECLIMAP_BENCH=ON -DDECLIMAP_WITH_QT=ON >/dev/null
-cmake --build "$build" --target bench_model bench_cli bench_chart bench_dialog bench_grid bench_norths >/dev/null
+cmake --build "$build" --target bench_model bench_cli bench_chart bench_dialog bench_grid bench_norths bench_places >/dev/null
 
 model_json=$(mktemp)
 cli_json=$(mktemp)
@@ -23,10 +23,11 @@ chart_json=$(mktemp)
 dialog_json=$(mktemp)
 dialog2_json=$(mktemp)
 grid_json=$(mktemp)
+places_json=$(mktemp)
 norths_json=$(mktemp)
 norths2_json=$(mktemp)
-trap 'rm -f "$model_json" "$cli_json" "$chart_json" "$dialog_json" "$dialog2_json" "$grid_json" "$norths_json" "$norths2_json"' EXIT
-for bench in model cli chart grid; do
+trap 'rm -f "$model_json" "$cli_json" "$chart_json" "$dialog_json" "$dialog2_json" "$grid_json" "$norths_json" "$norths2_json" "$places_json"' EXIT
+for bench in model cli chart grid places; do
   json_var=${bench}_json
   "$build/bench/bench_$bench" --benchmark_repetitions="$repetitions" \
     --benchmark_report_aggregates_only=true --benchmark_min_time=0.2 \
@@ -50,7 +51,7 @@ for scale in 1 2; do
 done
 
 python3 - "$model_json" "$cli_json" "$chart_json" "$dialog_json" "$dialog2_json" \
-  "$grid_json" "$norths_json" "$norths2_json" <<'PY'
+  "$grid_json" "$norths_json" "$norths2_json" "$places_json" <<'PY'
 import json, sys
 
 def medians(path):
@@ -94,4 +95,10 @@ for name, b in medians(sys.argv[6]).items():
 for scale, path in (("1x", sys.argv[7]), ("2x", sys.argv[8])):
     for name, b in medians(path).items():
         print(f"| {name} at {scale} | {b['real_time']:.3f} {b['time_unit']} |")
+print("\n| gazetteer benchmark | median | |")
+print("|---|---:|---|")
+for name, b in medians(sys.argv[9]).items():
+    unit = b.get("time_unit", "ns")
+    extra = f"{b['heap_MB']:.1f} MB held" if "heap_MB" in b else ""
+    print(f"| {name} | {b['real_time']:.3g} {unit} | {extra} |")
 PY

@@ -27,6 +27,7 @@
 #include "cli/gridoutput.h"
 #include "cli/isogones.h"
 #include "grid/gridpoint.h"
+#include "cli/placelookup.h"
 #include "model/geomag.h"
 #include "model/modellibrary.h"
 
@@ -41,7 +42,10 @@ constexpr int kMaxModelDegree = 12;
 
 constexpr char kUsage[] =
     "Usage: declimap --latitude LAT --longitude LON [OPTIONS]\n"
+    "       declimap LAT LON [OPTIONS]\n"
+    "       declimap --place TEXT [OPTIONS]\n"
     "       declimap --batch [FILE] [OPTIONS]\n"
+    "       declimap --find TEXT\n"
     "\n"
     "Prints the magnetic declination, in degrees east of true north (negative west).\n"
     "The model: WMM.COF in the working directory when it holds one (or the FILE of\n"
@@ -54,6 +58,16 @@ constexpr char kUsage[] =
     "A single place:\n"
     "  --latitude LAT       geodetic latitude, degrees north, -90 to 90\n"
     "  --longitude LON      longitude, degrees east, -180 to 180\n"
+    "  LAT LON              the same as two bare numbers: declimap -33.9 18.4\n"
+    "  --place TEXT         a place by name (\"Brest\", \"Brest, Belarus\", \"sao paulo\") or\n"
+    "                       coordinates as written (48.39 -4.49, 48°23'24\"N 4°29'24\"W,\n"
+    "                       48d23.4'N 4d29.4'W); standard error names the place taken\n"
+    "Places by name:\n"
+    "  --find TEXT          prints the best matches for a name, one a line, tab-separated:\n"
+    "                       name, region, country, latitude, longitude, population; for\n"
+    "                       coordinates, the nearest place within 25 km\n"
+    "                       Among places of one name, one within 300 km of where the window\n"
+    "                       opens (47.92 N, 5.53 W) comes first, then the larger ones\n"
     "Many places:\n"
     "  --batch [FILE]       reads lines \"latitude longitude [altitude_m [year]]\" from FILE\n"
     "                       (standard input without FILE or with -) and writes one line for\n"
@@ -77,7 +91,7 @@ constexpr char kUsage[] =
     "                       |latitude| >= 55 the grid variation (degrees)\n"
     "  --coefficients FILE  reads the coefficients from FILE instead of WMM.COF\n"
     "  -h, --help           prints this help\n"
-    "  -v, --version        prints the version\n"
+    "  -v, --version        prints the version and where the place names come from\n"
     "Map grid (a single place; --mgrs REF may name it instead of --latitude and --longitude):\n"
     "  --mgrs REF           the place an MGRS reference names, 31UDQ4825111932 or\n"
     "                       \"31U DQ 48251 11932\" (the centre of its square)\n"
@@ -105,8 +119,8 @@ constexpr char kUsage[] =
     "than 5 years outside it.\n"
     "Exit status: 0 done (warnings included); 2 coefficient file missing or bad; 64 wrong\n"
     "usage; 65 a value out of range, no finite result, a date the calendar or the library\n"
-    "does not hold, or a batch line that failed; 66 FILE cannot be read; 74 output not\n"
-    "written.\n"
+    "does not hold, a batch line that failed, or no such place; 66 FILE or the gazetteer\n"
+    "cannot be read; 74 output not written.\n"
     "\n"
     "Examples:\n"
     "  declimap --latitude 47.92 --longitude -5.53\n"
@@ -114,7 +128,14 @@ constexpr char kUsage[] =
     "  declimap --batch places.txt --all --precision 3 > results.txt\n"
     "  declimap --latitude 56.7969 --longitude -5.0036 --grid\n"
     "  declimap --mgrs 30VUH7763396568 --bearing 3200 --from grid --mils\n"
-    "  declimap --chart world.svg --size 1164x642 --isogones lines.geojson --step 1\n";
+    "  declimap --chart world.svg --size 1164x642 --isogones lines.geojson --step 1\n"
+    "  declimap --place \"Cape Town\" --date 2026-06-01\n"
+    "\n"
+    "Place names: GeoNames (geonames.org), CC BY 4.0.\n";
+
+// The attribution GeoNames asks for, printed with the version.
+constexpr char kPlaceNamesAttribution[] =
+    "Place names: GeoNames (geonames.org), CC BY 4.0 (https://creativecommons.org/licenses/by/4.0/)\n";
 
 // Every complaint is one line on standard error. The user's text in it (an option's name,
 // a value, a file name) has its control bytes escaped: a terminal shows them, never obeys.
@@ -428,6 +449,8 @@ int run_command_line(int& argc, char** argv) {
     const QCommandLineOption coefficients(QStringLiteral("coefficients"), QString(), value_name);
     const QCommandLineOption date(QStringLiteral("date"), QString(), value_name);
     const QCommandLineOption named_model(QStringLiteral("model"), QString(), value_name);
+    const QCommandLineOption place(QStringLiteral("place"), QString(), value_name);
+    const QCommandLineOption find(QStringLiteral("find"), QString(), value_name);
 
     QCommandLineParser parser;
     parser.addOptions({help, version, latitude, longitude, altitude, year, precision, all, batch, coefficients});
@@ -436,21 +459,65 @@ int run_command_line(int& argc, char** argv) {
     grid_options.add_to(parser);
     const ExportOptions export_options;
     export_options.add_to(parser);
+    parser.addOptions({place, find});
     // parse, not process: process ends the program with status 1 on an error, and prints Qt's
-    // own help.
-    const QStringList arguments = QCoreApplication::arguments();
+    // own help. Bare numbers are a place (LAT LON); taken out first, since Qt would read
+    // "-33.9" as options.
+    QStringList arguments = QCoreApplication::arguments();
+    const bool batch_given = arguments.contains(QStringLiteral("--batch"));
+    const QStringList bare_numbers =
+        batch_given ? QStringList()
+                    : cli::take_bare_numbers(&arguments, {QStringLiteral("latitude"), QStringLiteral("longitude"),
+                                                          QStringLiteral("altitude"), QStringLiteral("year"),
+                                                          QStringLiteral("precision"), QStringLiteral("coefficients"),
+                                                          QStringLiteral("date"), QStringLiteral("model"),
+                                                          QStringLiteral("mgrs"), QStringLiteral("bearing"),
+                                                          QStringLiteral("from"), QStringLiteral("chart"),
+                                                          QStringLiteral("size"), QStringLiteral("isogones"),
+                                                          QStringLiteral("step"), QStringLiteral("place"),
+                                                          QStringLiteral("find")});
     if (!parser.parse(arguments)) {
         complain(parse_error(parser, arguments));
         return cli::kExitUsage;
     }
     if (parser.isSet(help)) return print(kUsage);
-    if (parser.isSet(version)) return print("declimap " DECLIMAP_VERSION "\n");
+    if (parser.isSet(version)) return print(std::string("declimap " DECLIMAP_VERSION "\n") + kPlaceNamesAttribution);
+    if (parser.isSet(find)) {
+        if (parser.isSet(batch) || parser.isSet(latitude) || parser.isSet(longitude) || parser.isSet(place) ||
+            !bare_numbers.isEmpty() || !parser.positionalArguments().isEmpty()) {
+            complain("--find prints places: give it alone");
+            return cli::kExitUsage;
+        }
+        return cli::print_found_places(trimmed(parser.value(find)));
+    }
+    // LAT LON: the same as --latitude LAT --longitude LON.
+    if (!bare_numbers.isEmpty()) {
+        if (bare_numbers.size() != 2) {
+            complain("a place needs two numbers, LAT LON; got " + std::to_string(bare_numbers.size()));
+            return cli::kExitUsage;
+        }
+        if (parser.isSet(latitude) || parser.isSet(longitude) || parser.isSet(place)) {
+            complain("one place only: LAT LON, --latitude and --longitude, or --place");
+            return cli::kExitUsage;
+        }
+    }
 
     // Usage first: every value must be a number, and the options must make one request.
     NumberValue latitude_deg, longitude_deg, altitude_m, decimal_year;
     if (!read_number(parser, latitude, &latitude_deg) || !read_number(parser, longitude, &longitude_deg) ||
         !read_number(parser, altitude, &altitude_m) || !read_number(parser, year, &decimal_year)) {
         return cli::kExitUsage;
+    }
+    if (bare_numbers.size() == 2) {
+        NumberValue* bare[] = {&latitude_deg, &longitude_deg};
+        for (int i = 0; i < 2; ++i) {
+            bare[i]->given = true;
+            bare[i]->text = utf8(bare_numbers.at(i));
+            if (!cli::parse_number(bare[i]->text, &bare[i]->value)) {
+                complain(cli::quoted(bare[i]->text) + " is not a number");
+                return cli::kExitUsage;
+            }
+        }
     }
     GridRequest grid_request;
     if (!read_mgrs_place(parser, grid_options, &latitude_deg, &longitude_deg) ||
@@ -472,7 +539,8 @@ int run_command_line(int& argc, char** argv) {
     ExportRequest export_request;
     if (exporting) {
         if (!read_export_request(parser, export_options, &export_request)) return cli::kExitUsage;
-        if (latitude_deg.given || longitude_deg.given || parser.isSet(batch) || grid_options.any_request(parser) ||
+        if (latitude_deg.given || longitude_deg.given || parser.isSet(place) || parser.isSet(batch) ||
+            grid_options.any_request(parser) ||
             !parser.positionalArguments().isEmpty()) {
             complain("--chart and --isogones draw the whole world: no place, --batch, --grid or --bearing with them");
             return cli::kExitUsage;
@@ -481,8 +549,8 @@ int run_command_line(int& argc, char** argv) {
     const QStringList positional = parser.positionalArguments();
     const bool is_batch = parser.isSet(batch);
     if (is_batch) {
-        if (latitude_deg.given || longitude_deg.given) {
-            complain("--batch reads the places from its input: no --latitude or --longitude with it");
+        if (latitude_deg.given || longitude_deg.given || parser.isSet(place)) {
+            complain("--batch reads the places from its input: no --latitude, --longitude or --place with it");
             return cli::kExitUsage;
         }
         if (grid_options.any_request(parser)) {
@@ -498,10 +566,14 @@ int run_command_line(int& argc, char** argv) {
             complain("unexpected argument " + cli::quoted(utf8(positional.first())));
             return cli::kExitUsage;
         }
-        if (!latitude_deg.given || !longitude_deg.given) {
+        if (parser.isSet(place) && (latitude_deg.given || longitude_deg.given)) {
+            complain("one place only: --place, or --latitude and --longitude");
+            return cli::kExitUsage;
+        }
+        if (!parser.isSet(place) && (!latitude_deg.given || !longitude_deg.given)) {
             complain(latitude_deg.given    ? "--longitude is missing: a place needs both --latitude and --longitude"
                      : longitude_deg.given ? "--latitude is missing: a place needs both --latitude and --longitude"
-                                           : "no place: give --latitude and --longitude, or --batch");
+                                           : "no place: give --latitude and --longitude, --place, or --batch");
             return cli::kExitUsage;
         }
     }
@@ -524,6 +596,14 @@ int run_command_line(int& argc, char** argv) {
             complain("--date: " + cli::quoted(text) + " is no day of the calendar (YYYY-MM-DD)");
             return cli::kExitDataError;
         }
+    }
+    // A place by name or coordinates text: found after every usage check, before the model.
+    if (parser.isSet(place)) {
+        double place_latitude_deg = 0.0, place_longitude_deg = 0.0;
+        const int status = cli::find_place(trimmed(parser.value(place)), &place_latitude_deg, &place_longitude_deg);
+        if (status != cli::kExitOk) return status;
+        latitude_deg.value = static_cast<float>(place_latitude_deg);
+        longitude_deg.value = static_cast<float>(place_longitude_deg);
     }
     const float default_altitude_m = altitude_m.given ? altitude_m.value : 0.0f;
 

@@ -35,6 +35,7 @@
 #include "model/modellibrary.h"
 #include "ui/northspanel.h"
 #include "ui/modelyears.h"
+#include "ui/placesearch.h"
 
 Coord coord;
 
@@ -71,6 +72,8 @@ constexpr QSize kDesignedSize(845, 448);
 constexpr QSize kMinimumSize(845, 440);
 // The map-and-compass panel's place in the side column, under the date row.
 const QRect kNorthsPanelRect(590, 155, 250, 293);
+// The place search at the top of the side column.
+constexpr QRect kPlaceSearchRect(590, 0, 250, 90);
 
 // Qt 6 widgets have no colour setters: a widget's text is drawn in its palette's foreground
 // role (Text for a line edit, WindowText for a label), its fill in its background role.
@@ -248,6 +251,9 @@ DeclinaisonForm::DeclinaisonForm(QWidget* parent, const char* name, bool modal, 
         YearComboBox->setPalette(palette);
     }
 
+    // Finding a place by name or coordinates; it fills the fields as a pick on the chart does.
+    placeSearch_ = new PlaceSearch(this);
+    placeSearch_->setGeometry(kPlaceSearchRect);
     openLibraryHere();
 
     languageChange();
@@ -268,6 +274,12 @@ DeclinaisonForm::DeclinaisonForm(QWidget* parent, const char* name, bool modal, 
     connect(YearComboBox, &QComboBox::currentIndexChanged, this, [this] { drawLiveChart(); });
     connect(LatitudeLineEdit, &QLineEdit::textChanged, this, [this] { markPlaceOnChart(); });
     connect(LongitudeLineEdit, &QLineEdit::textChanged, this, [this] { markPlaceOnChart(); });
+    connect(placeSearch_, &PlaceSearch::placeChosen, this, [this](double latitude_deg, double longitude_deg) {
+        fillPlace(static_cast<float>(latitude_deg), static_cast<float>(longitude_deg));
+    });
+    // Once the gazetteer is there, the details name the place they are near. The fields hold
+    // no refused value between computations, so this computation shows no box.
+    connect(placeSearch_, &PlaceSearch::ready, this, &DeclinaisonForm::CalculDeclinaison);
 
     setTabOrder(LatitudeLineEdit, LongitudeLineEdit);
     setTabOrder(LongitudeLineEdit, YearComboBox);
@@ -281,6 +293,7 @@ DeclinaisonForm::DeclinaisonForm(QWidget* parent, const char* name, bool modal, 
         setTabOrder(DatePanel->dateEdit(), AltitudeLineEdit);
     }
     northsPanel_->placeInTabOrder(AltitudeLineEdit, QuitPushButton);
+    setTabOrder(QuitPushButton, placeSearch_->field());
 
     init();
 }
@@ -304,6 +317,8 @@ void DeclinaisonForm::languageChange() {
     setAccessibleTexts();
     if (DatePanel)
         DatePanel->languageChange();
+    if (placeSearch_)
+        placeSearch_->languageChange();
     // The list may have moved to another year.
     if (liveChart_)
         drawLiveChart();
@@ -401,15 +416,26 @@ void DeclinaisonForm::CalculDeclinaison() {
 
 void DeclinaisonForm::showDetails(float declination, float latitude, float longitude, float year, float altitude) {
     QString details;
-    if (altitude < kLowestAltitude_m)
+    if (altitude < kLowestAltitude_m) {
         details = DeclinationText::belowLowestAltitude();
-    else if (std::isfinite(declination))
-        details = DeclinationText::details(detailsOfLoadedModel(declination, latitude, longitude, year, altitude));
+    } else if (std::isfinite(declination)) {
+        DeclinationDetails words = detailsOfLoadedModel(declination, latitude, longitude, year, altitude);
+        nameNearPlace(&words, latitude, longitude);
+        details = DeclinationText::details(words);
+    }
     DetailsLabel->setText(details);
     DeclinaisonLabel->setToolTip(details);
     DeclinaisonLabel->setAccessibleDescription(details);
     if (northsPanel_)
         northsPanel_->showPlace(latitude, longitude, declination, DeclinationText::source(modelName_, year));
+}
+
+void DeclinaisonForm::nameNearPlace(DeclinationDetails* words, float latitude, float longitude) {
+    if (!placeSearch_)
+        return;
+    words->near_place = placeSearch_->nearPlace(latitude, longitude);
+    // Of two places of one name, the search offers the one near the fields first.
+    placeSearch_->setSearchFrom(latitude, longitude);
 }
 
 void DeclinaisonForm::refuseAltitude() {
@@ -499,8 +525,11 @@ void DeclinaisonForm::mousePressEvent(QMouseEvent* e) {
     if (x < 0 || x >= kChartWidth || y < 0 || y >= kChartHeight)
         return;
 
-    const float latitude = coord.CalculLatitude(static_cast<float>(y), kChartHeight);
-    const float longitude = coord.CalculLongitude(static_cast<float>(x), kChartWidth);
+    fillPlace(coord.CalculLatitude(static_cast<float>(y), kChartHeight),
+              coord.CalculLongitude(static_cast<float>(x), kChartWidth));
+}
+
+void DeclinaisonForm::fillPlace(float latitude, float longitude) {
     LatitudeLineEdit->setText(QString::number(static_cast<double>(latitude), 'f', 2));
     LongitudeLineEdit->setText(QString::number(static_cast<double>(longitude), 'f', 2));
     // The fields are read again, so the result is that of the two-decimal texts shown.
@@ -585,6 +614,7 @@ void DeclinaisonForm::showLibraryResult(float latitude, float longitude, float a
         DeclinationDetails words =
             detailsOfModel(model, declination, latitude, longitude, year, altitude, entry->uncertainty);
         words.date = DatePanel->date().toString(Qt::ISODate);
+        nameNearPlace(&words, latitude, longitude);
         details = DeclinationText::details(words);
     }
     DetailsLabel->setText(details);

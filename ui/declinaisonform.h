@@ -22,6 +22,8 @@ namespace ui {
 class DatePanel;
 }
 class NorthsPanel;
+struct DeclinationDetails;
+class PlaceSearch;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -121,6 +123,15 @@ private:
     // In the side column: the three norths, the place's grid, and bearings between the norths;
     // shown again with every result.
     NorthsPanel* northsPanel_ = nullptr;
+
+    // ---- Finding a place (placesearch.h) ----
+    // Writes a place into the fields and computes, as a pick on the chart does.
+    void fillPlace(float latitude, float longitude);
+    // Names on the details the gazetteer's place near the position, once the gazetteer is
+    // there, and has the search rank from it.
+    void nameNearPlace(DeclinationDetails* words, float latitude, float longitude);
+    // The search panel at the top of the side column.
+    PlaceSearch* placeSearch_ = nullptr;
 };
 
 #endif

@@ -91,6 +91,8 @@ QString DeclinationText::uncertainty(double uncertainty_deg) {
         .arg(minutes % perDegree, 2, 10, QLatin1Char('0'));
 }
 
+QString DeclinationText::nearPlace(const QString& place) { return tr("near %1", "a place name").arg(place); }
+
 QString DeclinationText::gridVariation(double grid_variation_deg) {
     return tr("grid variation %1").arg(angle(grid_variation_deg));
 }
@@ -137,6 +139,8 @@ QString DeclinationText::details(const DeclinationDetails& details) {
                      .arg(declination, yearlyChange(details.change_deg_per_year), from);
     else
         lines << tr("%1  ·  %2", "declination, model and year").arg(declination, from);
+    if (!details.near_place.isEmpty())
+        lines << nearPlace(details.near_place);
     if (details.has_grid_variation)
         lines << gridVariation(details.grid_variation_deg);
     const QString altitude = altitudeCaution(details.altitude_m);

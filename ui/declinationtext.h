@@ -36,6 +36,7 @@ struct DeclinationDetails {
     double grid_variation_deg = 0;        // east positive; read only where has_grid_variation
     double horizontal_intensity_nT = 0;   // H
     double altitude_m = 0;                // of the place, metres above the ellipsoid
+    QString near_place;                   // "Brest, Brittany, France", or empty: none near
 };
 
 // The details of the result calcul_decliner has just given for these inputs, from the model it
@@ -79,6 +80,9 @@ public:
     // "± 0°17′".
     static QString uncertainty(double uncertainty_deg);
 
+    // "near Brest, Brittany, France".
+    static QString nearPlace(const QString& place);
+
     // "grid variation 12°30′ W".
     static QString gridVariation(double grid_variation_deg);
 
@@ -95,9 +99,9 @@ public:
     static QString belowLowestAltitude();
 
     // The whole details, one line each, separated by '\n': the declination with its
-    // uncertainty where the model publishes one, its change and its source; then the grid
-    // variation where there is one; then the altitude caution where there is one; last the
-    // zone warning where there is one.
+    // uncertainty where the model publishes one, its change and its source; then the place it
+    // is near, where there is one; then the grid variation where there is one; then the
+    // altitude caution where there is one; last the zone warning where there is one.
     static QString details(const DeclinationDetails& details);
 };
 

@@ -21,6 +21,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <clocale>
 #include <cmath>
 #include <cstdio>
@@ -39,6 +40,9 @@ const QString kProgram = QStringLiteral(DECLIMAP_PROGRAM);
 const QString kShippedCoefficients = QStringLiteral(DECLIMAP_SOURCE_DIR "/data/WMM.COF");
 const QString kWmm2025Coefficients = QStringLiteral(DECLIMAP_SOURCE_DIR "/data/models/WMM2025/WMM.COF");
 constexpr int kUsage = 64, kDataError = 65, kNoInput = 66, kCoefficientFile = 2;
+// What GeoNames asks of those who use its place names, with the version.
+const QString kAttributionLine =
+    QStringLiteral("Place names: GeoNames (geonames.org), CC BY 4.0 (https://creativecommons.org/licenses/by/4.0/)\n");
 
 struct Outcome {
     int status = -1;
@@ -144,7 +148,7 @@ protected:
 // ---- Usage, errors, ranges ----
 
 TEST_F(Program, UsageErrorsAndRangesAnswerWithOneLineAndTheirStatus) {
-    const QString version_line = QStringLiteral("declimap " DECLIMAP_VERSION "\n");
+    const QString version_line = QStringLiteral("declimap " DECLIMAP_VERSION "\n") + kAttributionLine;
     const struct {
         QStringList arguments;
         std::string out;  // exact, or, when starting with '~', a piece of it
@@ -171,15 +175,34 @@ TEST_F(Program, UsageErrorsAndRangesAnswerWithOneLineAndTheirStatus) {
         {{"--latitude", "1", "--longitude", "2", "--precision", "1.5"}, "",
          "declimap: --precision: '1.5' is not a whole number from 0 to 12\n", kUsage},
         {{"--latitude", "1", "--longitude", "2", "--all=yes"}, "", "declimap: unexpected value after '--all'\n", kUsage},
-        {{"47.92", "5.53"}, "", "declimap: unexpected argument '47.92'\n", kUsage},
-        // A negative number alone reads as options, as in any program.
-        {{"47.92", "-5.53"}, "", "declimap: unknown option '-5'\n", kUsage},
+        // Bare numbers are a place: two of them, and no other place with them.
+        {{"47.92"}, "", "declimap: a place needs two numbers, LAT LON; got 1\n", kUsage},
+        {{"47.92", "-5.53", "0"}, "", "declimap: a place needs two numbers, LAT LON; got 3\n", kUsage},
+        {{"47.92", "-5.53", "--latitude", "1"}, "", "declimap: one place only: LAT LON, --latitude and --longitude, or --place\n", kUsage},
+        {{"47.92", "-5.53x"}, "", "declimap: unknown option '-5'\n", kUsage},
+        // After "--" every argument is a file name or text, never a number.
+        {{"--year", "2004", "--", "-33.9", "18.4"}, "", "declimap: unexpected argument '-33.9'\n", kUsage},
+        {{"95", "0"}, "", "declimap: --latitude: 95 is out of range (-90 to 90 degrees)\n", kDataError},
+        {{"--place", "Brest", "--latitude", "1"}, "", "declimap: one place only: --place, or --latitude and --longitude\n", kUsage},
+        {{"--batch", "--place", "Brest"}, "",
+         "declimap: --batch reads the places from its input: no --latitude, --longitude or --place with it\n", kUsage},
+        {{"--find", "Brest", "--place", "Brest"}, "", "declimap: --find prints places: give it alone\n", kUsage},
+        {{"--find", "Brest", "1", "2"}, "", "declimap: --find prints places: give it alone\n", kUsage},
+        {{"--place"}, "", "declimap: missing value after '--place'\n", kUsage},
+        // No such place, or coordinates refused.
+        {{"--place", "Qwxzyv"}, "", "declimap: --place: no place named 'Qwxzyv'\n", kDataError},
+        {{"--place", "95 4"}, "", "declimap: --place: '95 4': latitude beyond 90 degrees\n", kDataError},
+        {{"--place", "48.39 N -4.49"}, "",
+         "declimap: --place: '48.39 N -4.49': a sign and a hemisphere letter together: use one or the other\n", kDataError},
+        {{"--find", "Qwxzyv"}, "", "declimap: --find: no place named 'Qwxzyv'\n", kDataError},
+        {{"--find", "30 -40"}, "", "declimap: --find: no place within 25 km of '30 -40'\n", kDataError},
+        {{"--find", "12 abc"}, "", "declimap: --find: '12 abc': not a latitude and a longitude\n", kDataError},
         {{"--latitude", "1", "--longitude", "2", "places.txt"}, "", "declimap: unexpected argument 'places.txt'\n", kUsage},
         {{"--latitude", "1"}, "", "declimap: --longitude is missing: a place needs both --latitude and --longitude\n", kUsage},
         {{"--longitude", "1"}, "", "declimap: --latitude is missing: a place needs both --latitude and --longitude\n", kUsage},
-        {{"--all"}, "", "declimap: no place: give --latitude and --longitude, or --batch\n", kUsage},
+        {{"--all"}, "", "declimap: no place: give --latitude and --longitude, --place, or --batch\n", kUsage},
         {{"--batch", "--latitude", "1"}, "",
-         "declimap: --batch reads the places from its input: no --latitude or --longitude with it\n", kUsage},
+         "declimap: --batch reads the places from its input: no --latitude, --longitude or --place with it\n", kUsage},
         {{"--batch", "a", "b"}, "", "declimap: unexpected argument 'b': --batch reads one FILE\n", kUsage},
         // A value out of range is checked after the usage, before the model is read.
         {{"--latitude", "90.5", "--longitude", "0"}, "",
@@ -215,7 +238,7 @@ TEST_F(Program, UsageErrorsAndRangesAnswerWithOneLineAndTheirStatus) {
 TEST_F(Program, TheVersionIsTheProjects) {
     const Outcome result = run_here({"--version"});
     ASSERT_EQ(result.status, 0);
-    EXPECT_EQ(result.out, "declimap " DECLIMAP_VERSION "\n");
+    EXPECT_EQ(result.out, "declimap " DECLIMAP_VERSION "\n" + kAttributionLine.toStdString());
     // "declimap 1.x.y"
     unsigned major = 0, minor = 0, patch = 0;
     EXPECT_EQ(std::sscanf(DECLIMAP_VERSION, "%u.%u.%u", &major, &minor, &patch), 3);
@@ -263,6 +286,82 @@ TEST_F(Program, APlaceGivesTheDialogsDeclination) {
     // would prove little.
     EXPECT_NE(declination(-33.9, 18.4, 2004), "nan");
     EXPECT_NE(declination(-33.9, 18.4, 2004), declination(47.92, -5.53, 2004));
+}
+
+// ---- Places by name or coordinates text ----
+
+TEST_F(Program, APlaceByNameCoordinatesTextOrBareNumbers) {
+    const struct {
+        QStringList arguments;
+        std::string out;
+        std::string err;
+    } cases[] = {
+        // Brest in France: the one near where the window opens, before the larger in Belarus.
+        {{"--place", "Brest", "--year", "2004"}, declination(48.39029, -4.48628, 2004),
+         "declimap: Brest, Brittany, France: 48.39029, -4.48628\n"},
+        {{"--place", "brest, belarus", "--year", "2004"}, declination(52.09755, 23.68775, 2004),
+         "declimap: Brest, Brest, Belarus: 52.09755, 23.68775\n"},
+        {{"--place", "sao paulo", "--year", "2004"}, declination(-23.5475, -46.63611, 2004),
+         "declimap: São Paulo, São Paulo, Brazil: -23.54750, -46.63611\n"},
+        // 48°23′24″ N = 48.39, 4°29′24″ W = -4.49
+        {{"--place", "48°23′24″N 4°29′24″W", "--year", "2004"}, declination(48.39, -4.49, 2004),
+         "declimap: 48.39000, -4.49000 (near Brest, Brittany, France)\n"},
+        {{"--place", "48d23.4'N, 4d29.4'W", "--year", "2004"}, declination(48.39, -4.49, 2004),
+         "declimap: 48.39000, -4.49000 (near Brest, Brittany, France)\n"},
+        {{"--place", "30 -40", "--year", "2004"}, declination(30, -40, 2004), "declimap: 30.00000, -40.00000\n"},
+        {{"-33.9", "18.4", "--year", "2004"}, declination(-33.9, 18.4, 2004), ""},
+        // A name that starts like a number.
+        {{"--place", "1 Decembrie", "--year", "2004"}, declination(44.29083, 26.05806, 2004),
+         "declimap: 1 Decembrie, Ilfov, Romania: 44.29083, 26.05806\n"},
+        {{"--year", "2004", "47.92", "-5.53", "--all"}, "", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments.join(QLatin1Char(' ')).toStdString());
+        const Outcome result = run_here(c.arguments);
+        EXPECT_EQ(result.status, 0) << result.err;
+        if (c.arguments.contains(QStringLiteral("--all"))) {
+            EXPECT_EQ(lines_of(result.out).size(), 1u);
+            EXPECT_EQ(column_count(result.out), 7u);
+            EXPECT_EQ(result.out.substr(0, result.out.find(' ')), declination(47.92, -5.53, 2004));
+        } else {
+            EXPECT_EQ(result.out, c.out + "\n");
+        }
+        EXPECT_EQ(result.err, c.err);
+    }
+}
+
+TEST_F(Program, FindPrintsTheBestMatchesTabSeparated) {
+    const Outcome result = run_here({"--find", "brest"});
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.err, "");
+    const std::vector<std::string> lines = lines_of(result.out);
+    ASSERT_GE(lines.size(), 3u);
+    EXPECT_LE(lines.size(), 10u);
+    EXPECT_EQ(lines[0], "Brest\tBrittany\tFrance\t48.39029\t-4.48628\t144899");
+    EXPECT_EQ(lines[1], "Brest\tBrest\tBelarus\t52.09755\t23.68775\t300715");
+    for (const std::string& line : lines) {
+        EXPECT_EQ(std::count(line.begin(), line.end(), '\t'), 5) << line;
+        EXPECT_NE(line.find("\t"), 0u) << line;  // every line has a name
+    }
+    // For coordinates, the nearest place.
+    const Outcome near = run_here({"--find", "-33.9 18.4"});
+    ASSERT_EQ(near.status, 0) << near.err;
+    EXPECT_EQ(near.out, "Cape Town\tWestern Cape\tSouth Africa\t-33.92584\t18.42322\t3433441\n");
+}
+
+TEST_F(Program, WithoutItsGazetteerAPlaceByNameIs66) {
+    // The program alone in a folder: no share/declimap/places beside it, no repository above.
+    const QString lonely = dir_.filePath(QStringLiteral("bin/declimap"));
+    ASSERT_TRUE(QDir(dir_.path()).mkpath(QStringLiteral("bin")));
+    ASSERT_TRUE(QFile::copy(kProgram, lonely));
+    QProcess process;
+    process.setProcessEnvironment(headless_environment());
+    process.setWorkingDirectory(dir_.path());
+    process.start(lonely, {QStringLiteral("--place"), QStringLiteral("Brest")});
+    ASSERT_TRUE(process.waitForFinished(120000));
+    EXPECT_EQ(process.exitCode(), kNoInput);
+    EXPECT_TRUE(process.readAllStandardError().startsWith("declimap: gazetteer not found: looked for "));
+    EXPECT_TRUE(process.readAllStandardOutput().isEmpty());
 }
 
 TEST_F(Program, AllGivesSevenColumnsAndTheGridVariationOnlyFrom55Degrees) {

@@ -72,6 +72,7 @@ dpkg-deb -c "$deb" | awk '$1 !~ /^d/ {print $6}' | sed 's|^\.||' | sort >"$tmp/c
 {
   printf '%s\n' /usr/bin/declimap \
     /usr/share/declimap/WMM.COF \
+    /usr/share/declimap/places/gazetteer.tsv.gz \
     "/usr/share/applications/$app_id.desktop" \
     "/usr/share/applications/$app_id.wmm2000.desktop" \
     "/usr/share/applications/$app_id.wmm2025.desktop" \
@@ -94,7 +95,7 @@ dpkg-deb --fsys-tarfile "$deb" | tar -xOf - ./usr/share/doc/declimap/changelog.g
 # Unpack into the temporary folder (no package database involved) and check every file.
 dpkg -x "$deb" "$tmp/root"
 check_installed_tree "$tmp/root" /usr "$source_dir" "$app_id"
-[ "$(env -u DISPLAY "$tmp/root/usr/bin/declimap" --version)" = "declimap $version" ] \
+[ "$(env -u DISPLAY "$tmp/root/usr/bin/declimap" --version | head -n1)" = "declimap $version" ] \
   || fail "the packaged program's --version is not 'declimap $version'"
 echo "package: $(wc -l <"$tmp/contents") files, all present and right"
 

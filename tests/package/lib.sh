@@ -102,9 +102,9 @@ check_desktop_entry() {
 # check_installed_tree ROOT PREFIX SOURCE_DIR APP_ID: the files of an install for PREFIX that
 # sit under ROOT (a DESTDIR, an extracted package, or empty for a real install), each against
 # its source or its checker: the program; WMM-2000 and every model of the library
-# data/models in its own folder, byte for byte, and the library answering by date; the three
-# menu entries; the icon; the manual page;
-# the copyright and changelog; the AppStream metadata.
+# data/models in its own folder, byte for byte, and the library answering by date; the
+# gazetteer, which the program finds from its own folder; the three menu entries; the icon;
+# the manual page; the copyright and changelog; the AppStream metadata.
 check_installed_tree() {
   local root=$1 prefix=$2 source_dir=$3 app_id=$4
   local data=$root$prefix/share/declimap doc=$root$prefix/share/doc/declimap
@@ -150,6 +150,18 @@ check_installed_tree() {
     grep -qxE -- '-?[0-9]+\.[0-9]{2}' <<<"$out" || fail "declimap in $folder printed '$out'"
   done
 
+  # The gazetteer: the program finds it beside itself (../share/declimap/places) from any
+  # folder, and --version gives GeoNames' attribution.
+  cmp "$source_dir/data/places/gazetteer.tsv.gz" "$data/places/gazetteer.tsv.gz" \
+    || fail "the installed gazetteer differs from data/places/gazetteer.tsv.gz"
+  out=$(cd "$data" && env -u DISPLAY -u WAYLAND_DISPLAY "$root$prefix/bin/declimap" --place Brest --year 2001 2>&1) \
+    || fail "declimap --place Brest: $out"
+  grep -qx 'declimap: Brest, Brittany, France: 48.39029, -4.48628' <<<"$out" \
+    || fail "declimap --place Brest took another place: $out"
+  out=$(env -u DISPLAY "$root$prefix/bin/declimap" --version)
+  grep -q '^Place names: GeoNames (geonames.org), CC BY 4.0' <<<"$out" \
+    || fail "declimap --version gives no attribution for the place names: $out"
+
   check_desktop_entry "$apps/$app_id.desktop" "$prefix/bin/declimap" "$prefix/share/declimap/models" Declimap
   check_desktop_entry "$apps/$app_id.wmm2000.desktop" "$prefix/bin/declimap" "$prefix/share/declimap" \
     "Declimap (WMM-2000)"
@@ -171,7 +183,7 @@ check_installed_tree() {
   # and the changelog, gzipped without a name or time stamp inside.
   head -n1 "$doc/copyright" | grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' \
     || fail "$doc/copyright is not in the machine-readable format"
-  for license in Expat public-domain ISC; do
+  for license in Expat public-domain ISC CC-BY-4.0; do
     grep -qx "License: $license" "$doc/copyright" || fail "$doc/copyright has no text for $license"
   done
   gzip -t "$doc/changelog.gz" || fail "changelog.gz is no good gzip file"

@@ -434,8 +434,9 @@ void TestDetails::altitudeCautionText() {
 void TestDetails::detailsChild() {
     QVERIFY(createForm());
     const QList<QWidget*> children = form_->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
-    // The twelve of the original form, the details and the map-and-compass panel.
-    QCOMPARE(children.size(), 14);
+    // The twelve of the original form, the details, the map-and-compass panel and the place
+    // search.
+    QCOMPARE(children.size(), 15);
     auto* details = form_->findChild<QLabel*>(QStringLiteral("DetailsLabel"), Qt::FindDirectChildrenOnly);
     QVERIFY(details);
     QCOMPARE(details, form_->DetailsLabel);
@@ -455,19 +456,23 @@ void TestDetails::detailsChild() {
     QVERIFY(QTest::qWaitForWindowActive(form_.get()));
     form_->LatitudeLineEdit->setFocus();
     QList<QWidget*> visited;
-    for (int i = 0; i < 9; ++i) {
+    for (int i = 0; i < 10; ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         visited << QApplication::focusWidget();
     }
-    // The map-and-compass panel's bearing controls come between the altitude and Quit.
+    // The map-and-compass panel's bearing controls come between the altitude and Quit, the
+    // place search after Quit.
     auto* panel = form_->findChild<QWidget*>(QStringLiteral("NorthsPanel"));
     QVERIFY(panel);
+    auto* search = form_->findChild<QLineEdit*>(QStringLiteral("PlaceSearchLineEdit"));
+    QVERIFY(search);
     const QList<QWidget*> tabOrder = QList<QWidget*>()
                                      << form_->LongitudeLineEdit << form_->YearComboBox << form_->AltitudeLineEdit
                                      << panel->findChild<QWidget*>(QStringLiteral("BearingLineEdit"))
                                      << panel->findChild<QWidget*>(QStringLiteral("NorthComboBox"))
                                      << panel->findChild<QWidget*>(QStringLiteral("UnitComboBox"))
-                                     << form_->QuitPushButton << form_->LatitudeLineEdit << form_->LongitudeLineEdit;
+                                     << form_->QuitPushButton << search << form_->LatitudeLineEdit
+                                     << form_->LongitudeLineEdit;
     QCOMPARE(visited, tabOrder);
 }
 

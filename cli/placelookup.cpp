@@ -1,0 +1,153 @@
+#include "cli/placelookup.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <optional>
+
+#include "cli/batch.h"
+#include "places/findplace.h"
+#include "places/gazetteer.h"
+
+namespace cli {
+namespace {
+
+void complain(const std::string& message) { std::fprintf(stderr, "declimap: %s\n", message.c_str()); }
+
+// The shipped gazetteer, looked for beside the program (see places::gazetteerCandidates);
+// complains and returns none when it is missing or unreadable.
+std::optional<places::Gazetteer> load_gazetteer() {
+    const std::string program_dir = QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString();
+    const std::vector<std::string> candidates = places::gazetteerCandidates(program_dir);
+    for (const std::string& candidate : candidates) {
+        if (!QFileInfo::exists(QFile::decodeName(candidate.c_str()))) continue;
+        std::string error;
+        std::optional<places::Gazetteer> gazetteer = places::Gazetteer::load(candidate, &error);
+        if (!gazetteer) complain("gazetteer: " + error);
+        return gazetteer;
+    }
+    complain("gazetteer not found: looked for " + QFileInfo(QFile::decodeName(candidates.front().c_str()))
+                                                     .absoluteFilePath()
+                                                     .toStdString());
+    return std::nullopt;
+}
+
+std::string degrees(double value_deg) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.5f", value_deg);
+    return text;
+}
+
+// "Brest, Brittany, France": the region is left out where there is none.
+std::string place_title(const places::Place& place) {
+    std::string title = place.name;
+    if (!place.region.empty()) title += ", " + place.region;
+    return title + ", " + place.country;
+}
+
+const places::Position kSearchFrom{kSearchFromLatitude_deg, kSearchFromLongitude_deg};
+
+}  // namespace
+
+QStringList take_bare_numbers(QStringList* arguments, const QStringList& options_with_values) {
+    static const QRegularExpression number(QStringLiteral("^[+-]?([0-9]+\\.?[0-9]*|\\.[0-9]+)$"));
+    QStringList numbers;
+    QStringList kept;
+    bool takesValue = false;
+    bool afterDashes = false;
+    for (int i = 0; i < arguments->size(); ++i) {
+        const QString& argument = arguments->at(i);
+        if (i == 0 || afterDashes) {
+            kept << argument;
+            continue;
+        }
+        if (takesValue) {
+            takesValue = false;
+            kept << argument;
+            continue;
+        }
+        if (argument == QLatin1String("--")) {
+            afterDashes = true;
+            kept << argument;
+            continue;
+        }
+        if (number.match(argument.trimmed()).hasMatch()) {
+            numbers << argument.trimmed();
+            continue;
+        }
+        if (argument.startsWith(QLatin1String("--")) && !argument.contains(QLatin1Char('=')))
+            takesValue = options_with_values.contains(argument.mid(2));
+        kept << argument;
+    }
+    *arguments = kept;
+    return numbers;
+}
+
+int find_place(const std::string& text, double* latitude_deg, double* longitude_deg) {
+    const std::optional<places::Gazetteer> gazetteer = load_gazetteer();
+    if (!gazetteer) return kExitNoInput;
+    const places::FoundPlace found = places::findPlace(*gazetteer, text, false, kSearchFrom);
+    switch (found.kind) {
+    case places::FoundPlace::Kind::NoMatch:
+        complain("--place: no place named " + cli::quoted(text));
+        return kExitDataError;
+    case places::FoundPlace::Kind::Refused:
+        complain("--place: " + cli::quoted(text) + ": " + places::describe(found.error));
+        return kExitDataError;
+    case places::FoundPlace::Kind::Place:
+        complain(place_title(gazetteer->place(found.index)) + ": " + degrees(found.position.latitude_deg) + ", " +
+                 degrees(found.position.longitude_deg));
+        break;
+    case places::FoundPlace::Kind::Coordinates: {
+        std::string line = degrees(found.position.latitude_deg) + ", " + degrees(found.position.longitude_deg);
+        if (const auto near = gazetteer->nearest(found.position, places::kNearPlace_km))
+            line += " (near " + place_title(gazetteer->place(near->index)) + ")";
+        complain(line);
+        break;
+    }
+    }
+    *latitude_deg = found.position.latitude_deg;
+    *longitude_deg = found.position.longitude_deg;
+    return kExitOk;
+}
+
+int print_found_places(const std::string& text) {
+    const places::CoordinateText coordinates = places::parseCoordinates(text, false);
+    const std::optional<places::Gazetteer> gazetteer = load_gazetteer();
+    if (!gazetteer) return kExitNoInput;
+    std::vector<std::size_t> found;
+    if (coordinates.kind == places::CoordinateText::Kind::Coordinates) {
+        if (const auto near = gazetteer->nearest(coordinates.position, places::kNearPlace_km))
+            found.push_back(near->index);
+    } else {
+        for (const places::Match& match : gazetteer->search(text, kMaxFound, kSearchFrom))
+            found.push_back(match.index);
+    }
+    if (found.empty()) {
+        // Coordinates refused, unless a name matched them ("6th of October").
+        complain(coordinates.kind == places::CoordinateText::Kind::Coordinates
+                     ? "--find: no place within 25 km of " + cli::quoted(text)
+                 : coordinates.kind == places::CoordinateText::Kind::Refused
+                     ? "--find: " + cli::quoted(text) + ": " + places::describe(coordinates.error)
+                     : "--find: no place named " + cli::quoted(text));
+        return kExitDataError;
+    }
+    std::string out;
+    for (std::size_t index : found) {
+        const places::Place p = gazetteer->place(index);
+        out += p.name + '\t' + p.region + '\t' + p.country + '\t' + degrees(p.position.latitude_deg) + '\t' +
+               degrees(p.position.longitude_deg) + '\t' + std::to_string(p.population) + '\n';
+    }
+    if (std::fwrite(out.data(), 1, out.size(), stdout) != out.size() || std::fflush(stdout) != 0) {
+        complain(std::string("standard output: ") + std::strerror(errno));
+        return kExitOutputError;
+    }
+    return kExitOk;
+}
+
+}  // namespace cli

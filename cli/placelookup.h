@@ -1,0 +1,40 @@
+// The command line's places: --place TEXT (a name or coordinates), --find TEXT (the best
+// matches), and a place given as two bare numbers, "declimap -33.9 18.4". Qt Core only.
+#ifndef DECLIMAP_CLI_PLACELOOKUP_H
+#define DECLIMAP_CLI_PLACELOOKUP_H
+
+#include <QStringList>
+
+#include <string>
+
+namespace cli {
+
+// Among places of the same name, --place and --find take first one within 300 km of where
+// the dialog opens (47.92 N, 5.53 W, off Brittany), then the larger: "Brest" is Brest in
+// France, "Brest, Belarus" the other one.
+inline constexpr double kSearchFromLatitude_deg = 47.92;
+inline constexpr double kSearchFromLongitude_deg = -5.53;
+
+// --find prints at most this many places.
+inline constexpr int kMaxFound = 10;
+
+// Takes the bare numbers out of arguments (main's, the program first): those that are not the
+// value of an option named in options_with_values, before any "--". A negative number such as
+// "-33.9" is a number here, not a cluster of one-letter options. Returns the numbers in order.
+QStringList take_bare_numbers(QStringList* arguments, const QStringList& options_with_values);
+
+// The position of --place TEXT: coordinates as people write them (a decimal point, whatever
+// the locale) or the best match for a name. On success sets the degrees, names the place taken
+// and its coordinates on standard error, and returns 0; otherwise complains and returns
+// kExitDataError (no match, coordinates refused) or kExitNoInput (no gazetteer).
+int find_place(const std::string& text, double* latitude_deg, double* longitude_deg);
+
+// --find TEXT: prints the best matches for a name, one a line, tab-separated: name, region,
+// country, latitude, longitude (degrees, 5 decimals), population; for coordinates, the
+// nearest place within 25 km. Returns 0, kExitDataError when nothing is found, kExitNoInput
+// without a gazetteer, kExitOutputError when the output cannot be written.
+int print_found_places(const std::string& text);
+
+}  // namespace cli
+
+#endif

@@ -1,0 +1,39 @@
+#include "places/findplace.h"
+
+namespace places {
+
+FoundPlace findPlace(const Gazetteer& gazetteer, std::string_view text, bool decimal_comma,
+                     const std::optional<Position>& from) {
+    FoundPlace found;
+    const CoordinateText coordinates = parseCoordinates(text, decimal_comma);
+    switch (coordinates.kind) {
+    case CoordinateText::Kind::Coordinates:
+        found.kind = FoundPlace::Kind::Coordinates;
+        found.position = coordinates.position;
+        return found;
+    case CoordinateText::Kind::Refused: {
+        // A name that starts with a digit ("6th of October") is still a name when the
+        // gazetteer has it as it is.
+        const std::vector<Match> exact = gazetteer.search(text, 1, from);
+        if (!exact.empty() && exact.front().kind == MatchKind::Exact) {
+            found.kind = FoundPlace::Kind::Place;
+            found.index = exact.front().index;
+            found.position = gazetteer.position(found.index);
+            return found;
+        }
+        found.kind = FoundPlace::Kind::Refused;
+        found.error = coordinates.error;
+        return found;
+    }
+    case CoordinateText::Kind::NotCoordinates:
+        break;
+    }
+    const std::vector<Match> best = gazetteer.search(text, 1, from);
+    if (best.empty()) return found;
+    found.kind = FoundPlace::Kind::Place;
+    found.index = best.front().index;
+    found.position = gazetteer.position(found.index);
+    return found;
+}
+
+}  // namespace places

@@ -1,0 +1,470 @@
+// The places unit: folding, the gazetteer's search and nearest place (on a small fixture and on
+// the shipped GeoNames gazetteer), and the coordinate texts.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "places/coordinatetext.h"
+#include "places/findplace.h"
+#include "places/fold.h"
+#include "places/gazetteer.h"
+
+namespace {
+
+using places::CoordinateError;
+using places::CoordinateText;
+using places::Gazetteer;
+using places::MatchKind;
+using places::Position;
+
+// ---- Folding ----
+
+struct FoldCase {
+    const char* text;
+    const char* folded;
+};
+
+TEST(Fold, CaseAccentsAndPunctuation) {
+    const FoldCase cases[] = {
+        {"Brest", "brest"},
+        {"São Paulo", "sao paulo"},
+        {"ZÜRICH", "zurich"},
+        {"Kraków", "krakow"},
+        {"Łódź", "lodz"},
+        {"Straße", "strasse"},
+        {"Tromsø", "tromso"},
+        {"Ærøskøbing", "aeroskobing"},
+        {"Ḩalab", "halab"},             // Latin Extended Additional
+        {"Saint-Malo", "saint malo"},   // a hyphen compares as a blank
+        {"  Saint   Malo ", "saint malo"},
+        {"Côte d’Ivoire", "cote d'ivoire"},
+        {"Бережани", "Бережани"},        // no Latin letters: kept as they are
+        {"a\xff" "b", "a\xff" "b"},      // an invalid byte is kept
+        {"", ""},
+    };
+    for (const FoldCase& c : cases) EXPECT_EQ(places::fold(c.text), c.folded) << c.text;
+}
+
+// ---- The gazetteer on a fixture whose ranks are known ----
+
+// name, ASCII form, region, country, latitude, longitude, population
+constexpr char kFixture[] =
+    "# a comment\n"
+    "Paris\t\tÎle-de-France\tFrance\t48.85341\t2.34880\t2138551\n"
+    "Villeparisis\t\tÎle-de-France\tFrance\t48.94208\t2.61463\t26000\n"
+    "Paris\t\tTexas\tUnited States\t33.66094\t-95.55551\t24782\n"
+    "Pari\t\tLazio\tItaly\t42.0\t12.0\t3000\n"
+    "Parisot\t\tOccitanie\tFrance\t44.26\t1.86\t500\n"
+    "Бережани\tBerezhany\tTernopil\tUkraine\t49.45\t24.93333\t16962\n"
+    "East Point\t\tChukotka\tRussia\t65.0\t179.99\t1200\n"
+    "West Point\t\tAlaska\tUnited States\t65.0\t-179.99\t1100\n"
+    "Polar\t\t\tNowhere\t89.9\t10.0\t1000\n"
+    "6th of October\t\tGiza\tEgypt\t29.93\t30.92\t185000\n";
+
+Gazetteer fixture() {
+    std::string error;
+    std::optional<Gazetteer> g = Gazetteer::fromText(kFixture, &error);
+    EXPECT_TRUE(g) << error;
+    return g ? *g : Gazetteer();
+}
+
+std::vector<std::string> describeMatches(const Gazetteer& g, const std::vector<places::Match>& matches) {
+    std::vector<std::string> out;
+    for (const places::Match& m : matches) {
+        const places::Place p = g.place(m.index);
+        out.push_back(p.name + ", " + p.region + ", " + p.country);
+    }
+    return out;
+}
+
+TEST(GazetteerFixture, LoadsEveryColumn) {
+    const Gazetteer g = fixture();
+    ASSERT_EQ(g.size(), 10u);
+    // The places are kept largest first: Бережани is the fifth.
+    const places::Place p = g.place(4);
+    EXPECT_EQ(p.name, "Бережани");
+    EXPECT_EQ(p.ascii, "Berezhany");
+    EXPECT_EQ(p.region, "Ternopil");
+    EXPECT_EQ(p.country, "Ukraine");
+    EXPECT_DOUBLE_EQ(p.position.latitude_deg, 49.45);
+    EXPECT_DOUBLE_EQ(p.position.longitude_deg, 24.93333);
+    EXPECT_EQ(p.population, 16962);
+    // An empty ASCII column is the name itself.
+    EXPECT_EQ(g.place(0).ascii, "Paris");
+    EXPECT_EQ(g.place(8).region, "");
+}
+
+TEST(GazetteerFixture, ExactThenPrefixThenContainsLargerFirst) {
+    const Gazetteer g = fixture();
+    const auto matches = g.search("PARIS", 10);
+    EXPECT_EQ(describeMatches(g, matches),
+              (std::vector<std::string>{"Paris, Île-de-France, France", "Paris, Texas, United States",
+                                        "Parisot, Occitanie, France", "Villeparisis, Île-de-France, France"}));
+    ASSERT_EQ(matches.size(), 4u);
+    EXPECT_EQ(matches[0].kind, MatchKind::Exact);
+    EXPECT_EQ(matches[2].kind, MatchKind::Prefix);
+    EXPECT_EQ(matches[3].kind, MatchKind::Contains);
+    // The limit keeps the best ones.
+    EXPECT_EQ(describeMatches(g, g.search("paris", 1)), std::vector<std::string>{"Paris, Île-de-France, France"});
+}
+
+TEST(GazetteerFixture, ANearbyPlaceComesBeforeALargerOneOfTheSameRank) {
+    const Gazetteer g = fixture();
+    const Position dallas{32.78, -96.80};  // about 150 km from Paris, Texas
+    const auto matches = g.search("paris", 2, dallas);
+    EXPECT_EQ(describeMatches(g, matches),
+              (std::vector<std::string>{"Paris, Texas, United States", "Paris, Île-de-France, France"}));
+    // Nearness never lifts a worse kind of match: "pari" is exact for Pari alone.
+    EXPECT_EQ(describeMatches(g, g.search("pari", 1, dallas)), std::vector<std::string>{"Pari, Lazio, Italy"});
+}
+
+TEST(GazetteerFixture, PartsAfterACommaNarrowByRegionOrCountry) {
+    const Gazetteer g = fixture();
+    EXPECT_EQ(describeMatches(g, g.search("paris, united", 5)),
+              std::vector<std::string>{"Paris, Texas, United States"});
+    EXPECT_EQ(describeMatches(g, g.search("paris, tex", 5)), std::vector<std::string>{"Paris, Texas, United States"});
+    EXPECT_EQ(describeMatches(g, g.search("paris, ile de france, fr", 5)),
+              (std::vector<std::string>{"Paris, Île-de-France, France", "Villeparisis, Île-de-France, France"}));
+    EXPECT_TRUE(g.search("paris, italy", 5).empty());
+    // A trailing comma narrows nothing.
+    EXPECT_EQ(g.search("paris,", 5).size(), 4u);
+}
+
+TEST(GazetteerFixture, FindsByTheAsciiForm) {
+    const Gazetteer g = fixture();
+    const auto matches = g.search("berezhany", 5);
+    ASSERT_EQ(matches.size(), 1u);
+    EXPECT_EQ(g.name(matches[0].index), "Бережани");
+    EXPECT_EQ(matches[0].kind, MatchKind::Exact);
+    // ... and by the name itself.
+    EXPECT_EQ(g.search("Бережани", 5).size(), 1u);
+}
+
+TEST(GazetteerFixture, NothingForNoMatchOrAnEmptyQuery) {
+    const Gazetteer g = fixture();
+    EXPECT_TRUE(g.search("xyzzy", 10).empty());
+    EXPECT_TRUE(g.search("   ", 10).empty());
+    EXPECT_TRUE(g.search("paris", 0).empty());
+    // The line breaks between keys never match.
+    EXPECT_TRUE(g.search("paris\nvilleparisis", 10).empty());
+}
+
+TEST(GazetteerFixture, NearestAcrossTheAntimeridianAndNearThePole) {
+    const Gazetteer g = fixture();
+    // 0.02 degrees of longitude apart at 65 N, across the 180th meridian: about 0.94 km.
+    const auto east = g.nearest({65.0, -179.995}, 25.0);
+    ASSERT_TRUE(east);
+    EXPECT_EQ(g.name(east->index), "West Point");
+    const auto west = g.nearest({65.0, 179.999}, 25.0);
+    ASSERT_TRUE(west);
+    EXPECT_EQ(g.name(west->index), "East Point");
+    // From the other side of the pole: 0.1 + 0.05 degrees of latitude over it, about 16.7 km.
+    const auto polar = g.nearest({89.95, -170.0}, 25.0);
+    ASSERT_TRUE(polar);
+    EXPECT_EQ(g.name(polar->index), "Polar");
+    EXPECT_NEAR(polar->distance_km, 0.15 * places::kEarthMeanRadius_km * M_PI / 180.0, 0.01);
+    EXPECT_FALSE(g.nearest({0.0, 0.0}, 25.0));
+}
+
+TEST(GazetteerFixture, MalformedTextIsRefusedWithItsLineNumber) {
+    struct Case {
+        const char* text;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"# header\nParis\t\tR\tC\t48.8\t2.3\n", "line 2: 6 columns, 7 expected"},
+        {"Paris\t\tR\tC\t98.8\t2.3\t100\n", "line 1: latitude is no number from -90 to 90"},
+        {"Paris\t\tR\tC\t48.8\teast\t100\n", "line 1: longitude is no number from -180 to 180"},
+        {"Paris\t\tR\tC\t48.8\t2.3\t-1\n", "line 1: population is no whole number >= 0"},
+        {"\t\tR\tC\t48.8\t2.3\t1\n", "line 1: no name"},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        EXPECT_FALSE(Gazetteer::fromText(c.text, &error)) << c.text;
+        EXPECT_EQ(error, c.error);
+    }
+}
+
+TEST(GazetteerFile, AMissingFileSaysWhy) {
+    std::string error;
+    EXPECT_FALSE(Gazetteer::load("/nonexistent/gazetteer.tsv.gz", &error));
+    EXPECT_EQ(error, "/nonexistent/gazetteer.tsv.gz: No such file or directory");
+}
+
+TEST(Distance, OneDegreeOfAGreatCircle) {
+    // An arc of one degree on the mean sphere: R * pi / 180.
+    const double oneDegree_km = places::kEarthMeanRadius_km * M_PI / 180.0;
+    EXPECT_NEAR(places::distance_km({0, 0}, {0, 1}), oneDegree_km, 1e-9);
+    EXPECT_NEAR(places::distance_km({10, 20}, {11, 20}), oneDegree_km, 1e-9);
+    // Across the antimeridian and from pole to pole.
+    EXPECT_NEAR(places::distance_km({0, 179.5}, {0, -179.5}), oneDegree_km, 1e-9);
+    EXPECT_NEAR(places::distance_km({90, 0}, {-90, 0}), 180 * oneDegree_km, 1e-6);
+}
+
+// ---- The shipped gazetteer ----
+
+class ShippedGazetteer : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        std::string error;
+        gazetteer_ = Gazetteer::load(DECLIMAP_SOURCE_DIR "/data/places/gazetteer.tsv.gz", &error);
+        ASSERT_TRUE(gazetteer_) << error;
+    }
+    static const Gazetteer& g() { return *gazetteer_; }
+    static std::optional<Gazetteer> gazetteer_;
+};
+std::optional<Gazetteer> ShippedGazetteer::gazetteer_;
+
+TEST_F(ShippedGazetteer, HoldsTheWorldsTowns) {
+    EXPECT_GE(g().size(), 100000u);
+    // A town of every continent, and each with its region and country.
+    for (const char* name : {"Ushuaia", "Reykjavík", "Nuuk", "Cape Town", "Hobart", "Ulan Bator", "Anchorage"})
+        EXPECT_FALSE(g().search(name, 1).empty()) << name;
+}
+
+struct QueryCase {
+    const char* query;
+    const char* first;  // name, region, country of the first result; "" for none
+};
+
+TEST_F(ShippedGazetteer, FirstResultOfEachQuery) {
+    const QueryCase cases[] = {
+        {"sao paulo", "São Paulo, São Paulo, Brazil"},                 // accents ignored
+        {"São Paulo", "São Paulo, São Paulo, Brazil"},
+        {"zurich", "Zürich, Zurich, Switzerland"},
+        {"ZÜRICH", "Zürich, Zurich, Switzerland"},                     // case ignored
+        {"Reykjavik", "Reykjavík, Capital Region, Iceland"},          // the ASCII form
+        {"brest", "Brest, Brest, Belarus"},                            // a shared name: the larger first
+        {"marse", "Marseille, Provence-Alpes-Côte d'Azur, France"},    // a prefix
+        {"ngeles", "Los Angeles, California, United States"},          // inside a name
+        {"saint malo", "Saint-Malo, Brittany, France"},                // a blank for the hyphen
+        {"cape town", "Cape Town, Western Cape, South Africa"},
+        {"brest, france", "Brest, Brittany, France"},                  // narrowed by the country
+        {"springfield, illinois", "Springfield, Illinois, United States"},
+        {"qwxzyv", ""},                                                // no match
+    };
+    for (const QueryCase& c : cases) {
+        const auto matches = g().search(c.query, 10);
+        const std::string first = matches.empty() ? "" : describeMatches(g(), matches).front();
+        EXPECT_EQ(first, c.first) << c.query;
+    }
+}
+
+TEST_F(ShippedGazetteer, BrestFromBrittanyIsBrestInFrance) {
+    // The position the dialog opens at, off the tip of Brittany.
+    const Position brittany{47.92, -5.53};
+    const auto matches = g().search("brest", 10, brittany);
+    ASSERT_GE(matches.size(), 2u);
+    EXPECT_EQ(describeMatches(g(), matches)[0], "Brest, Brittany, France");
+    EXPECT_EQ(describeMatches(g(), matches)[1], "Brest, Brest, Belarus");
+}
+
+struct NearCase {
+    Position position;
+    const char* nearest;  // "" for none within 25 km
+};
+
+TEST_F(ShippedGazetteer, NearestPlaceWithin25Km) {
+    const NearCase cases[] = {
+        {{48.39029, -4.48628}, "Brest, Brittany, France"},   // on the place itself
+        {{48.39, -4.49}, "Brest, Brittany, France"},
+        {{52.1, 23.7}, "Brest, Brest, Belarus"},
+        {{-33.92584, 18.42322}, "Cape Town, Western Cape, South Africa"},
+        {{30.0, -40.0}, ""},                                  // mid-Atlantic
+        {{-45.0, -120.0}, ""},                                // South Pacific
+        {{0.0, 0.0}, ""},                                     // Gulf of Guinea
+    };
+    for (const NearCase& c : cases) {
+        const auto found = g().nearest(c.position, places::kNearPlace_km);
+        const std::string name = found ? describeMatches(g(), {{found->index, MatchKind::Exact}}).front() : "";
+        EXPECT_EQ(name, c.nearest) << c.position.latitude_deg << ", " << c.position.longitude_deg;
+        if (found) {
+            EXPECT_LE(found->distance_km, places::kNearPlace_km);
+        }
+    }
+}
+
+// The index against a scan of every place: the same nearest place (or none) for positions
+// around places and anywhere on the globe.
+TEST_F(ShippedGazetteer, NearestAgreesWithAScanOfEveryPlace) {
+    std::mt19937 random(20261217);
+    std::uniform_real_distribution<double> offset(-0.4, 0.4);
+    std::uniform_real_distribution<double> anyLatitude(-90.0, 90.0);
+    std::uniform_real_distribution<double> anyLongitude(-180.0, 180.0);
+    std::uniform_int_distribution<std::size_t> anyPlace(0, g().size() - 1);
+    for (int i = 0; i < 200; ++i) {
+        Position p;
+        if (i % 4 == 0) {
+            p = {anyLatitude(random), anyLongitude(random)};
+        } else {
+            const Position near = g().position(anyPlace(random));
+            p = {std::clamp(near.latitude_deg + offset(random), -90.0, 90.0),
+                 std::remainder(near.longitude_deg + offset(random), 360.0)};
+        }
+        std::optional<places::NearestPlace> scanned;
+        for (std::size_t k = 0; k < g().size(); ++k) {
+            const double d = places::distance_km(p, g().position(k));
+            if (d <= places::kNearPlace_km && (!scanned || d < scanned->distance_km)) scanned = {k, d};
+        }
+        const auto indexed = g().nearest(p, places::kNearPlace_km);
+        ASSERT_EQ(indexed.has_value(), scanned.has_value()) << p.latitude_deg << ", " << p.longitude_deg;
+        if (indexed) {
+            EXPECT_DOUBLE_EQ(indexed->distance_km, scanned->distance_km);
+        }
+    }
+}
+
+// ---- Coordinate texts ----
+
+struct CoordinateCase {
+    const char* text;
+    bool decimal_comma;
+    double latitude_deg;
+    double longitude_deg;
+};
+
+// 48°23′24″ = 48 + 23/60 + 24/3600 = 48.39; 4°29′24″ = 4.49; 23.4′ = 0.39°.
+TEST(CoordinateText, AcceptedForms) {
+    const CoordinateCase cases[] = {
+        {"48.39, -4.49", false, 48.39, -4.49},
+        {"48.39 -4.49", false, 48.39, -4.49},
+        {"48.39;-4.49", false, 48.39, -4.49},
+        {" 48.39 ; -4.49 ", false, 48.39, -4.49},
+        {"+48.39,-4.49", false, 48.39, -4.49},
+        {"48°23′24″N 4°29′24″W", false, 48.39, -4.49},
+        {"48°23′24″ N, 4°29′24″ W", false, 48.39, -4.49},
+        {"N 48°23′24″ W 4°29′24″", false, 48.39, -4.49},
+        {"4°29′24″W 48°23′24″N", false, 48.39, -4.49},       // letters: the order is free
+        {"48d23'24\"N 4d29'24\"W", false, 48.39, -4.49},      // ASCII stand-ins
+        {"48°23'24''N 4°29'24''W", false, 48.39, -4.49},     // two apostrophes for seconds
+        {"48º23’24”N 4º29’24”W", false, 48.39, -4.49},        // the look-alikes word processors put in
+        {"48°23.4′N 4°29.4′W", false, 48.39, -4.49},          // degrees and decimal minutes
+        {"48.39n 4.49w", false, 48.39, -4.49},
+        {"S 33.9 E 18.4", false, -33.9, 18.4},
+        {"-33°54′ 18°24′", false, -33.9, 18.4},
+        {"- 33.9 18.4", false, -33.9, 18.4},
+        {"48°23.4′N; 4°29.4′W", false, 48.39, -4.49},
+        {"48° -4°", false, 48.0, -4.0},
+        {"48,39; -4,49", true, 48.39, -4.49},                 // decimal commas
+        {"48,39 -4,49", true, 48.39, -4.49},
+        {"48,39, -4,49", true, 48.39, -4.49},
+        {"48.39, -4.49", true, 48.39, -4.49},                 // the point still works
+        {"90 180", false, 90.0, 180.0},                       // the limits are in range
+        {"-90 -180", false, -90.0, -180.0},
+    };
+    for (const CoordinateCase& c : cases) {
+        const CoordinateText parsed = places::parseCoordinates(c.text, c.decimal_comma);
+        ASSERT_EQ(parsed.kind, CoordinateText::Kind::Coordinates)
+            << c.text << ": " << places::describe(parsed.error);
+        EXPECT_NEAR(parsed.position.latitude_deg, c.latitude_deg, 1e-12) << c.text;
+        EXPECT_NEAR(parsed.position.longitude_deg, c.longitude_deg, 1e-12) << c.text;
+    }
+}
+
+struct RefusedCase {
+    const char* text;
+    bool decimal_comma;
+    CoordinateError error;
+};
+
+TEST(CoordinateText, RefusedWithTheReason) {
+    const RefusedCase cases[] = {
+        {"95 10", false, CoordinateError::LatitudeOutOfRange},
+        {"-90.5, 10", false, CoordinateError::LatitudeOutOfRange},
+        {"45 190", false, CoordinateError::LongitudeOutOfRange},
+        {"95°N 10°E", false, CoordinateError::LatitudeOutOfRange},
+        {"48.39", false, CoordinateError::OneCoordinate},
+        {"48°23′24″N", false, CoordinateError::OneCoordinate},
+        {"1 2 3", false, CoordinateError::TooManyCoordinates},
+        {"48,39 -4,49", false, CoordinateError::TooManyCoordinates},  // commas where the locale writes points
+        {"48,39,4,49", true, CoordinateError::AmbiguousComma},
+        {"-48.39 N 4.49 W", false, CoordinateError::MixedSignAndLetter},
+        {"48.39 N, -4.49", false, CoordinateError::MixedSignAndLetter},
+        {"48.39 N 4.49", false, CoordinateError::LetterOnOneOnly},
+        {"48 N 4 S", false, CoordinateError::TwoLatitudes},
+        {"48 E 4 W", false, CoordinateError::TwoLongitudes},
+        {"48°61′N 4°W", false, CoordinateError::MinutesOutOfRange},
+        {"48°1′60″N 4°W", false, CoordinateError::SecondsOutOfRange},
+        {"48.5°30′N 4°W", false, CoordinateError::FractionBeforeLast},
+        {"23′ 4°", false, CoordinateError::MarksOutOfOrder},
+        {"48°23″ 4°", false, CoordinateError::MarksOutOfOrder},
+        {"12 abc", false, CoordinateError::NotANumber},               // garbage
+        {"48.3.9 4", false, CoordinateError::NotANumber},
+        {"48 4 -", false, CoordinateError::NotANumber},
+        {"48,, 4", false, CoordinateError::NotANumber},
+    };
+    for (const RefusedCase& c : cases) {
+        const CoordinateText parsed = places::parseCoordinates(c.text, c.decimal_comma);
+        EXPECT_EQ(parsed.kind, CoordinateText::Kind::Refused) << c.text;
+        EXPECT_EQ(parsed.error, c.error) << c.text << ": " << places::describe(parsed.error);
+    }
+}
+
+TEST(CoordinateText, NamesAreNotCoordinates) {
+    for (const char* text : {"Brest", "São Paulo", "Dew", "Sens", "Brest 2", "", "   "}) {
+        EXPECT_EQ(places::parseCoordinates(text, false).kind, CoordinateText::Kind::NotCoordinates) << text;
+    }
+}
+
+// Any bytes at all, valid UTF-8 or not: the readers answer without reading out of bounds
+// (the sanitizer build checks) and keep their promises: coordinates in range, no more
+// matches than asked for.
+TEST(ArbitraryText, NeverBreaksTheReaders) {
+    const Gazetteer g = fixture();
+    std::mt19937 random(4242);
+    // Pieces that coordinates and names are made of, and some that break UTF-8.
+    const std::vector<std::string> pieces = {"4", "8", ".", ",", ";", " ", "-", "+", "°", "′", "″", "'", "\"", "d",
+                                             "N", "S", "E", "W", "é", "ü", "Ж", "\xc3", "\xe2\x80", "\xff", "9",
+                                             "0", "par", "is", "\t", "\n", "60", "90", "180", "1e5"};
+    std::uniform_int_distribution<std::size_t> anyPiece(0, pieces.size() - 1);
+    std::uniform_int_distribution<int> length(0, 12);
+    for (int i = 0; i < 20000; ++i) {
+        std::string text;
+        for (int k = length(random); k > 0; --k) text += pieces[anyPiece(random)];
+        for (bool comma : {false, true}) {
+            const CoordinateText parsed = places::parseCoordinates(text, comma);
+            if (parsed.kind == CoordinateText::Kind::Coordinates) {
+                ASSERT_LE(std::abs(parsed.position.latitude_deg), 90.0) << text;
+                ASSERT_LE(std::abs(parsed.position.longitude_deg), 180.0) << text;
+            } else {
+                ASSERT_EQ(parsed.kind == CoordinateText::Kind::Refused, parsed.error != CoordinateError::None) << text;
+            }
+        }
+        ASSERT_LE(g.search(text, 3).size(), 3u);
+        places::fold(text);
+    }
+}
+
+// ---- A text: coordinates first, then a name ----
+
+TEST(FindPlace, CoordinatesThenNamesThenNothing) {
+    const Gazetteer g = fixture();
+    const places::FoundPlace coordinates = places::findPlace(g, "48°23′24″N 4°29′24″W", false);
+    EXPECT_EQ(coordinates.kind, places::FoundPlace::Kind::Coordinates);
+    EXPECT_NEAR(coordinates.position.latitude_deg, 48.39, 1e-12);
+    EXPECT_NEAR(coordinates.position.longitude_deg, -4.49, 1e-12);
+
+    const places::FoundPlace refused = places::findPlace(g, "95 10", false);
+    EXPECT_EQ(refused.kind, places::FoundPlace::Kind::Refused);
+    EXPECT_EQ(refused.error, CoordinateError::LatitudeOutOfRange);
+
+    const places::FoundPlace paris = places::findPlace(g, "paris", false, Position{32.78, -96.80});
+    ASSERT_EQ(paris.kind, places::FoundPlace::Kind::Place);
+    EXPECT_EQ(g.place(paris.index).region, "Texas");
+    EXPECT_DOUBLE_EQ(paris.position.latitude_deg, 33.66094);
+    EXPECT_DOUBLE_EQ(paris.position.longitude_deg, -95.55551);
+
+    EXPECT_EQ(places::findPlace(g, "nowhere at all", false).kind, places::FoundPlace::Kind::NoMatch);
+    // A name that starts like a number is still found by its whole name, and refused otherwise.
+    const places::FoundPlace october = places::findPlace(g, "6th of october", false);
+    ASSERT_EQ(october.kind, places::FoundPlace::Kind::Place);
+    EXPECT_EQ(g.name(october.index), "6th of October");
+    EXPECT_EQ(places::findPlace(g, "6th", false).kind, places::FoundPlace::Kind::Refused);
+    EXPECT_EQ(places::findPlace(g, "", false).kind, places::FoundPlace::Kind::NoMatch);
+}
+
+}  // namespace

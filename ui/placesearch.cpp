@@ -1,0 +1,345 @@
+#include "ui/placesearch.h"
+
+#include <QAbstractItemView>
+#include <QCompleter>
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QFutureWatcher>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPalette>
+#include <QStandardItemModel>
+#include <QTimer>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <vector>
+
+#include "places/findplace.h"
+#include "ui/decimalinput.h"
+
+namespace {
+
+// The panel's own geometry, in its coordinates (logical pixels): caption, field, status.
+constexpr QRect kCaptionRect(0, 0, 250, 18);
+constexpr QRect kFieldRect(0, 20, 250, 24);
+constexpr QRect kStatusRect(0, 48, 250, 40);
+
+// The item data role that holds a completion's place index.
+constexpr int kPlaceIndexRole = Qt::UserRole + 1;
+
+const QColor kProblemColor(QStringLiteral("#aa0000"));
+
+QString& gazetteerFileOverride() {
+    static QString path;
+    return path;
+}
+
+// Where the program looks for the gazetteer: the tests' file, or beside the program.
+QString gazetteerFile() {
+    if (!gazetteerFileOverride().isEmpty()) return gazetteerFileOverride();
+    const std::string programDir = QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString();
+    const std::vector<std::string> candidates = places::gazetteerCandidates(programDir);
+    for (const std::string& candidate : candidates) {
+        const QString path = QFile::decodeName(candidate.c_str());
+        if (QFileInfo::exists(path)) return path;
+    }
+    return QFile::decodeName(candidates.front().c_str());
+}
+
+QString fromUtf8(const std::string& text) { return QString::fromStdString(text); }
+
+}  // namespace
+
+void PlaceSearch::useGazetteerFile(const QString& path) { gazetteerFileOverride() = path; }
+
+PlaceSearch::PlaceSearch(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("PlaceSearch"));
+
+    caption_ = new QLabel(this);
+    caption_->setObjectName(QStringLiteral("PlaceSearchCaption"));
+    caption_->setGeometry(kCaptionRect);
+
+    field_ = new QLineEdit(this);
+    field_->setObjectName(QStringLiteral("PlaceSearchLineEdit"));
+    field_->setGeometry(kFieldRect);
+    // No clear button: its icon alone costs the window's start a millisecond; Escape empties
+    // the field.
+    caption_->setBuddy(field_);
+
+    status_ = new QLabel(this);
+    status_->setObjectName(QStringLiteral("PlaceSearchStatusLabel"));
+    status_->setGeometry(kStatusRect);
+    status_->setWordWrap(true);
+    status_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    status_->setTextFormat(Qt::PlainText);
+
+    // The dialog keeps its light backgrounds under a dark desktop palette (see the form), so
+    // the panel's texts stay black on them. The completions' list is a window of its own and
+    // follows the desktop's palette.
+    for (QWidget* light : {static_cast<QWidget*>(caption_), static_cast<QWidget*>(field_),
+                           static_cast<QWidget*>(status_)}) {
+        QPalette palette = light->palette();
+        palette.setColor(QPalette::Window, QColor(0xef, 0xef, 0xef));
+        palette.setColor(QPalette::Base, Qt::white);
+        palette.setColor(QPalette::WindowText, Qt::black);
+        palette.setColor(QPalette::Text, Qt::black);
+        palette.setColor(QPalette::PlaceholderText, QColor(0x60, 0x60, 0x60));
+        light->setPalette(palette);
+    }
+
+    connect(field_, &QLineEdit::textEdited, this, &PlaceSearch::textEdited);
+    connect(field_, &QLineEdit::returnPressed, this, &PlaceSearch::returnPressed);
+    field_->installEventFilter(this);
+
+    languageChange();
+
+    QTimer::singleShot(kLoadDelay_ms, this, &PlaceSearch::startLoading);
+}
+
+void PlaceSearch::startLoading() {
+    if (loadStarted_)
+        return;
+    loadStarted_ = true;
+    const QString path = gazetteerFile();
+    auto* watcher = new QFutureWatcher<Loaded>(this);
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher] { loaded(watcher); });
+    watcher->setFuture(QtConcurrent::run([path]() -> Loaded {
+        std::string error;
+        std::optional<places::Gazetteer> g = places::Gazetteer::load(QFile::encodeName(path).toStdString(), &error);
+        if (!g) return {nullptr, QString::fromStdString(error)};
+        return {std::make_shared<const places::Gazetteer>(std::move(*g)), QString()};
+    }));
+}
+
+// A load still running is waited for: its watcher is a child, and the thread pool finishes it.
+PlaceSearch::~PlaceSearch() {
+    for (auto* watcher : findChildren<QFutureWatcher<Loaded>*>()) watcher->waitForFinished();
+}
+
+QCompleter* PlaceSearch::completer() {
+    // Made at the first completion, not with the window: it costs the window's start.
+    if (!completer_) {
+        // The completions come from the gazetteer's own search (accents ignored, ranked), so
+        // the completer shows its model as it is, unfiltered.
+        completions_ = new QStandardItemModel(this);
+        completer_ = new QCompleter(completions_, this);
+        completer_->setCompletionMode(QCompleter::UnfilteredPopupCompletion);
+        completer_->setMaxVisibleItems(kMaxCompletions);
+        completer_->setWidget(field_);
+        connect(completer_, qOverload<const QModelIndex&>(&QCompleter::activated), this,
+                &PlaceSearch::completionActivated);
+    }
+    return completer_;
+}
+
+void PlaceSearch::hideCompletions() {
+    if (list_)
+        list_->hide();
+}
+
+bool PlaceSearch::completionsShown() const { return list_ && list_->isVisible(); }
+
+void PlaceSearch::languageChange() {
+    caption_->setText(tr("&Find a place"));
+    field_->setPlaceholderText(tr("Name or coordinates"));
+    field_->setAccessibleName(tr("Find a place"));
+    field_->setAccessibleDescription(
+        tr("a place name, or latitude and longitude in decimals or in degrees, minutes and seconds"));
+    status_->setAccessibleName(tr("Search result"));
+    if (list_)
+        list_->setAccessibleName(tr("Places found"));
+}
+
+void PlaceSearch::loaded(QFutureWatcher<Loaded>* watcher) {
+    const Loaded result = watcher->result();
+    gazetteer_ = result.gazetteer;
+    loadError_ = result.error;
+    watcher->deleteLater();
+    loadDone_ = true;
+    if (!gazetteer_) showStatus(tr("Place names unavailable (%1); coordinates still work.").arg(loadError_), true);
+    // What was typed while loading gets its completions now.
+    else if (!field_->text().isEmpty() && field_->hasFocus())
+        textEdited(field_->text());
+    emit ready();
+}
+
+void PlaceSearch::setSearchFrom(double latitude_deg, double longitude_deg) {
+    searchFrom_ = places::Position{latitude_deg, longitude_deg};
+}
+
+QString PlaceSearch::title(const places::Place& place) const {
+    if (place.region.empty())
+        return tr("%1, %2", "place, country").arg(fromUtf8(place.name), fromUtf8(place.country));
+    return tr("%1, %2, %3", "place, region, country")
+        .arg(fromUtf8(place.name), fromUtf8(place.region), fromUtf8(place.country));
+}
+
+QString PlaceSearch::nearPlace(double latitude_deg, double longitude_deg) const {
+    if (!gazetteer_) return QString();
+    const auto near = gazetteer_->nearest({latitude_deg, longitude_deg}, places::kNearPlace_km);
+    return near ? title(gazetteer_->place(near->index)) : QString();
+}
+
+void PlaceSearch::showStatus(const QString& text, bool isProblem) {
+    QPalette palette = status_->palette();
+    palette.setColor(QPalette::WindowText, isProblem ? kProblemColor : QColor(Qt::black));
+    status_->setPalette(palette);
+    status_->setText(text);
+}
+
+QString PlaceSearch::reason(places::CoordinateError error) const {
+    using places::CoordinateError;
+    switch (error) {
+    case CoordinateError::None: break;
+    case CoordinateError::NotANumber: return tr("Not a latitude and a longitude.");
+    case CoordinateError::OneCoordinate: return tr("One coordinate only: give a latitude and a longitude.");
+    case CoordinateError::TooManyCoordinates: return tr("More than two coordinates.");
+    case CoordinateError::AmbiguousComma: return tr("Ambiguous commas: separate latitude and longitude with \";\".");
+    case CoordinateError::MixedSignAndLetter: return tr("A sign and N, S, E or W together: use one or the other.");
+    case CoordinateError::LetterOnOneOnly: return tr("N, S, E or W on one coordinate only.");
+    case CoordinateError::TwoLatitudes: return tr("Two latitudes (N or S on both).");
+    case CoordinateError::TwoLongitudes: return tr("Two longitudes (E or W on both).");
+    case CoordinateError::MarksOutOfOrder: return tr("Degrees, minutes and seconds out of order.");
+    case CoordinateError::FractionBeforeLast: return tr("Decimals only on the last of degrees, minutes, seconds.");
+    case CoordinateError::MinutesOutOfRange: return tr("Minutes must be below 60.");
+    case CoordinateError::SecondsOutOfRange: return tr("Seconds must be below 60.");
+    case CoordinateError::LatitudeOutOfRange: return tr("Latitude beyond 90°.");
+    case CoordinateError::LongitudeOutOfRange: return tr("Longitude beyond 180°.");
+    }
+    return QString();
+}
+
+void PlaceSearch::textEdited(const QString& text) {
+    if (completions_)
+        completions_->clear();
+    const std::string utf8 = text.toStdString();
+    const places::CoordinateText coordinates = places::parseCoordinates(utf8, writesDecimalComma(QLocale()));
+    if (text.trimmed().isEmpty()) {
+        hideCompletions();
+        showStatus(QString(), false);
+        return;
+    }
+    if (coordinates.kind == places::CoordinateText::Kind::Coordinates) {
+        hideCompletions();
+        showStatus(tr("%1, %2: Return takes them.")
+                       .arg(QLocale().toString(coordinates.position.latitude_deg, 'f', 5),
+                            QLocale().toString(coordinates.position.longitude_deg, 'f', 5)),
+                   false);
+        return;
+    }
+    // Coordinates refused may still begin a name ("6th of October"): names that match win.
+    const auto matches = gazetteer_ ? gazetteer_->search(utf8, kMaxCompletions, searchFrom_) : std::vector<places::Match>();
+    if (coordinates.kind == places::CoordinateText::Kind::Refused && matches.empty()) {
+        hideCompletions();
+        showStatus(reason(coordinates.error), true);
+        return;
+    }
+    if (!loadDone_) {
+        showStatus(tr("Loading place names…"), false);
+        return;
+    }
+    if (!gazetteer_) return;
+    if (matches.empty()) {
+        hideCompletions();
+        showStatus(tr("No place named “%1”.").arg(text.trimmed()), true);
+        return;
+    }
+    completer();
+    for (const places::Match& match : matches) {
+        auto* item = new QStandardItem(title(gazetteer_->place(match.index)));
+        item->setData(static_cast<qulonglong>(match.index), kPlaceIndexRole);
+        item->setEditable(false);
+        completions_->appendRow(item);
+    }
+    showStatus(QString(), false);
+    // The list is made when first shown: making it costs the window's start a few milliseconds.
+    if (!list_) {
+        list_ = completer_->popup();
+        list_->setObjectName(QStringLiteral("PlaceSearchCompletions"));
+        list_->setAccessibleName(tr("Places found"));
+    }
+    completer_->complete(QRect(0, 0, field_->width(), field_->height()));
+}
+
+void PlaceSearch::completionActivated(const QModelIndex& index) {
+    const QVariant place = index.data(kPlaceIndexRole);
+    if (!place.isValid() || !gazetteer_) return;
+    // The completer hands the Return that took the completion on to the field itself, past the
+    // event filters; a completion clicked has no such Return, and the next key press clears this.
+    completionTaken_ = true;
+    choosePlace(static_cast<std::size_t>(place.toULongLong()));
+}
+
+void PlaceSearch::returnPressed() {
+    if (completionTaken_) {
+        completionTaken_ = false;
+        return;
+    }
+    hideCompletions();
+    const std::string text = field_->text().toStdString();
+    if (field_->text().trimmed().isEmpty()) return;
+    const bool decimalComma = writesDecimalComma(QLocale());
+    if (!gazetteer_) {
+        // Without the gazetteer, coordinates still work.
+        const places::CoordinateText coordinates = places::parseCoordinates(text, decimalComma);
+        if (coordinates.kind == places::CoordinateText::Kind::Coordinates) {
+            showStatus(QString(), false);
+            emit placeChosen(coordinates.position.latitude_deg, coordinates.position.longitude_deg);
+        } else if (coordinates.kind == places::CoordinateText::Kind::Refused) {
+            showStatus(reason(coordinates.error), true);
+        } else if (!loadDone_) {
+            showStatus(tr("Loading place names…"), false);
+        }
+        return;
+    }
+    const places::FoundPlace found = places::findPlace(*gazetteer_, text, decimalComma, searchFrom_);
+    switch (found.kind) {
+    case places::FoundPlace::Kind::Place:
+        choosePlace(found.index);
+        break;
+    case places::FoundPlace::Kind::Coordinates: {
+        const QString near = nearPlace(found.position.latitude_deg, found.position.longitude_deg);
+        showStatus(near.isEmpty() ? QString() : tr("Near %1").arg(near), false);
+        emit placeChosen(found.position.latitude_deg, found.position.longitude_deg);
+        break;
+    }
+    case places::FoundPlace::Kind::Refused:
+        showStatus(reason(found.error), true);
+        break;
+    case places::FoundPlace::Kind::NoMatch:
+        showStatus(tr("No place named “%1”.").arg(field_->text().trimmed()), true);
+        break;
+    }
+}
+
+void PlaceSearch::choosePlace(std::size_t index) {
+    const places::Place place = gazetteer_->place(index);
+    // The field keeps the place whole, so that Return again finds this one and no namesake.
+    field_->setText(title(place));
+    hideCompletions();
+    showStatus(QString(), false);
+    emit placeChosen(place.position.latitude_deg, place.position.longitude_deg);
+}
+
+bool PlaceSearch::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == field_ && event->type() == QEvent::KeyPress)
+        completionTaken_ = false;
+    if (watched == field_ && event->type() == QEvent::FocusIn)
+        startLoading();
+    // Escape closes the completions, or else empties the search; the place in the fields
+    // stays as it was either way.
+    if (watched == field_ && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+        if (completionsShown()) {
+            hideCompletions();
+        } else {
+            field_->clear();
+            showStatus(QString(), false);
+        }
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
