@@ -11,6 +11,7 @@
 #include <optional>
 
 #include "cli/batch.h"
+#include "grid/gridpoint.h"
 #include "places/findplace.h"
 #include "places/gazetteer.h"
 
@@ -89,6 +90,14 @@ QStringList take_bare_numbers(QStringList* arguments, const QStringList& options
 }
 
 int find_place(const std::string& text, double* latitude_deg, double* longitude_deg) {
+    // An MGRS reference names its square's centre; no gazetteer is needed for it.
+    double mgrs_latitude_deg = 0, mgrs_longitude_deg = 0;
+    if (grid::parseMgrs(text, &mgrs_latitude_deg, &mgrs_longitude_deg)) {
+        complain("MGRS " + cli::quoted(text) + ": " + degrees(mgrs_latitude_deg) + ", " + degrees(mgrs_longitude_deg));
+        *latitude_deg = mgrs_latitude_deg;
+        *longitude_deg = mgrs_longitude_deg;
+        return kExitOk;
+    }
     const std::optional<places::Gazetteer> gazetteer = load_gazetteer();
     if (!gazetteer) return kExitNoInput;
     const places::FoundPlace found = places::findPlace(*gazetteer, text, false, kSearchFrom);

@@ -17,6 +17,7 @@
 
 #include <vector>
 
+#include "grid/gridpoint.h"
 #include "places/findplace.h"
 #include "ui/decimalinput.h"
 
@@ -222,6 +223,14 @@ void PlaceSearch::textEdited(const QString& text) {
         showStatus(QString(), false);
         return;
     }
+    double mgrsLatitude_deg = 0, mgrsLongitude_deg = 0;
+    if (grid::parseMgrs(utf8, &mgrsLatitude_deg, &mgrsLongitude_deg)) {
+        hideCompletions();
+        showStatus(tr("MGRS %1, %2: Return takes them.")
+                       .arg(QLocale().toString(mgrsLatitude_deg, 'f', 5), QLocale().toString(mgrsLongitude_deg, 'f', 5)),
+                   false);
+        return;
+    }
     if (coordinates.kind == places::CoordinateText::Kind::Coordinates) {
         hideCompletions();
         showStatus(tr("%1, %2: Return takes them.")
@@ -282,6 +291,14 @@ void PlaceSearch::returnPressed() {
     const std::string text = field_->text().toStdString();
     if (field_->text().trimmed().isEmpty()) return;
     const bool decimalComma = writesDecimalComma(QLocale());
+    // An MGRS reference (a map's grid reference) names its square's centre.
+    double mgrsLatitude_deg = 0, mgrsLongitude_deg = 0;
+    if (grid::parseMgrs(text, &mgrsLatitude_deg, &mgrsLongitude_deg)) {
+        const QString near = nearPlace(mgrsLatitude_deg, mgrsLongitude_deg);
+        showStatus(near.isEmpty() ? QString() : tr("Near %1").arg(near), false);
+        emit placeChosen(mgrsLatitude_deg, mgrsLongitude_deg);
+        return;
+    }
     if (!gazetteer_) {
         // Without the gazetteer, coordinates still work.
         const places::CoordinateText coordinates = places::parseCoordinates(text, decimalComma);

@@ -1155,11 +1155,16 @@ TEST_F(Program, MgrsNamesThePlace) {
     double latitude = 0, longitude = 0;
     ASSERT_EQ(std::sscanf(place.c_str(), "%lf %lf", &latitude, &longitude), 2) << place;
     for (const char* written : {"31UDQ4825111932", "31u dq 48251 11932"}) {
-        SCOPED_TRACE(written);
-        const Outcome result = run_here({"--mgrs", written, "--year", "2004"});
-        ASSERT_EQ(result.status, 0) << result.err;
-        EXPECT_EQ(result.out, declination(static_cast<float>(latitude), static_cast<float>(longitude), 2004) + "\n");
+        for (const char* option : {"--mgrs", "--place"}) {
+            SCOPED_TRACE(std::string(option) + " " + written);
+            const Outcome result = run_here({option, written, "--year", "2004"});
+            ASSERT_EQ(result.status, 0) << result.err;
+            EXPECT_EQ(result.out, declination(static_cast<float>(latitude), static_cast<float>(longitude), 2004) + "\n");
+        }
     }
+    // --place says which place it took, as for a name.
+    const Outcome said = run_here({"--place", "31UDQ4825111932", "--year", "2004"});
+    EXPECT_NE(said.err.find("MGRS '31UDQ4825111932': "), std::string::npos) << said.err;
 }
 
 // A bearing from one north through the other two, with the dialog's declination and

@@ -239,6 +239,9 @@ void TestPlaceSearch::pasteCoordinates_data() {
     QTest::newRow("ascii dms") << QStringLiteral("48d23'24\"N 4d29'24\"W") << "48.39" << "-4.49";
     QTest::newRow("decimal minutes") << QStringLiteral("N 48°23.4′ W 4°29.4′") << "48.39" << "-4.49";
     QTest::newRow("decimal pair") << QStringLiteral("-33.9, 18.4") << "-33.90" << "18.40";
+    // A map's grid reference: the 1 m square's centre is 48.85820 N, 2.29450 E (GeoConvert -p 6).
+    QTest::newRow("MGRS") << QStringLiteral("31UDQ4825111932") << "48.86" << "2.29";
+    QTest::newRow("MGRS, spaced") << QStringLiteral("31U DQ 48251 11932") << "48.86" << "2.29";
 }
 
 void TestPlaceSearch::pasteCoordinates() {
