@@ -5,6 +5,8 @@
 #     [LIBRARIES <target>...]     what it links besides its test framework
 #     [GTEST]                     Google Test, one CTest test per case, named <name>.<Suite>.<case>;
 #                                 otherwise Qt Test (AUTOMOC on), one CTest test named <name>
+#     [OWN_MAIN]                  with GTEST: the program has its own main (no gtest_main)
+#     [DEPENDS <target>...]       targets the test runs (a program, a helper) built first
 #     [DEFINITIONS <def>...]      compile definitions (DECLIMAP_SOURCE_DIR is always set)
 #     [ENVIRONMENT <var=value>...]
 #     [LABELS <label>...]         default: unit
@@ -16,8 +18,8 @@
 include_guard(GLOBAL)
 
 function(declimap_add_test name)
-  cmake_parse_arguments(PARSE_ARGV 1 arg "GTEST;OFFSCREEN" "TIMEOUT"
-                        "SOURCES;LIBRARIES;DEFINITIONS;ENVIRONMENT;LABELS")
+  cmake_parse_arguments(PARSE_ARGV 1 arg "GTEST;OWN_MAIN;OFFSCREEN" "TIMEOUT"
+                        "SOURCES;LIBRARIES;DEFINITIONS;ENVIRONMENT;LABELS;DEPENDS")
   if(NOT arg_SOURCES)
     message(FATAL_ERROR "declimap_add_test(${name}): SOURCES is required")
   endif()
@@ -36,11 +38,18 @@ function(declimap_add_test name)
   add_executable(${target} ${arg_SOURCES})
   target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR})
   target_compile_definitions(${target} PRIVATE DECLIMAP_SOURCE_DIR="${PROJECT_SOURCE_DIR}" ${arg_DEFINITIONS})
+  if(arg_DEPENDS)
+    add_dependencies(${target} ${arg_DEPENDS})
+  endif()
 
   if(arg_GTEST)
     find_package(GTest REQUIRED)
     include(GoogleTest)
-    target_link_libraries(${target} PRIVATE ${arg_LIBRARIES} GTest::gtest_main)
+    if(arg_OWN_MAIN)
+      target_link_libraries(${target} PRIVATE ${arg_LIBRARIES} GTest::gtest)
+    else()
+      target_link_libraries(${target} PRIVATE ${arg_LIBRARIES} GTest::gtest_main)
+    endif()
     # One CTest test per case: each runs in its own process.
     gtest_discover_tests(${target}
       TEST_PREFIX "${name}."
