@@ -28,7 +28,9 @@
 #include <tuple>
 
 #include "ui/declinaisonform.h"
+#include "tests/ui/eventbound.h"
 #include "tests/ui/messageboxcloser.h"
+#include "chart/declinationchart.h"
 #include "ui/declinationtext.h"
 #include "model/geomag.h"
 #include "ui/livechart.h"
@@ -193,7 +195,7 @@ bool TestDetails::createForm() {
         }
     }
     form_->show();
-    return QTest::qWaitForWindowExposed(form_.get());
+    return QTest::qWaitForWindowExposed(form_.get(), kEventBound_ms);
 }
 
 // Item i of the year list is the whole year of the model's epoch plus i.
@@ -204,7 +206,7 @@ bool TestDetails::savePicture(const QString& name) const {
     const LiveChart* chart = form_->MondePixMapLabel->findChild<LiveChart*>();
     if (chart == nullptr || !QTest::qWaitFor([chart] {
             return !chart->shownCaption().isEmpty() && chart->drawingsRunning() == 0;
-        }))
+        }, kEventBound_ms))
         return false;
     return form_->grab().save(QDir(folder).filePath(name));
 }
@@ -452,7 +454,7 @@ void TestDetails::detailsChild() {
     // Outside the tab order: a full round of Tab never stops on the details or the result.
     QCOMPARE(details->focusPolicy(), Qt::ClickFocus);
     QCOMPARE(form_->DeclinaisonLabel->focusPolicy(), Qt::ClickFocus);
-    QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+    QVERIFY(QTest::qWaitForWindowActive(form_.get(), kEventBound_ms));
     form_->LatitudeLineEdit->setFocus();
     QList<QWidget*> visited;
     for (int i = 0; i < 9; ++i) {
@@ -851,7 +853,7 @@ void TestDetails::altitudeOutsideTheModelsRange() {
 
 void TestDetails::resultCanBeCopied() {
     QVERIFY(createForm());
-    QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+    QVERIFY(QTest::qWaitForWindowActive(form_.get(), kEventBound_ms));
     for (QLabel* label : {form_->DeclinaisonLabel, form_->DetailsLabel}) {
         QCOMPARE(label->textInteractionFlags(), Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
         QApplication::clipboard()->clear();
@@ -923,64 +925,115 @@ void TestDetails::accessibleTexts() {
              form_->DetailsLabel->text());
 }
 
-// Under a dark desktop palette every caption, field and the result keep dark text on a light
-// background: by their palettes, and by the pixels drawn.
+// Under a dark desktop palette the whole window follows it: every background is dark, every
+// text light and at least 4.5:1 from what is drawn behind it, measured on the drawn pixels
+// (at 1x here, at 2x in ui.details.dark_2x); the result keeps a red of its own. The chart stays
+// a light map, and its caption, dark on light, is measured the same way.
 void TestDetails::darkPalette() {
     QApplication::setPalette(::darkPalette());
     QVERIFY(createForm());
     typeInto(form_->LatitudeLineEdit, QStringLiteral("64.1"));  // a grid variation line too
     QVERIFY(form_->DetailsLabel->text().contains(QLatin1Char('\n')));
-    QTest::qWait(20);
+    // The chart of the model read, with its caption, as a user sees the window.
+    const LiveChart* chart = form_->MondePixMapLabel->findChild<LiveChart*>();
+    QVERIFY(chart);
+    QVERIFY2(QTest::qWaitFor([chart] { return !chart->shownCaption().isEmpty() && chart->drawingsRunning() == 0; },
+                             kEventBound_ms),
+             "the chart of the model read did not show");
 
-    // The dialog keeps its dark red text on a light window.
+    // The dialog's own text colour (the result's) reads on its window.
     QVERIFY(contrast(form_->palette().color(QPalette::WindowText), form_->palette().color(QPalette::Window)) >=
             kLeastTextContrast);
 
-    struct Checked {
-        QWidget* widget;
-        QPalette::ColorRole background;  // where the widget's text lands
-    };
-    const Checked checked[] = {
-        {form_->textLabel1, QPalette::Window},     {form_->textLabel2, QPalette::Window},
-        {form_->textLabel3, QPalette::Window},     {form_->textLabel5, QPalette::Window},
-        {form_->textLabel4, QPalette::Window},     {form_->LatitudeLineEdit, QPalette::Base},
-        {form_->LongitudeLineEdit, QPalette::Base}, {form_->AltitudeLineEdit, QPalette::Base},
-        {form_->YearComboBox, QPalette::Button},   {form_->DeclinaisonLabel, QPalette::BrightText},
-        {form_->DetailsLabel, QPalette::Window},
-    };
     const QImage shot = form_->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    for (const Checked& c : checked) {
-        const QString name = c.widget->objectName();
-        const QPalette& palette = c.widget->palette();
-        const double byPalette = contrast(palette.color(c.widget->foregroundRole()), palette.color(c.background));
-        QVERIFY2(byPalette >= kLeastTextContrast, qPrintable(name + QStringLiteral(": ") + QString::number(byPalette)));
-
-        // The drawn pixels: the median by luminance of the widget's rectangle stands for its
-        // background (a style may fill with a gradient); its text is the pixel that stands out
-        // most from it. Every widget here shows a text.
-        // The grab has device pixels: at a scale factor the rectangle grows with them.
-        const qreal ratio = shot.devicePixelRatio();
-        const QRect logical = c.widget->geometry();
-        const QRect area(QPoint(qRound(logical.left() * ratio), qRound(logical.top() * ratio)),
-                         QSize(qRound(logical.width() * ratio), qRound(logical.height() * ratio)));
-        QList<QColor> pixels;
+    // The grab has device pixels: at a scale factor a rectangle grows with them.
+    const qreal ratio = shot.devicePixelRatio();
+    auto devicePixels = [ratio](const QRect& logical) {
+        return QRect(QPoint(qRound(logical.left() * ratio), qRound(logical.top() * ratio)),
+                     QSize(qRound(logical.width() * ratio), qRound(logical.height() * ratio)));
+    };
+    // The median by luminance of an area's pixels: its background (a style may fill with a
+    // gradient or draw a frame).
+    auto medianOf = [&shot](const QRect& area, QList<QColor>* pixels) {
         for (int y = area.top(); y <= area.bottom(); ++y)
             for (int x = area.left(); x <= area.right(); ++x)
-                pixels << QColor(shot.pixel(x, y));
-        std::sort(pixels.begin(), pixels.end(),
+                *pixels << QColor(shot.pixel(x, y));
+        std::sort(pixels->begin(), pixels->end(),
                   [](const QColor& a, const QColor& b) { return luminance(a) < luminance(b); });
-        const QColor background = pixels[pixels.size() / 2];
-        double drawn = 1.0;
-        for (const QColor& pixel : pixels)
-            drawn = std::max(drawn, contrast(pixel, background));
-        QVERIFY2(luminance(background) > 0.5, qPrintable(name + QStringLiteral(": background ") + background.name()));
+        return (*pixels)[pixels->size() / 2];
+    };
+    const double darkest_light_background = luminance(QColor(0x80, 0x80, 0x80));  // mid-grey
+
+    // The window between the chart and the captions.
+    QList<QColor> windowPixels;
+    const QColor window = medianOf(devicePixels(QRect(0, 321, 581, 7)), &windowPixels);
+    QVERIFY2(luminance(window) < darkest_light_background, qPrintable(QStringLiteral("window ") + window.name()));
+
+    // Every widget that shows a text: its text is the pixel that stands out most from its
+    // background, and is lighter than it.
+    const QWidget* texts[] = {
+        form_->textLabel1,        form_->textLabel2,        form_->textLabel3,       form_->textLabel5,
+        form_->textLabel4,        form_->LatitudeLineEdit,  form_->LongitudeLineEdit, form_->AltitudeLineEdit,
+        form_->YearComboBox,      form_->DeclinaisonLabel,  form_->DetailsLabel,     form_->QuitPushButton,
+    };
+    for (const QWidget* widget : texts) {
+        const QString name = widget->objectName();
+        QList<QColor> pixels;
+        const QColor background = medianOf(devicePixels(widget->geometry()), &pixels);
+        QColor text = background;
+        for (const QColor& pixel : pixels) {
+            if (contrast(pixel, background) > contrast(text, background))
+                text = pixel;
+        }
+        const double drawn = contrast(text, background);
+        QVERIFY2(luminance(background) < darkest_light_background,
+                 qPrintable(name + QStringLiteral(": background ") + background.name()));
+        QVERIFY2(luminance(text) > luminance(background),
+                 qPrintable(name + QStringLiteral(": text ") + text.name() + QStringLiteral(" on ") + background.name()));
         QVERIFY2(drawn >= kLeastTextContrast, qPrintable(name + QStringLiteral(": drawn ") + QString::number(drawn)));
+        // The result keeps its colour: a red.
+        if (widget == form_->DeclinaisonLabel)
+            QVERIFY2(text.red() > text.green() + 64 && text.red() > text.blue() + 64, qPrintable(text.name()));
     }
+
+    // The chart's caption, in its bottom left quarter: there the pixels where the chart shown
+    // differs from the same chart with a blank caption (the caption's box is as wide: its key
+    // lines are longer) are its letters; each is measured against the pixel behind it. (The
+    // place's marker, the other difference, is far north.)
+    ChartOptions options;
+    options.size = form_->MondePixMapLabel->size();
+    options.caption = QStringLiteral(" ");
+    const QImage blank = drawChart(MagneticModel::loaded(), selectedYear(), form_->MondePixMapLabel->devicePixelRatioF(),
+                                   options)
+                             .convertToFormat(QImage::Format_RGB32);
+    QVERIFY(!blank.isNull());
+    const QRect chartArea = devicePixels(form_->MondePixMapLabel->geometry());
+    QCOMPARE(blank.size(), chartArea.size());
+    QRect letters;
+    double caption = 1.0;
+    for (int y = blank.height() / 2; y < blank.height(); ++y) {
+        for (int x = 0; x < blank.width() / 2; ++x) {
+            const QColor shown(shot.pixel(chartArea.left() + x, chartArea.top() + y));
+            const QColor behind(blank.pixel(x, y));
+            if (shown == behind)
+                continue;
+            letters |= QRect(x, y, 1, 1);
+            caption = std::max(caption, contrast(shown, behind));
+        }
+    }
+    // One line of text.
+    QVERIFY2(!letters.isEmpty() && letters.height() < 20 * ratio,
+             qPrintable(QStringLiteral("the caption's letters lie in %1,%2 %3x%4")
+                            .arg(letters.x())
+                            .arg(letters.y())
+                            .arg(letters.width())
+                            .arg(letters.height())));
+    QVERIFY2(caption >= kLeastTextContrast, qPrintable(QStringLiteral("caption: drawn ") + QString::number(caption)));
 
     // The year list's popup keeps readable items too.
     form_->YearComboBox->showPopup();
     QAbstractItemView* list = form_->YearComboBox->view();
-    QTRY_VERIFY(list->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(list->isVisible(), kEventBound_ms);
     const double popup = contrast(list->palette().color(QPalette::Text), list->palette().color(QPalette::Base));
     form_->YearComboBox->hidePopup();
     QVERIFY2(popup >= kLeastTextContrast, qPrintable(QString::number(popup)));
