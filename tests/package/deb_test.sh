@@ -28,12 +28,13 @@ trap cleanup EXIT
 chmod 755 "$tmp"
 
 # The source as a fresh clone has it: the files git knows, and those it would add (new, not
-# ignored), as they are in the working tree; none of the build trees.
+# ignored), as they are in the working tree (a file deleted there stays out); none of the
+# build trees.
 mkdir "$tmp/declimap-$version"
 if git -C "$source_dir" rev-parse --is-inside-work-tree >/dev/null 2>&1; then
   git -C "$source_dir" ls-files -z --cached --others --exclude-standard \
-    | (cd "$source_dir" && xargs -0 cp --parents -t "$tmp/declimap-$version" 2>/dev/null) \
-    || fail "cannot copy the source tree"
+    | tar -C "$source_dir" --null -T - --ignore-failed-read -cf - 2>/dev/null \
+    | tar -C "$tmp/declimap-$version" -xf - || fail "cannot copy the source tree"
 else
   tar -C "$source_dir" --exclude='./build*' --exclude='./obj-*' -cf - . | tar -C "$tmp/declimap-$version" -xf -
 fi
