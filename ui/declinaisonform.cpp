@@ -75,9 +75,15 @@ const QColor kLightBaseColor(Qt::white);
 const QColor kResultColorOnDark(QStringLiteral("#ff9e9e"));
 const QColor kResultBackgroundColorOnDark(QStringLiteral("#2e2b1c"));
 
-bool desktopIsDark() { return QApplication::palette().color(QPalette::Window).lightnessF() < 0.5; }
-QColor resultColor() { return desktopIsDark() ? kResultColorOnDark : kResultColor; }
-QColor resultBackgroundColor() { return desktopIsDark() ? kResultBackgroundColorOnDark : kResultBackgroundColor; }
+bool desktopIsDark() {
+    return QApplication::palette().color(QPalette::Window).lightnessF() < 0.5;
+}
+QColor resultColor() {
+    return desktopIsDark() ? kResultColorOnDark : kResultColor;
+}
+QColor resultBackgroundColor() {
+    return desktopIsDark() ? kResultBackgroundColorOnDark : kResultBackgroundColor;
+}
 
 // The design's black for a text of the widget drawn in a role, or under a dark palette the
 // desktop's own colour for it (set all the same: the dialog's own text colour, the result's
@@ -101,7 +107,9 @@ void setForegroundColor(QWidget* widget, const QColor& color) {
     widget->setPalette(palette);
 }
 
-void setTextColor(QWidget* widget) { setForegroundColor(widget, textColor(widget, widget->foregroundRole())); }
+void setTextColor(QWidget* widget) {
+    setForegroundColor(widget, textColor(widget, widget->foregroundRole()));
+}
 
 void setBackgroundColor(QWidget* widget, const QColor& color) {
     QPalette palette = widget->palette();

@@ -935,10 +935,11 @@ void TestDetails::darkPalette() {
     typeInto(form_->LatitudeLineEdit, QStringLiteral("64.1"));  // a grid variation line too
     QVERIFY(form_->DetailsLabel->text().contains(QLatin1Char('\n')));
     // The chart of the model read, with its caption, as a user sees the window.
-    const LiveChart* chart = form_->MondePixMapLabel->findChild<LiveChart*>();
-    QVERIFY(chart);
-    QVERIFY2(QTest::qWaitFor([chart] { return !chart->shownCaption().isEmpty() && chart->drawingsRunning() == 0; },
-                             kEventBound_ms),
+    const LiveChart* liveChart = form_->MondePixMapLabel->findChild<LiveChart*>();
+    QVERIFY(liveChart);
+    QVERIFY2(QTest::qWaitFor(
+                 [liveChart] { return !liveChart->shownCaption().isEmpty() && liveChart->drawingsRunning() == 0; },
+                 kEventBound_ms),
              "the chart of the model read did not show");
 
     // The dialog's own text colour (the result's) reads on its window.
@@ -972,9 +973,9 @@ void TestDetails::darkPalette() {
     // Every widget that shows a text: its text is the pixel that stands out most from its
     // background, and is lighter than it.
     const QWidget* texts[] = {
-        form_->textLabel1,        form_->textLabel2,        form_->textLabel3,       form_->textLabel5,
-        form_->textLabel4,        form_->LatitudeLineEdit,  form_->LongitudeLineEdit, form_->AltitudeLineEdit,
-        form_->YearComboBox,      form_->DeclinaisonLabel,  form_->DetailsLabel,     form_->QuitPushButton,
+        form_->textLabel1,   form_->textLabel2,       form_->textLabel3,        form_->textLabel5,
+        form_->textLabel4,   form_->LatitudeLineEdit, form_->LongitudeLineEdit, form_->AltitudeLineEdit,
+        form_->YearComboBox, form_->DeclinaisonLabel, form_->DetailsLabel,      form_->QuitPushButton,
     };
     for (const QWidget* widget : texts) {
         const QString name = widget->objectName();
@@ -988,8 +989,8 @@ void TestDetails::darkPalette() {
         const double drawn = contrast(text, background);
         QVERIFY2(luminance(background) < darkest_light_background,
                  qPrintable(name + QStringLiteral(": background ") + background.name()));
-        QVERIFY2(luminance(text) > luminance(background),
-                 qPrintable(name + QStringLiteral(": text ") + text.name() + QStringLiteral(" on ") + background.name()));
+        QVERIFY2(luminance(text) > luminance(background), qPrintable(name + QStringLiteral(": text ") + text.name() +
+                                                                     QStringLiteral(" on ") + background.name()));
         QVERIFY2(drawn >= kLeastTextContrast, qPrintable(name + QStringLiteral(": drawn ") + QString::number(drawn)));
         // The result keeps its colour: a red.
         if (widget == form_->DeclinaisonLabel)
@@ -1000,12 +1001,12 @@ void TestDetails::darkPalette() {
     // differs from the same chart with a blank caption (the caption's box is as wide: its key
     // lines are longer) are its letters; each is measured against the pixel behind it. (The
     // place's marker, the other difference, is far north.)
-    ChartOptions options;
+    chart::ChartOptions options;
     options.size = form_->MondePixMapLabel->size();
     options.caption = QStringLiteral(" ");
-    const QImage blank = drawChart(MagneticModel::loaded(), selectedYear(), form_->MondePixMapLabel->devicePixelRatioF(),
-                                   options)
-                             .convertToFormat(QImage::Format_RGB32);
+    const QImage blank =
+        chart::drawChart(MagneticModel::loaded(), selectedYear(), form_->MondePixMapLabel->devicePixelRatioF(), options)
+            .convertToFormat(QImage::Format_RGB32);
     QVERIFY(!blank.isNull());
     const QRect chartArea = devicePixels(form_->MondePixMapLabel->geometry());
     QCOMPARE(blank.size(), chartArea.size());
