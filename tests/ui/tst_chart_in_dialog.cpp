@@ -148,7 +148,10 @@ QImage TestChartInDialog::expectedChart() const {
 void TestChartInDialog::embeddedChartUntilShown() {
     form_ = std::make_unique<DeclinaisonForm>();
     QCOMPARE(liveChart()->drawingsRunning(), 0);
-    QTest::qWait(50);
+    // A drawing started all the same would be done once the pool is idle, and its chart shown
+    // once the events it posted are handled.
+    QVERIFY(QThreadPool::globalInstance()->waitForDone(kEventBound_ms));
+    QCoreApplication::processEvents();
     QCOMPARE(liveChart()->shownCaption(), QString());
     QCOMPARE(form_->MondePixMapLabel->pixmap().size(), QSize(582, 321));
 }

@@ -304,7 +304,7 @@ void TestDeclinaisonForm::children() {
     // Enlarging the dialog moves and stretches nothing: there is no layout.
     QVERIFY(showForm());
     form_->resize(900, 700);
-    QTest::qWait(20);
+    QCoreApplication::processEvents();  // the events of the resize
     QCOMPARE(child->geometry(), geometry);
 }
 
@@ -324,7 +324,7 @@ void TestDeclinaisonForm::dialogFrame() {
 
     QVERIFY(showForm());
     form_->resize(100, 100);
-    QTest::qWait(20);
+    QCoreApplication::processEvents();  // the events of the resize
     QVERIFY(form_->width() >= 845);
     QVERIFY(form_->height() >= 440);
 
@@ -767,7 +767,7 @@ void TestDeclinaisonForm::keysAreSwallowed() {
     QSignalSpy finished(form_.get(), &QDialog::finished);
 
     QTest::keyClick(toField ? static_cast<QWidget*>(form_->LatitudeLineEdit) : form_.get(), Qt::Key(key));
-    QTest::qWait(50);
+    QCoreApplication::processEvents();  // whatever the key posted
 
     QVERIFY(form_->isVisible());
     QCOMPARE(quitPresses.size(), 0);

@@ -873,10 +873,10 @@ void TestDetails::windowSizeLimits() {
     QCOMPARE(form_->maximumSize(), QSize(845, 448));
     QCOMPARE(form_->size(), QSize(845, 448));
     form_->resize(900, 700);
-    QTest::qWait(20);
+    QCoreApplication::processEvents();  // the events of the resize
     QCOMPARE(form_->size(), QSize(845, 448));
     form_->resize(100, 100);
-    QTest::qWait(20);
+    QCoreApplication::processEvents();  // the events of the resize
     QCOMPARE(form_->size(), QSize(845, 440));
 }
 
