@@ -1,8 +1,8 @@
 // What the dialog tells a compass user beyond the number: the details line under the fields,
 // the result's tooltip and accessible description, the accessible names, the contrast of
 // every text under a dark desktop palette, the decimal comma of the desktop's locale, and the
-// window's size limits. Offscreen, with the real model, coordinates and chart linked in; each run in a
-// temporary folder holding a copy of the coefficients.
+// window's size limits. Offscreen, with the real model, coordinates and chart linked in; each
+// run in a temporary folder holding a copy of the coefficients.
 //
 // With DECLIMAP_PICTURES set to a folder, darkPalette and detailsPicture also save the
 // pictures of docs/ there (screenshot-dark.png, details.png).
