@@ -36,6 +36,7 @@
 #include "model/modellibrary.h"
 #include "ui/northspanel.h"
 #include "ui/modelyears.h"
+#include "ui/theme.h"
 
 Coord coord;
 
@@ -67,17 +68,14 @@ const QColor kResultBackgroundColor(255, 255, 239);
 const QColor kLightWindowColor(0xef, 0xef, 0xef);
 const QColor kLightBaseColor(Qt::white);
 
-// The design's colours (black texts on light grey and white, the result in dark red on pale
-// yellow) were chosen against a light desktop. Under a dark desktop palette, one whose window
-// colour is darker than mid-grey, the form keeps the desktop's own colours instead, and the
-// result takes a light red on a dark yellow-grey, 7:1 apart; a light palette keeps the
-// design exactly. The palette is read when the dialog is built: one theme at a time.
+// Under a dark desktop palette (ui/theme.h) the form keeps the desktop's own colours, and the
+// result takes a light red on a dark yellow-grey, 7:1 apart; a light palette keeps the design
+// exactly.
 const QColor kResultColorOnDark(QStringLiteral("#ff9e9e"));
 const QColor kResultBackgroundColorOnDark(QStringLiteral("#2e2b1c"));
 
-bool desktopIsDark() {
-    return QApplication::palette().color(QPalette::Window).lightnessF() < 0.5;
-}
+using ui::desktopIsDark;
+
 QColor resultColor() {
     return desktopIsDark() ? kResultColorOnDark : kResultColor;
 }

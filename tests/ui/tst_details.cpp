@@ -28,6 +28,7 @@
 #include <tuple>
 
 #include "ui/declinaisonform.h"
+#include "tests/ui/darkwindow.h"
 #include "tests/ui/eventbound.h"
 #include "tests/ui/messageboxcloser.h"
 #include "chart/declinationchart.h"
@@ -42,35 +43,11 @@ constexpr float kDefaultLatitude = 47.92f;
 constexpr float kDefaultLongitude = -5.53f;
 
 
-// WCAG 2 relative luminance and contrast ratio (1 to 21); 4.5 is the least for body text.
-double luminance(const QColor& color) {
-    auto channel = [](double c) { return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
-    return 0.2126 * channel(color.redF()) + 0.7152 * channel(color.greenF()) + 0.0722 * channel(color.blueF());
-}
-double contrast(const QColor& a, const QColor& b) {
-    const double la = luminance(a), lb = luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
-constexpr double kLeastTextContrast = 4.5;
+using darkwindow::contrast;
+using darkwindow::kLeastTextContrast;
+using darkwindow::luminance;
 
-// A dark desktop palette: light text on near-black, as dark desktop themes set it.
-QPalette darkPalette() {
-    QPalette p;
-    const QColor window(0x2b, 0x2b, 0x2b), base(0x1e, 0x1e, 0x1e), text(0xe0, 0xe0, 0xe0);
-    p.setColor(QPalette::Window, window);
-    p.setColor(QPalette::WindowText, text);
-    p.setColor(QPalette::Base, base);
-    p.setColor(QPalette::AlternateBase, window);
-    p.setColor(QPalette::Text, text);
-    p.setColor(QPalette::Button, QColor(0x35, 0x35, 0x35));
-    p.setColor(QPalette::ButtonText, text);
-    p.setColor(QPalette::ToolTipBase, base);
-    p.setColor(QPalette::ToolTipText, text);
-    p.setColor(QPalette::Highlight, QColor(0x2a, 0x82, 0xda));
-    p.setColor(QPalette::HighlightedText, Qt::white);
-    p.setColor(QPalette::PlaceholderText, QColor(0x90, 0x90, 0x90));
-    return p;
-}
+using darkwindow::darkPalette;
 
 // Types over a field's text, as a user who selects it first.
 void typeInto(QLineEdit* field, const QString& text) {
@@ -946,56 +923,19 @@ void TestDetails::darkPalette() {
     QVERIFY(contrast(form_->palette().color(QPalette::WindowText), form_->palette().color(QPalette::Window)) >=
             kLeastTextContrast);
 
-    const QImage shot = form_->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    // The grab has device pixels: at a scale factor a rectangle grows with them.
+    // The window's own background between the chart and the captions, and every widget that
+    // shows a text.
+    const QImage shot = darkwindow::grab(form_.get());
+    const QStringList faults = darkwindow::faults(
+        shot, form_.get(), {QRect(0, 321, 581, 7)},
+        {form_->textLabel1, form_->textLabel2, form_->textLabel3, form_->textLabel5, form_->textLabel4,
+         form_->LatitudeLineEdit, form_->LongitudeLineEdit, form_->AltitudeLineEdit, form_->YearComboBox,
+         form_->DeclinaisonLabel, form_->DetailsLabel, form_->QuitPushButton});
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+    // The result keeps its colour: a red.
+    const QColor result = darkwindow::measure(shot, form_->DeclinaisonLabel->geometry()).text;
+    QVERIFY2(result.red() > result.green() + 64 && result.red() > result.blue() + 64, qPrintable(result.name()));
     const qreal ratio = shot.devicePixelRatio();
-    auto devicePixels = [ratio](const QRect& logical) {
-        return QRect(QPoint(qRound(logical.left() * ratio), qRound(logical.top() * ratio)),
-                     QSize(qRound(logical.width() * ratio), qRound(logical.height() * ratio)));
-    };
-    // The median by luminance of an area's pixels: its background (a style may fill with a
-    // gradient or draw a frame).
-    auto medianOf = [&shot](const QRect& area, QList<QColor>* pixels) {
-        for (int y = area.top(); y <= area.bottom(); ++y)
-            for (int x = area.left(); x <= area.right(); ++x)
-                *pixels << QColor(shot.pixel(x, y));
-        std::sort(pixels->begin(), pixels->end(),
-                  [](const QColor& a, const QColor& b) { return luminance(a) < luminance(b); });
-        return (*pixels)[pixels->size() / 2];
-    };
-    const double darkest_light_background = luminance(QColor(0x80, 0x80, 0x80));  // mid-grey
-
-    // The window between the chart and the captions.
-    QList<QColor> windowPixels;
-    const QColor window = medianOf(devicePixels(QRect(0, 321, 581, 7)), &windowPixels);
-    QVERIFY2(luminance(window) < darkest_light_background, qPrintable(QStringLiteral("window ") + window.name()));
-
-    // Every widget that shows a text: its text is the pixel that stands out most from its
-    // background, and is lighter than it.
-    const QWidget* texts[] = {
-        form_->textLabel1,   form_->textLabel2,       form_->textLabel3,        form_->textLabel5,
-        form_->textLabel4,   form_->LatitudeLineEdit, form_->LongitudeLineEdit, form_->AltitudeLineEdit,
-        form_->YearComboBox, form_->DeclinaisonLabel, form_->DetailsLabel,      form_->QuitPushButton,
-    };
-    for (const QWidget* widget : texts) {
-        const QString name = widget->objectName();
-        QList<QColor> pixels;
-        const QColor background = medianOf(devicePixels(widget->geometry()), &pixels);
-        QColor text = background;
-        for (const QColor& pixel : pixels) {
-            if (contrast(pixel, background) > contrast(text, background))
-                text = pixel;
-        }
-        const double drawn = contrast(text, background);
-        QVERIFY2(luminance(background) < darkest_light_background,
-                 qPrintable(name + QStringLiteral(": background ") + background.name()));
-        QVERIFY2(luminance(text) > luminance(background), qPrintable(name + QStringLiteral(": text ") + text.name() +
-                                                                     QStringLiteral(" on ") + background.name()));
-        QVERIFY2(drawn >= kLeastTextContrast, qPrintable(name + QStringLiteral(": drawn ") + QString::number(drawn)));
-        // The result keeps its colour: a red.
-        if (widget == form_->DeclinaisonLabel)
-            QVERIFY2(text.red() > text.green() + 64 && text.red() > text.blue() + 64, qPrintable(text.name()));
-    }
 
     // The chart's caption, in its bottom left quarter: there the pixels where the chart shown
     // differs from the same chart with a blank caption (the caption's box is as wide: its key
@@ -1008,7 +948,9 @@ void TestDetails::darkPalette() {
         chart::drawChart(MagneticModel::loaded(), selectedYear(), form_->MondePixMapLabel->devicePixelRatioF(), options)
             .convertToFormat(QImage::Format_RGB32);
     QVERIFY(!blank.isNull());
-    const QRect chartArea = devicePixels(form_->MondePixMapLabel->geometry());
+    const QRect chartLogical = form_->MondePixMapLabel->geometry();
+    const QRect chartArea(QPoint(qRound(chartLogical.left() * ratio), qRound(chartLogical.top() * ratio)),
+                          QSize(qRound(chartLogical.width() * ratio), qRound(chartLogical.height() * ratio)));
     QCOMPARE(blank.size(), chartArea.size());
     QRect letters;
     double caption = 1.0;
