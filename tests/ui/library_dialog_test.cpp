@@ -26,6 +26,7 @@
 #include "ui/datepanel.h"
 #include "ui/declinaisonform.h"
 #include "ui/livechart.h"
+#include "ui/northspanel.h"
 
 namespace {
 
@@ -210,6 +211,9 @@ void TestLibraryDialog::darkPalette() {
     form_->show();
     QVERIFY(QTest::qWaitForWindowExposed(form_.get(), kEventBound_ms));
     QVERIFY(form_->DatePanel);
+    auto* norths = form_->findChild<NorthsPanel*>();
+    QVERIFY(norths);
+    norths->BearingLineEdit->setText(QStringLiteral("45"));  // each of its fields shows a text
 
     const QStringList faults = darkwindow::faults(
         darkwindow::grab(form_.get()), form_.get(),
@@ -218,7 +222,8 @@ void TestLibraryDialog::darkPalette() {
         {form_->DatePanel->caption(), dateEdit(), form_->textLabel1, form_->textLabel2, form_->textLabel3,
          form_->textLabel5, form_->textLabel4, form_->LatitudeLineEdit, form_->LongitudeLineEdit,
          form_->AltitudeLineEdit, form_->YearComboBox, form_->DeclinaisonLabel, form_->DetailsLabel,
-         form_->QuitPushButton});
+         form_->QuitPushButton, norths->GridLabel, norths->BearingLineEdit, norths->NorthComboBox,
+         norths->UnitComboBox, norths->BearingsLabel});
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
 }
 

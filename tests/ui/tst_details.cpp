@@ -35,6 +35,7 @@
 #include "ui/declinationtext.h"
 #include "model/geomag.h"
 #include "ui/livechart.h"
+#include "ui/northspanel.h"
 #include "tests/reference/reference_field.h"
 
 namespace {
@@ -925,12 +926,18 @@ void TestDetails::darkPalette() {
 
     // The window's own background between the chart and the captions, and every widget that
     // shows a text.
+    // The side column's map-and-compass panel, with a bearing typed so that each of its
+    // fields shows a text.
+    auto* norths = form_->findChild<NorthsPanel*>();
+    QVERIFY(norths);
+    typeInto(norths->BearingLineEdit, QStringLiteral("45"));
     const QImage shot = darkwindow::grab(form_.get());
     const QStringList faults = darkwindow::faults(
         shot, form_.get(), {QRect(0, 321, 581, 7)},
         {form_->textLabel1, form_->textLabel2, form_->textLabel3, form_->textLabel5, form_->textLabel4,
          form_->LatitudeLineEdit, form_->LongitudeLineEdit, form_->AltitudeLineEdit, form_->YearComboBox,
-         form_->DeclinaisonLabel, form_->DetailsLabel, form_->QuitPushButton});
+         form_->DeclinaisonLabel, form_->DetailsLabel, form_->QuitPushButton, norths->GridLabel,
+         norths->BearingLineEdit, norths->NorthComboBox, norths->UnitComboBox, norths->BearingsLabel});
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
     // The result keeps its colour: a red.
     const QColor result = darkwindow::measure(shot, form_->DeclinaisonLabel->geometry()).text;
