@@ -10,16 +10,24 @@
 # tests connect one client after another (the readiness check, the program, xdotool), so on a
 # busy machine the program could lose its connection before its first request.
 #
+# How long an X test waits for any one event it needs (a server taking connections, a window
+# showing, a box closing, a process ending) before it gives up and says what it waited for.
+# Each comes in well under a second on an idle machine and in a few seconds with every core
+# busy; the bound leaves room for a machine ten times slower than that, so only a fault
+# reaches it. The tests' CTest timeouts leave room for one such wait.
+EVENT_BOUND_S=240
+
 # launch_xvfb DIR: sets XVFB_PID and XVFB_DISPLAY (":N"); Xvfb's log goes to DIR/xvfb.log.
 # Returns non-zero when no server could be started.
 launch_xvfb() {
-  local dir=$1 attempt n i
+  local dir=$1 attempt n deadline
   for attempt in 1 2 3 4 5 6 7 8 9 10; do
     n=$((1000 + RANDOM % 30000))
     [ -e "/tmp/.X$n-lock" ] && continue
     Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp -noreset >"$dir/xvfb.log" 2>&1 &
     XVFB_PID=$!
-    for i in $(seq 100); do
+    deadline=$((SECONDS + EVENT_BOUND_S))
+    while ((SECONDS < deadline)); do
       # A server of somebody else's on that number answers too, and ours then gives up: the
       # answer counts only when the number's lock file holds our server's process id.
       if xdpyinfo -display ":$n" >/dev/null 2>&1 \

@@ -37,8 +37,11 @@ packages=(
   gdal-bin
   # bench/run.sh summarises the benchmark medians
   python3
-  # the Debian package: shared-library dependencies and the desktop-entry check
-  dpkg-dev file desktop-file-utils
+  # the Debian package: dpkg-buildpackage and shared-library dependencies (dpkg-dev), debhelper
+  # for debian/rules, and the desktop-entry check
+  dpkg-dev debhelper file desktop-file-utils
+  # tools/stress.sh keeps every core busy, to run the tests as on a loaded machine
+  stress-ng
   # the window icon: the SVG rendered to PNG, the sizes gathered into one .ico (ImageMagick)
   librsvg2-bin
   # the package test: Debian's package checker, the AppStream metadata check, and two checks

@@ -1,9 +1,13 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds declimap with all its tests, and runs them through CTest:
-#   build/       the program and every test (g++), last, so its summary closes the output
-#   build-asan/  the unit, dialog and end-to-end tests again under AddressSanitizer and UBSan
+# Installs what is missing, builds declimap with all its tests in four trees, and runs them
+# through CTest:
+#   build-asan/  the unit, dialog and end-to-end tests under AddressSanitizer and UBSan (Ninja)
 #   build-fuzz/  the coefficient-file fuzzer (clang, libFuzzer) for a bounded number of inputs
-# Exits non-zero on the first failure.
+#   build/       the program and every test, the Debian package's among them (Ninja)
+#   build-make/  the same with CMake's default generator, Unix Makefiles; every test but the
+#                Debian package's, which builds from the source tree, not from a build tree
+# Every tree is built and tested even when one before it failed. The last lines say how each
+# tree did; the exit status is non-zero if any failed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -11,17 +15,48 @@ bash tools/deps.sh
 
 jobs=$(nproc)
 
-cmake -S . -B build-asan -G Ninja -DDECLIMAP_SANITIZE=ON -DDECLIMAP_BENCH=OFF
-cmake --build build-asan -j "$jobs"
-# The package tests pack what they build; an instrumented program is not one to ship.
-LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp" \
-  ctest --test-dir build-asan --output-on-failure --no-tests=error -j "$jobs" -LE package
+asan_tree() {
+  cmake -S . -B build-asan -G Ninja -DDECLIMAP_SANITIZE=ON -DDECLIMAP_BENCH=OFF || return
+  cmake --build build-asan -j "$jobs" || return
+  # The package tests pack what they build; an instrumented program is not one to ship.
+  LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp" \
+    ctest --test-dir build-asan --output-on-failure --no-tests=error -j "$jobs" -LE package
+}
 
-cmake -S . -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++-14 \
-  -DDECLIMAP_WITH_QT=OFF -DDECLIMAP_FUZZ=ON -DDECLIMAP_BENCH=OFF
-cmake --build build-fuzz -j "$jobs"
-ctest --test-dir build-fuzz --output-on-failure --no-tests=error -L fuzz
+fuzz_tree() {
+  cmake -S . -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++-14 \
+    -DDECLIMAP_WITH_QT=OFF -DDECLIMAP_FUZZ=ON -DDECLIMAP_BENCH=OFF || return
+  cmake --build build-fuzz -j "$jobs" || return
+  ctest --test-dir build-fuzz --output-on-failure --no-tests=error -L fuzz
+}
 
-cmake -S . -B build -G Ninja
-cmake --build build -j "$jobs"
-ctest --test-dir build --output-on-failure --no-tests=error -j "$jobs"
+ninja_tree() {
+  cmake -S . -B build -G Ninja || return
+  cmake --build build -j "$jobs" || return
+  ctest --test-dir build --output-on-failure --no-tests=error -j "$jobs"
+}
+
+makefiles_tree() {
+  cmake -S . -B build-make -G "Unix Makefiles" -DDECLIMAP_BENCH=OFF || return
+  cmake --build build-make -j "$jobs" || return
+  ctest --test-dir build-make --output-on-failure --no-tests=error -j "$jobs" -E '^package_deb$'
+}
+
+summary=()
+failed=0
+for tree in asan fuzz ninja makefiles; do
+  echo "=== test.sh: the $tree tree"
+  start=$SECONDS
+  status=0
+  "${tree}_tree" || status=$?
+  if [ "$status" -eq 0 ]; then outcome=passed; else outcome="FAILED (status $status)"; failed=$((failed + 1)); fi
+  summary+=("$(printf '%-10s %s in %d s' "$tree" "$outcome" $((SECONDS - start)))")
+done
+
+echo "=== test.sh: every tree"
+printf '  %s\n' "${summary[@]}"
+if [ "$failed" -gt 0 ]; then
+  echo "test.sh: $failed of ${#summary[@]} trees failed"
+  exit 1
+fi
+echo "test.sh: all ${#summary[@]} trees passed"

@@ -1,8 +1,11 @@
 #include "ui/datepanel.h"
 
+#include <QApplication>
 #include <QDateEdit>
 #include <QLabel>
 #include <QPalette>
+
+#include "ui/theme.h"
 
 namespace ui {
 
@@ -37,18 +40,23 @@ DatePanel::DatePanel(QWidget* dialog, QDate first, QDate last, QDate initial) : 
     dateEdit_->setKeyboardTracking(true);
     caption_->setBuddy(dateEdit_);
 
-    // Like the form's other fields: black text on the light colours of the design, so that
-    // a dark desktop palette leaves them readable.
-    QPalette palette = dateEdit_->palette();
-    palette.setColor(QPalette::Base, Qt::white);
-    palette.setColor(QPalette::Text, Qt::black);
-    palette.setColor(QPalette::Window, QColor(0xef, 0xef, 0xef));
-    palette.setColor(QPalette::WindowText, Qt::black);
-    palette.setColor(QPalette::Button, QColor(0xef, 0xef, 0xef));
-    palette.setColor(QPalette::ButtonText, Qt::black);
-    dateEdit_->setPalette(palette);
+    // Like the form's other fields: black text on the light colours of the design; under a
+    // dark desktop palette the desktop's own colours (the caption would take the dialog's red
+    // otherwise).
     QPalette captionPalette = caption_->palette();
-    captionPalette.setColor(QPalette::WindowText, Qt::black);
+    if (desktopIsDark()) {
+        captionPalette.setColor(QPalette::WindowText, QApplication::palette(caption_).color(QPalette::WindowText));
+    } else {
+        QPalette palette = dateEdit_->palette();
+        palette.setColor(QPalette::Base, Qt::white);
+        palette.setColor(QPalette::Text, Qt::black);
+        palette.setColor(QPalette::Window, QColor(0xef, 0xef, 0xef));
+        palette.setColor(QPalette::WindowText, Qt::black);
+        palette.setColor(QPalette::Button, QColor(0xef, 0xef, 0xef));
+        palette.setColor(QPalette::ButtonText, Qt::black);
+        dateEdit_->setPalette(palette);
+        captionPalette.setColor(QPalette::WindowText, Qt::black);
+    }
     caption_->setPalette(captionPalette);
 
     languageChange();

@@ -1,5 +1,6 @@
 #include "ui/declinaisonform.h"
 
+#include <QApplication>
 #include <QByteArray>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -36,6 +37,7 @@
 #include "ui/northspanel.h"
 #include "ui/modelyears.h"
 #include "ui/placesearch.h"
+#include "ui/theme.h"
 
 Coord coord;
 
@@ -61,10 +63,33 @@ constexpr int kChartWidth = 581;
 constexpr int kChartHeight = 320;
 
 const QColor kResultColor(QStringLiteral("#aa0000"));
+const QColor kResultBackgroundColor(255, 255, 239);
 
 // The backgrounds the form's black texts were chosen against: those of a light desktop.
 const QColor kLightWindowColor(0xef, 0xef, 0xef);
 const QColor kLightBaseColor(Qt::white);
+
+// Under a dark desktop palette (ui/theme.h) the form keeps the desktop's own colours, and the
+// result takes a light red on a dark yellow-grey, 7:1 apart; a light palette keeps the design
+// exactly.
+const QColor kResultColorOnDark(QStringLiteral("#ff9e9e"));
+const QColor kResultBackgroundColorOnDark(QStringLiteral("#2e2b1c"));
+
+using ui::desktopIsDark;
+
+QColor resultColor() {
+    return desktopIsDark() ? kResultColorOnDark : kResultColor;
+}
+QColor resultBackgroundColor() {
+    return desktopIsDark() ? kResultBackgroundColorOnDark : kResultBackgroundColor;
+}
+
+// The design's black for a text of the widget drawn in a role, or under a dark palette the
+// desktop's own colour for it (set all the same: the dialog's own text colour, the result's
+// red, would be inherited otherwise).
+QColor textColor(const QWidget* widget, QPalette::ColorRole role) {
+    return desktopIsDark() ? QApplication::palette(widget).color(role) : QColor(Qt::black);
+}
 
 // The designed size, with the side column right of the chart (x 590 to 840); the window may
 // not grow beyond it (nothing would fill the space).
@@ -83,14 +108,21 @@ void setForegroundColor(QWidget* widget, const QColor& color) {
     widget->setPalette(palette);
 }
 
+void setTextColor(QWidget* widget) {
+    setForegroundColor(widget, textColor(widget, widget->foregroundRole()));
+}
+
 void setBackgroundColor(QWidget* widget, const QColor& color) {
     QPalette palette = widget->palette();
     palette.setColor(widget->backgroundRole(), color);
     widget->setPalette(palette);
 }
 
-// Gives the roles a widget's background is drawn in the light colours of the design.
+// Gives the roles a widget's background is drawn in the light colours of the design; under a
+// dark palette the widget keeps the desktop's.
 void setLightBackground(QWidget* widget, const QVector<QPalette::ColorRole>& roles) {
+    if (desktopIsDark())
+        return;
     QPalette palette = widget->palette();
     for (QPalette::ColorRole role : roles)
         palette.setColor(role, role == QPalette::Base ? kLightBaseColor : kLightWindowColor);
@@ -154,39 +186,39 @@ DeclinaisonForm::DeclinaisonForm(QWidget* parent, const char* name, bool modal, 
     setModal(modal);
     setMinimumSize(kMinimumSize);
     setMaximumSize(kDesignedSize);
-    setForegroundColor(this, QColor(170, 0, 0));
+    setForegroundColor(this, resultColor());
     setFont(font());
 
     LatitudeLineEdit = makeChild<QLineEdit>(this, "LatitudeLineEdit", QRect(2, 353, 142, 20));
-    setForegroundColor(LatitudeLineEdit, Qt::black);
+    setTextColor(LatitudeLineEdit);
 
     AltitudeLineEdit = makeChild<QLineEdit>(this, "AltitudeLineEdit", QRect(360, 353, 105, 20));
-    setForegroundColor(AltitudeLineEdit, Qt::black);
+    setTextColor(AltitudeLineEdit);
 
     QuitPushButton = makeChild<QPushButton>(this, "QuitPushButton", QRect(471, 401, 82, 25));
 
     YearComboBox = makeChild<QComboBox>(this, "YearComboBox", QRect(299, 353, 55, 20));
     YearComboBox->setEditable(false);
-    setForegroundColor(YearComboBox, Qt::black);
+    setTextColor(YearComboBox);
 
     LongitudeLineEdit = makeChild<QLineEdit>(this, "LongitudeLineEdit", QRect(150, 353, 143, 20));
-    setForegroundColor(LongitudeLineEdit, Qt::black);
+    setTextColor(LongitudeLineEdit);
 
     textLabel1 = makeChild<QLabel>(this, "textLabel1", QRect(3, 329, 140, 17));
-    setForegroundColor(textLabel1, Qt::black);
+    setTextColor(textLabel1);
     textLabel2 = makeChild<QLabel>(this, "textLabel2", QRect(161, 329, 120, 20));
-    setForegroundColor(textLabel2, Qt::black);
+    setTextColor(textLabel2);
     textLabel3 = makeChild<QLabel>(this, "textLabel3", QRect(298, 329, 50, 20));
-    setForegroundColor(textLabel3, Qt::black);
+    setTextColor(textLabel3);
     textLabel5 = makeChild<QLabel>(this, "textLabel5", QRect(469, 329, 112, 17));
-    setForegroundColor(textLabel5, Qt::black);
+    setTextColor(textLabel5);
     textLabel4 = makeChild<QLabel>(this, "textLabel4", QRect(364, 329, 100, 20));
-    setForegroundColor(textLabel4, Qt::black);
+    setTextColor(textLabel4);
 
     MondePixMapLabel = makeChild<QLabel>(this, "MondePixMapLabel", QRect(0, 0, kChartWidth, kChartHeight));
     MondePixMapLabel->setMinimumSize(kChartWidth, kChartHeight);
     MondePixMapLabel->setMaximumSize(kChartWidth, kChartHeight);
-    setForegroundColor(MondePixMapLabel, Qt::black);
+    setTextColor(MondePixMapLabel);
     MondePixMapLabel->setCursor(Qt::CrossCursor);
     MondePixMapLabel->setPixmap(pixmapFromImageSource(QStringLiteral("cartedumonde.jpg")));
     MondePixMapLabel->setScaledContents(true);
@@ -199,8 +231,8 @@ DeclinaisonForm::DeclinaisonForm(QWidget* parent, const char* name, bool modal, 
     // paints its background only when asked to.
     DeclinaisonLabel->setBackgroundRole(QPalette::BrightText);
     DeclinaisonLabel->setAutoFillBackground(true);
-    setForegroundColor(DeclinaisonLabel, Qt::black);
-    setBackgroundColor(DeclinaisonLabel, QColor(255, 255, 239));
+    setTextColor(DeclinaisonLabel);
+    setBackgroundColor(DeclinaisonLabel, resultBackgroundColor());
     QFont resultFont(DeclinaisonLabel->font());
     resultFont.setBold(true);
     DeclinaisonLabel->setFont(resultFont);
@@ -208,7 +240,7 @@ DeclinaisonForm::DeclinaisonForm(QWidget* parent, const char* name, bool modal, 
     DeclinaisonLabel->setWordWrap(true);
 
     DetailsLabel = makeChild<QLabel>(this, "DetailsLabel", QRect(2, 378, 464, 66));
-    setForegroundColor(DetailsLabel, Qt::black);
+    setTextColor(DetailsLabel);
     DetailsLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     DetailsLabel->setWordWrap(true);
     DetailsLabel->setTextFormat(Qt::PlainText);
@@ -232,11 +264,10 @@ DeclinaisonForm::DeclinaisonForm(QWidget* parent, const char* name, bool modal, 
     textLabel4->setBuddy(AltitudeLineEdit);
     textLabel5->setBuddy(DeclinaisonLabel);
 
-    // The black texts above were chosen against a light dialog. Under a dark desktop palette
-    // the fields, the year list and the dialog behind the captions would turn near-black, so
-    // they keep their light backgrounds. The non-editable year list draws its text with the
-    // Text or ButtonText role, depending on the style: both are given the black of its
-    // foreground.
+    // The black texts above were chosen against a light dialog, whose light backgrounds they
+    // keep (under a dark palette: the desktop's texts and backgrounds). The non-editable year
+    // list draws its text with the Text or ButtonText role, depending on the style: both are
+    // given the colour of its foreground.
     setLightBackground(this, {QPalette::Window});
     for (QWidget* light : {static_cast<QWidget*>(LatitudeLineEdit), static_cast<QWidget*>(LongitudeLineEdit),
                            static_cast<QWidget*>(AltitudeLineEdit), static_cast<QWidget*>(YearComboBox),
@@ -246,8 +277,8 @@ DeclinaisonForm::DeclinaisonForm(QWidget* parent, const char* name, bool modal, 
         setLightBackground(light, {QPalette::Window, QPalette::Base, QPalette::Button});
     {
         QPalette palette = YearComboBox->palette();
-        palette.setColor(QPalette::Text, Qt::black);
-        palette.setColor(QPalette::ButtonText, Qt::black);
+        palette.setColor(QPalette::Text, textColor(YearComboBox, QPalette::Text));
+        palette.setColor(QPalette::ButtonText, textColor(YearComboBox, QPalette::ButtonText));
         YearComboBox->setPalette(palette);
     }
 
@@ -347,7 +378,7 @@ void DeclinaisonForm::init() {
     AltitudeLineEdit->setText(QStringLiteral("0"));
     ValidPeriod();
     CalculDeclinaison();
-    setForegroundColor(DeclinaisonLabel, kResultColor);
+    setForegroundColor(DeclinaisonLabel, resultColor());
     LatitudeLineEdit->setFocus();
     LatitudeLineEdit->selectAll();
 }
@@ -534,7 +565,7 @@ void DeclinaisonForm::fillPlace(float latitude, float longitude) {
     LongitudeLineEdit->setText(QString::number(static_cast<double>(longitude), 'f', 2));
     // The fields are read again, so the result is that of the two-decimal texts shown.
     CalculDeclinaison();
-    setForegroundColor(DeclinaisonLabel, kResultColor);
+    setForegroundColor(DeclinaisonLabel, resultColor());
     LatitudeLineEdit->setFocus();
     LatitudeLineEdit->selectAll();
 }

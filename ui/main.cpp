@@ -10,6 +10,12 @@ int main(int argc, char** argv) {
     // With any argument the program is a command-line tool: no window, no display.
     if (argc > 1) return run_command_line(argc, argv);
     QApplication application(argc, argv);
+    // The window's class (WM_CLASS on X11) is the application's name, which a desktop matches
+    // against the menu entries' StartupWMClass; set here, it stays so whatever name the
+    // program is started under. The desktop file name (the entries' id, without ".desktop")
+    // is what Wayland compositors and session managers match instead.
+    QCoreApplication::setApplicationName(QStringLiteral("declimap"));
+    QGuiApplication::setDesktopFileName(QStringLiteral(DECLIMAP_DESKTOP_FILE_NAME));
     application.setWindowIcon(QIcon(QStringLiteral(":/declimap/declimap.ico")));
     // Started from a menu, nobody reads the terminal: a coefficient file that cannot be read
     // is also told in a box before the process ends.

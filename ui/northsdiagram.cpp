@@ -12,6 +12,7 @@
 #include <cmath>
 
 #include "grid/bearing.h"
+#include "ui/theme.h"
 
 namespace {
 
@@ -31,10 +32,12 @@ constexpr double kGridArc = 0.32;
 constexpr double kMagneticArc = 0.56;
 constexpr double kGridMagneticArc = 0.82;
 
-// Colours for a light background, as the dialog keeps its own (darker variants would vanish
-// into a dark one, but the dialog never shows one).
+// Colours for a light background, the design's, and their light variants for a dark one
+// (ui/theme.h): each at least 5.9:1 from the background it is drawn on.
 const QColor kGridColour(0x1e, 0x46, 0xc8);
 const QColor kMagneticColour(0xb4, 0x14, 0x14);
+const QColor kGridColourOnDark(0x8f, 0xb4, 0xff);
+const QColor kMagneticColourOnDark(0xff, 0x9e, 0x9e);
 
 // A direction (degrees clockwise from up) as a unit vector in widget coordinates.
 QPointF direction(double angle_deg) {
@@ -134,6 +137,8 @@ void NorthsDiagram::paintEvent(QPaintEvent*) {
     painter.drawRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
 
     const QColor ink = colours.color(QPalette::Text);
+    const QColor gridColour = ui::desktopIsDark() ? kGridColourOnDark : kGridColour;
+    const QColor magneticColour = ui::desktopIsDark() ? kMagneticColourOnDark : kMagneticColour;
     const QPointF o = origin();
     const double length = lineLength();
     QFont letters = font();
@@ -169,21 +174,21 @@ void NorthsDiagram::paintEvent(QPaintEvent*) {
 
     if (hasAngles_) {
         const QPointF gridTop = o + direction(layout_.grid_deg) * length;
-        painter.setPen(QPen(kGridColour, kLineWidth_px, Qt::SolidLine, Qt::FlatCap));
+        painter.setPen(QPen(gridColour, kLineWidth_px, Qt::SolidLine, Qt::FlatCap));
         painter.drawLine(o, gridTop);
-        letter(tr("GN"), layout_.grid_deg, kGridColour, letterMetrics.height() / 2 + kLetterGap_px);
+        letter(tr("GN"), layout_.grid_deg, gridColour, letterMetrics.height() / 2 + kLetterGap_px);
 
         // Magnetic north ends in a half arrow, on its east side.
         const QPointF magneticTop = o + direction(layout_.magnetic_deg) * length;
-        painter.setPen(QPen(kMagneticColour, kLineWidth_px, Qt::SolidLine, Qt::FlatCap));
+        painter.setPen(QPen(magneticColour, kLineWidth_px, Qt::SolidLine, Qt::FlatCap));
         painter.drawLine(o, magneticTop);
         const QPointF back = o + direction(layout_.magnetic_deg) * (length - kArrowLength_px);
         const QPointF side = direction(layout_.magnetic_deg + 90.0) * kArrowWidth_px;
         painter.setPen(Qt::NoPen);
-        painter.setBrush(kMagneticColour);
+        painter.setBrush(magneticColour);
         painter.drawPolygon(QPolygonF{magneticTop, back, back + side});
         painter.setBrush(Qt::NoBrush);
-        letter(tr("MN"), layout_.magnetic_deg, kMagneticColour, letterMetrics.height() / 2 + kLetterGap_px);
+        letter(tr("MN"), layout_.magnetic_deg, magneticColour, letterMetrics.height() / 2 + kLetterGap_px);
 
         const std::array<double, 3> drawn = {0.0, layout_.grid_deg, layout_.magnetic_deg};
         // Each angle on an arc between its two lines, its size written beside the arc.
@@ -227,8 +232,8 @@ void NorthsDiagram::paintEvent(QPaintEvent*) {
             painter.setPen(colour);
             painter.drawText(box, Qt::AlignCenter, text);
         };
-        arc(0, layout_.grid_deg, kGridArc, convergence_deg_, kGridColour, false);
-        arc(0, layout_.magnetic_deg, kMagneticArc, declination_deg_, kMagneticColour, false);
+        arc(0, layout_.grid_deg, kGridArc, convergence_deg_, gridColour, false);
+        arc(0, layout_.magnetic_deg, kMagneticArc, declination_deg_, magneticColour, false);
         arc(layout_.grid_deg, layout_.magnetic_deg, kGridMagneticArc,
             grid::gridMagneticAngle_deg(declination_deg_, convergence_deg_), ink, true);
     }

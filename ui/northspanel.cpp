@@ -1,5 +1,6 @@
 #include "ui/northspanel.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QEvent>
 #include <QLabel>
@@ -18,6 +19,7 @@
 #include "ui/decimalinput.h"
 #include "ui/declinationtext.h"
 #include "ui/northsdiagram.h"
+#include "ui/theme.h"
 
 namespace {
 
@@ -34,7 +36,8 @@ const QRect kBearingsRect(0, 243, kWidth, 46);
 constexpr int kDegreeDecimals = 1;
 constexpr int kMilDecimals = 0;
 
-// The dialog keeps a light face under every desktop palette (see the form); so does the panel.
+// The panel keeps the dialog's light face under a light desktop palette, and the desktop's
+// own colours under a dark one (ui/theme.h), as the form does.
 const QColor kLightWindow(0xef, 0xef, 0xef);
 
 // The choices of the two lists, in the order of their items.
@@ -57,7 +60,13 @@ QString spacedMgrs(const std::string& mgrs) {
 }  // namespace
 
 NorthsPanel::NorthsPanel(QWidget* parent) : QWidget(parent) {
-    {
+    if (ui::desktopIsDark()) {
+        // The desktop's texts, not the dialog's red that the panel would inherit.
+        QPalette dark = palette();
+        for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+            dark.setColor(role, QApplication::palette().color(role));
+        setPalette(dark);
+    } else {
         QPalette light = palette();
         light.setColor(QPalette::Window, kLightWindow);
         light.setColor(QPalette::Base, Qt::white);

@@ -95,6 +95,8 @@ check_desktop_entry() {
   [ "$(desktop_value "$file" Name)" = "$name" ] || fail "$file: Name is '$(desktop_value "$file" Name)'"
   [ "$(desktop_value "$file" Icon)" = declimap ] || fail "$file: Icon is '$(desktop_value "$file" Icon)'"
   [ "$(desktop_value "$file" Terminal)" = false ] || fail "$file: Terminal is not false"
+  # The window's class that run_like_menu checks against.
+  [ -n "$(desktop_value "$file" StartupWMClass)" ] || fail "$file: no StartupWMClass"
 }
 
 # ---- An installed tree
@@ -233,10 +235,17 @@ find_window() {
   DISPLAY=$TEST_DISPLAY xdotool search --onlyvisible --name "^${1}\$" 2>/dev/null | head -n1 || true
 }
 
-# press WINDOW KEYS: gives WINDOW the keyboard focus (there is no window manager) and types KEYS.
+# press WINDOW KEYS: gives WINDOW the keyboard focus (there is no window manager), waits until
+# it has it, and types KEYS.
 press() {
-  DISPLAY=$TEST_DISPLAY timeout 10 xdotool windowfocus --sync "$1" || fail "cannot focus window $1"
+  DISPLAY=$TEST_DISPLAY timeout "$EVENT_BOUND_S" xdotool windowfocus --sync "$1" \
+    || fail "gave up after ${EVENT_BOUND_S}s waiting for the keyboard focus on window $1"
   DISPLAY=$TEST_DISPLAY xdotool key "$2"
+}
+
+# window_class WINDOW: the class part of WINDOW's WM_CLASS (the second of its two strings).
+window_class() {
+  DISPLAY=$TEST_DISPLAY xprop -id "$1" WM_CLASS | sed -n 's/^WM_CLASS(STRING) = "[^"]*", "\([^"]*\)"$/\1/p'
 }
 
 show_program_output() {
@@ -269,11 +278,14 @@ window_icon_sizes() {
 # a real install), on the X server of start_xvfb with the X11 platform plugin, a PATH without
 # the program's folder and a home of its own under DIR, so nothing of the user's changes.
 # Closes the life-span box if one comes, then checks that the program runs in the entry's
-# folder (its working directory in /proc) and that its window carries the icon from 16 to
-# 256 pixels; quits with the Quit button's Alt+Q and expects exit status 0. Sets PROGRAM_PID
-# while it runs; the caller's EXIT trap must call stop_program.
+# folder (its working directory in /proc), that its window's class (WM_CLASS, read with xprop)
+# is the entry's StartupWMClass, and that its window carries the icon from 16 to 256 pixels;
+# quits with the Quit button's Alt+Q and expects exit status 0. Every wait is for an event,
+# bounded by EVENT_BOUND_S (tests/xvfb.sh). Sets PROGRAM_PID while it runs; the caller's EXIT
+# trap must call stop_program.
 run_like_menu() {
-  local entry=$1 root=$2 argv work_dir expected_dir program home box boxes=0 window cwd sizes status i
+  local entry=$1 root=$2 argv work_dir expected_dir program home box boxes=0 window cwd sizes status
+  local deadline wm_class
   RUN_DIR=$3
   argv=$(desktop_exec_argv "$entry")
   [ "$(wc -l <<<"$argv")" -eq 1 ] || fail "$entry: Exec has arguments this test does not expect: $argv"
@@ -296,7 +308,8 @@ run_like_menu() {
 
   # The life-span box, if the model's years are past, comes before the window.
   window=
-  for i in $(seq 300); do
+  deadline=$((SECONDS + EVENT_BOUND_S))
+  while ((SECONDS < deadline)); do
     kill -0 "$PROGRAM_PID" 2>/dev/null || program_ended_early
     box=$(find_window "$BOX_TITLE")
     if [ -n "$box" ]; then
@@ -308,28 +321,31 @@ run_like_menu() {
     fi
     sleep 0.1
   done
-  [ -n "$window" ] || { show_program_output; fail "no window '$WINDOW_TITLE' within 30s"; }
+  [ -n "$window" ] || { show_program_output; fail "gave up after ${EVENT_BOUND_S}s waiting for the window '$WINDOW_TITLE'"; }
 
   cwd=$(readlink "/proc/$PROGRAM_PID/cwd") || fail "cannot read the working directory of $PROGRAM_PID"
   [ "$cwd" = "$expected_dir" ] || fail "$entry: the program runs in '$cwd', expected '$expected_dir'"
+  wm_class=$(window_class "$window")
+  [ "$wm_class" = "$(desktop_value "$entry" StartupWMClass)" ] \
+    || fail "$entry: the window's class is '$wm_class', the entry's StartupWMClass '$(desktop_value "$entry" StartupWMClass)'"
   sizes=$(window_icon_sizes "$window")
   for size in 16x16 256x256; do
     grep -qx "$size" <<<"$sizes" || fail "the window's icon has no $size image (it has: $(echo $sizes))"
   done
 
   press "$window" alt+q
-  for i in $(seq 150); do
-    kill -0 "$PROGRAM_PID" 2>/dev/null || break
+  deadline=$((SECONDS + EVENT_BOUND_S))
+  while kill -0 "$PROGRAM_PID" 2>/dev/null && ((SECONDS < deadline)); do
     sleep 0.1
   done
   if kill -0 "$PROGRAM_PID" 2>/dev/null; then
     show_program_output
-    fail "the program is still running 15s after Alt+Q"
+    fail "gave up after ${EVENT_BOUND_S}s waiting for the program to end after Alt+Q"
   fi
   status=0
   wait "$PROGRAM_PID" || status=$?
   PROGRAM_PID=
   [ "$status" -eq 0 ] || { show_program_output; fail "the program ended with status $status"; }
   echo "menu entry $(basename "$entry"): ran $program in $cwd, $boxes message box(es) closed," \
-       "window icon $(echo $sizes), exit 0"
+       "window class $wm_class, window icon $(echo $sizes), exit 0"
 }

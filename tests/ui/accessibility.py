@@ -82,7 +82,7 @@ def press(accessible):
 
 
 def main():
-    seconds = float(sys.argv[1]) if len(sys.argv) > 1 else 20
+    seconds = float(sys.argv[1]) if len(sys.argv) > 1 else 240
     app = wait_for(seconds, application)
     check(app is not None, 'the program is on the accessibility bus as "declimap"')
     if app is None:

@@ -5,7 +5,8 @@
 # The program gets no command-line argument, so it opens the dialog.
 #
 # usage: accessibility.sh DECLIMAP WMM.COF
-# Needs Xvfb, dbus-run-session, at-spi2-core and python3-pyatspi. Every wait is bounded.
+# Needs Xvfb, dbus-run-session, at-spi2-core and python3-pyatspi. Every wait is for an event,
+# bounded (x_session.sh; accessibility.py waits as long for each thing it looks for).
 set -euo pipefail
 
 if [ "${1-}" != --in-session ]; then
@@ -36,24 +37,20 @@ a11y_bus_up() {
   dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
     org.freedesktop.DBus.NameHasOwner string:org.a11y.Bus 2>/dev/null | grep -q 'boolean true'
 }
-wait_for 10 a11y_bus_up || fail "the accessibility bus did not come up"
+wait_for "the accessibility bus" a11y_bus_up
 
 # Qt bridges to AT-SPI only when a screen reader asks for it, unless told to always.
 export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 
 mkdir "$work/run"
 cp "$coefficients" "$work/run/WMM.COF"
-(cd "$work/run" && exec timeout 90 "$declimap") >"$work/stdout" 2>"$work/stderr" &
+(cd "$work/run" && exec "$declimap") >"$work/stdout" 2>"$work/stderr" &
 app_pid=$!
 
 # The Debian interpreter, which sees the pyatspi package, whatever python3 comes first in PATH.
-timeout 60 /usr/bin/python3 "$here/accessibility.py" 20 || fail "the accessibility checks failed"
+/usr/bin/python3 "$here/accessibility.py" "$EVENT_BOUND_S" || fail "the accessibility checks failed"
 
-status=0
-wait_for_exit() { ! kill -0 "$app_pid" 2>/dev/null; }
-wait_for 10 wait_for_exit || fail "Quit did not end the program"
-wait "$app_pid" || status=$?
-app_pid=
-[ "$status" -eq 0 ] || fail "Quit ended the program with status $status"
+wait_for_app_exit "Quit was pressed"
+[ "$app_exit" -eq 0 ] || fail "Quit ended the program with status $app_exit"
 
 echo "accessibility end-to-end: all checks passed"

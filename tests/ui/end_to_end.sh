@@ -4,7 +4,8 @@
 # with status 0. (A coefficient file that cannot be read: load_failure.sh.)
 #
 # usage: end_to_end.sh DECLIMAP WMM.COF [SCREENSHOT.png]
-# Needs Xvfb, xdotool and ImageMagick (import, compare). Every wait is bounded.
+# Needs Xvfb, xdotool and ImageMagick (import, compare). Every wait is for an event, bounded
+# (x_session.sh).
 set -euo pipefail
 
 declimap=$(realpath "$1")
@@ -21,15 +22,15 @@ start_xvfb
 # --- A session: warning, pick, Quit.
 mkdir "$work/run"
 cp "$coefficients" "$work/run/WMM.COF"
-(cd "$work/run" && exec timeout 60 "$declimap") >"$work/stdout" 2>"$work/stderr" &
+(cd "$work/run" && exec "$declimap") >"$work/stdout" 2>"$work/stderr" &
 app_pid=$!
 
-wait_for 15 is_shown '^CalculDeclination$' || fail "no life-span warning"
+wait_for "the life-span warning" is_shown '^CalculDeclination$'
 is_gone '^Calcul Declination$' || fail "the dialog was shown before the warning"
 press_return_in '^CalculDeclination$'
-wait_for 5 is_gone '^CalculDeclination$' || fail "the warning did not close on Return"
+wait_for "the warning to close on Return" is_gone '^CalculDeclination$'
 
-wait_for 10 is_shown '^Calcul Declination$' || fail "the dialog did not appear after the warning"
+wait_for "the dialog after the warning" is_shown '^Calcul Declination$'
 window=$(visible_window '^Calcul Declination$')
 
 # The first result is on screen once two looks in a row agree.
@@ -40,25 +41,30 @@ settled() {
   mv "$work/again.png" "$work/before.png"
   return 1
 }
-wait_for 5 settled || fail "the result field did not settle"
+wait_for "the result field to settle (two looks alike)" settled
 
 xdotool mousemove --window "$window" 100 100 click 1
 changed() {
   result_region "$window" "$work/after.png"
   ! same_image "$work/before.png" "$work/after.png"
 }
-wait_for 5 changed || fail "a click on the chart did not change the result"
+wait_for "a click on the chart to change the result" changed
 
+# The picture once the whole window has settled: two looks alike.
 if [ -n "$screenshot" ]; then
-  sleep 0.3
-  import -window "$window" "$screenshot"
+  import -window "$window" "$work/window.png"
+  window_settled() {
+    import -window "$window" "$screenshot"
+    if same_image "$work/window.png" "$screenshot"; then return 0; fi
+    mv "$screenshot" "$work/window.png"
+    return 1
+  }
+  wait_for "the window to settle for the picture" window_settled
 fi
 
 # Quit, 82 x 25 at (471, 401).
 xdotool mousemove --window "$window" 512 413 click 1
-status=0
-wait "$app_pid" || status=$?
-app_pid=
-[ "$status" -eq 0 ] || fail "Quit ended the program with status $status (124: it did not end)"
+wait_for_app_exit "a click on Quit"
+[ "$app_exit" -eq 0 ] || fail "Quit ended the program with status $app_exit"
 
 echo "end-to-end: all checks passed"

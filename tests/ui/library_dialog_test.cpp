@@ -11,6 +11,7 @@
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 
 #include <cmath>
 #include <memory>
@@ -19,10 +20,13 @@
 #include "model/geomag.h"
 #include "model/modellibrary.h"
 #include "tests/reference/reference_field.h"
+#include "tests/ui/darkwindow.h"
+#include "tests/ui/eventbound.h"
 #include "tests/ui/messageboxcloser.h"
 #include "ui/datepanel.h"
 #include "ui/declinaisonform.h"
 #include "ui/livechart.h"
+#include "ui/northspanel.h"
 
 namespace {
 
@@ -50,6 +54,7 @@ private slots:
     void theKeyboardAloneReachesAnyDay();
     void theFieldHoldsTheLibrarysDaysOnly();
     void aCoefficientFolderKeepsTheDesign();
+    void darkPalette();
     void picture();
 
 private:
@@ -67,7 +72,7 @@ void TestLibraryDialog::init() {
     boxes_ = std::make_unique<MessageBoxCloser>();
     form_ = std::make_unique<DeclinaisonForm>();
     form_->show();
-    QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
+    QVERIFY(QTest::qWaitForWindowExposed(form_.get(), kEventBound_ms));
 }
 
 void TestLibraryDialog::cleanup() {
@@ -125,7 +130,7 @@ void TestLibraryDialog::aDayPickedBringsItsModelAndChart() {
 
     // The chart of that model at that day replaces the one before.
     const QString caption = QStringLiteral("IGRF-14 \u00b7 1962-05-01");
-    QTRY_COMPARE_WITH_TIMEOUT(chart->shownCaption(), caption, 60000);
+    QTRY_COMPARE_WITH_TIMEOUT(chart->shownCaption(), caption, kEventBound_ms);
     model::ModelLibrary library;
     std::string error;
     QVERIFY(model::ModelLibrary::open(kLibrary.toStdString(), &library, &error));
@@ -148,7 +153,7 @@ void TestLibraryDialog::theKeyboardAloneReachesAnyDay() {
     // Tab from the longitude reaches the date; eight digits fill year, month and day in turn.
     form_->LongitudeLineEdit->setFocus();
     QTest::keyClick(form_->LongitudeLineEdit, Qt::Key_Tab);
-    QTRY_VERIFY(dateEdit()->hasFocus());
+    QTRY_VERIFY_WITH_TIMEOUT(dateEdit()->hasFocus(), kEventBound_ms);
     // Tab selects the year, the first section; each section full moves on to the next.
     QCOMPARE(dateEdit()->currentSection(), QDateTimeEdit::YearSection);
     QTest::keyClicks(dateEdit(), QStringLiteral("19620501"));
@@ -156,7 +161,7 @@ void TestLibraryDialog::theKeyboardAloneReachesAnyDay() {
     QVERIFY(form_->DetailsLabel->text().contains(QStringLiteral("IGRF-14, 1962-05-01")));
     // The next Tab goes on to the altitude, as the year box's did.
     QTest::keyClick(dateEdit(), Qt::Key_Tab);
-    QTRY_VERIFY(form_->AltitudeLineEdit->hasFocus());
+    QTRY_VERIFY_WITH_TIMEOUT(form_->AltitudeLineEdit->hasFocus(), kEventBound_ms);
 }
 
 void TestLibraryDialog::theFieldHoldsTheLibrarysDaysOnly() {
@@ -192,6 +197,36 @@ void TestLibraryDialog::aCoefficientFolderKeepsTheDesign() {
     QVERIFY(QDir::setCurrent(kLibrary));
 }
 
+// Under a dark desktop palette the side column follows it as the rest of the window does: the
+// date row's caption and field, and every other text, light on dark and at least 4.5:1 apart
+// on the drawn pixels (at 1x here, at 2x in ui.library_dialog.dark_2x).
+void TestLibraryDialog::darkPalette() {
+    struct RestorePalette {
+        QPalette palette = QApplication::palette();
+        ~RestorePalette() { QApplication::setPalette(palette); }
+    } restore;
+    form_.reset();
+    QApplication::setPalette(darkwindow::darkPalette());
+    form_ = std::make_unique<DeclinaisonForm>();
+    form_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form_.get(), kEventBound_ms));
+    QVERIFY(form_->DatePanel);
+    auto* norths = form_->findChild<NorthsPanel*>();
+    QVERIFY(norths);
+    norths->BearingLineEdit->setText(QStringLiteral("45"));  // each of its fields shows a text
+
+    const QStringList faults = darkwindow::faults(
+        darkwindow::grab(form_.get()), form_.get(),
+        // The window between the chart and the captions, and the side column above the date.
+        {QRect(0, 321, 581, 7), QRect(590, 0, 250, 90)},
+        {form_->DatePanel->caption(), dateEdit(), form_->textLabel1, form_->textLabel2, form_->textLabel3,
+         form_->textLabel5, form_->textLabel4, form_->LatitudeLineEdit, form_->LongitudeLineEdit,
+         form_->AltitudeLineEdit, form_->YearComboBox, form_->DeclinaisonLabel, form_->DetailsLabel,
+         form_->QuitPushButton, norths->GridLabel, norths->BearingLineEdit, norths->NorthComboBox,
+         norths->UnitComboBox, norths->BearingsLabel});
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+}
+
 // With DECLIMAP_PICTURES set to a folder: the dialog on 1962-05-01 once its chart is shown,
 // saved there as library.png (library@2x.png at a scale factor of 2), to be looked at.
 void TestLibraryDialog::picture() {
@@ -200,7 +235,7 @@ void TestLibraryDialog::picture() {
         QSKIP("DECLIMAP_PICTURES is not set");
     dateEdit()->setDate(QDate(1962, 5, 1));
     LiveChart* chart = form_->MondePixMapLabel->findChild<LiveChart*>();
-    QTRY_COMPARE_WITH_TIMEOUT(chart->shownCaption(), QStringLiteral("IGRF-14 \u00b7 1962-05-01"), 60000);
+    QTRY_COMPARE_WITH_TIMEOUT(chart->shownCaption(), QStringLiteral("IGRF-14 \u00b7 1962-05-01"), kEventBound_ms);
     const bool twice = form_->devicePixelRatioF() > 1.5;
     QVERIFY(form_->grab().save(folder + (twice ? QStringLiteral("/library@2x.png") : QStringLiteral("/library.png"))));
 }

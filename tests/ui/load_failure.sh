@@ -6,7 +6,7 @@
 # bad, and while the dialog is open when the file goes missing.
 #
 # usage: load_failure.sh DECLIMAP WMM.COF
-# Needs Xvfb and xdotool. Every wait is bounded.
+# Needs Xvfb and xdotool. Every wait is for an event, bounded (x_session.sh).
 set -euo pipefail
 
 declimap=$(realpath "$1")
@@ -20,20 +20,19 @@ start_xvfb
 
 # start DIR: starts declimap in DIR, output to $work/stdout and $work/stderr.
 start() {
-  (cd "$1" && exec timeout 60 "$declimap") >"$work/stdout" 2>"$work/stderr" &
+  (cd "$1" && exec "$declimap") >"$work/stdout" 2>"$work/stderr" &
   app_pid=$!
 }
 
 # close_failure_box_and_expect_2 WHAT: the box is up while the program waits; Return closes it, and the
 # program then ends with status 2.
 close_failure_box_and_expect_2() {
-  local what=$1 status=0
-  wait_for 15 is_shown '^CalculDeclination$' || fail "$what: no box"
+  local what=$1
+  wait_for "the box on the $what" is_shown '^CalculDeclination$'
   is_running || fail "$what: the program ended before the box was closed"
   press_return_in '^CalculDeclination$'
-  wait "$app_pid" || status=$?
-  app_pid=
-  [ "$status" -eq 2 ] || fail "$what: status $status, not 2 (124: it did not end)"
+  wait_for_app_exit "the box on the $what was closed"
+  [ "$app_exit" -eq 2 ] || fail "$what: status $app_exit, not 2"
 }
 
 # --- Missing at start.
@@ -68,19 +67,18 @@ close_failure_box_and_expect_2 "library with a bad table"
 [ "$(cat "$work/stderr")" = "$work/library/IGRF14/igrf14coeffs.txt: line 2: a value is missing or not a number" ] \
   || fail "library with a bad table: stderr differs: $(cat "$work/stderr")"
 
-# --- Goes missing while the dialog is open (the clock is past the model's life span, so the
+# --- Goes missing while the dialog is open (the clock is past WMM-2000's life span, so the
 # warning comes first and is closed).
 mkdir "$work/open"
 cp "$coefficients" "$work/open/WMM.COF"
 start "$work/open"
-if wait_for 15 is_shown '^CalculDeclination$'; then
-  press_return_in '^CalculDeclination$'
-  wait_for 5 is_gone '^CalculDeclination$' || fail "the life-span warning did not close"
-fi
-wait_for 10 is_shown '^Calcul Declination$' || fail "no dialog"
+wait_for "the life-span warning" is_shown '^CalculDeclination$'
+press_return_in '^CalculDeclination$'
+wait_for "the life-span warning to close on Return" is_gone '^CalculDeclination$'
+wait_for "the dialog after the warning" is_shown '^Calcul Declination$'
 window=$(visible_window '^Calcul Declination$')
 rm "$work/open/WMM.COF"
-timeout 5 xdotool windowfocus --sync "$window" || true
+focus "$window" "the dialog"
 # The latitude field has the focus and its text selected: typing recomputes.
 xdotool type --delay 50 "12"
 close_failure_box_and_expect_2 "file removed while open"

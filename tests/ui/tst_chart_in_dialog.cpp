@@ -25,6 +25,7 @@
 #include <memory>
 
 #include "ui/declinaisonform.h"
+#include "tests/ui/eventbound.h"
 #include "tests/ui/messageboxcloser.h"
 #include "chart/declinationchart.h"
 #include "model/geomag.h"
@@ -134,7 +135,7 @@ bool TestChartInDialog::showForm() {
     // The life-span warning, when the clock is past the model's years.
     boxes_->take();
     form_->show();
-    return QTest::qWaitForWindowExposed(form_.get());
+    return QTest::qWaitForWindowExposed(form_.get(), kEventBound_ms);
 }
 
 QImage TestChartInDialog::expectedChart() const {
@@ -147,7 +148,10 @@ QImage TestChartInDialog::expectedChart() const {
 void TestChartInDialog::embeddedChartUntilShown() {
     form_ = std::make_unique<DeclinaisonForm>();
     QCOMPARE(liveChart()->drawingsRunning(), 0);
-    QTest::qWait(50);
+    // A drawing started all the same would be done once the pool is idle, and its chart shown
+    // once the events it posted are handled.
+    QVERIFY(QThreadPool::globalInstance()->waitForDone(kEventBound_ms));
+    QCoreApplication::processEvents();
     QCOMPARE(liveChart()->shownCaption(), QString());
     QCOMPARE(form_->MondePixMapLabel->pixmap().size(), QSize(582, 321));
 }
@@ -157,7 +161,7 @@ void TestChartInDialog::embeddedChartUntilShown() {
 // label gives the same pixels wherever the marker is not).
 void TestChartInDialog::chartOfTheModelAtTheLabelsPixels() {
     QVERIFY(showForm());
-    QTRY_COMPARE(liveChart()->shownCaption(), expectedCaption("WMM-2000"));
+    QTRY_COMPARE_WITH_TIMEOUT(liveChart()->shownCaption(), expectedCaption("WMM-2000"), kEventBound_ms);
     const qreal dpr = form_->MondePixMapLabel->devicePixelRatioF();
     const QPixmap shown = form_->MondePixMapLabel->pixmap();
     QCOMPARE(shown.devicePixelRatio(), dpr);
@@ -185,11 +189,11 @@ void TestChartInDialog::chartOfTheModelAtTheLabelsPixels() {
 
 void TestChartInDialog::chartFollowsTheYear() {
     QVERIFY(showForm());
-    QTRY_COMPARE(liveChart()->shownCaption(), expectedCaption("WMM-2000"));
+    QTRY_COMPARE_WITH_TIMEOUT(liveChart()->shownCaption(), expectedCaption("WMM-2000"), kEventBound_ms);
     for (const int index : {0, 5, 2}) {
         form_->YearComboBox->setCurrentIndex(index);
         QCOMPARE(selectedYear(), 2000.0f + index);
-        QTRY_COMPARE(liveChart()->shownCaption(), expectedCaption("WMM-2000"));
+        QTRY_COMPARE_WITH_TIMEOUT(liveChart()->shownCaption(), expectedCaption("WMM-2000"), kEventBound_ms);
         QCOMPARE(form_->MondePixMapLabel->pixmap().toImage().convertToFormat(QImage::Format_RGB32), expectedChart());
     }
 }
@@ -198,29 +202,29 @@ void TestChartInDialog::chartFollowsTheYear() {
 // moves to its epoch, and the chart becomes its own.
 void TestChartInDialog::chartFollowsTheCoefficientFile() {
     QVERIFY(showForm());
-    QTRY_COMPARE(liveChart()->shownCaption(), expectedCaption("WMM-2000"));
+    QTRY_COMPARE_WITH_TIMEOUT(liveChart()->shownCaption(), expectedCaption("WMM-2000"), kEventBound_ms);
     replaceFile(kToday, QStringLiteral("WMM.COF"));
     form_->LatitudeLineEdit->setText(QStringLiteral("45"));
     QCOMPARE(form_->YearComboBox->itemText(0), QStringLiteral("2025"));
-    QTRY_COMPARE(liveChart()->shownCaption(), expectedCaption("WMM-2025"));
+    QTRY_COMPARE_WITH_TIMEOUT(liveChart()->shownCaption(), expectedCaption("WMM-2025"), kEventBound_ms);
     QCOMPARE(form_->MondePixMapLabel->pixmap().toImage().convertToFormat(QImage::Format_RGB32), expectedChart());
 
     // And back: the shipped model again.
     replaceFile(kShipped, QStringLiteral("WMM.COF"));
     form_->LatitudeLineEdit->setText(QStringLiteral("46"));
-    QTRY_COMPARE(liveChart()->shownCaption(), expectedCaption("WMM-2000"));
+    QTRY_COMPARE_WITH_TIMEOUT(liveChart()->shownCaption(), expectedCaption("WMM-2000"), kEventBound_ms);
 }
 
 // Two years picked before either chart is drawn: only the second is ever shown; the first is
 // cancelled or dropped, and nothing is left running.
 void TestChartInDialog::chartNoLongerWantedIsDropped() {
     QVERIFY(showForm());
-    QTRY_COMPARE(liveChart()->shownCaption(), expectedCaption("WMM-2000"));
+    QTRY_COMPARE_WITH_TIMEOUT(liveChart()->shownCaption(), expectedCaption("WMM-2000"), kEventBound_ms);
     const int shownBefore = liveChart()->chartsShown();
     form_->YearComboBox->setCurrentIndex(1);
     form_->YearComboBox->setCurrentIndex(3);
     QCOMPARE(liveChart()->drawingsRunning(), 2);
-    QTRY_COMPARE(liveChart()->drawingsRunning(), 0);
+    QTRY_COMPARE_WITH_TIMEOUT(liveChart()->drawingsRunning(), 0, kEventBound_ms);
     QCOMPARE(liveChart()->chartsShown(), shownBefore + 1);
     QCOMPARE(liveChart()->shownCaption(), chartCaption(QStringLiteral("WMM-2000"), 2003.0f));
 
@@ -233,12 +237,12 @@ void TestChartInDialog::chartNoLongerWantedIsDropped() {
 // The result of a new year is there when the pick returns, the chart still being drawn.
 void TestChartInDialog::resultNeverWaitsForTheChart() {
     QVERIFY(showForm());
-    QTRY_COMPARE(liveChart()->shownCaption(), expectedCaption("WMM-2000"));
+    QTRY_COMPARE_WITH_TIMEOUT(liveChart()->shownCaption(), expectedCaption("WMM-2000"), kEventBound_ms);
     form_->YearComboBox->setCurrentIndex(2);
     QCOMPARE(liveChart()->drawingsRunning(), 1);
     QCOMPARE(form_->DeclinaisonLabel->text(),
              QString::number(double(calcul_decliner(47.92f, -5.53f, 2002.0f, 0.0f)), 'f', 2));
-    QTRY_COMPARE(liveChart()->drawingsRunning(), 0);
+    QTRY_COMPARE_WITH_TIMEOUT(liveChart()->drawingsRunning(), 0, kEventBound_ms);
 }
 
 // A drawing that gives no chart (a year that is no number), or that throws (a label too
@@ -292,7 +296,7 @@ void TestChartInDialog::closingWhileDrawing_data() {
 void TestChartInDialog::closingWhileDrawing() {
     QFETCH(int, wait_ms);
     QVERIFY(showForm());
-    QTRY_COMPARE(liveChart()->shownCaption(), expectedCaption("WMM-2000"));
+    QTRY_COMPARE_WITH_TIMEOUT(liveChart()->shownCaption(), expectedCaption("WMM-2000"), kEventBound_ms);
     form_->YearComboBox->setCurrentIndex(0);
     form_->YearComboBox->setCurrentIndex(1);
     QCOMPARE(liveChart()->drawingsRunning(), 2);
@@ -300,10 +304,10 @@ void TestChartInDialog::closingWhileDrawing() {
         QTest::qWait(wait_ms);
     form_->close();
     form_.reset();
-    QVERIFY(QThreadPool::globalInstance()->waitForDone(10000));
+    QVERIFY(QThreadPool::globalInstance()->waitForDone(kEventBound_ms));
     // The next dialog works as the first did.
     QVERIFY(showForm());
-    QTRY_COMPARE(liveChart()->shownCaption(), expectedCaption("WMM-2000"));
+    QTRY_COMPARE_WITH_TIMEOUT(liveChart()->shownCaption(), expectedCaption("WMM-2000"), kEventBound_ms);
 }
 
 void TestChartInDialog::markerAtTypedPlace_data() {
@@ -337,7 +341,7 @@ void TestChartInDialog::markerAtTypedPlace() {
 
     // It is drawn there: the marker's dark stroke on its ring, at each of the ring's four
     // extremes that lies on the chart.
-    QTRY_COMPARE(liveChart()->drawingsRunning(), 0);
+    QTRY_COMPARE_WITH_TIMEOUT(liveChart()->drawingsRunning(), 0, kEventBound_ms);
     const QImage grabbed = form_->MondePixMapLabel->grab().toImage();
     const qreal dpr = grabbed.devicePixelRatio();
     int onChart = 0;
@@ -499,8 +503,8 @@ void TestChartInDialog::screenshot() {
     QTest::keyClicks(form_->LatitudeLineEdit, QStringLiteral("-66.66"));
     form_->LongitudeLineEdit->selectAll();
     QTest::keyClicks(form_->LongitudeLineEdit, QStringLiteral("140.01"));
-    QTRY_COMPARE(liveChart()->shownCaption(), expectedCaption("WMM-2025"));
-    QTRY_COMPARE(liveChart()->drawingsRunning(), 0);
+    QTRY_COMPARE_WITH_TIMEOUT(liveChart()->shownCaption(), expectedCaption("WMM-2025"), kEventBound_ms);
+    QTRY_COMPARE_WITH_TIMEOUT(liveChart()->drawingsRunning(), 0, kEventBound_ms);
     const qreal scale = form_->devicePixelRatioF();
     const QString name = scale == 1 ? QStringLiteral("screenshot.png")
                                     : QStringLiteral("screenshot@%1x.png").arg(scale);

@@ -22,6 +22,7 @@
 #include <utility>
 
 #include "ui/declinaisonform.h"
+#include "tests/ui/eventbound.h"
 #include "model/geomag.h"
 #include "ui/loadfailure.h"
 
@@ -265,7 +266,7 @@ bool TestDeclinaisonForm::createShownForm() {
 
 bool TestDeclinaisonForm::showForm() {
     form_->show();
-    return QTest::qWaitForWindowActive(form_.get());
+    return QTest::qWaitForWindowActive(form_.get(), kEventBound_ms);
 }
 
 void TestDeclinaisonForm::children_data() {
@@ -303,7 +304,7 @@ void TestDeclinaisonForm::children() {
     // Enlarging the dialog moves and stretches nothing: there is no layout.
     QVERIFY(showForm());
     form_->resize(900, 700);
-    QTest::qWait(20);
+    QCoreApplication::processEvents();  // the events of the resize
     QCOMPARE(child->geometry(), geometry);
 }
 
@@ -323,7 +324,7 @@ void TestDeclinaisonForm::dialogFrame() {
 
     QVERIFY(showForm());
     form_->resize(100, 100);
-    QTest::qWait(20);
+    QCoreApplication::processEvents();  // the events of the resize
     QVERIFY(form_->width() >= 845);
     QVERIFY(form_->height() >= 440);
 
@@ -532,7 +533,7 @@ void TestDeclinaisonForm::typedValues() {
         QCOMPARE(form_->focusWidget(), typedField);
         // and the keyboard is there when the dialog is active again
         form_->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+        QVERIFY(QTest::qWaitForWindowActive(form_.get(), kEventBound_ms));
         QCOMPARE(QApplication::focusWidget(), typedField);
         QCOMPARE(stored(), 0.0f);
     }
@@ -584,7 +585,7 @@ void TestDeclinaisonForm::refusalClearsFollowingField() {
     QCOMPARE(refusedField->text(), QString());
     QCOMPARE(form_->focusWidget(), refusedField);
     form_->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+    QVERIFY(QTest::qWaitForWindowActive(form_.get(), kEventBound_ms));
     QCOMPARE(QApplication::focusWidget(), refusedField);
     // The result is that of the fields as they now stand, the refused one counting as 0.
     QCOMPARE(form_->DeclinaisonLabel->text(), resultForFields());
@@ -766,7 +767,7 @@ void TestDeclinaisonForm::keysAreSwallowed() {
     QSignalSpy finished(form_.get(), &QDialog::finished);
 
     QTest::keyClick(toField ? static_cast<QWidget*>(form_->LatitudeLineEdit) : form_.get(), Qt::Key(key));
-    QTest::qWait(50);
+    QCoreApplication::processEvents();  // whatever the key posted
 
     QVERIFY(form_->isVisible());
     QCOMPARE(quitPresses.size(), 0);
@@ -789,7 +790,7 @@ void TestDeclinaisonForm::quitClosesOnPress() {
 void TestDeclinaisonForm::quitShortcut() {
     QVERIFY(createShownForm());
     QTest::keyClick(form_->LongitudeLineEdit, Qt::Key_Q, Qt::AltModifier);
-    QTRY_VERIFY(!form_->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(!form_->isVisible(), kEventBound_ms);
 }
 
 // Under a French desktop the fields still take and read the decimal point the program

@@ -1,8 +1,8 @@
 // What the dialog tells a compass user beyond the number: the details line under the fields,
-// the result's tooltip and accessible description, the accessible names, the light backgrounds
-// under a dark desktop palette, the decimal comma of the desktop's locale, and the window's
-// size limits. Offscreen, with the real model, coordinates and chart linked in; each run in a
-// temporary folder holding a copy of the coefficients.
+// the result's tooltip and accessible description, the accessible names, the contrast of
+// every text under a dark desktop palette, the decimal comma of the desktop's locale, and the
+// window's size limits. Offscreen, with the real model, coordinates and chart linked in; each
+// run in a temporary folder holding a copy of the coefficients.
 //
 // With DECLIMAP_PICTURES set to a folder, darkPalette and detailsPicture also save the
 // pictures of docs/ there (screenshot-dark.png, details.png).
@@ -28,10 +28,14 @@
 #include <tuple>
 
 #include "ui/declinaisonform.h"
+#include "tests/ui/darkwindow.h"
+#include "tests/ui/eventbound.h"
 #include "tests/ui/messageboxcloser.h"
+#include "chart/declinationchart.h"
 #include "ui/declinationtext.h"
 #include "model/geomag.h"
 #include "ui/livechart.h"
+#include "ui/northspanel.h"
 #include "tests/reference/reference_field.h"
 
 namespace {
@@ -40,35 +44,11 @@ constexpr float kDefaultLatitude = 47.92f;
 constexpr float kDefaultLongitude = -5.53f;
 
 
-// WCAG 2 relative luminance and contrast ratio (1 to 21); 4.5 is the least for body text.
-double luminance(const QColor& color) {
-    auto channel = [](double c) { return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
-    return 0.2126 * channel(color.redF()) + 0.7152 * channel(color.greenF()) + 0.0722 * channel(color.blueF());
-}
-double contrast(const QColor& a, const QColor& b) {
-    const double la = luminance(a), lb = luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
-constexpr double kLeastTextContrast = 4.5;
+using darkwindow::contrast;
+using darkwindow::kLeastTextContrast;
+using darkwindow::luminance;
 
-// A dark desktop palette: light text on near-black, as dark desktop themes set it.
-QPalette darkPalette() {
-    QPalette p;
-    const QColor window(0x2b, 0x2b, 0x2b), base(0x1e, 0x1e, 0x1e), text(0xe0, 0xe0, 0xe0);
-    p.setColor(QPalette::Window, window);
-    p.setColor(QPalette::WindowText, text);
-    p.setColor(QPalette::Base, base);
-    p.setColor(QPalette::AlternateBase, window);
-    p.setColor(QPalette::Text, text);
-    p.setColor(QPalette::Button, QColor(0x35, 0x35, 0x35));
-    p.setColor(QPalette::ButtonText, text);
-    p.setColor(QPalette::ToolTipBase, base);
-    p.setColor(QPalette::ToolTipText, text);
-    p.setColor(QPalette::Highlight, QColor(0x2a, 0x82, 0xda));
-    p.setColor(QPalette::HighlightedText, Qt::white);
-    p.setColor(QPalette::PlaceholderText, QColor(0x90, 0x90, 0x90));
-    return p;
-}
+using darkwindow::darkPalette;
 
 // Types over a field's text, as a user who selects it first.
 void typeInto(QLineEdit* field, const QString& text) {
@@ -193,7 +173,7 @@ bool TestDetails::createForm() {
         }
     }
     form_->show();
-    return QTest::qWaitForWindowExposed(form_.get());
+    return QTest::qWaitForWindowExposed(form_.get(), kEventBound_ms);
 }
 
 // Item i of the year list is the whole year of the model's epoch plus i.
@@ -204,7 +184,7 @@ bool TestDetails::savePicture(const QString& name) const {
     const LiveChart* chart = form_->MondePixMapLabel->findChild<LiveChart*>();
     if (chart == nullptr || !QTest::qWaitFor([chart] {
             return !chart->shownCaption().isEmpty() && chart->drawingsRunning() == 0;
-        }))
+        }, kEventBound_ms))
         return false;
     return form_->grab().save(QDir(folder).filePath(name));
 }
@@ -453,7 +433,7 @@ void TestDetails::detailsChild() {
     // Outside the tab order: a full round of Tab never stops on the details or the result.
     QCOMPARE(details->focusPolicy(), Qt::ClickFocus);
     QCOMPARE(form_->DeclinaisonLabel->focusPolicy(), Qt::ClickFocus);
-    QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+    QVERIFY(QTest::qWaitForWindowActive(form_.get(), kEventBound_ms));
     form_->LatitudeLineEdit->setFocus();
     QList<QWidget*> visited;
     for (int i = 0; i < 10; ++i) {
@@ -856,7 +836,7 @@ void TestDetails::altitudeOutsideTheModelsRange() {
 
 void TestDetails::resultCanBeCopied() {
     QVERIFY(createForm());
-    QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+    QVERIFY(QTest::qWaitForWindowActive(form_.get(), kEventBound_ms));
     for (QLabel* label : {form_->DeclinaisonLabel, form_->DetailsLabel}) {
         QCOMPARE(label->textInteractionFlags(), Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
         QApplication::clipboard()->clear();
@@ -876,10 +856,10 @@ void TestDetails::windowSizeLimits() {
     QCOMPARE(form_->maximumSize(), QSize(845, 448));
     QCOMPARE(form_->size(), QSize(845, 448));
     form_->resize(900, 700);
-    QTest::qWait(20);
+    QCoreApplication::processEvents();  // the events of the resize
     QCOMPARE(form_->size(), QSize(845, 448));
     form_->resize(100, 100);
-    QTest::qWait(20);
+    QCoreApplication::processEvents();  // the events of the resize
     QCOMPARE(form_->size(), QSize(845, 440));
 }
 
@@ -928,64 +908,87 @@ void TestDetails::accessibleTexts() {
              form_->DetailsLabel->text());
 }
 
-// Under a dark desktop palette every caption, field and the result keep dark text on a light
-// background: by their palettes, and by the pixels drawn.
+// Under a dark desktop palette the whole window follows it: every background is dark, every
+// text light and at least 4.5:1 from what is drawn behind it, measured on the drawn pixels
+// (at 1x here, at 2x in ui.details.dark_2x); the result keeps a red of its own. The chart stays
+// a light map, and its caption, dark on light, is measured the same way.
 void TestDetails::darkPalette() {
     QApplication::setPalette(::darkPalette());
     QVERIFY(createForm());
     typeInto(form_->LatitudeLineEdit, QStringLiteral("64.1"));  // a grid variation line too
     QVERIFY(form_->DetailsLabel->text().contains(QLatin1Char('\n')));
-    QTest::qWait(20);
+    // The chart of the model read, with its caption, as a user sees the window.
+    const LiveChart* liveChart = form_->MondePixMapLabel->findChild<LiveChart*>();
+    QVERIFY(liveChart);
+    QVERIFY2(QTest::qWaitFor(
+                 [liveChart] { return !liveChart->shownCaption().isEmpty() && liveChart->drawingsRunning() == 0; },
+                 kEventBound_ms),
+             "the chart of the model read did not show");
 
-    // The dialog keeps its dark red text on a light window.
+    // The dialog's own text colour (the result's) reads on its window.
     QVERIFY(contrast(form_->palette().color(QPalette::WindowText), form_->palette().color(QPalette::Window)) >=
             kLeastTextContrast);
 
-    struct Checked {
-        QWidget* widget;
-        QPalette::ColorRole background;  // where the widget's text lands
-    };
-    const Checked checked[] = {
-        {form_->textLabel1, QPalette::Window},     {form_->textLabel2, QPalette::Window},
-        {form_->textLabel3, QPalette::Window},     {form_->textLabel5, QPalette::Window},
-        {form_->textLabel4, QPalette::Window},     {form_->LatitudeLineEdit, QPalette::Base},
-        {form_->LongitudeLineEdit, QPalette::Base}, {form_->AltitudeLineEdit, QPalette::Base},
-        {form_->YearComboBox, QPalette::Button},   {form_->DeclinaisonLabel, QPalette::BrightText},
-        {form_->DetailsLabel, QPalette::Window},
-    };
-    const QImage shot = form_->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    for (const Checked& c : checked) {
-        const QString name = c.widget->objectName();
-        const QPalette& palette = c.widget->palette();
-        const double byPalette = contrast(palette.color(c.widget->foregroundRole()), palette.color(c.background));
-        QVERIFY2(byPalette >= kLeastTextContrast, qPrintable(name + QStringLiteral(": ") + QString::number(byPalette)));
+    // The window's own background between the chart and the captions, and every widget that
+    // shows a text.
+    // The side column's map-and-compass panel, with a bearing typed so that each of its
+    // fields shows a text.
+    auto* norths = form_->findChild<NorthsPanel*>();
+    QVERIFY(norths);
+    typeInto(norths->BearingLineEdit, QStringLiteral("45"));
+    const QImage shot = darkwindow::grab(form_.get());
+    const QStringList faults = darkwindow::faults(
+        shot, form_.get(), {QRect(0, 321, 581, 7)},
+        {form_->textLabel1, form_->textLabel2, form_->textLabel3, form_->textLabel5, form_->textLabel4,
+         form_->LatitudeLineEdit, form_->LongitudeLineEdit, form_->AltitudeLineEdit, form_->YearComboBox,
+         form_->DeclinaisonLabel, form_->DetailsLabel, form_->QuitPushButton, norths->GridLabel,
+         norths->BearingLineEdit, norths->NorthComboBox, norths->UnitComboBox, norths->BearingsLabel});
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+    // The result keeps its colour: a red.
+    const QColor result = darkwindow::measure(shot, form_->DeclinaisonLabel->geometry()).text;
+    QVERIFY2(result.red() > result.green() + 64 && result.red() > result.blue() + 64, qPrintable(result.name()));
+    const qreal ratio = shot.devicePixelRatio();
 
-        // The drawn pixels: the median by luminance of the widget's rectangle stands for its
-        // background (a style may fill with a gradient); its text is the pixel that stands out
-        // most from it. Every widget here shows a text.
-        // The grab has device pixels: at a scale factor the rectangle grows with them.
-        const qreal ratio = shot.devicePixelRatio();
-        const QRect logical = c.widget->geometry();
-        const QRect area(QPoint(qRound(logical.left() * ratio), qRound(logical.top() * ratio)),
-                         QSize(qRound(logical.width() * ratio), qRound(logical.height() * ratio)));
-        QList<QColor> pixels;
-        for (int y = area.top(); y <= area.bottom(); ++y)
-            for (int x = area.left(); x <= area.right(); ++x)
-                pixels << QColor(shot.pixel(x, y));
-        std::sort(pixels.begin(), pixels.end(),
-                  [](const QColor& a, const QColor& b) { return luminance(a) < luminance(b); });
-        const QColor background = pixels[pixels.size() / 2];
-        double drawn = 1.0;
-        for (const QColor& pixel : pixels)
-            drawn = std::max(drawn, contrast(pixel, background));
-        QVERIFY2(luminance(background) > 0.5, qPrintable(name + QStringLiteral(": background ") + background.name()));
-        QVERIFY2(drawn >= kLeastTextContrast, qPrintable(name + QStringLiteral(": drawn ") + QString::number(drawn)));
+    // The chart's caption, in its bottom left quarter: there the pixels where the chart shown
+    // differs from the same chart with a blank caption (the caption's box is as wide: its key
+    // lines are longer) are its letters; each is measured against the pixel behind it. (The
+    // place's marker, the other difference, is far north.)
+    chart::ChartOptions options;
+    options.size = form_->MondePixMapLabel->size();
+    options.caption = QStringLiteral(" ");
+    const QImage blank =
+        chart::drawChart(MagneticModel::loaded(), selectedYear(), form_->MondePixMapLabel->devicePixelRatioF(), options)
+            .convertToFormat(QImage::Format_RGB32);
+    QVERIFY(!blank.isNull());
+    const QRect chartLogical = form_->MondePixMapLabel->geometry();
+    const QRect chartArea(QPoint(qRound(chartLogical.left() * ratio), qRound(chartLogical.top() * ratio)),
+                          QSize(qRound(chartLogical.width() * ratio), qRound(chartLogical.height() * ratio)));
+    QCOMPARE(blank.size(), chartArea.size());
+    QRect letters;
+    double caption = 1.0;
+    for (int y = blank.height() / 2; y < blank.height(); ++y) {
+        for (int x = 0; x < blank.width() / 2; ++x) {
+            const QColor shown(shot.pixel(chartArea.left() + x, chartArea.top() + y));
+            const QColor behind(blank.pixel(x, y));
+            if (shown == behind)
+                continue;
+            letters |= QRect(x, y, 1, 1);
+            caption = std::max(caption, contrast(shown, behind));
+        }
     }
+    // One line of text.
+    QVERIFY2(!letters.isEmpty() && letters.height() < 20 * ratio,
+             qPrintable(QStringLiteral("the caption's letters lie in %1,%2 %3x%4")
+                            .arg(letters.x())
+                            .arg(letters.y())
+                            .arg(letters.width())
+                            .arg(letters.height())));
+    QVERIFY2(caption >= kLeastTextContrast, qPrintable(QStringLiteral("caption: drawn ") + QString::number(caption)));
 
     // The year list's popup keeps readable items too.
     form_->YearComboBox->showPopup();
     QAbstractItemView* list = form_->YearComboBox->view();
-    QTRY_VERIFY(list->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(list->isVisible(), kEventBound_ms);
     const double popup = contrast(list->palette().color(QPalette::Text), list->palette().color(QPalette::Base));
     form_->YearComboBox->hidePopup();
     QVERIFY2(popup >= kLeastTextContrast, qPrintable(QString::number(popup)));

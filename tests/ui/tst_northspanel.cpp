@@ -395,8 +395,8 @@ void NorthsPanelTest::dialogInTheModelLibrary() {
     QDir::setCurrent(QDir(previous).absolutePath());
 }
 
-// Under a dark desktop palette the panel keeps the dialog's light face: its texts and lines
-// keep their contrast.
+// Under a dark desktop palette the panel follows it as the dialog does (light texts and lines
+// on dark): its texts and lines keep their contrast.
 void NorthsPanelTest::darkPalette() {
     const QPalette before = QApplication::palette();
     QApplication::setPalette(::darkPalette());
@@ -423,7 +423,7 @@ void NorthsPanelTest::darkPalette() {
                     }
                 }
                 QVERIFY2(contrast(lightest, darkest) >= 7.0, qPrintable(part->objectName()));
-                QVERIFY2(luminance(lightest) > 0.6, qPrintable(part->objectName()));  // a light face
+                QVERIFY2(luminance(lightest) > 0.6, qPrintable(part->objectName()));  // light texts or face
             }
         }
     }

@@ -29,12 +29,13 @@ fail() {
   exit 1
 }
 
-# wait_for SECONDS COMMAND...: retries COMMAND every tenth of a second until it succeeds.
+# wait_for WHAT COMMAND...: retries COMMAND every tenth of a second until it succeeds; fails
+# the test, naming WHAT it waited for, after EVENT_BOUND_S (tests/xvfb.sh).
 wait_for() {
-  local deadline=$((SECONDS + $1))
+  local what=$1 deadline=$((SECONDS + EVENT_BOUND_S))
   shift
   until "$@"; do
-    ((SECONDS < deadline)) || return 1
+    ((SECONDS < deadline)) || fail "gave up after ${EVENT_BOUND_S}s waiting for $what"
     sleep 0.1
   done
 }
@@ -42,13 +43,26 @@ wait_for() {
 visible_window() { xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1; }
 is_shown() { [ -n "$(visible_window "$1")" ]; }
 is_gone() { ! is_shown "$1"; }
+app_ended() { ! kill -0 "$app_pid" 2>/dev/null; }
+# focus WINDOW WHAT: gives WINDOW the keyboard (there is no window manager) and waits until it
+# has it.
+focus() {
+  timeout "$EVENT_BOUND_S" xdotool windowfocus --sync "$1" \
+    || fail "gave up after ${EVENT_BOUND_S}s waiting for the keyboard focus on $2"
+}
 # press_return_in TITLE: Return, with the window of that title focused (a message box: its
 # default button).
 press_return_in() {
-  local window
-  window=$(visible_window "$1")
-  timeout 5 xdotool windowfocus --sync "$window" || true
+  focus "$(visible_window "$1")" "the window $1"
   xdotool key --clearmodifiers Return
+}
+# wait_for_app_exit AFTER: waits for the program to end after AFTER (what the test did to
+# end it) and sets app_exit to its exit status.
+wait_for_app_exit() {
+  app_exit=0
+  wait_for "the program to end after $1" app_ended
+  wait "$app_pid" || app_exit=$?
+  app_pid=
 }
 same_image() { [ "$(compare -metric AE "$1" "$2" null: 2>&1 || true)" = 0 ]; }
 

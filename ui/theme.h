@@ -1,0 +1,15 @@
+// One theme at a time: the form's design (black texts on light grey and white backgrounds)
+// was chosen against a light desktop palette. Under a dark one, the form and its side column
+// keep the desktop's own colours instead. Read when a widget is built.
+#ifndef DECLIMAP_UI_THEME_H
+#define DECLIMAP_UI_THEME_H
+
+namespace ui {
+
+// True when the application's palette is dark: its window colour darker than mid-grey
+// (lightness below one half).
+bool desktopIsDark();
+
+}  // namespace ui
+
+#endif
