@@ -794,7 +794,7 @@ void TestDeclinaisonForm::quitShortcut() {
 }
 
 // Under a French desktop the fields still take and read the decimal point the program
-// writes itself, and the French decimal comma besides (tests/ui/tst_details.cpp reads it).
+// writes itself, and the French decimal comma besides (tests/ui/details_test.cpp reads it).
 void TestDeclinaisonForm::decimalPointInEveryLocale() {
     QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
     QVERIFY(createShownForm());
@@ -1018,4 +1018,4 @@ void TestDeclinaisonForm::loadFailureBox() {
 }
 
 QTEST_MAIN(TestDeclinaisonForm)
-#include "tst_declinaisonform.moc"
+#include "declinaisonform_test.moc"

@@ -1146,4 +1146,4 @@ void TestDetails::desktopLocale() {
 }
 
 QTEST_MAIN(TestDetails)
-#include "tst_details.moc"
+#include "details_test.moc"

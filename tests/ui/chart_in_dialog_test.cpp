@@ -512,5 +512,5 @@ void TestChartInDialog::screenshot() {
 }
 
 QTEST_MAIN(TestChartInDialog)
-#include "tst_chart_in_dialog.moc"
+#include "chart_in_dialog_test.moc"
 

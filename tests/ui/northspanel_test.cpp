@@ -431,4 +431,4 @@ void NorthsPanelTest::darkPalette() {
 }
 
 QTEST_MAIN(NorthsPanelTest)
-#include "tst_northspanel.moc"
+#include "northspanel_test.moc"
