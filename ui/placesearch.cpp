@@ -1,6 +1,7 @@
 #include "ui/placesearch.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QCompleter>
 #include <QCoreApplication>
 #include <QFile>
@@ -20,6 +21,7 @@
 #include "grid/gridpoint.h"
 #include "places/findplace.h"
 #include "ui/decimalinput.h"
+#include "ui/theme.h"
 
 namespace {
 
@@ -32,6 +34,14 @@ constexpr QRect kStatusRect(0, 48, 250, 40);
 constexpr int kPlaceIndexRole = Qt::UserRole + 1;
 
 const QColor kProblemColor(QStringLiteral("#aa0000"));
+// The same warning red, light enough to read on a dark desktop (7:1 on its window colours).
+const QColor kProblemColorOnDark(QStringLiteral("#ff9e9e"));
+
+QColor problemOrPlainColor(bool isProblem) {
+    if (ui::desktopIsDark())
+        return isProblem ? kProblemColorOnDark : QApplication::palette().color(QPalette::WindowText);
+    return isProblem ? kProblemColor : QColor(Qt::black);
+}
 
 QString& gazetteerFileOverride() {
     static QString path;
@@ -77,18 +87,25 @@ PlaceSearch::PlaceSearch(QWidget* parent) : QWidget(parent) {
     status_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     status_->setTextFormat(Qt::PlainText);
 
-    // The dialog keeps its light backgrounds under a dark desktop palette (see the form), so
-    // the panel's texts stay black on them. The completions' list is a window of its own and
-    // follows the desktop's palette.
-    for (QWidget* light : {static_cast<QWidget*>(caption_), static_cast<QWidget*>(field_),
-                           static_cast<QWidget*>(status_)}) {
-        QPalette palette = light->palette();
-        palette.setColor(QPalette::Window, QColor(0xef, 0xef, 0xef));
-        palette.setColor(QPalette::Base, Qt::white);
-        palette.setColor(QPalette::WindowText, Qt::black);
-        palette.setColor(QPalette::Text, Qt::black);
-        palette.setColor(QPalette::PlaceholderText, QColor(0x60, 0x60, 0x60));
-        light->setPalette(palette);
+    // Under a light desktop palette the panel has the form's light face, black on light grey
+    // and white; under a dark one the desktop's own colours (ui/theme.h), not the dialog's red
+    // that its texts would inherit. The completions' list is a window of its own and follows
+    // the desktop's palette either way.
+    for (QWidget* part : {static_cast<QWidget*>(caption_), static_cast<QWidget*>(field_),
+                          static_cast<QWidget*>(status_)}) {
+        QPalette palette = part->palette();
+        if (ui::desktopIsDark()) {
+            const QPalette desktop = QApplication::palette(part);
+            for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::PlaceholderText})
+                palette.setColor(role, desktop.color(role));
+        } else {
+            palette.setColor(QPalette::Window, QColor(0xef, 0xef, 0xef));
+            palette.setColor(QPalette::Base, Qt::white);
+            palette.setColor(QPalette::WindowText, Qt::black);
+            palette.setColor(QPalette::Text, Qt::black);
+            palette.setColor(QPalette::PlaceholderText, QColor(0x60, 0x60, 0x60));
+        }
+        part->setPalette(palette);
     }
 
     connect(field_, &QLineEdit::textEdited, this, &PlaceSearch::textEdited);
@@ -186,7 +203,7 @@ QString PlaceSearch::nearPlace(double latitude_deg, double longitude_deg) const 
 
 void PlaceSearch::showStatus(const QString& text, bool isProblem) {
     QPalette palette = status_->palette();
-    palette.setColor(QPalette::WindowText, isProblem ? kProblemColor : QColor(Qt::black));
+    palette.setColor(QPalette::WindowText, problemOrPlainColor(isProblem));
     status_->setPalette(palette);
     status_->setText(text);
 }

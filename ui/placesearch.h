@@ -54,6 +54,7 @@ public:
     // position (degrees), the nearest; empty when there is none or no gazetteer yet.
     QString nearPlace(double latitude_deg, double longitude_deg) const;
 
+    QLabel* caption() const { return caption_; }
     QLineEdit* field() const { return field_; }
     QLabel* statusLabel() const { return status_; }
     // The completer of the field, made at the first completion or here.

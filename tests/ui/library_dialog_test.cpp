@@ -27,6 +27,7 @@
 #include "ui/declinaisonform.h"
 #include "ui/livechart.h"
 #include "ui/northspanel.h"
+#include "ui/placesearch.h"
 
 namespace {
 
@@ -214,6 +215,12 @@ void TestLibraryDialog::darkPalette() {
     auto* norths = form_->findChild<NorthsPanel*>();
     QVERIFY(norths);
     norths->BearingLineEdit->setText(QStringLiteral("45"));  // each of its fields shows a text
+    // The place search with a text typed and refused: its caption, field and status all show.
+    auto* search = form_->findChild<PlaceSearch*>();
+    QVERIFY(search);
+    search->field()->setFocus();
+    QTest::keyClicks(search->field(), QStringLiteral("95 10"));
+    QVERIFY(!search->statusLabel()->text().isEmpty());
 
     const QStringList faults = darkwindow::faults(
         darkwindow::grab(form_.get()), form_.get(),
@@ -223,7 +230,7 @@ void TestLibraryDialog::darkPalette() {
          form_->textLabel5, form_->textLabel4, form_->LatitudeLineEdit, form_->LongitudeLineEdit,
          form_->AltitudeLineEdit, form_->YearComboBox, form_->DeclinaisonLabel, form_->DetailsLabel,
          form_->QuitPushButton, norths->GridLabel, norths->BearingLineEdit, norths->NorthComboBox,
-         norths->UnitComboBox, norths->BearingsLabel});
+         norths->UnitComboBox, norths->BearingsLabel, search->caption(), search->field(), search->statusLabel()});
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
 }
 
