@@ -9,6 +9,7 @@
 #include <sstream>
 #include <system_error>
 
+#include "model/geomag.h"
 #include "model/igrf.h"
 
 namespace model {
@@ -130,6 +131,13 @@ std::string installed_library_folder(const std::string& program_folder) {
 // ---- WMM.COF ----
 
 bool read_wmm_file(const std::string& path, HarmonicModel* model, std::string* error) {
+    // The file passes the same checks as one read on its own (complete, finite, ended), so a
+    // library never answers from a file that the single-model loader refuses.
+    const ModelLoad checked = load_coefficient_file(path.c_str(), kWmmDegree);
+    if (!checked) {
+        *error = checked.error.message();
+        return false;
+    }
     std::ifstream file(path);
     std::string line;
     if (!file || !std::getline(file, line)) {
@@ -161,10 +169,15 @@ bool read_wmm_file(const std::string& path, HarmonicModel* model, std::string* e
 
 // ---- The library ----
 
+bool ModelLibrary::is_model_folder_name(std::string_view name) {
+    return name.rfind("WMM", 0) == 0 || name.rfind("IGRF", 0) == 0;
+}
+
 bool ModelLibrary::is_library(const std::string& folder) {
     std::error_code ec;
     if (fs::exists(fs::path(folder) / kSingleModelFile, ec)) return false;
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        if (!is_model_folder_name(it->path().filename().string())) continue;
         if (fs::is_regular_file(it->path() / kSingleModelFile, ec) || fs::is_regular_file(it->path() / kIgrfFile, ec))
             return true;
     }
@@ -182,6 +195,7 @@ bool ModelLibrary::open(const std::string& folder, ModelLibrary* library, std::s
     }
     std::sort(folders.begin(), folders.end());
     for (const fs::path& sub : folders) {
+        if (!is_model_folder_name(sub.filename().string())) continue;
         LibraryModel entry;
         entry.folder = sub.filename().string();
         if (fs::is_regular_file(sub / kSingleModelFile, ec)) {

@@ -88,7 +88,13 @@ public:
     static constexpr const char* kSingleModelFile = "WMM.COF";
     static constexpr const char* kIgrfFile = "igrf14coeffs.txt";
 
-    // True when folder holds no WMM.COF of its own and at least one sub-folder with a model.
+    // A library's sub-folders are named after their models, "WMM2025", "IGRF14": only such a
+    // folder counts, so that a folder of other things (the temporary folder, a home with a
+    // project holding a WMM.COF somewhere below) is never taken for a library.
+    static bool is_model_folder_name(std::string_view name);
+
+    // True when folder holds no WMM.COF of its own and at least one model-named sub-folder
+    // (is_model_folder_name) with a WMM.COF or the IGRF table.
     static bool is_library(const std::string& folder);
 
     // Reads every model of folder. Returns false, with *error saying why and *library
@@ -133,7 +139,8 @@ private:
 std::string installed_library_folder(const std::string& program_folder);
 
 // Reads a WMM.COF ("epoch name", then "n m g h g-rate h-rate" up to a line starting with
-// 9999) into a double-precision model of degree 12. False, with *error, when it cannot.
+// 9999) into a double-precision model of degree 12. False, with *error (the loader's message),
+// when it cannot, or when load_coefficient_file refuses the file.
 bool read_wmm_file(const std::string& path, HarmonicModel* model, std::string* error);
 
 }  // namespace model

@@ -3,6 +3,9 @@
 #include "model/modellibrary.h"
 #include "tests/model/model_test_support.h"
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 namespace {
@@ -165,6 +168,46 @@ TEST_F(LibraryFolders, AFolderWithWmmCofIsNoLibrary) {
     write_file(dir_ / "IGRF14" / "igrf14coeffs.txt", "nothing here\n");
     EXPECT_FALSE(model::ModelLibrary::open(dir_.string(), &library, &error));
     EXPECT_NE(error.find("igrf14coeffs.txt"), std::string::npos) << error;
+}
+
+// Only sub-folders named after a model make a library: the temporary folder, or a home whose
+// project holds a WMM.COF somewhere below, stay plain folders.
+TEST_F(LibraryFolders, OnlyModelNamedSubFoldersMakeALibrary) {
+    for (const char* other : {"declimap-fuzz-x1y2", "maps", "wmm2025"}) {
+        std::filesystem::create_directory(dir_ / other);
+        std::filesystem::copy_file(kLibrary + "/WMM2025/WMM.COF", dir_ / other / "WMM.COF");
+    }
+    EXPECT_FALSE(model::ModelLibrary::is_library(dir_.string()));
+    model::ModelLibrary library;
+    std::string error;
+    EXPECT_FALSE(model::ModelLibrary::open(dir_.string(), &library, &error));
+
+    // Beside a model's folder they are left out of the library, whatever they hold.
+    write_file(dir_ / "maps" / "WMM.COF", "not a model\n");
+    std::filesystem::create_directory(dir_ / "WMM2020");
+    std::filesystem::copy_file(kLibrary + "/WMM2020/WMM.COF", dir_ / "WMM2020" / "WMM.COF");
+    EXPECT_TRUE(model::ModelLibrary::is_library(dir_.string()));
+    ASSERT_TRUE(model::ModelLibrary::open(dir_.string(), &library, &error)) << error;
+    ASSERT_EQ(library.models().size(), 1u);
+    EXPECT_EQ(library.models().front().folder, "WMM2020");
+}
+
+// A library's WMM.COF passes the checks a file read on its own passes: one the loader refuses
+// (here a coefficient that is no number, which the plain reading took as 0) is refused with
+// the loader's message.
+TEST_F(LibraryFolders, ALibraryRefusesWhatTheLoaderRefuses) {
+    std::filesystem::create_directory(dir_ / "WMM2025");
+    std::ifstream shipped(kLibrary + "/WMM2025/WMM.COF");
+    std::string text((std::istreambuf_iterator<char>(shipped)), std::istreambuf_iterator<char>());
+    const std::size_t first_record = text.find('\n') + 1;
+    const std::size_t g10 = text.find("-29351.8", first_record);
+    ASSERT_NE(g10, std::string::npos);
+    text.replace(g10, 8, "     nan");
+    write_file(dir_ / "WMM2025" / "WMM.COF", text);
+    model::ModelLibrary library;
+    std::string error;
+    EXPECT_FALSE(model::ModelLibrary::open(dir_.string(), &library, &error));
+    EXPECT_NE(error.find("line 2: not a finite number"), std::string::npos) << error;
 }
 
 }  // namespace
