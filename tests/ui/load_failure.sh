@@ -84,4 +84,22 @@ xdotool type --delay 50 "12"
 close_failure_box_and_expect_2 "file removed while open"
 [ "$(cat "$work/stderr")" = "WMM.COF: No such file or directory" ] || fail "file removed: stderr differs"
 
+# --- A coefficient that is no number swapped in while the dialog is open, right after it
+# appears, while the chart of the model read is being drawn: the next computation refuses
+# it with the box and status 2, and nothing aborts.
+mkdir "$work/swap"
+cp "$coefficients" "$work/swap/WMM.COF"
+start "$work/swap"
+wait_for "the life-span warning" is_shown '^CalculDeclination$'
+press_return_in '^CalculDeclination$'
+wait_for "the life-span warning to close on Return" is_gone '^CalculDeclination$'
+wait_for "the dialog after the warning" is_shown '^Calcul Declination$'
+window=$(visible_window '^Calcul Declination$')
+sed '2s/-29616.0/     nan/' "$coefficients" >"$work/swap/WMM.COF.new"
+mv "$work/swap/WMM.COF.new" "$work/swap/WMM.COF"
+focus "$window" "the dialog"
+xdotool type --delay 50 "12"
+close_failure_box_and_expect_2 "coefficient not a number, swapped in while open"
+[ "$(cat "$work/stderr")" = "WMM.COF: line 2: not a finite number" ] || fail "swapped in: stderr differs: $(cat "$work/stderr")"
+
 echo "load failure: all checks passed"
