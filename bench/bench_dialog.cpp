@@ -21,6 +21,12 @@
 
 #include <benchmark/benchmark.h>
 
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
 #include <memory>
 
 namespace {
@@ -112,11 +118,76 @@ void BM_start_declimap_dialog(benchmark::State& state) {
 }
 BENCHMARK(BM_start_declimap_dialog)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// Start-up as a user meets it: a process of its own, from exec to its window shown and painted
+// once (Qt's libraries, platform and fonts included), for the declimap dialog in the model
+// library and for a bare QDialog of the same size. The child is this program, started with
+// --start-probe; it ends as soon as its window is painted, without taking it down.
+constexpr char kStartProbe[] = "--start-probe";
+
+void runProbe(benchmark::State& state, const char* kind) {
+    char self[4096];
+    const ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
+    if (length <= 0) {
+        state.SkipWithError("cannot find this program");
+        return;
+    }
+    self[length] = '\0';
+    char* const arguments[] = {self, const_cast<char*>(kStartProbe), const_cast<char*>(kind), nullptr};
+    for (auto _ : state) {
+        pid_t child = 0;
+        int status = 0;
+        if (posix_spawn(&child, self, nullptr, nullptr, arguments, environ) != 0 ||
+            waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+            state.SkipWithError("the start-up probe failed");
+            return;
+        }
+    }
+}
+
+void BM_process_start_bare_dialog(benchmark::State& state) { runProbe(state, "bare"); }
+BENCHMARK(BM_process_start_bare_dialog)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same bare dialog with one line of text: what drawing any text first costs a process
+// (the font database and the first glyphs).
+void BM_process_start_dialog_with_text(benchmark::State& state) { runProbe(state, "text"); }
+BENCHMARK(BM_process_start_dialog_with_text)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_process_start_declimap_library(benchmark::State& state) { runProbe(state, "library"); }
+BENCHMARK(BM_process_start_declimap_library)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_process_start_declimap_wmm_cof(benchmark::State& state) { runProbe(state, "wmm"); }
+BENCHMARK(BM_process_start_declimap_wmm_cof)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The child's side: the window up and painted once, then out at once.
+int startProbe(int argc, char** argv, const char* kind) {
+    QApplication app(argc, argv);
+    std::unique_ptr<QWidget> window;
+    if (std::strcmp(kind, "library") == 0 || std::strcmp(kind, "wmm") == 0) {
+        const QString folder = std::strcmp(kind, "library") == 0 ? QStringLiteral(DECLIMAP_SOURCE_DIR "/data/models")
+                                                                  : QStringLiteral(DECLIMAP_SOURCE_DIR "/data/models/WMM2025");
+        if (!QDir::setCurrent(folder))
+            return 1;
+        window = std::make_unique<DeclinaisonForm>();
+    } else {
+        auto dialog = std::make_unique<QDialog>();
+        dialog->resize(845, 448);
+        if (std::strcmp(kind, "text") == 0)
+            new QLabel(QStringLiteral("Magnetic declination"), dialog.get());
+        window = std::move(dialog);
+    }
+    window->show();
+    QCoreApplication::processEvents();
+    window->repaint();
+    std::_Exit(0);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (argc == 3 && std::strcmp(argv[1], kStartProbe) == 0)
+        return startProbe(argc, argv, argv[2]);
     QApplication app(argc, argv);
     QTemporaryDir folder;
     if (!folder.isValid() || !QFile::copy(QStringLiteral(DECLIMAP_SOURCE_DIR "/data/models/WMM2025/WMM.COF"),
