@@ -386,6 +386,10 @@ void DeclinaisonForm::init() {
 // undo() and clear() change a field's text and so run this slot again, nested, before the
 // steps that follow them; each nested run shows its own result and may refuse on its own.
 void DeclinaisonForm::CalculDeclinaison() {
+    // A queued signal (the gazetteer ready, say) may arrive while the failure box of a load is
+    // up; the process ends when it is closed, and the reason is shown once.
+    if (loadFailureShowing())
+        return;
     float latitude = fieldValue(LatitudeLineEdit);
     if (coord.ControlLatitude(latitude)) {
         LatitudeLineEdit->undo();

@@ -20,12 +20,20 @@ QString loadFailureText(const QString& reason, const QString& folder) {
         .arg(reason, QDir::toNativeSeparators(folder));
 }
 
+namespace {
+bool failureShowing = false;
+}  // namespace
+
+bool loadFailureShowing() { return failureShowing; }
+
 void showLoadFailure(const char* reason) {
     // A box is up already: the process ends when it is closed.
-    static bool showing = false;
-    if (showing || qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr)
+    if (failureShowing || qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr)
         return;
-    showing = true;
+    failureShowing = true;
+    struct Closed {
+        ~Closed() { failureShowing = false; }
+    } closed;
     QThreadPool::globalInstance()->waitForDone();
     QMessageBox box(QMessageBox::Critical, kMessageTitle,
                     loadFailureText(QString::fromLocal8Bit(reason), QDir::currentPath()), QMessageBox::Ok,

@@ -16,4 +16,9 @@ QString loadFailureText(const QString& reason, const QString& folder);
 // process does not end under it.
 void showLoadFailure(const char* reason);
 
+// True while showLoadFailure's box is up. The process ends once it is closed, so nothing may
+// start another computation meanwhile: one would fail again, print its message a second time
+// and end the process under the box before the user has read it.
+bool loadFailureShowing();
+
 #endif

@@ -1007,7 +1007,22 @@ void TestDeclinaisonForm::modelReplacedDuringSession() {
 // The box a failed load shows before the process ends: the reason as printed and the folder
 // looked in.
 void TestDeclinaisonForm::loadFailureBox() {
+    // While the box is up, an edit of a field (or any queued signal) computes nothing: the
+    // process ends once the box is closed, and its reason is told once.
+    QVERIFY(createShownForm());
+    runs_->take();
+    int runsWhileShown = -1;
+    bool showingWhileShown = false;
+    boxes_->setSnapshot([&] {
+        showingWhileShown = loadFailureShowing();
+        form_->LatitudeLineEdit->setText(QStringLiteral("12"));
+        runsWhileShown = runs_->take();
+        return QVariantMap();
+    });
     showLoadFailure("WMM.COF: No such file or directory");
+    QVERIFY(showingWhileShown);
+    QCOMPARE(runsWhileShown, 0);
+    QVERIFY(!loadFailureShowing());
     const QList<ShownBox> shown = boxes_->take();
     QCOMPARE(shown.size(), 1);
     QCOMPARE(shown.first().title, kTitle);

@@ -79,9 +79,10 @@ wait_for "the dialog after the warning" is_shown '^Calcul Declination$'
 window=$(visible_window '^Calcul Declination$')
 rm "$work/open/WMM.COF"
 focus "$window" "the dialog"
-# The latitude field has the focus and its text selected: one keystroke recomputes. One only:
-# a second one may reach the field before the failure box is up, and compute (and fail) again.
-xdotool type "1"
+# The latitude field has the focus and its text selected: typing recomputes. The second key
+# (and the gazetteer's ready signal) may arrive while the box is up: nothing computes then,
+# and the reason is printed once.
+xdotool type --delay 50 "12"
 close_failure_box_and_expect_2 "file removed while open"
 [ "$(cat "$work/stderr")" = "WMM.COF: No such file or directory" ] || fail "file removed: stderr differs"
 
@@ -99,7 +100,7 @@ window=$(visible_window '^Calcul Declination$')
 sed '2s/-29616.0/     nan/' "$coefficients" >"$work/swap/WMM.COF.new"
 mv "$work/swap/WMM.COF.new" "$work/swap/WMM.COF"
 focus "$window" "the dialog"
-xdotool type "1"
+xdotool type --delay 50 "12"
 close_failure_box_and_expect_2 "coefficient not a number, swapped in while open"
 [ "$(cat "$work/stderr")" = "WMM.COF: line 2: not a finite number" ] || fail "swapped in: stderr differs: $(cat "$work/stderr")"
 
