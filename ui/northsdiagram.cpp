@@ -109,7 +109,16 @@ void NorthsDiagram::setCaption(const QString& caption) {
     update();
 }
 
+bool NorthsDiagram::pointsDown() const {
+    return std::abs(layout_.grid_deg) > 90.0 || std::abs(layout_.magnetic_deg) > 90.0;
+}
+
+// The lines start at the bottom middle while they all point up. Near a magnetic pole the
+// declination may exceed 90 degrees and magnetic north point down the page: the lines then
+// start in the middle, with room for a letter below them as above.
 QPointF NorthsDiagram::origin() const {
+    if (pointsDown())
+        return QPointF(width() / 2.0, (kTopRoom_px + (height() - kBottomRoom_px - kTopRoom_px)) / 2.0);
     return QPointF(width() / 2.0, height() - kBottomRoom_px - 4.0);
 }
 

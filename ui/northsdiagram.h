@@ -44,6 +44,8 @@ public:
     NorthsLayout layout() const { return layout_; }
     // The point the lines start from and their length, in the widget's coordinates.
     QPointF origin() const;
+    // True when a line is laid out more than 90 degrees from true north.
+    bool pointsDown() const;
     double lineLength() const;
 
     QSize sizeHint() const override;

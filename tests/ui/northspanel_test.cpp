@@ -13,6 +13,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QtMath>
 
 #include <cmath>
 #include <memory>
@@ -112,6 +113,8 @@ private slots:
     void layoutKeepsOrderAndWidensSmallAngles();
     void anglesOnTheDrawing_data();
     void anglesOnTheDrawing();
+    void longLinesStayInTheDrawing_data();
+    void longLinesStayInTheDrawing();
     void gridTextNamesTheSides_data();
     void gridTextNamesTheSides();
     void bearingsThroughTheNorths_data();
@@ -189,6 +192,36 @@ void NorthsPanelTest::anglesOnTheDrawing() {
                                     .section(QLatin1Char(','), 0, 0)
                                     .replace(QLatin1Char(' '), QLatin1Char('-')))
                            .arg(ratio));
+}
+
+// Near a magnetic pole magnetic north may point down the page: every line, and room for its
+// letter beyond it, stays inside the drawing and above the caption.
+void NorthsPanelTest::longLinesStayInTheDrawing_data() {
+    QTest::addColumn<double>("declination");
+    QTest::addColumn<double>("convergence");
+    QTest::newRow("150 E, Antarctic coast") << 150.9 << 0.9;
+    QTest::newRow("120 W") << -120.0 << 3.0;
+    QTest::newRow("almost south") << 179.0 << -2.0;
+    QTest::newRow("pointing up, as before") << -33.0 << 2.5;
+}
+
+void NorthsPanelTest::longLinesStayInTheDrawing() {
+    QFETCH(double, declination);
+    QFETCH(double, convergence);
+    NorthsDiagram diagram;
+    diagram.resize(250, 158);
+    diagram.setAngles(declination, convergence);
+    const NorthsLayout layout = diagram.layout();
+    constexpr double kLetterRoom_px = 10.0;  // half a letter and its gap, beyond the line's end
+    const QRectF inside = QRectF(diagram.rect()).adjusted(kLetterRoom_px, kLetterRoom_px, -kLetterRoom_px,
+                                                          -(28.0 + kLetterRoom_px));  // the caption's room below
+    for (double angle : {0.0, layout.grid_deg, layout.magnetic_deg}) {
+        const double a = qDegreesToRadians(angle);
+        const QPointF tip = diagram.origin() + QPointF(std::sin(a), -std::cos(a)) * diagram.lineLength();
+        QVERIFY2(inside.contains(tip), qPrintable(QStringLiteral("the line at %1 degrees ends at (%2, %3)")
+                                                      .arg(angle).arg(tip.x()).arg(tip.y())));
+    }
+    QVERIFY(diagram.lineLength() >= 30.0);
 }
 
 void NorthsPanelTest::gridTextNamesTheSides_data() {
