@@ -23,6 +23,7 @@
 #include <QtMath>
 
 #include <cmath>
+#include <functional>
 #include <cstdio>
 #include <cstdlib>
 
@@ -439,30 +440,42 @@ void DeclinaisonForm::CalculDeclinaison() {
     // The chart is that of the model just read.
     if (otherModel)
         drawLiveChart();
+    showNumber(declination, altitude);
+    // The year of the computation shown, which the line above may have moved.
+    showDetails(declination, latitude, longitude, selectedYear(), altitude);
+}
+
+void DeclinaisonForm::showNumber(float declination, float altitude) {
     // An infinite altitude, for one, yields no number: leave the field empty rather than
     // show "nan" or "inf". Nor is a number shown for a place deep inside the Earth, where the
     // model is not made to answer; the details say why.
     DeclinaisonLabel->setText(std::isfinite(declination) && !(altitude < kLowestAltitude_m)
                                   ? QString::number(static_cast<double>(declination), 'f', 2)
                                   : QString());
-    // The year of the computation shown, which the line above may have moved.
-    showDetails(declination, latitude, longitude, selectedYear(), altitude);
 }
 
 void DeclinaisonForm::showDetails(float declination, float latitude, float longitude, float year, float altitude) {
+    showWords(
+        declination, latitude, longitude, altitude,
+        [&] { return detailsOfLoadedModel(declination, latitude, longitude, year, altitude); },
+        DeclinationText::source(modelName_, year));
+}
+
+void DeclinaisonForm::showWords(float declination, float latitude, float longitude, float altitude,
+                                const std::function<DeclinationDetails()>& words, const QString& source) {
     QString details;
     if (altitude < kLowestAltitude_m) {
         details = DeclinationText::belowLowestAltitude();
     } else if (std::isfinite(declination)) {
-        DeclinationDetails words = detailsOfLoadedModel(declination, latitude, longitude, year, altitude);
-        nameNearPlace(&words, latitude, longitude);
-        details = DeclinationText::details(words);
+        DeclinationDetails said = words();
+        nameNearPlace(&said, latitude, longitude);
+        details = DeclinationText::details(said);
     }
     DetailsLabel->setText(details);
     DeclinaisonLabel->setToolTip(details);
     DeclinaisonLabel->setAccessibleDescription(details);
     if (northsPanel_)
-        northsPanel_->showPlace(latitude, longitude, declination, DeclinationText::source(modelName_, year));
+        northsPanel_->showPlace(latitude, longitude, declination, source);
 }
 
 void DeclinaisonForm::nameNearPlace(DeclinationDetails* words, float latitude, float longitude) {
@@ -638,27 +651,17 @@ void DeclinaisonForm::showLibraryResult(float latitude, float longitude, float a
     const float altitude_km = altitude / kMetresPerKilometre;
     const float declination = model.field(altitude_km, latitude, longitude, year).declination_deg;
     // As for a coefficient file: no number deep inside the Earth, and the details say why.
-    const bool belowLowest = altitude < kLowestAltitude_m;
-    DeclinaisonLabel->setText(std::isfinite(declination) && !belowLowest
-                                  ? QString::number(static_cast<double>(declination), 'f', 2)
-                                  : QString());
-    QString details;
-    if (belowLowest) {
-        details = DeclinationText::belowLowestAltitude();
-    } else if (std::isfinite(declination)) {
-        DeclinationDetails words =
-            detailsOfModel(model, declination, latitude, longitude, year, altitude, entry->uncertainty);
-        words.date = DatePanel->date().toString(Qt::ISODate);
-        nameNearPlace(&words, latitude, longitude);
-        details = DeclinationText::details(words);
-    }
-    DetailsLabel->setText(details);
-    DeclinaisonLabel->setToolTip(details);
-    DeclinaisonLabel->setAccessibleDescription(details);
-    if (northsPanel_)
-        northsPanel_->showPlace(latitude, longitude, declination,
-                                QString::fromLatin1(model.name()) % QStringLiteral(", ") %
-                                    DatePanel->date().toString(Qt::ISODate));
+    showNumber(declination, altitude);
+    const QString date = DatePanel->date().toString(Qt::ISODate);
+    showWords(
+        declination, latitude, longitude, altitude,
+        [&] {
+            DeclinationDetails words =
+                detailsOfModel(model, declination, latitude, longitude, year, altitude, entry->uncertainty);
+            words.date = date;
+            return words;
+        },
+        QString::fromLatin1(model.name()) % QStringLiteral(", ") % date);
 }
 
 void DeclinaisonForm::markPlaceOnChart() {

@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 
+#include <functional>
 #include <memory>
 
 #include "coordinates/coordinates.h"
@@ -93,6 +94,13 @@ private:
     // Words the result just computed for these inputs on the details line, in the result's
     // tooltip and in its accessible description; a non-finite result empties all three.
     void showDetails(float declination, float latitude, float longitude, float year, float altitude);
+    // The result in the result field, with two decimals; empty where there is no number, or
+    // below the lowest altitude the model is given for.
+    void showNumber(float declination, float altitude);
+    // What showDetails writes, for any model: the words are asked of `words` only where a
+    // result is shown; `source` names the model and the year or day for the three norths.
+    void showWords(float declination, float latitude, float longitude, float altitude,
+                   const std::function<DeclinationDetails()>& words, const QString& source);
     // Gives the children their accessible names and descriptions.
     void setAccessibleTexts();
 
