@@ -828,10 +828,14 @@ TEST_F(Program, NeedsNoDisplayAndNeverConnectsToOne) {
     EXPECT_EQ(batch.out, declination(47.92, -5.53, 2004) + "\n");
 
     // The same environment without arguments does start the dialog, and so fails for want
-    // of the display: the test above would have seen it.
+    // of the display: the test above would have seen it. It says so in a line and ends with
+    // its own status, never an abort and its core dump.
     const Outcome dialog = run({}, dir_.path(), {}, environment);
-    EXPECT_TRUE(dialog.crashed || dialog.status != 0);
-    EXPECT_NE(dialog.err.find("could not connect to display"), std::string::npos) << dialog.err;
+    EXPECT_FALSE(dialog.crashed) << dialog.err;
+    EXPECT_EQ(dialog.status, 69) << dialog.err;
+    EXPECT_NE(dialog.err.find("declimap: no usable display: the window cannot be shown (could not connect to display"),
+              std::string::npos)
+        << dialog.err;
 }
 
 // ---- Locale ----

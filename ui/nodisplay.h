@@ -1,0 +1,23 @@
+// Starting the window where there is no usable display (no X server or Wayland compositor
+// reachable, no platform plugin that loads): the toolkit ends the process with abort(), which
+// leaves a core dump and says little. This turns that end into one line on standard error and
+// an exit status of its own.
+#ifndef DECLIMAP_UI_NODISPLAY_H
+#define DECLIMAP_UI_NODISPLAY_H
+
+// The exit status of a window that cannot be shown for want of a display (<sysexits.h>'s
+// EX_UNAVAILABLE); the command line, which needs no display, never returns it.
+constexpr int kExitNoDisplay = 69;
+
+// While an object of this type lives (around the creation of the QApplication), a fatal
+// message from the toolkit ends the process with "declimap: no usable display: ..." on
+// standard error and kExitNoDisplay; every other message goes where it went before.
+class NoDisplayGuard {
+public:
+    NoDisplayGuard();
+    ~NoDisplayGuard();
+    NoDisplayGuard(const NoDisplayGuard&) = delete;
+    NoDisplayGuard& operator=(const NoDisplayGuard&) = delete;
+};
+
+#endif
