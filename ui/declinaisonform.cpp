@@ -130,18 +130,14 @@ void setLightBackground(QWidget* widget, const QVector<QPalette::ColorRole>& rol
     widget->setPalette(palette);
 }
 
-// The fields take the point the program itself writes ("70.19") in every locale, and where
-// the desktop's locale writes decimals with a comma, the comma as well; never a group
-// separator, which would be read as something else.
-void installNumberValidator(QLineEdit* field) {
-    field->setValidator(new DecimalValidator(writesDecimalComma(QLocale()), field));
-}
+// The fields take the point the program itself writes ("70.19") and a comma in its place, in
+// every locale; never a group separator, which would be read as something else.
+void installNumberValidator(QLineEdit* field) { field->setValidator(new DecimalValidator(field)); }
 
 // The field's text as a number, read the way its validator takes it; an empty text, a lone
 // sign or anything unreadable counts as 0.
 float fieldValue(const QLineEdit* field) {
-    const auto* validator = dynamic_cast<const DecimalValidator*>(field->validator());
-    return static_cast<float>(decimalValue(field->text(), validator && validator->acceptsComma()));
+    return static_cast<float>(decimalValue(field->text()));
 }
 
 // The year list is 55 pixels wide; left of its arrow that leaves less room than four digits

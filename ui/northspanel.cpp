@@ -96,7 +96,7 @@ NorthsPanel::NorthsPanel(QWidget* parent) : QWidget(parent) {
     BearingLineEdit = new QLineEdit(this);
     BearingLineEdit->setObjectName(QStringLiteral("BearingLineEdit"));
     BearingLineEdit->setGeometry(kBearingRect);
-    BearingLineEdit->setValidator(new DecimalValidator(writesDecimalComma(QLocale()), BearingLineEdit));
+    BearingLineEdit->setValidator(new DecimalValidator(BearingLineEdit));
 
     NorthComboBox = new QComboBox(this);
     NorthComboBox->setObjectName(QStringLiteral("NorthComboBox"));
@@ -211,11 +211,8 @@ void NorthsPanel::convertBearing() {
     const grid::North from = kNorths[std::max(0, NorthComboBox->currentIndex())];
     const grid::AngleUnit unit = kUnits[std::max(0, UnitComboBox->currentIndex())];
     const bool mils = unit == grid::AngleUnit::Mils;
-    // The validator lets a comma stand for the point where the desktop writes one.
-    QString typed = BearingLineEdit->text().trimmed();
-    const auto* validator = dynamic_cast<const DecimalValidator*>(BearingLineEdit->validator());
-    if (validator && validator->acceptsComma())
-        typed.replace(QLatin1Char(','), QLatin1Char('.'));
+    // The validator lets a comma stand for the point.
+    const QString typed = withDecimalPoint(BearingLineEdit->text().trimmed());
     double bearing = 0;
     const QString range = mils ? tr("Type a bearing from 0 to 6400 mils.") : tr("Type a bearing from 0 to 360\u00b0.");
     if (typed.isEmpty() || !grid::parseBearing(typed.toStdString(), unit, &bearing)) {

@@ -1016,19 +1016,17 @@ void TestDetails::detailsPicture() {
 
 void TestDetails::decimalComma_data() {
     QTest::addColumn<QLocale>("locale");
-    QTest::addColumn<bool>("comma");
 
-    QTest::newRow("C") << QLocale::c() << false;
-    QTest::newRow("en_US") << QLocale(QLocale::English, QLocale::UnitedStates) << false;
-    QTest::newRow("de_DE") << QLocale(QLocale::German, QLocale::Germany) << true;
-    QTest::newRow("fr_FR") << QLocale(QLocale::French, QLocale::France) << true;
+    QTest::newRow("C") << QLocale::c();
+    QTest::newRow("en_US") << QLocale(QLocale::English, QLocale::UnitedStates);
+    QTest::newRow("de_DE") << QLocale(QLocale::German, QLocale::Germany);
+    QTest::newRow("fr_FR") << QLocale(QLocale::French, QLocale::France);
 }
 
-// The default locale decides whether a comma is a decimal mark; the point is one everywhere,
-// and group separators are never taken.
+// A comma typed is the decimal point under every default locale, as the point is; group
+// separators are never taken.
 void TestDetails::decimalComma() {
     QFETCH(QLocale, locale);
-    QFETCH(bool, comma);
 
     QLocale::setDefault(locale);
     QVERIFY(createForm());
@@ -1040,36 +1038,20 @@ void TestDetails::decimalComma() {
     QCOMPARE(pointResult, QString::number(double(calcul_decliner(47.5f, kDefaultLongitude, 2004.0f, 0.0f)), 'f', 2));
 
     typeInto(form_->LatitudeLineEdit, QStringLiteral("47,5"));
-    QCOMPARE(boxes_->take().size(), comma ? 0 : 1);  // without the comma, "475" is out of range
-    if (comma) {
-        QCOMPARE(form_->LatitudeLineEdit->text(), QStringLiteral("47,5"));
-        QCOMPARE(form_->DeclinaisonLabel->text(), pointResult);
-        QCOMPARE(coord.latitude, 47.5f);
-        // The details describe the same place as with the point.
-        typeInto(form_->LatitudeLineEdit, QStringLiteral("47.5"));
-        const QString pointDetails = form_->DetailsLabel->text();
-        typeInto(form_->LatitudeLineEdit, QStringLiteral("47,5"));
-        QCOMPARE(form_->DetailsLabel->text(), pointDetails);
-        // The altitude and longitude read the comma too.
-        typeInto(form_->AltitudeLineEdit, QStringLiteral("1500,5"));
-        QCOMPARE(coord.altitude, 1500.5f);
-        typeInto(form_->LongitudeLineEdit, QStringLiteral("-5,53"));
-        QCOMPARE(coord.longitude, -5.53f);
-    } else {
-        // The comma key does nothing; what was typed around it stands.
-        QVERIFY(form_->LatitudeLineEdit->text() != QStringLiteral("47,5"));
-        // Never a group separator: "4,7" is not shown as typed while read as 47. The field
-        // shows the 47 it is read as, in each field.
-        boxes_->take();
-        for (QLineEdit* f : {form_->LatitudeLineEdit, form_->LongitudeLineEdit, form_->AltitudeLineEdit}) {
-            typeInto(f, QStringLiteral("4,7"));
-            QCOMPARE(f->text(), QStringLiteral("47"));
-        }
-        QCOMPARE(boxes_->take(), QStringList());
-        QCOMPARE(coord.latitude, 47.0f);
-        QCOMPARE(coord.longitude, 47.0f);
-        QCOMPARE(coord.altitude, 47.0f);
-    }
+    QCOMPARE(boxes_->take().size(), 0);
+    QCOMPARE(form_->LatitudeLineEdit->text(), QStringLiteral("47,5"));
+    QCOMPARE(form_->DeclinaisonLabel->text(), pointResult);
+    QCOMPARE(coord.latitude, 47.5f);
+    // The details describe the same place as with the point.
+    typeInto(form_->LatitudeLineEdit, QStringLiteral("47.5"));
+    const QString pointDetails = form_->DetailsLabel->text();
+    typeInto(form_->LatitudeLineEdit, QStringLiteral("47,5"));
+    QCOMPARE(form_->DetailsLabel->text(), pointDetails);
+    // The altitude and longitude read the comma too.
+    typeInto(form_->AltitudeLineEdit, QStringLiteral("1500,5"));
+    QCOMPARE(coord.altitude, 1500.5f);
+    typeInto(form_->LongitudeLineEdit, QStringLiteral("-5,53"));
+    QCOMPARE(coord.longitude, -5.53f);
 
     struct Case {
         const char* text;
@@ -1079,8 +1061,8 @@ void TestDetails::decimalComma() {
         {"47.5", true},
         {"-5.53", true},
         {"1e3", true},
-        {"47,5", comma},
-        {"1,000", comma},      // a thousand in English, 1.000 in German and French: only the latter reads it
+        {"47,5", true},
+        {"1,000", true},       // 1.000: a comma typed in a number field is a decimal mark
         {"1.000,5", false},    // a German group separator with a decimal comma
         {"1,000.5", false},    // an English group separator with a decimal point
         {"1\u202f000", false}, // a French group separator
@@ -1105,44 +1087,45 @@ void TestDetails::decimalComma() {
     QVERIFY(form_->DeclinaisonLabel->text().contains(QLatin1Char('.')));
 }
 
-// Run by CTest with the desktop's locale set in the environment (LC_ALL) and the expectation
-// in DECLIMAP_TEST_DECIMAL_COMMA; skipped otherwise. No QLocale::setDefault here: the dialog
-// must follow the system locale as the process starts with it.
+// Run by CTest once for each locale of declimap_add_locale_tests (LC_ALL, or LC_NUMERIC alone)
+// with its decimal point in DECLIMAP_TEST_DECIMAL_POINT; skipped otherwise. No
+// QLocale::setDefault here: the dialog must follow the system locale as the process starts.
 void TestDetails::desktopLocale() {
-    const QByteArray expectComma = qgetenv("DECLIMAP_TEST_DECIMAL_COMMA");
-    if (expectComma.isEmpty())
-        QSKIP("needs LC_ALL and DECLIMAP_TEST_DECIMAL_COMMA (run through CTest)");
-    const bool comma = expectComma == "1";
+    const QString expectedPoint = QString::fromLocal8Bit(qgetenv("DECLIMAP_TEST_DECIMAL_POINT"));
+    if (expectedPoint.isEmpty())
+        QSKIP("needs the locale and DECLIMAP_TEST_DECIMAL_POINT (run through CTest)");
     // Without this the run would not test the locale it claims.
     QCOMPARE(QLocale::system().name(), QLocale().name());
-    QCOMPARE(QLocale().decimalPoint() == QStringLiteral(","), comma);
+    QCOMPARE(QLocale().decimalPoint(), expectedPoint);
 
     QVERIFY(createForm());
     typeInto(form_->LatitudeLineEdit, QStringLiteral("47.5"));
     const QString pointResult = form_->DeclinaisonLabel->text();
     QCOMPARE(pointResult, QString::number(double(calcul_decliner(47.5f, kDefaultLongitude, 2004.0f, 0.0f)), 'f', 2));
+    // A comma typed is the decimal point in every locale, never dropped ("4,5" read as 45).
     typeInto(form_->LatitudeLineEdit, QStringLiteral("47,5"));
-    if (comma) {
-        QCOMPARE(boxes_->take().size(), 0);
-        QCOMPARE(form_->LatitudeLineEdit->text(), QStringLiteral("47,5"));
-        QCOMPARE(form_->DeclinaisonLabel->text(), pointResult);
-    } else {
-        QCOMPARE(boxes_->take().size(), 1);  // the comma refused, "475" is out of range
-        QCOMPARE(form_->LatitudeLineEdit->text(), QString());
-        // The comma refused as a keystroke, not taken as a group separator: the field shows
-        // what it is read as, in every field.
-        for (QLineEdit* f : {form_->LatitudeLineEdit, form_->LongitudeLineEdit, form_->AltitudeLineEdit}) {
-            typeInto(f, QStringLiteral("4,7"));
-            QCOMPARE(f->text(), QStringLiteral("47"));
-        }
-        QCOMPARE(boxes_->take().size(), 0);
-        QCOMPARE(coord.altitude, 47.0f);
-        // Pasted, "1,000.5" is refused whole.
-        QApplication::clipboard()->setText(QStringLiteral("1,000.5"));
-        form_->AltitudeLineEdit->selectAll();
-        form_->AltitudeLineEdit->paste();
-        QCOMPARE(form_->AltitudeLineEdit->text(), QStringLiteral("47"));
+    QCOMPARE(boxes_->take().size(), 0);
+    QCOMPARE(form_->LatitudeLineEdit->text(), QStringLiteral("47,5"));
+    QCOMPARE(form_->DeclinaisonLabel->text(), pointResult);
+    for (QLineEdit* f : {form_->LatitudeLineEdit, form_->LongitudeLineEdit, form_->AltitudeLineEdit}) {
+        typeInto(f, QStringLiteral("4,5"));
+        QCOMPARE(f->text(), QStringLiteral("4,5"));
     }
+    QCOMPARE(boxes_->take().size(), 0);
+    QCOMPARE(coord.latitude, 4.5f);
+    QCOMPARE(coord.longitude, 4.5f);
+    QCOMPARE(coord.altitude, 4.5f);
+    QCOMPARE(form_->DeclinaisonLabel->text(), QString::number(double(calcul_decliner(4.5f, 4.5f, 2004.0f, 4.5f)), 'f', 2));
+    // The bearing too: "90,5" is 90.5, not 905.
+    auto* bearing = form_->findChild<QLineEdit*>(QStringLiteral("BearingLineEdit"));
+    QVERIFY(bearing != nullptr);
+    typeInto(bearing, QStringLiteral("90,5"));
+    QCOMPARE(bearing->text(), QStringLiteral("90,5"));
+    // Never a group separator: pasted, "1,000.5" is refused whole.
+    QApplication::clipboard()->setText(QStringLiteral("1,000.5"));
+    form_->AltitudeLineEdit->selectAll();
+    form_->AltitudeLineEdit->paste();
+    QCOMPARE(form_->AltitudeLineEdit->text(), QStringLiteral("4,5"));
 }
 
 QTEST_MAIN(TestDetails)
