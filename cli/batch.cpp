@@ -128,6 +128,8 @@ void report(int error_fd, std::string_view name, int error_number) {
 
 bool parse_number(std::string_view text, float* value) { return numbers::parse(text, value); }
 
+bool parse_number(std::string_view text, double* value) { return numbers::parse(text, value); }
+
 bool parse_precision(std::string_view text, int* precision) {
     int parsed = 0;
     const char* const end = text.data() + text.size();
@@ -138,15 +140,18 @@ bool parse_precision(std::string_view text, int* precision) {
     return true;
 }
 
-bool in_range(PlaceValue which, float value) {
+bool in_range(PlaceValue which, double value) {
+    // The dialog's checks (Coord's, in float), and the limits again in double: a value a hair
+    // beyond one rounds to it in float.
     Coord checker{};
+    const auto single = static_cast<float>(value);
     switch (which) {
         case PlaceValue::latitude:
-            return checker.ControlLatitude(value) == 0;
+            return checker.ControlLatitude(single) == 0 && !(std::fabs(value) > 90.0);
         case PlaceValue::longitude:
-            return checker.ControlLongitude(value) == 0;
+            return checker.ControlLongitude(single) == 0 && !(std::fabs(value) > 180.0);
         case PlaceValue::altitude:
-            return checker.ControlAltitude(value) == 0 && !(value < kLowestAltitude_m);
+            return checker.ControlAltitude(single) == 0 && !(value < static_cast<double>(kLowestAltitude_m));
     }
     return false;
 }
@@ -164,8 +169,9 @@ std::string out_of_range_reason(PlaceValue which, std::string_view text) {
     return reason;
 }
 
-bool in_stated_range(float altitude_m) {
-    return altitude_m >= kLowestStatedAltitude_m && altitude_m <= kHighestStatedAltitude_m;
+bool in_stated_range(double altitude_m) {
+    return altitude_m >= static_cast<double>(kLowestStatedAltitude_m) &&
+           altitude_m <= static_cast<double>(kHighestStatedAltitude_m);
 }
 
 std::string outside_stated_range(std::string_view altitude_text) {
@@ -176,11 +182,13 @@ std::string outside_stated_range(std::string_view altitude_text) {
 
 LifeSpan::LifeSpan(float epoch, std::string model_name) : epoch_(epoch), model_name_(std::move(model_name)) {}
 
-YearFit LifeSpan::fit(float year) const {
-    const float first = epoch_;
-    const float last = epoch_ + kLifeSpan_years;
+YearFit LifeSpan::fit(double year) const {
+    // The limits as the float sums they have always been, compared in double.
+    const double first = epoch_;
+    const double last = static_cast<double>(epoch_ + kLifeSpan_years);
     if (year >= first && year <= last) return YearFit::life_span;
-    if (year >= first - kLifeSpan_years && year <= last + kLifeSpan_years) return YearFit::outside_life_span;
+    if (year >= static_cast<double>(epoch_ - kLifeSpan_years) && year <= static_cast<double>(epoch_ + 2 * kLifeSpan_years))
+        return YearFit::outside_life_span;
     return YearFit::too_far;  // a NaN too: no comparison holds
 }
 
@@ -234,42 +242,12 @@ std::string quoted(std::string_view text) {
 
 // ---- Writing results ----
 
-namespace {
-
-// True when value lies exactly halfway between two numbers of precision decimals. With
-// value = M 2^E, M odd, value 10^p = M 5^p 2^(E + p) where M 5^p is odd: its fraction is
-// exactly one half when E = -(p + 1), and only then. value must be finite and not zero.
-bool is_decimal_tie(float value, int precision) {
-    int exponent = 0;
-    const float fraction = std::frexp(value, &exponent);  // value = fraction 2^exponent, |fraction| in [0.5, 1)
-    auto mantissa = static_cast<std::uint32_t>(std::ldexp(std::fabs(fraction), kFloatMantissaBits));
-    exponent -= kFloatMantissaBits;
-    while ((mantissa & 1u) == 0) {
-        mantissa >>= 1;
-        ++exponent;
-    }
-    return exponent == -(precision + 1);
-}
-
-}  // namespace
-
-char* write_number(char* out, float value, int precision) {
+char* write_number(char* out, double value, int precision) {
     if (!std::isfinite(value)) return append(out, kNotFinite);
-    // The dialog writes a float through double, rounding its exact value to the decimals
-    // shown, a tie away from zero, and a zero without a sign. to_chars rounds exactly too but
-    // breaks a tie to even and keeps the sign of -0.0 (a value that merely rounds to zero,
-    // -0.001, keeps its "-" in both). Ties are common: 49544.65625 is a float. A tie is moved
-    // outward by one unit of the double; a float that is a tie at p decimals is below
-    // 2^(23 - p), so that unit stays under half the last decimal for every p up to 12.
-    if (value == 0.0f) value = 0.0f;
-    double shown = static_cast<double>(value);
-    if (value != 0.0f && is_decimal_tie(value, precision)) {
-        shown = std::nextafter(shown, value > 0.0f ? HUGE_VAL : -HUGE_VAL);
-    }
-    return std::to_chars(out, out + kMaxNumberChars, shown, std::chars_format::fixed, precision).ptr;
+    return numbers::write_fixed(out, value, precision);
 }
 
-bool parse_year(std::string_view text, float* year, bool* bad_date) {
+bool parse_year(std::string_view text, double* year, bool* bad_date) {
     *bad_date = false;
     // A date has its hyphen after four digits; a number never has one there.
     if (text.size() >= 5 && text[4] == '-' && is_digit(text[0])) {
@@ -278,7 +256,7 @@ bool parse_year(std::string_view text, float* year, bool* bad_date) {
             *bad_date = text.size() == 10 && text[7] == '-';
             return false;
         }
-        *year = static_cast<float>(model::decimal_year(date));
+        *year = model::decimal_year(date);
         return true;
     }
     return parse_number(text, year);
@@ -298,12 +276,12 @@ ModelSource::ModelSource(std::shared_ptr<const model::ModelLibrary> library, con
         life_span_.emplace(static_cast<float>(named_->first_year), named_->name);
 }
 
-MagneticModel* ModelSource::model_for(float year, std::string* reason) {
+MagneticModel* ModelSource::model_for(double year, std::string* reason) {
     if (single_) return &*single_;
     const model::LibraryModel* entry = named_;
     if (entry == nullptr) {
-        entry = library_->for_year(static_cast<double>(year));
-    } else if (entry->kind == model::ModelKind::igrf && !entry->covers(static_cast<double>(year))) {
+        entry = library_->for_year(year);
+    } else if (entry->kind == model::ModelKind::igrf && !entry->covers(year)) {
         entry = nullptr;
     }
     if (entry == nullptr) {
@@ -314,9 +292,9 @@ MagneticModel* ModelSource::model_for(float year, std::string* reason) {
         return nullptr;
     }
     // A new model only where the year leaves the last one's segment.
-    const double epoch = library_->epoch_at(*entry, static_cast<double>(year));
+    const double epoch = library_->epoch_at(*entry, year);
     if (!current_ || entry != current_entry_ || epoch != current_epoch_) {
-        current_.emplace(library_->at(*entry, static_cast<double>(year)));
+        current_.emplace(library_->at(*entry, year));
         current_entry_ = entry;
         current_epoch_ = epoch;
         uncertainty_ = entry->uncertainty;
@@ -329,32 +307,33 @@ PlaceWriter::PlaceWriter(MagneticModel model, OutputFormat format)
 
 PlaceWriter::PlaceWriter(ModelSource models, OutputFormat format) : models_(std::move(models)), format_(format) {}
 
-bool PlaceWriter::has_model_for(float year, std::string* reason) { return models_.model_for(year, reason) != nullptr; }
+bool PlaceWriter::has_model_for(double year, std::string* reason) { return models_.model_for(year, reason) != nullptr; }
 
-char* PlaceWriter::write_place(char* out, float latitude_deg, float longitude_deg, float altitude_m,
-                               float year) {
+char* PlaceWriter::write_place(char* out, double latitude_deg, double longitude_deg, double altitude_m, double year) {
     std::string reason;
     MagneticModel& model = *models_.model_for(year, &reason);
-    // The same single-precision conversion calcul_decliner makes, so the bits are its bits.
-    const float altitude_km = altitude_m / kMetresPerKilometre;
-    const MagneticField field = model.field(altitude_km, latitude_deg, longitude_deg, year);
+    // A coefficient file's model computes from the place rounded to float, as calcul_decliner
+    // does, and from the altitude in km as the dialog converts it (in float); its bits are
+    // calcul_decliner's. A library's computes in double throughout.
+    const double altitude_km = static_cast<double>(static_cast<float>(altitude_m) / kMetresPerKilometre);
+    const double exact_altitude_km = altitude_m / static_cast<double>(kMetresPerKilometre);
+    const bool single = models_.single_precision();
+    const PreciseField field = model.precise_field(single ? altitude_km : exact_altitude_km, latitude_deg,
+                                                   longitude_deg, year, format_.all);
     if (!std::isfinite(field.declination_deg)) return nullptr;
     out = write_number(out, field.declination_deg, format_.precision);
     if (!format_.all) return out;
 
-    const auto rate_deg_per_year = static_cast<float>(
-        model.declination_rate_deg_per_year(altitude_km, latitude_deg, longitude_deg, year));
-    const float columns[] = {rate_deg_per_year, field.inclination_deg, field.total_intensity_nT,
-                             field.horizontal_intensity_nT};
-    for (const float value : columns) {
+    const double columns[] = {field.declination_rate_deg_per_year, field.inclination_deg, field.total_intensity_nT,
+                              field.horizontal_intensity_nT};
+    for (const double value : columns) {
         if (!std::isfinite(value)) return nullptr;
         *out++ = ' ';
         out = write_number(out, value, format_.precision);
     }
     *out++ = ' ';
     if (models_.uncertainty()) {
-        const auto sigma = static_cast<float>(
-            model::declination_uncertainty_deg(*models_.uncertainty(), field.horizontal_intensity_nT));
+        const double sigma = model::declination_uncertainty_deg(*models_.uncertainty(), field.horizontal_intensity_nT);
         out = write_number(out, std::isfinite(field.horizontal_intensity_nT) ? sigma : NAN, format_.precision);
     } else {
         out = append(out, kNoUncertainty);
@@ -362,7 +341,7 @@ char* PlaceWriter::write_place(char* out, float latitude_deg, float longitude_de
     *out++ = ' ';
     const std::string_view name(model.name());
     out = append(out, name.empty() ? kNoUncertainty : name.substr(0, kMaxModelNameChars));
-    if (field.grid_variation_deg != kNoGridVariation_deg) {
+    if (field.grid_variation_deg != static_cast<double>(kNoGridVariation_deg)) {
         if (!std::isfinite(field.grid_variation_deg)) return nullptr;
         *out++ = ' ';
         out = write_number(out, field.grid_variation_deg, format_.precision);
@@ -381,12 +360,12 @@ char* PlaceWriter::write_failure(char* out) const {
 
 // ---- BatchEngine ----
 
-BatchEngine::BatchEngine(MagneticModel model, OutputFormat format, float default_altitude_m,
-                         float default_year, std::string unchecked_year_text)
+BatchEngine::BatchEngine(MagneticModel model, OutputFormat format, double default_altitude_m,
+                         double default_year, std::string unchecked_year_text)
     : BatchEngine(ModelSource(std::move(model)), format, default_altitude_m, default_year,
                   std::move(unchecked_year_text)) {}
 
-BatchEngine::BatchEngine(ModelSource models, OutputFormat format, float default_altitude_m, float default_year,
+BatchEngine::BatchEngine(ModelSource models, OutputFormat format, double default_altitude_m, double default_year,
                          std::string unchecked_year_text)
     : life_span_(models.life_span()),
       writer_(std::move(models), format),
@@ -468,7 +447,7 @@ void BatchEngine::process_line(std::string_view line) {
         return;
     }
 
-    float values[kMaxFields] = {0.0f, 0.0f, default_altitude_m_, default_year_};
+    double values[kMaxFields] = {0.0, 0.0, default_altitude_m_, default_year_};
     for (int f = 0; f < field_count; ++f) {
         bool bad_date = false;
         const bool read = f == kMaxFields - 1 ? parse_year(fields[f], &values[f], &bad_date)

@@ -176,16 +176,15 @@ std::string parse_error(const QCommandLineParser& parser, const QStringList& arg
 }
 
 // Today as a decimal year: the start of the day, the year's days counted from 0.
-float today_as_decimal_year() {
+double today_as_decimal_year() {
     const QDate today = QDate::currentDate();
-    return static_cast<float>(today.year() +
-                              static_cast<double>(today.dayOfYear() - 1) / static_cast<double>(today.daysInYear()));
+    return today.year() + static_cast<double>(today.dayOfYear() - 1) / static_cast<double>(today.daysInYear());
 }
 
 // A number option the user may have given.
 struct NumberValue {
     bool given = false;
-    float value = 0.0f;
+    double value = 0.0;  // kept in double from the argument to the result
     std::string text;  // as written, for messages
 };
 
@@ -217,7 +216,7 @@ int print(std::string_view text) {
 
 // Writes the result line of one place to standard output; nothing there, and status 65,
 // where the model gives no finite result.
-int print_place(cli::PlaceWriter& writer, float latitude_deg, float longitude_deg, float altitude_m, float year) {
+int print_place(cli::PlaceWriter& writer, double latitude_deg, double longitude_deg, double altitude_m, double year) {
     char line[cli::kMaxResultChars + 1];
     char* end = writer.write_place(line, latitude_deg, longitude_deg, altitude_m, year);
     if (end == nullptr) {
@@ -267,8 +266,8 @@ bool read_mgrs_place(const QCommandLineParser& parser, const GridOptions& option
         complain("--mgrs: " + cli::quoted(text) + " is not an MGRS reference");
         return false;
     }
-    *latitude_deg = {true, static_cast<float>(latitude), text};
-    *longitude_deg = {true, static_cast<float>(longitude), text};
+    *latitude_deg = {true, latitude, text};
+    *longitude_deg = {true, longitude, text};
     return true;
 }
 
@@ -302,17 +301,18 @@ bool read_grid_request(const QCommandLineParser& parser, const GridOptions& opti
 }
 
 // Prints what --grid and --bearing ask for at one place.
-int print_grid(const GridRequest& request, MagneticModel model, const cli::OutputFormat& format, float latitude_deg,
-               float longitude_deg, float altitude_m, float year) {
+int print_grid(const GridRequest& request, MagneticModel model, const cli::OutputFormat& format, double latitude_deg,
+               double longitude_deg, double altitude_m, double year) {
     grid::GridPoint point;
     if (!grid::gridPoint(latitude_deg, longitude_deg, &point)) {
         complain("the place has no map grid");
         return cli::kExitDataError;
     }
-    // The same single-precision conversion calcul_decliner makes, so the declination is the
-    // dialog's.
-    const float declination_deg =
-        model.field(altitude_m / kMetresPerKilometre, latitude_deg, longitude_deg, year).declination_deg;
+    // A coefficient file's model rounds the place to float, as calcul_decliner does; a
+    // library's computes in double.
+    const double declination_deg =
+        model.precise_field(altitude_m / static_cast<double>(kMetresPerKilometre), latitude_deg, longitude_deg, year, false)
+            .declination_deg;
     std::string text;
     if (request.grid) text += cli::grid_lines(point, declination_deg, format.precision, format.all);
     if (request.bearing_given)
@@ -408,14 +408,14 @@ std::optional<MagneticModel> load_model_for_cli(const QByteArray& path, std::str
 }
 
 // Today's date as the year of a message: "2026.96 (today)".
-std::string today_text(float year) {
-    return numbers::fixed(static_cast<double>(year), 2) + " (today)";
+std::string today_text(double year) {
+    return numbers::fixed(year, 2) + " (today)";
 }
 
 // False after complaining that the year of the run is too far from the model's life span; a
 // warning when it is outside that life span but near it. option is the one that gave the
 // year ("--year", "--date"), empty for today's date; text the year as given, or today's.
-bool check_year(const cli::LifeSpan& life_span, const std::string& option, const std::string& text, float year) {
+bool check_year(const cli::LifeSpan& life_span, const std::string& option, const std::string& text, double year) {
     switch (life_span.fit(year)) {
         case cli::YearFit::life_span:
             return true;
@@ -588,7 +588,7 @@ int run_command_line(int& argc, char** argv) {
         complain("--year and --date name the same thing: give one of them");
         return cli::kExitUsage;
     }
-    float default_year = decimal_year.given ? decimal_year.value : today_as_decimal_year();
+    double default_year = decimal_year.given ? decimal_year.value : today_as_decimal_year();
     if (parser.isSet(date)) {
         const std::string text = trimmed(parser.value(date));
         bool bad_date = false;
@@ -602,10 +602,10 @@ int run_command_line(int& argc, char** argv) {
         double place_latitude_deg = 0.0, place_longitude_deg = 0.0;
         const int status = cli::find_place(trimmed(parser.value(place)), &place_latitude_deg, &place_longitude_deg);
         if (status != cli::kExitOk) return status;
-        latitude_deg.value = static_cast<float>(place_latitude_deg);
-        longitude_deg.value = static_cast<float>(place_longitude_deg);
+        latitude_deg.value = place_latitude_deg;
+        longitude_deg.value = place_longitude_deg;
     }
-    const float default_altitude_m = altitude_m.given ? altitude_m.value : 0.0f;
+    const double default_altitude_m = altitude_m.given ? altitude_m.value : 0.0;
 
     // The model: --coefficients or a WMM.COF here, as the window reads it; otherwise a model
     // library, this folder or the installed one.

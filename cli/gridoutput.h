@@ -24,7 +24,7 @@ namespace cli {
 //   mgrs 30VUH7763396568
 // With all, one line of columns: declination, convergence, grid-magnetic angle (degrees),
 // zone, MGRS reference.
-std::string grid_lines(const grid::GridPoint& point, float declination_deg, int precision, bool all);
+std::string grid_lines(const grid::GridPoint& point, double declination_deg, int precision, bool all);
 
 // Reads the name of a north: "true", "grid" or "magnetic". False for anything else.
 bool parse_north(std::string_view text, grid::North* north);

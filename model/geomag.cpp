@@ -813,6 +813,38 @@ float MagneticModel::declination_change_per_year(float altitude_km, float latitu
     return change;
 }
 
+PreciseField MagneticModel::precise_field(double altitude_km, double latitude_deg, double longitude_deg, double year,
+                                          bool with_rate) {
+    PreciseField f{};
+    f.declination_rate_deg_per_year = NAN;
+    if (harmonic_ == nullptr) {
+        const auto alt = static_cast<float>(altitude_km), lat = static_cast<float>(latitude_deg),
+                   lon = static_cast<float>(longitude_deg), t = static_cast<float>(year);
+        const MagneticField single = field(alt, lat, lon, t);
+        f.declination_deg = single.declination_deg;
+        f.inclination_deg = single.inclination_deg;
+        f.total_intensity_nT = single.total_intensity_nT;
+        f.horizontal_intensity_nT = single.horizontal_intensity_nT;
+        f.grid_variation_deg = single.grid_variation_deg;
+        if (with_rate) f.declination_rate_deg_per_year = declination_rate_deg_per_year(alt, lat, lon, t);
+        return f;
+    }
+    const model::FieldAndRate h = harmonic_->field(altitude_km, latitude_deg, longitude_deg, year, with_rate);
+    f.declination_deg = h.declination_deg;
+    f.inclination_deg = h.inclination_deg;
+    f.total_intensity_nT = h.total_nT;
+    f.horizontal_intensity_nT = h.horizontal_nT;
+    if (with_rate) f.declination_rate_deg_per_year = h.declination_deg_per_year;
+    // The grid variation as field gives it, in double.
+    f.grid_variation_deg = kNoGridVariation_deg;
+    if (std::fabs(latitude_deg) >= static_cast<double>(kGridLatitude)) {
+        f.grid_variation_deg = latitude_deg > 0.0 ? h.declination_deg - longitude_deg : h.declination_deg + longitude_deg;
+        if (f.grid_variation_deg > 180.0) f.grid_variation_deg -= 360.0;
+        if (f.grid_variation_deg < -180.0) f.grid_variation_deg += 360.0;
+    }
+    return f;
+}
+
 // The unit's way to make a MagneticModel from tables of its own.
 struct MagneticModelAccess {
     static MagneticModel make(const Tables& tables) { return MagneticModel(tables); }

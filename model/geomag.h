@@ -110,6 +110,17 @@ struct MagneticField {
     float grid_variation_deg;        // as geomg1's gv: -999.0 where |latitude| < 55
 };
 
+// The field in double precision, for callers that keep their numbers in double from argument
+// to output (the command line): MagneticModel::precise_field.
+struct PreciseField {
+    double declination_deg;                // east of true north positive, (-180, 180]
+    double inclination_deg;                // downward positive, [-90, 90]
+    double total_intensity_nT;             // F
+    double horizontal_intensity_nT;        // H
+    double grid_variation_deg;             // kNoGridVariation_deg where |latitude| < 55
+    double declination_rate_deg_per_year;  // NaN unless asked for, or where H is 0
+};
+
 // A copy of the coefficients of a load, with synthesis caches of its own. It shares nothing
 // with the unit's state, so a copy may be evaluated on another thread while the unit loads
 // and evaluates on its own; a single copy is not to be used by two threads at once.
@@ -155,6 +166,14 @@ public:
     // secular variation, degrees a year, east positive: (X dY/dt - Y dX/dt) / H^2, where
     // dX/dt and dY/dt are the field of the rate coefficients. NaN where H is 0.
     double declination_rate_deg_per_year(float altitude_km, float latitude_deg, float longitude_deg, float year);
+
+    // The field with the place, the year and the results in double (units as for field): a
+    // model of the double engine computes from the double values and its results are not
+    // rounded to float; the design's single-precision tables compute as field does, from the
+    // place and year rounded to float, and their results are widened exactly. with_rate adds
+    // the declination's yearly rate, as declination_rate_deg_per_year gives it.
+    PreciseField precise_field(double altitude_km, double latitude_deg, double longitude_deg, double year,
+                               bool with_rate);
 
     struct Tables;  // the unit's own layout
 

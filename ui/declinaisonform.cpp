@@ -35,6 +35,7 @@
 #include "ui/livechart.h"
 #include "ui/loadfailure.h"
 #include "model/modellibrary.h"
+#include "numbers/numbers.h"
 #include "ui/northspanel.h"
 #include "ui/modelyears.h"
 #include "ui/placesearch.h"
@@ -446,7 +447,7 @@ void DeclinaisonForm::showNumber(float declination, float altitude) {
     // show "nan" or "inf". Nor is a number shown for a place deep inside the Earth, where the
     // model is not made to answer; the details say why.
     DeclinaisonLabel->setText(std::isfinite(declination) && !(altitude < kLowestAltitude_m)
-                                  ? QString::number(static_cast<double>(declination), 'f', 2)
+                                  ? QString::fromStdString(numbers::fixed(static_cast<double>(declination), 2))
                                   : QString());
 }
 
