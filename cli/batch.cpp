@@ -321,6 +321,7 @@ char* PlaceWriter::write_place(char* out, double latitude_deg, double longitude_
     const PreciseField field = model.precise_field(single ? altitude_km : exact_altitude_km, latitude_deg,
                                                    longitude_deg, year, format_.all);
     if (!std::isfinite(field.declination_deg)) return nullptr;
+    last_horizontal_nT_ = field.horizontal_intensity_nT;
     out = write_number(out, field.declination_deg, format_.precision);
     if (!format_.all) return out;
 
@@ -493,6 +494,7 @@ void BatchEngine::process_line(std::string_view line) {
         fail_line("the model gives no finite result for this place");
         return;
     }
+    compass_cautions_.add(writer_.last_horizontal_nT());
     if (year_fit == YearFit::outside_life_span && !warned_year_) {
         warned_year_ = true;
         warn_line("year " + life_span_->outside_reason(year_text) + "; not repeated for later lines");
@@ -561,6 +563,7 @@ int run_batch(BatchEngine& engine, int input_fd, const char* input_name, int out
         engine.output().clear();
         if (at_end) break;
     }
+    write_all(error_fd, engine.compass_cautions().summary());
     if (read_failed) return kExitNoInput;
     return engine.lines_failed() > 0 ? kExitDataError : kExitOk;
 }

@@ -10,6 +10,7 @@
 #ifndef DECLIMAP_CLI_BATCH_H
 #define DECLIMAP_CLI_BATCH_H
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -17,6 +18,7 @@
 #include <string>
 #include <string_view>
 
+#include "cli/compasscaution.h"
 #include "model/geomag.h"
 #include "model/modellibrary.h"
 
@@ -190,10 +192,13 @@ public:
     char* write_failure(char* out) const;
 
     const OutputFormat& format() const { return format_; }
+    // The horizontal intensity of the last place write_place wrote, nT.
+    double last_horizontal_nT() const { return last_horizontal_nT_; }
 
 private:
     ModelSource models_;
     OutputFormat format_;
+    double last_horizontal_nT_ = NAN;
 };
 
 // The longest line the batch reads, its line end excluded. A place takes a few dozen bytes; a
@@ -235,6 +240,9 @@ public:
     std::string& messages() { return messages_; }
 
     std::uint64_t lines_read() const { return line_number_; }
+    // The lines whose place a compass can hardly be trusted at, said once at the end of the
+    // input (a "declimap: caution: ..." line in messages()).
+    const CompassCautionCount& compass_cautions() const { return compass_cautions_; }
     std::uint64_t lines_failed() const { return lines_failed_; }
 
 private:
@@ -260,6 +268,7 @@ private:
     std::size_t rest_scanned_ = 0;
     bool warned_year_ = false;
     bool warned_altitude_ = false;
+    CompassCautionCount compass_cautions_;
     std::string output_;
     std::string messages_;
     std::uint64_t line_number_ = 0;

@@ -24,6 +24,7 @@
 #include "chart/charttypes.h"
 #include "cli/batch.h"
 #include "cli/chartexport.h"
+#include "cli/compasscaution.h"
 #include "cli/gridoutput.h"
 #include "cli/isogones.h"
 #include "grid/gridpoint.h"
@@ -224,7 +225,11 @@ int print_place(cli::PlaceWriter& writer, double latitude_deg, double longitude_
         return cli::kExitDataError;
     }
     *end++ = '\n';
-    return print(std::string_view(line, static_cast<std::size_t>(end - line)));
+    const int status = print(std::string_view(line, static_cast<std::size_t>(end - line)));
+    // Where the window cautions, the line for scripts stays as it is and a person reads why.
+    const std::string caution = cli::compass_caution(writer.last_horizontal_nT());
+    if (status == cli::kExitOk && !caution.empty()) std::fputs(caution.c_str(), stderr);
+    return status;
 }
 
 // ---- The map grid: --mgrs as a place, --grid, --bearing ----

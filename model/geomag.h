@@ -24,6 +24,20 @@ inline constexpr float kNoGridVariation_deg = -999.0f;
 inline constexpr double kBlackoutBelow_nT = 2000.0;
 inline constexpr double kCautionBelow_nT = 6000.0;
 
+// How far a compass needle can be trusted, by the horizontal intensity H of the field.
+enum class CompassZone {
+    Reliable,    // H >= kCautionBelow_nT
+    Caution,     // kBlackoutBelow_nT <= H < kCautionBelow_nT: the needle is sluggish
+    Unreliable,  // H < kBlackoutBelow_nT: the needle no longer points anywhere useful
+};
+
+// The zone of a horizontal intensity in nT (>= 0); NaN is Reliable (no comparison holds).
+inline CompassZone compassZone(double horizontal_intensity_nT) {
+    if (horizontal_intensity_nT < kBlackoutBelow_nT) return CompassZone::Unreliable;
+    if (horizontal_intensity_nT < kCautionBelow_nT) return CompassZone::Caution;
+    return CompassZone::Reliable;
+}
+
 // Where and when the model is made for. Outside these its results are extrapolated: callers
 // warn. A model is made for the five years from its epoch, and for heights from 1 km below
 // the WGS 84 ellipsoid to 850 km above it.

@@ -50,12 +50,17 @@ struct Outcome {
     std::string out, err;
 };
 
-// The environment of every run: no display of any kind, messages in plain English.
+// The environment of every run: no display of any kind, messages in plain English. Run once
+// per locale (declimap_add_locale_tests, which names the locale's decimal point), the program
+// keeps the locale it was given, as on a user's desktop; otherwise C.UTF-8.
 QProcessEnvironment headless_environment() {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "LANGUAGE", "LC_ALL"})
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "LANGUAGE"})
         environment.remove(QString::fromLatin1(name));
-    environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+    if (!environment.contains(QStringLiteral("DECLIMAP_TEST_DECIMAL_POINT"))) {
+        environment.remove(QStringLiteral("LC_ALL"));
+        environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+    }
     return environment;
 }
 
