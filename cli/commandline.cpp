@@ -255,11 +255,12 @@ struct GridRequest {
     double bearing = 0;  // in unit, [0, circle)
     grid::North from = grid::North::True;
     grid::AngleUnit unit = grid::AngleUnit::Degrees;
+    int zone = grid::kOwnZone;  // that of --mgrs: its place stays in its reference's zone
 };
 
 // --mgrs names the place: it fills latitude and longitude. False after complaining.
 bool read_mgrs_place(const QCommandLineParser& parser, const GridOptions& options, NumberValue* latitude_deg,
-                     NumberValue* longitude_deg) {
+                     NumberValue* longitude_deg, int* zone) {
     if (!parser.isSet(options.mgrs)) return true;
     if (latitude_deg->given || longitude_deg->given) {
         complain("--mgrs names the place: no --latitude or --longitude with it");
@@ -267,7 +268,7 @@ bool read_mgrs_place(const QCommandLineParser& parser, const GridOptions& option
     }
     const std::string text = trimmed(parser.value(options.mgrs));
     double latitude = 0, longitude = 0;
-    if (!grid::parseMgrs(text, &latitude, &longitude)) {
+    if (!grid::parseMgrs(text, &latitude, &longitude, zone)) {
         complain("--mgrs: " + cli::quoted(text) + " is not an MGRS reference");
         return false;
     }
@@ -309,7 +310,7 @@ bool read_grid_request(const QCommandLineParser& parser, const GridOptions& opti
 int print_grid(const GridRequest& request, MagneticModel model, const cli::OutputFormat& format, double latitude_deg,
                double longitude_deg, double altitude_m, double year) {
     grid::GridPoint point;
-    if (!grid::gridPoint(latitude_deg, longitude_deg, &point)) {
+    if (!grid::gridPointInZone(latitude_deg, longitude_deg, request.zone, &point)) {
         complain("the place has no map grid");
         return cli::kExitDataError;
     }
@@ -525,7 +526,7 @@ int run_command_line(int& argc, char** argv) {
         }
     }
     GridRequest grid_request;
-    if (!read_mgrs_place(parser, grid_options, &latitude_deg, &longitude_deg) ||
+    if (!read_mgrs_place(parser, grid_options, &latitude_deg, &longitude_deg, &grid_request.zone) ||
         !read_grid_request(parser, grid_options, &grid_request)) {
         return cli::kExitUsage;
     }

@@ -15,7 +15,13 @@ constexpr double kMaxLatitude_deg = 90.0;
 
 }  // namespace
 
+static_assert(kOwnZone == GeographicLib::UTMUPS::STANDARD, "GeographicLib's choice of the place's own zone");
+
 bool gridPoint(double latitude_deg, double longitude_deg, GridPoint* point) {
+    return gridPointInZone(latitude_deg, longitude_deg, kOwnZone, point);
+}
+
+bool gridPointInZone(double latitude_deg, double longitude_deg, int zone, GridPoint* point) {
     if (!std::isfinite(latitude_deg) || !std::isfinite(longitude_deg) || std::abs(latitude_deg) > kMaxLatitude_deg)
         return false;
     // GeographicLib reports its own failures by throwing; the checks above leave none it
@@ -23,7 +29,7 @@ bool gridPoint(double latitude_deg, double longitude_deg, GridPoint* point) {
     try {
         GridPoint result;
         GeographicLib::UTMUPS::Forward(latitude_deg, longitude_deg, result.zone, result.north, result.easting_m,
-                                       result.northing_m, result.convergence_deg, result.scale);
+                                       result.northing_m, result.convergence_deg, result.scale, zone);
         GeographicLib::MGRS::Forward(result.zone, result.north, result.easting_m, result.northing_m, latitude_deg,
                                      kMgrsDigits, result.mgrs);
         // The band is the letter after the zone's digits, or the first letter in UPS.
@@ -41,7 +47,7 @@ std::string zoneName(const GridPoint& point) {
     return std::to_string(point.zone) + point.band;
 }
 
-bool parseMgrs(std::string_view reference, double* latitude_deg, double* longitude_deg) {
+bool parseMgrs(std::string_view reference, double* latitude_deg, double* longitude_deg, int* zone_out) {
     std::string packed;
     for (char c : reference) {
         if (c == ' ' || c == '\t')
@@ -65,6 +71,8 @@ bool parseMgrs(std::string_view reference, double* latitude_deg, double* longitu
             return false;
         *latitude_deg = latitude;
         *longitude_deg = longitude;
+        if (zone_out != nullptr)
+            *zone_out = zone;
         return true;
     } catch (const std::exception&) {
         return false;

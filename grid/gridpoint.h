@@ -11,6 +11,8 @@ namespace grid {
 
 // A UTM zone is 1 to 60; UPS, the polar grid, has zone 0.
 inline constexpr int kUpsZone = 0;
+// For gridPointInZone: the zone the place lies in.
+inline constexpr int kOwnZone = -1;
 
 // Digits of an easting and of a northing in an MGRS reference from this call: 5, a square of
 // 1 metre.
@@ -36,6 +38,12 @@ struct GridPoint {
 // is not finite.
 bool gridPoint(double latitude_deg, double longitude_deg, GridPoint* point);
 
+// The same in a zone given rather than the place's own (kUpsZone or 1 to 60; kOwnZone: the
+// place's own, as gridPoint): a place named
+// by an MGRS reference stays in the reference's zone, as its square's centre may lie a hair
+// across the zone's edge. Also false, *point unchanged, where the zone cannot hold the place.
+bool gridPointInZone(double latitude_deg, double longitude_deg, int zone, GridPoint* point);
+
 // The zone as a map names it: "30V" (zone and band), or "UPS N" and "UPS S".
 std::string zoneName(const GridPoint& point);
 
@@ -44,7 +52,8 @@ std::string zoneName(const GridPoint& point);
 // case; 0 to 11 digits each for easting and northing ("31U" alone names its band's middle).
 // Returns false, leaving both outputs unchanged, for anything else or a square that its zone
 // and band do not hold.
-bool parseMgrs(std::string_view reference, double* latitude_deg, double* longitude_deg);
+// zone, where not null, receives the reference's zone (kUpsZone, or 1 to 60).
+bool parseMgrs(std::string_view reference, double* latitude_deg, double* longitude_deg, int* zone = nullptr);
 
 }  // namespace grid
 
