@@ -304,7 +304,7 @@ DeclinaisonForm::DeclinaisonForm(QWidget* parent, const char* name, bool modal, 
     connect(LatitudeLineEdit, &QLineEdit::textChanged, this, [this] { markPlaceOnChart(); });
     connect(LongitudeLineEdit, &QLineEdit::textChanged, this, [this] { markPlaceOnChart(); });
     connect(placeSearch_, &PlaceSearch::placeChosen, this, [this](double latitude_deg, double longitude_deg) {
-        fillPlace(static_cast<float>(latitude_deg), static_cast<float>(longitude_deg));
+        fillPlaceAsGiven(latitude_deg, longitude_deg);
     });
     // Once the gazetteer is there, the details name the place they are near. The fields hold
     // no refused value between computations, so this computation shows no box.
@@ -471,8 +471,11 @@ void DeclinaisonForm::showWords(float declination, float latitude, float longitu
     DetailsLabel->setText(details);
     DeclinaisonLabel->setToolTip(details);
     DeclinaisonLabel->setAccessibleDescription(details);
+    // The grid from the fields' text in double: in float an MGRS square of a metre could move
+    // to its neighbour.
     if (northsPanel_)
-        northsPanel_->showPlace(latitude, longitude, declination, source);
+        northsPanel_->showPlace(decimalValue(LatitudeLineEdit->text()), decimalValue(LongitudeLineEdit->text()),
+                                declination, source);
 }
 
 void DeclinaisonForm::nameNearPlace(DeclinationDetails* words, float latitude, float longitude) {
@@ -575,9 +578,29 @@ void DeclinaisonForm::mousePressEvent(QMouseEvent* e) {
 }
 
 void DeclinaisonForm::fillPlace(float latitude, float longitude) {
-    LatitudeLineEdit->setText(QString::number(static_cast<double>(latitude), 'f', 2));
-    LongitudeLineEdit->setText(QString::number(static_cast<double>(longitude), 'f', 2));
-    // The fields are read again, so the result is that of the two-decimal texts shown.
+    // A pixel of the chart is coarser than two decimals.
+    showPlaceTexts(QString::number(static_cast<double>(latitude), 'f', 2),
+                   QString::number(static_cast<double>(longitude), 'f', 2));
+}
+
+void DeclinaisonForm::fillPlaceAsGiven(double latitude_deg, double longitude_deg) {
+    // A place found or an MGRS square is finer than a pixel: as many decimals as it needs, up
+    // to 6 (a tenth of a metre), at least 2, so the place computed is the place named.
+    constexpr int kMostDecimals = 6;
+    constexpr int kFewestDecimals = 2;
+    const auto text = [](double value) {
+        QString written = QString::fromStdString(numbers::fixed(value, kMostDecimals));
+        while (written.size() - written.indexOf(QLatin1Char('.')) - 1 > kFewestDecimals && written.endsWith(QLatin1Char('0')))
+            written.chop(1);
+        return written;
+    };
+    showPlaceTexts(text(latitude_deg), text(longitude_deg));
+}
+
+void DeclinaisonForm::showPlaceTexts(const QString& latitude, const QString& longitude) {
+    LatitudeLineEdit->setText(latitude);
+    LongitudeLineEdit->setText(longitude);
+    // The fields are read again, so the result is that of the texts shown.
     CalculDeclinaison();
     setForegroundColor(DeclinaisonLabel, resultColor());
     LatitudeLineEdit->setFocus();

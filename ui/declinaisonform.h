@@ -135,6 +135,10 @@ private:
     // ---- Finding a place (placesearch.h) ----
     // Writes a place into the fields and computes, as a pick on the chart does.
     void fillPlace(float latitude, float longitude);
+    // A place from the search or an MGRS reference, written with the decimals it needs (up to
+    // 6) and computed there.
+    void fillPlaceAsGiven(double latitude_deg, double longitude_deg);
+    void showPlaceTexts(const QString& latitude, const QString& longitude);
     // Names on the details the gazetteer's place near the position, once the gazetteer is
     // there, and has the search rank from it.
     void nameNearPlace(DeclinationDetails* words, float latitude, float longitude);

@@ -170,15 +170,16 @@ void TestPlaceSearch::typeANameAndReturn() {
 
     key(Qt::Key_Return);
     QVERIFY(!popup()->isVisible());
-    // GeoNames: Brest, France, at 48.39029 N, 4.48628 W.
-    QCOMPARE(form_->LatitudeLineEdit->text(), QStringLiteral("48.39"));
-    QCOMPARE(form_->LongitudeLineEdit->text(), QStringLiteral("-4.49"));
+    // GeoNames: Brest, France, at 48.39029 N, 4.48628 W: the fields hold it as it is, and the
+    // result is the command line's for --place Brest.
+    QCOMPARE(form_->LatitudeLineEdit->text(), QStringLiteral("48.39029"));
+    QCOMPARE(form_->LongitudeLineEdit->text(), QStringLiteral("-4.48628"));
     QCOMPARE(form_->DeclinaisonLabel->text(), expectedResult());
     QVERIFY2(form_->DetailsLabel->text().contains(QStringLiteral("near Brest, Brittany, France")),
              qPrintable(form_->DetailsLabel->text()));
     // As a pick on the chart: the latitude field takes the keyboard, the marker moves.
     QCOMPARE(QApplication::focusWidget(), form_->LatitudeLineEdit);
-    QCOMPARE(form_->LatitudeLineEdit->selectedText(), QStringLiteral("48.39"));
+    QCOMPARE(form_->LatitudeLineEdit->selectedText(), QStringLiteral("48.39029"));
     QVERIFY(marker()->centre());
     QVERIFY(marker()->centre() != markerBefore);
     QVERIFY(search()->statusLabel()->text().isEmpty());
@@ -193,8 +194,8 @@ void TestPlaceSearch::chooseWithTheArrowKeys() {
     QCOMPARE(popup()->currentIndex().row(), 1);
     key(Qt::Key_Return);
     // Brest, Belarus: 52.09755 N, 23.68775 E.
-    QCOMPARE(form_->LatitudeLineEdit->text(), QStringLiteral("52.10"));
-    QCOMPARE(form_->LongitudeLineEdit->text(), QStringLiteral("23.69"));
+    QCOMPARE(form_->LatitudeLineEdit->text(), QStringLiteral("52.09755"));
+    QCOMPARE(form_->LongitudeLineEdit->text(), QStringLiteral("23.68775"));
     QCOMPARE(form_->DeclinaisonLabel->text(), expectedResult());
     QVERIFY2(form_->DetailsLabel->text().contains(QStringLiteral("near Brest, Brest, Belarus")),
              qPrintable(form_->DetailsLabel->text()));
@@ -203,7 +204,7 @@ void TestPlaceSearch::chooseWithTheArrowKeys() {
     form_->LatitudeLineEdit->setText(QStringLiteral("0"));
     searchField()->setFocus();
     key(Qt::Key_Return);
-    QCOMPARE(form_->LatitudeLineEdit->text(), QStringLiteral("52.10"));
+    QCOMPARE(form_->LatitudeLineEdit->text(), QStringLiteral("52.09755"));
 }
 
 void TestPlaceSearch::escapeLeavesEverythingAsItWas() {
@@ -239,9 +240,11 @@ void TestPlaceSearch::pasteCoordinates_data() {
     QTest::newRow("ascii dms") << QStringLiteral("48d23'24\"N 4d29'24\"W") << "48.39" << "-4.49";
     QTest::newRow("decimal minutes") << QStringLiteral("N 48°23.4′ W 4°29.4′") << "48.39" << "-4.49";
     QTest::newRow("decimal pair") << QStringLiteral("-33.9, 18.4") << "-33.90" << "18.40";
-    // A map's grid reference: the 1 m square's centre is 48.85820 N, 2.29450 E (GeoConvert -p 6).
-    QTest::newRow("MGRS") << QStringLiteral("31UDQ4825111932") << "48.86" << "2.29";
-    QTest::newRow("MGRS, spaced") << QStringLiteral("31U DQ 48251 11932") << "48.86" << "2.29";
+    // A map's grid reference: the 1 m square's centre is 48.8581984 N, 2.2944960 E (GeoConvert
+    // -g -p 2), held to 6 decimals, a tenth of a metre.
+    QTest::newRow("MGRS") << QStringLiteral("31UDQ4825111932") << "48.858198" << "2.294496";
+    QTest::newRow("MGRS, spaced") << QStringLiteral("31U DQ 48251 11932") << "48.858198" << "2.294496";
+    QTest::newRow("spaced degrees and minutes") << QStringLiteral("48 23.4 N 004 29.4 W") << "48.39" << "-4.49";
 }
 
 void TestPlaceSearch::pasteCoordinates() {
@@ -256,6 +259,12 @@ void TestPlaceSearch::pasteCoordinates() {
     QCOMPARE(form_->LongitudeLineEdit->text(), longitude);
     QCOMPARE(form_->DeclinaisonLabel->text(), expectedResult());
     QVERIFY(!popup()->isVisible());
+    // An MGRS reference comes back as it went in: the grid is that of the fields in double.
+    if (text.startsWith(QStringLiteral("31U"))) {
+        const auto* grid = form_->findChild<QLabel*>(QStringLiteral("GridLabel"));
+        QVERIFY(grid != nullptr);
+        QVERIFY2(grid->text().contains(QStringLiteral("MGRS 31U DQ 48251 11932")), qPrintable(grid->text()));
+    }
 }
 
 void TestPlaceSearch::refusedAndNoMatchSaidInPlace_data() {
