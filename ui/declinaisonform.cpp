@@ -467,6 +467,15 @@ void DeclinaisonForm::showWords(float declination, float latitude, float longitu
         DeclinationDetails said = words();
         nameNearPlace(&said, latitude, longitude);
         details = DeclinationText::details(said);
+        // An empty place field counts as 0, as designed (a refused value empties its field):
+        // the details say so, or they would name a place nobody typed.
+        QStringList empty;
+        if (LatitudeLineEdit->text().trimmed().isEmpty())
+            empty << tr("latitude empty: computed for 0\u00b0");
+        if (LongitudeLineEdit->text().trimmed().isEmpty())
+            empty << tr("longitude empty: computed for 0\u00b0");
+        if (!empty.isEmpty())
+            details = empty.join(QStringLiteral("; ")) % QLatin1Char('\n') % details;
     }
     DetailsLabel->setText(details);
     DeclinaisonLabel->setToolTip(details);

@@ -34,6 +34,7 @@
 #include "chart/declinationchart.h"
 #include "ui/declinationtext.h"
 #include "model/geomag.h"
+#include "numbers/numbers.h"
 #include "ui/livechart.h"
 #include "ui/northspanel.h"
 #include "tests/reference/reference_field.h"
@@ -122,6 +123,7 @@ private slots:
     void decimalComma_data();
     void decimalComma();
     void desktopLocale();
+    void emptyFieldIsSaid();
 
 private:
     [[nodiscard]] bool createForm();
@@ -203,7 +205,14 @@ QString TestDetails::expectedDetails() const {
         return DeclinationText::belowLowestAltitude();
     if (!std::isfinite(declination))
         return QString();
-    return DeclinationText::details(detailsOfLoadedModel(declination, latitude, longitude, year, altitude));
+    const QString details = DeclinationText::details(detailsOfLoadedModel(declination, latitude, longitude, year, altitude));
+    // An empty place field is said first.
+    QStringList empty;
+    if (form_->LatitudeLineEdit->text().isEmpty())
+        empty << QStringLiteral("latitude empty: computed for 0\u00b0");
+    if (form_->LongitudeLineEdit->text().isEmpty())
+        empty << QStringLiteral("longitude empty: computed for 0\u00b0");
+    return empty.isEmpty() ? details : empty.join(QStringLiteral("; ")) + QLatin1Char('\n') + details;
 }
 
 // ---- The texts ----
@@ -1126,6 +1135,26 @@ void TestDetails::desktopLocale() {
     form_->AltitudeLineEdit->selectAll();
     form_->AltitudeLineEdit->paste();
     QCOMPARE(form_->AltitudeLineEdit->text(), QStringLiteral("4,5"));
+}
+
+// An empty place field is computed as 0, as designed, and the details say so first.
+void TestDetails::emptyFieldIsSaid() {
+    QVERIFY(createForm());
+    QVERIFY(!form_->DetailsLabel->text().contains(QStringLiteral("empty")));
+    form_->LatitudeLineEdit->setFocus();
+    form_->LatitudeLineEdit->selectAll();
+    QTest::keyClick(form_->LatitudeLineEdit, Qt::Key_Backspace);
+    QTRY_VERIFY_WITH_TIMEOUT(form_->LatitudeLineEdit->text().isEmpty(), 1000);
+    form_->CalculDeclinaison();
+    QCOMPARE(form_->DetailsLabel->text().section(QLatin1Char('\n'), 0, 0), QStringLiteral("latitude empty: computed for 0\u00b0"));
+    QCOMPARE(form_->DeclinaisonLabel->text(),
+             QString::fromStdString(numbers::fixed(double(calcul_decliner(0.0f, kDefaultLongitude, 2004.0f, 0.0f)), 2)));
+    typeInto(form_->LatitudeLineEdit, QStringLiteral("47.5"));
+    form_->LongitudeLineEdit->clear();
+    form_->CalculDeclinaison();
+    QCOMPARE(form_->DetailsLabel->text().section(QLatin1Char('\n'), 0, 0), QStringLiteral("longitude empty: computed for 0\u00b0"));
+    typeInto(form_->LongitudeLineEdit, QStringLiteral("-5.53"));
+    QVERIFY(!form_->DetailsLabel->text().contains(QStringLiteral("empty")));
 }
 
 QTEST_MAIN(TestDetails)
