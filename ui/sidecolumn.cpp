@@ -49,8 +49,12 @@ void SideColumn::addRow(QWidget* row) {
 }
 
 bool SideColumn::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == widget() && event->type() == QEvent::LayoutRequest)
+    if (watched == widget() && event->type() == QEvent::LayoutRequest) {
         updateGeometry();
+        // Where the column scrolls its own size stays, and the scroll area would leave the rows
+        // at their old height; setting the property again has it fit them to their new one.
+        setWidgetResizable(true);
+    }
     return QScrollArea::eventFilter(watched, event);
 }
 
