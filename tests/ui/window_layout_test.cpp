@@ -365,6 +365,11 @@ void TestWindowLayout::windowFollowsTheColumn() {
     QCOMPARE(form_->minimumSize(), form_->size());
     const QWidget* rows = column->widget();
     const int available = form_->screen()->availableGeometry().height() - 40;
+    // The rows and the window settle in posted events, a round or two after the texts change.
+    QTRY_VERIFY_WITH_TIMEOUT(rows->height() <= column->viewport()->height() || column->height() >= available,
+                             kEventBound_ms);
+    QTRY_COMPARE_WITH_TIMEOUT(column->verticalScrollBar()->isVisible(), rows->height() > column->viewport()->height(),
+                              kEventBound_ms);
     if (rows->height() > column->viewport()->height()) {
         // Scrolling only where the window would not fit the screen.
         QVERIFY2(column->height() >= available, qPrintable(QStringLiteral("%1 < %2").arg(column->height()).arg(available)));
