@@ -256,6 +256,7 @@ TEST_F(Program, APlaceGivesTheDialogsDeclination) {
     const struct {
         QStringList arguments;
         std::string out;
+        std::string err = "";  // the compass caution, near the dip poles
     } cases[] = {
         {{"--latitude", "-33.9", "--longitude", "18.4", "--year", "2004"}, declination(-33.9, 18.4, 2004)},
         {{"--latitude=-33.9", "--longitude=18.4", "--year=2004"}, declination(-33.9, 18.4, 2004)},
@@ -270,9 +271,9 @@ TEST_F(Program, APlaceGivesTheDialogsDeclination) {
         {{"--latitude", "47.92", "--longitude", "-5.53", "--year", "2004", "--precision", "12"},
          declination(47.92, -5.53, 2004, 0, 12)},
         {{"--latitude", "90", "--longitude", "180", "--year", "2000", "--altitude", "850000"},
-         declination(90, 180, 2000, 850000)},
+         declination(90, 180, 2000, 850000), "declimap: warning: compass unreliable here: horizontal field only 1267 nT\n"},
         {{"--latitude", "90", "--longitude", "180", "--year", "2000", "--altitude", "-1000"},
-         declination(90, 180, 2000, -1000)},
+         declination(90, 180, 2000, -1000), "declimap: caution: weak horizontal field (2027 nT): a compass is less reliable here\n"},
         {{"--latitude", "-90", "--longitude", "-180", "--year", "2005"}, declination(-90, -180, 2005)},
         // Blanks around a value do not count (a quoted shell variable may carry them).
         {{"--latitude", " -33.9 ", "--longitude", "18.4\t", "--year", "2004"}, declination(-33.9, 18.4, 2004)},
@@ -285,7 +286,7 @@ TEST_F(Program, APlaceGivesTheDialogsDeclination) {
         const Outcome result = run_here(c.arguments);
         EXPECT_EQ(result.status, 0) << result.err;
         EXPECT_EQ(result.out, c.out + "\n");
-        EXPECT_EQ(result.err, "");
+        EXPECT_EQ(result.err, c.err);
     }
     // The reference itself must be a number at the usual places, or the comparisons above
     // would prove little.
