@@ -48,16 +48,17 @@ QString& gazetteerFileOverride() {
     return path;
 }
 
-// Where the program looks for the gazetteer: the tests' file, or beside the program.
-QString gazetteerFile() {
-    if (!gazetteerFileOverride().isEmpty()) return gazetteerFileOverride();
-    const std::string programDir = QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString();
-    const std::vector<std::string> candidates = places::gazetteerCandidates(programDir);
-    for (const std::string& candidate : candidates) {
-        const QString path = QFile::decodeName(candidate.c_str());
-        if (QFileInfo::exists(path)) return path;
+// The gazetteer: the tests' table, or the index (or table) beside the program. A notice (the
+// index could not be used, the table answers) goes to standard error; the search works.
+places::OpenedGazetteer openGazetteer(const QString& overridePath, const QString& programDir) {
+    if (!overridePath.isEmpty()) {
+        places::OpenedGazetteer opened;
+        opened.gazetteer = places::Gazetteer::load(QFile::encodeName(overridePath).toStdString(), &opened.error);
+        return opened;
     }
-    return QFile::decodeName(candidates.front().c_str());
+    places::OpenedGazetteer opened = places::openGazetteer(places::gazetteerFolder(QFile::encodeName(programDir).toStdString()));
+    if (!opened.notice.empty()) qWarning("declimap: gazetteer: %s", opened.notice.c_str());
+    return opened;
 }
 
 QString fromUtf8(const std::string& text) { return QString::fromStdString(text); }
@@ -121,14 +122,14 @@ void PlaceSearch::startLoading() {
     if (loadStarted_)
         return;
     loadStarted_ = true;
-    const QString path = gazetteerFile();
+    const QString overridePath = gazetteerFileOverride();
+    const QString programDir = QCoreApplication::applicationDirPath();
     auto* watcher = new QFutureWatcher<Loaded>(this);
     connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher] { loaded(watcher); });
-    watcher->setFuture(QtConcurrent::run([path]() -> Loaded {
-        std::string error;
-        std::optional<places::Gazetteer> g = places::Gazetteer::load(QFile::encodeName(path).toStdString(), &error);
-        if (!g) return {nullptr, QString::fromStdString(error)};
-        return {std::make_shared<const places::Gazetteer>(std::move(*g)), QString()};
+    watcher->setFuture(QtConcurrent::run([overridePath, programDir]() -> Loaded {
+        places::OpenedGazetteer opened = openGazetteer(overridePath, programDir);
+        if (!opened.gazetteer) return {nullptr, QString::fromStdString(opened.error.message())};
+        return {std::make_shared<const places::Gazetteer>(std::move(*opened.gazetteer)), QString()};
     }));
 }
 
@@ -177,7 +178,7 @@ void PlaceSearch::loaded(QFutureWatcher<Loaded>* watcher) {
     loadError_ = result.error;
     watcher->deleteLater();
     loadDone_ = true;
-    if (!gazetteer_) showStatus(tr("Place names unavailable (%1); coordinates still work.").arg(loadError_), true);
+    if (!gazetteer_) showStatus(unavailable(), true);
     // What was typed while loading gets its completions now.
     else if (!field_->text().isEmpty() && field_->hasFocus())
         textEdited(field_->text());
@@ -188,11 +189,19 @@ void PlaceSearch::setSearchFrom(double latitude_deg, double longitude_deg) {
     searchFrom_ = places::Position{latitude_deg, longitude_deg};
 }
 
-QString PlaceSearch::title(const places::Place& place) const {
-    if (place.region.empty())
-        return tr("%1, %2", "place, country").arg(fromUtf8(place.name), fromUtf8(place.country));
-    return tr("%1, %2, %3", "place, region, country")
-        .arg(fromUtf8(place.name), fromUtf8(place.region), fromUtf8(place.country));
+QString PlaceSearch::title(const places::Place& place, const std::string& alternate) const {
+    const QString whole =
+        place.region.empty()
+            ? tr("%1, %2", "place, country").arg(fromUtf8(place.name), fromUtf8(place.country))
+            : tr("%1, %2, %3", "place, region, country")
+                  .arg(fromUtf8(place.name), fromUtf8(place.region), fromUtf8(place.country));
+    if (alternate.empty())
+        return whole;
+    return tr("%1 \u2014 %2", "the name typed (another name of the place) — the place").arg(fromUtf8(alternate), whole);
+}
+
+QString PlaceSearch::unavailable() const {
+    return tr("place names unavailable: %1").arg(loadError_);
 }
 
 QString PlaceSearch::nearPlace(double latitude_deg, double longitude_deg) const {
@@ -267,7 +276,11 @@ void PlaceSearch::textEdited(const QString& text) {
         showStatus(tr("Loading place names…"), false);
         return;
     }
-    if (!gazetteer_) return;
+    if (!gazetteer_) {
+        hideCompletions();
+        showStatus(unavailable(), true);
+        return;
+    }
     if (matches.empty()) {
         hideCompletions();
         showStatus(tr("No place named “%1”.").arg(text.trimmed()), true);
@@ -275,7 +288,7 @@ void PlaceSearch::textEdited(const QString& text) {
     }
     completer();
     for (const places::Match& match : matches) {
-        auto* item = new QStandardItem(title(gazetteer_->place(match.index)));
+        auto* item = new QStandardItem(title(gazetteer_->place(match.index), match.alternate));
         item->setData(static_cast<qulonglong>(match.index), kPlaceIndexRole);
         item->setEditable(false);
         completions_->appendRow(item);
@@ -326,6 +339,8 @@ void PlaceSearch::returnPressed() {
             showStatus(reason(coordinates.error), true);
         } else if (!loadDone_) {
             showStatus(tr("Loading place names…"), false);
+        } else {
+            showStatus(unavailable(), true);
         }
         return;
     }
@@ -333,6 +348,11 @@ void PlaceSearch::returnPressed() {
     switch (found.kind) {
     case places::FoundPlace::Kind::Place:
         choosePlace(found.index);
+        // Return took the best completion: when its name only starts with or contains the
+        // text, the user is told which place that was.
+        if (found.match != places::MatchKind::Exact)
+            showStatus(tr("Taken: %1 \u2014 not an exact name").arg(title(gazetteer_->place(found.index), found.alternate)),
+                       false);
         break;
     case places::FoundPlace::Kind::Coordinates: {
         const QString near = nearPlace(found.position.latitude_deg, found.position.longitude_deg);
