@@ -30,8 +30,11 @@ constexpr QRect kCaptionRect(0, 0, 250, 18);
 constexpr QRect kFieldRect(0, 20, 250, 24);
 constexpr QRect kStatusRect(0, 48, 250, 40);
 
-// The item data role that holds a completion's place index.
+// The item data roles that hold a completion's place index, how its name matched (a
+// places::MatchKind) and the alternate name that did.
 constexpr int kPlaceIndexRole = Qt::UserRole + 1;
+constexpr int kMatchKindRole = Qt::UserRole + 2;
+constexpr int kAlternateRole = Qt::UserRole + 3;
 
 const QColor kProblemColor(QStringLiteral("#aa0000"));
 // The same warning red, light enough to read on a dark desktop (7:1 on its window colours).
@@ -53,7 +56,9 @@ QString& gazetteerFileOverride() {
 places::OpenedGazetteer openGazetteer(const QString& overridePath, const QString& programDir) {
     if (!overridePath.isEmpty()) {
         places::OpenedGazetteer opened;
-        opened.gazetteer = places::Gazetteer::load(QFile::encodeName(overridePath).toStdString(), &opened.error);
+        const std::string path = QFile::encodeName(overridePath).toStdString();
+        opened.gazetteer = overridePath.endsWith(QLatin1String(".index")) ? places::Gazetteer::openIndex(path, &opened.error)
+                                                                          : places::Gazetteer::load(path, &opened.error);
         return opened;
     }
     places::OpenedGazetteer opened = places::openGazetteer(places::gazetteerFolder(QFile::encodeName(programDir).toStdString()));
@@ -290,6 +295,8 @@ void PlaceSearch::textEdited(const QString& text) {
     for (const places::Match& match : matches) {
         auto* item = new QStandardItem(title(gazetteer_->place(match.index), match.alternate));
         item->setData(static_cast<qulonglong>(match.index), kPlaceIndexRole);
+        item->setData(static_cast<int>(match.kind), kMatchKindRole);
+        item->setData(fromUtf8(match.alternate), kAlternateRole);
         item->setEditable(false);
         completions_->appendRow(item);
     }
@@ -309,7 +316,9 @@ void PlaceSearch::completionActivated(const QModelIndex& index) {
     // The completer hands the Return that took the completion on to the field itself, past the
     // event filters; a completion clicked has no such Return, and the next key press clears this.
     completionTaken_ = true;
-    choosePlace(static_cast<std::size_t>(place.toULongLong()));
+    choosePlace(static_cast<std::size_t>(place.toULongLong()),
+                static_cast<places::MatchKind>(index.data(kMatchKindRole).toInt()),
+                index.data(kAlternateRole).toString().toStdString());
 }
 
 void PlaceSearch::returnPressed() {
@@ -347,12 +356,7 @@ void PlaceSearch::returnPressed() {
     const places::FoundPlace found = places::findPlace(*gazetteer_, text, decimalComma, searchFrom_);
     switch (found.kind) {
     case places::FoundPlace::Kind::Place:
-        choosePlace(found.index);
-        // Return took the best completion: when its name only starts with or contains the
-        // text, the user is told which place that was.
-        if (found.match != places::MatchKind::Exact)
-            showStatus(tr("Taken: %1 \u2014 not an exact name").arg(title(gazetteer_->place(found.index), found.alternate)),
-                       false);
+        choosePlace(found.index, found.match, found.alternate);
         break;
     case places::FoundPlace::Kind::Coordinates: {
         const QString near = nearPlace(found.position.latitude_deg, found.position.longitude_deg);
@@ -369,12 +373,16 @@ void PlaceSearch::returnPressed() {
     }
 }
 
-void PlaceSearch::choosePlace(std::size_t index) {
+void PlaceSearch::choosePlace(std::size_t index, places::MatchKind match, const std::string& alternate) {
     const places::Place place = gazetteer_->place(index);
     // The field keeps the place whole, so that Return again finds this one and no namesake.
     field_->setText(title(place));
     hideCompletions();
-    showStatus(QString(), false);
+    // A place whose name only starts with or contains the text: the user is told which it was.
+    if (match == places::MatchKind::Exact)
+        showStatus(QString(), false);
+    else
+        showStatus(tr("Taken: %1 \u2014 not an exact name").arg(title(place, alternate)), false);
     emit placeChosen(place.position.latitude_deg, place.position.longitude_deg);
 }
 
