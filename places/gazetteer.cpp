@@ -113,6 +113,17 @@ bool startsWith(std::string_view text, std::string_view prefix) { return text.su
 
 std::string errnoText() { return std::strerror(errno); }
 
+// A text of the index as it may be shown: the table's own checks keep control characters out of
+// every name, and an index that passed its checksum yet holds one (made by hand) has each
+// replaced by '?' rather than reach a terminal.
+std::string shown(std::string_view text) {
+    std::string out(text);
+    for (char& c : out) {
+        if (static_cast<unsigned char>(c) < 0x20 || c == '\x7f') c = '?';
+    }
+    return out;
+}
+
 // What is wrong with an index's first bytes (magic and version), "" when nothing is.
 std::string headerFault(const unsigned char* header, std::size_t size) {
     if (size < kIndexHeader_bytes || std::memcmp(header, kIndexMagic, sizeof kIndexMagic) != 0)
@@ -204,6 +215,7 @@ std::optional<Gazetteer> Gazetteer::openIndex(const std::string& path, Gazetteer
     };
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return fail(errnoText());
+    ::posix_fadvise(fd, 0, 0, POSIX_FADV_RANDOM);
     struct stat status {};
     if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) || status.st_size < 0) {
         ::close(fd);
@@ -253,6 +265,8 @@ std::optional<Gazetteer> Gazetteer::openIndex(const std::string& path, Gazetteer
     void* mapping = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
     ::close(fd);
     if (mapping == MAP_FAILED) return fail(errnoText());
+    // A search reads a few dozen scattered pages: no read-ahead around them.
+    ::madvise(mapping, size, MADV_RANDOM);
     auto bytes = std::make_shared<Bytes>();
     bytes->mapping = mapping;
     bytes->size = size;
@@ -300,23 +314,12 @@ std::optional<Gazetteer> Gazetteer::fromBytes(std::shared_ptr<const Bytes> bytes
         return fail("the index's blocks of alternate names are damaged");
     g.blocks_ = reinterpret_cast<const unsigned char*>(blocks.data());
     g.blockCount_ = blocks.size() / 4;
-    for (std::size_t b = 0; b < g.blockCount_; ++b) {
-        const std::uint32_t offset = u32At(g.blocks_ + 4 * b);
-        if ((b == 0 && offset != 0) || offset >= g.alternates_.size() || (b > 0 && offset <= u32At(g.blocks_ + 4 * (b - 1))))
-            return fail("the index's blocks of alternate names are out of order");
-    }
-    // The cells: their starts rise to the count of places (a quarter of a megabyte, read here).
+    // What lies inside the sections is checked where it is read, not here: a search reads a few
+    // dozen pages of the mapping, and checking every offset now would read them all.
     if (sections[kCellsSection].size() != (kIndexCells + 1 + count) * 4)
         return fail("the index's cells do not match the places");
     g.cellStarts_ = reinterpret_cast<const unsigned char*>(sections[kCellsSection].data());
     g.cellPlaces_ = g.cellStarts_ + (kIndexCells + 1) * 4;
-    std::uint32_t previous = 0;
-    for (std::size_t c = 0; c <= kIndexCells; ++c) {
-        const std::uint32_t start = u32At(g.cellStarts_ + 4 * c);
-        if (start < previous || start > count || (c == 0 && start != 0) || (c == kIndexCells && start != count))
-            return fail("the index's cells are out of order");
-        previous = start;
-    }
     for (auto [s, table] : {std::pair{kRegionsSection, &g.regions_}, std::pair{kCountriesSection, &g.countries_}}) {
         const std::string_view raw = sections[s];
         if (raw.size() < 4) return fail("the index's string table is cut short");
@@ -327,13 +330,6 @@ std::optional<Gazetteer> Gazetteer::fromBytes(std::shared_ptr<const Bytes> bytes
         table->count = n;
         table->offsets = p + 4;
         table->text = raw.substr(4 + (2 * std::size_t{n} + 1) * 4);
-        std::uint32_t last = 0;
-        for (std::size_t i = 0; i <= 2 * std::size_t{n}; ++i) {
-            const std::uint32_t offset = u32At(table->offsets + 4 * i);
-            if (offset < last || offset > table->text.size() || (i == 0 && offset != 0))
-                return fail("the index's string table is out of order");
-            last = offset;
-        }
     }
     g.bytes_ = std::move(bytes);
     return g;
@@ -343,6 +339,7 @@ std::string_view Gazetteer::StringTable::entry(std::size_t i) const {
     if (i >= 2 * std::size_t{count}) return {};
     const std::uint32_t begin = u32At(offsets + 4 * i);
     const std::uint32_t end = u32At(offsets + 4 * (i + 1));
+    if (begin > end || end > text.size()) return {};
     return text.substr(begin, end - begin);
 }
 
@@ -360,9 +357,9 @@ std::string Gazetteer::nameOfLine(std::uint32_t offset) const {
     if (offset >= names_.size()) return {};
     const IndexLine line = lineAt(names_, offset);
     if (!line.valid) return {};
-    if (line.rest.empty()) return std::string(line.text);
-    if (line.rest.size() == 1 && line.rest[0] == kTitleCase) return titleCase(std::string(line.text));
-    return std::string(line.rest);
+    if (line.rest.empty()) return shown(line.text);
+    if (line.rest.size() == 1 && line.rest[0] == kTitleCase) return titleCase(shown(line.text));
+    return shown(line.rest);
 }
 
 Place Gazetteer::place(std::size_t index) const {
@@ -370,8 +367,8 @@ Place Gazetteer::place(std::size_t index) const {
     const unsigned char* r = record(index);
     if (!r) return p;
     p.name = nameOfLine(u32At(r + 12));
-    p.region = std::string(regions_.entry(2 * std::size_t{u16At(r + 16)}));
-    p.country = std::string(countries_.entry(2 * std::size_t{u16At(r + 18)}));
+    p.region = shown(regions_.entry(2 * std::size_t{u16At(r + 16)}));
+    p.country = shown(countries_.entry(2 * std::size_t{u16At(r + 18)}));
     p.position = position(index);
     p.population = u32At(r + 8);
     return p;
@@ -443,7 +440,7 @@ public:
             m.index = static_cast<std::size_t>(hit.rank & kPlaceMask);
             m.kind = static_cast<MatchKind>(hit.rank >> 40);
             // An alternate that is the place's name as written (its umlauts spelled out) is none.
-            if (!hit.alternate.empty() && hit.alternate != g_.name(m.index)) m.alternate = hit.alternate;
+            if (!hit.alternate.empty() && hit.alternate != g_.name(m.index)) m.alternate = shown(hit.alternate);
             out.push_back(std::move(m));
         }
         return out;
@@ -603,7 +600,7 @@ std::optional<NearestPlace> Gazetteer::nearest(const Position& position, double 
         for (int k = 0; k < columns; ++k) {
             const int column = (firstColumn + k) % kIndexCellColumns;
             const std::size_t cell = static_cast<std::size_t>(row) * kIndexCellColumns + static_cast<std::size_t>(column);
-            const std::uint32_t end = u32At(cellStarts_ + 4 * (cell + 1));
+            const std::uint32_t end = std::min<std::uint32_t>(u32At(cellStarts_ + 4 * (cell + 1)), count_);
             for (std::uint32_t i = u32At(cellStarts_ + 4 * cell); i < end; ++i) {
                 const std::uint32_t index = u32At(cellPlaces_ + 4 * std::size_t{i});
                 if (index >= count_) continue;
