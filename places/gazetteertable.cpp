@@ -12,6 +12,7 @@
 #include <cstring>
 #include <limits>
 
+#include "numbers/numbers.h"
 #include "places/fold.h"
 
 namespace places {
@@ -44,9 +45,7 @@ const char* textFault(std::string_view text) {
 // A decimal number of degrees within limit_deg, to whole 1e-5 degree.
 bool parseDegrees(std::string_view text, double limit_deg, std::int32_t* units) {
     double value = 0.0;
-    const char* end = text.data() + text.size();
-    const auto [ptr, ec] = std::from_chars(text.data(), end, value);
-    if (ec != std::errc() || ptr != end || !(std::abs(value) <= limit_deg)) return false;
+    if (!numbers::parse(text, &value) || !(std::abs(value) <= limit_deg)) return false;
     *units = static_cast<std::int32_t>(std::lround(value * kUnitsPerDegree));
     return true;
 }
