@@ -220,6 +220,8 @@ void PlaceSearch::showStatus(const QString& text, bool isProblem) {
     palette.setColor(QPalette::WindowText, problemOrPlainColor(isProblem));
     status_->setPalette(palette);
     status_->setText(text);
+    // The whole text where a large font cuts it at the line's two lines ("Taken: ..." at 13 pt).
+    status_->setToolTip(text);
 }
 
 QString PlaceSearch::reason(places::CoordinateError error) const {

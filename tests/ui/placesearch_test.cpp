@@ -364,8 +364,11 @@ void TestPlaceSearch::namesInOtherLanguagesAndAPartialMatchSaid() {
     key(Qt::Key_Return);
     QVERIFY(!popup()->isVisible());
     QCOMPARE(form_->LatitudeLineEdit->text(), QStringLiteral("47.52"));
-    QCOMPARE(search()->statusLabel()->text(),
-             QStringLiteral("Taken: Münchenstein, Basel-Landschaft, Switzerland — not an exact name"));
+    QLabel* status = search()->statusLabel();
+    QCOMPARE(status->text(), QStringLiteral("Taken: Münchenstein, Basel-Landschaft, Switzerland — not an exact name"));
+    // On the status's two lines at this scale factor.
+    QVERIFY2(status->heightForWidth(status->contentsRect().width()) <= status->contentsRect().height(),
+             qPrintable(status->text()));
     QVERIFY(boxes_->take().isEmpty());
 }
 
