@@ -477,10 +477,13 @@ TEST(GazetteerIndex, TheBuildsIndexIsTheShippedTables) {
 
 class ShippedGazetteer : public ::testing::Test {
 protected:
+    // The index the build made from data/places, as the program reads it (that it holds the
+    // table's places is TheBuildsIndexIsTheShippedTables'): opened in milliseconds, where
+    // indexing the table takes seconds in every test process.
     static void SetUpTestSuite() {
-        std::string error;
-        gazetteer_ = Gazetteer::load(DECLIMAP_SOURCE_DIR "/data/places/gazetteer.tsv.gz", &error);
-        ASSERT_TRUE(gazetteer_) << error;
+        places::GazetteerError error;
+        gazetteer_ = Gazetteer::openIndex(DECLIMAP_BUILD_PLACES_DIR "/gazetteer.index", &error);
+        ASSERT_TRUE(gazetteer_) << error.message();
     }
     static const Gazetteer& g() { return *gazetteer_; }
     static std::optional<Gazetteer> gazetteer_;
