@@ -367,8 +367,8 @@ void TestPlaceSearch::namesInOtherLanguagesAndAPartialMatchSaid() {
     QCOMPARE(search()->completer()->completionModel()->index(0, 0).data().toString(),
              QStringLiteral("Wien — Vienna, Vienna, Austria"));
     key(Qt::Key_Return);
-    QCOMPARE(form_->LatitudeLineEdit->text(), QStringLiteral("48.21"));
-    QCOMPARE(form_->LongitudeLineEdit->text(), QStringLiteral("16.37"));
+    QCOMPARE(form_->LatitudeLineEdit->text(), QStringLiteral("48.20849"));
+    QCOMPARE(form_->LongitudeLineEdit->text(), QStringLiteral("16.37208"));
     QVERIFY(search()->statusLabel()->text().isEmpty());
 
     // Only the start of a name: Return takes the best completion and says which place it took.
@@ -412,7 +412,7 @@ void TestPlaceSearch::withoutPlaceNamesCoordinatesStillWork() {
     searchField()->clear();
     typeSearch(QStringLiteral("31UDQ4825111932"));
     QTest::keyClick(searchField(), Qt::Key_Return);
-    QCOMPARE(form_->LatitudeLineEdit->text(), QStringLiteral("48.86"));  // 48.85820 N: the square's centre
+    QCOMPARE(form_->LatitudeLineEdit->text(), QStringLiteral("48.858198"));  // the square's centre, to a tenth of a metre
     QVERIFY(boxes_->take().isEmpty());
 }
 
