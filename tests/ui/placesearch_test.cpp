@@ -377,7 +377,7 @@ void TestPlaceSearch::namesInOtherLanguagesAndAPartialMatchSaid() {
     QTRY_VERIFY(popup()->isVisible());
     key(Qt::Key_Return);
     QVERIFY(!popup()->isVisible());
-    QCOMPARE(form_->LatitudeLineEdit->text(), QStringLiteral("47.52"));
+    QCOMPARE(form_->LatitudeLineEdit->text(), QStringLiteral("47.51848"));
     QLabel* status = search()->statusLabel();
     QCOMPARE(status->text(), QStringLiteral("Taken: Münchenstein, Basel-Landschaft, Switzerland — not an exact name"));
     // On the status's two lines at this scale factor.
