@@ -27,11 +27,13 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "ui/chartviewswitch.h"
 #include "ui/datepanel.h"
 #include "ui/decimalinput.h"
 #include "ui/declinationtext.h"
 #include "model/geomag.h"
 #include "images/imagesourcefactory.h"
+#include "ui/edgemarker.h"
 #include "ui/livechart.h"
 #include "ui/loadfailure.h"
 #include "model/modellibrary.h"
@@ -100,6 +102,8 @@ constexpr QSize kMinimumSize(845, 440);
 const QRect kNorthsPanelRect(590, 155, 250, 293);
 // The place search at the top of the side column.
 constexpr QRect kPlaceSearchRect(590, 0, 250, 90);
+// The chart's view, under the search.
+constexpr QRect kChartViewSwitchRect(590, 92, 250, 24);
 
 // Qt 6 widgets have no colour setters: a widget's text is drawn in its palette's foreground
 // role (Text for a line edit, WindowText for a label), its fill in its background role.
@@ -287,6 +291,9 @@ DeclinaisonForm::DeclinaisonForm(QWidget* parent, const char* name, bool modal, 
     placeSearch_ = new PlaceSearch(this);
     placeSearch_->setGeometry(kPlaceSearchRect);
     openLibraryHere();
+    // Which view the chart shows: the world, or a polar cap.
+    chartViewSwitch_ = new ChartViewSwitch(this);
+    chartViewSwitch_->setGeometry(kChartViewSwitchRect);
 
     languageChange();
     shrinkFontToFitItems(YearComboBox);
@@ -326,6 +333,7 @@ DeclinaisonForm::DeclinaisonForm(QWidget* parent, const char* name, bool modal, 
     }
     northsPanel_->placeInTabOrder(AltitudeLineEdit, QuitPushButton);
     setTabOrder(QuitPushButton, placeSearch_->field());
+    connectChartViews();
 
     init();
 }
@@ -351,6 +359,8 @@ void DeclinaisonForm::languageChange() {
         DatePanel->languageChange();
     if (placeSearch_)
         placeSearch_->languageChange();
+    if (chartViewSwitch_)
+        chartViewSwitch_->languageChange();
     // The list may have moved to another year.
     if (liveChart_)
         drawLiveChart();
@@ -366,7 +376,8 @@ void DeclinaisonForm::setAccessibleTexts() {
     AltitudeLineEdit->setAccessibleDescription(tr("metres"));
     // The result's description is its details (showDetails): the side of the declination.
     DeclinaisonLabel->setAccessibleName(tr("Variation"));
-    MondePixMapLabel->setAccessibleName(tr("World chart of magnetic declination; click to pick a place"));
+    MondePixMapLabel->setAccessibleName(
+        ChartViewSwitch::chartName(liveChart_ ? liveChart_->view() : chart::ChartView::Mercator));
 }
 
 // Each default text already computes through the text-changed connections.
@@ -570,6 +581,10 @@ void DeclinaisonForm::mousePressEvent(QMouseEvent* e) {
     }
     coord.AssignAltitude(altitude);
 
+    if (liveChart_->view() != chart::ChartView::Mercator) {
+        pickOnPolarView(QPointF(x, y));
+        return;
+    }
     if (x < 0 || x >= kChartWidth || y < 0 || y >= kChartHeight)
         return;
 
@@ -588,6 +603,24 @@ void DeclinaisonForm::fillPlace(float latitude, float longitude) {
 }
 
 // ---- The live chart ----
+
+void DeclinaisonForm::connectChartViews() {
+    connect(chartViewSwitch_, &ChartViewSwitch::viewChanged, this, [this](chart::ChartView view) {
+        liveChart_->setView(view);
+        MondePixMapLabel->setAccessibleName(ChartViewSwitch::chartName(view));
+    });
+    connect(liveChart_, &LiveChart::polarViewWanted, chartViewSwitch_, &ChartViewSwitch::setView);
+    // The edge marker, while it shows, comes right after the place's fields; the view's list
+    // after the search, at the end of the cycle (Alt+V reaches it directly).
+    setTabOrder(LongitudeLineEdit, liveChart_->edgeMarker());
+    setTabOrder(placeSearch_->field(), chartViewSwitch_->list());
+}
+
+void DeclinaisonForm::pickOnPolarView(QPointF position) {
+    // Off the view's disc nothing is picked, as off the world chart's rectangle.
+    if (const std::optional<QPointF> place = liveChart_->placeAt(position))
+        fillPlace(static_cast<float>(place->x()), static_cast<float>(place->y()));
+}
 
 void DeclinaisonForm::drawLiveChart() {
     if (!library_) {
