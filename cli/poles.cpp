@@ -1,8 +1,8 @@
 #include "cli/poles.h"
 
-#include "cli/batch.h"
 #include "model/dippoles.h"
 #include "model/geomag.h"
+#include "numbers/numbers.h"
 
 namespace cli {
 
@@ -22,13 +22,8 @@ bool parse_view(const QString& text, chart::ChartView* view) {
 namespace {
 
 std::string pole_line(const char* name, const model::PolePosition& pole, int precision) {
-    char number[kMaxResultChars];
-    std::string line = name;
-    for (const double degrees : {pole.latitude_deg, pole.longitude_deg}) {
-        line += '\t';
-        line.append(number, write_number(number, static_cast<float>(degrees), precision));
-    }
-    return line + '\n';
+    return std::string(name) + '\t' + numbers::fixed(pole.latitude_deg, precision) + '\t' +
+           numbers::fixed(pole.longitude_deg, precision) + '\n';
 }
 
 }  // namespace

@@ -28,7 +28,7 @@ bool parse_view(const QString& text, chart::ChartView* view);
 
 // The lines --poles prints for the model at a decimal year, tab-separated: the pole's name,
 // its geodetic latitude and its longitude in degrees (north and east positive) with
-// `precision` decimals, C locale:
+// `precision` decimals, in the C locale (numbers/numbers.h):
 //   north dip pole<TAB>86.50<TAB>162.87
 //   south dip pole<TAB>-64.07<TAB>135.87
 // and with `geomagnetic` the north and south geomagnetic poles after them. Empty, with *why
