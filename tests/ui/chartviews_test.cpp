@@ -3,8 +3,9 @@
 // on a polar view, and all of it from the keyboard alone. Offscreen, with the shipped model.
 //
 // With DECLIMAP_PICTURES set to a folder, pictures() saves the window on the Arctic and the
-// Antarctic view there (arctic.png, antarctic.png; "-dark" under a dark palette with
-// DECLIMAP_DARK=1; "@2x" at QT_SCALE_FACTOR=2).
+// Antarctic view there (arctic.png, antarctic.png), and the world view with a place north of
+// it (edge-marker.png); "-dark" under a dark palette with DECLIMAP_DARK=1, "@2x" at
+// QT_SCALE_FACTOR=2.
 #include <QtTest>
 
 #include <QApplication>
@@ -259,6 +260,12 @@ void TestChartViews::pictures() {
         QVERIFY(waitForView(shot.view));
         QVERIFY(form_->grab().save(QDir(folder).filePath(QLatin1String(shot.name) + suffix + QStringLiteral(".png"))));
     }
+    // The world view with a place north of it: Longyearbyen's marker on the top edge.
+    typePlace(QStringLiteral("78.22"), QStringLiteral("15.65"));
+    viewSwitch()->setView(ChartView::Mercator);
+    QVERIFY(waitForView(ChartView::Mercator));
+    QVERIFY(edgeMarker()->isVisible());
+    QVERIFY(form_->grab().save(QDir(folder).filePath(QStringLiteral("edge-marker") + suffix + QStringLiteral(".png"))));
 }
 
 QTEST_MAIN(TestChartViews)
