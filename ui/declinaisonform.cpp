@@ -581,7 +581,7 @@ void DeclinaisonForm::mousePressEvent(QMouseEvent* e) {
     }
     coord.AssignAltitude(altitude);
 
-    if (liveChart_->view() != chart::ChartView::Mercator) {
+    if (liveChart_->shownView() != chart::ChartView::Mercator) {
         pickOnPolarView(QPointF(x, y));
         return;
     }

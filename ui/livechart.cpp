@@ -176,21 +176,24 @@ void LiveChart::finished(QFutureWatcher<QImage>* watcher, quint64 generation, co
 void LiveChart::show(const QImage& chart, const Request& request) {
     // Exactly the label's size in device pixels: QLabel then paints it as it is, unscaled.
     label_->setPixmap(QPixmap::fromImage(chart));
+    const bool otherView = request.view != shown_.view;
     shown_ = request;
     ++chartsShown_;
+    // The place is marked on the view the label shows, once it shows it.
+    if (otherView)
+        remarkPlace();
 }
 
 void LiveChart::setView(chart::ChartView view) {
     if (view == view_)
         return;
     view_ = view;
-    remarkPlace();
     if (requested_ && label_->isVisible())
         start();
 }
 
 std::optional<QPointF> LiveChart::placeAt(QPointF position) const {
-    const chart::ChartGeometry chart(label_->size(), view_);
+    const chart::ChartGeometry chart(label_->size(), shown_.view);
     if (!chart.contains(position))
         return std::nullopt;
     const QPointF place = chart.placeOf(position);
@@ -210,7 +213,7 @@ void LiveChart::markPlace(double latitude_deg, double longitude_deg) {
         return;
     }
     place_ = QPointF(latitude_deg, longitude_deg);
-    const chart::ChartGeometry chart(label_->size(), view_);
+    const chart::ChartGeometry chart(label_->size(), shown_.view);
     if (chart.isPolar()) {
         edgeMarker_->hide();
         const QPointF position = chart.positionOf(longitude_deg, latitude_deg);

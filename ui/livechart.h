@@ -77,9 +77,10 @@ public:
     void markPlace(double latitude_deg, double longitude_deg);
     void clearPlace();
 
-    // The view drawn: the world (the designed chart, at start) or a polar cap. A new view is
-    // drawn at once (or shown at once when drawn before for the same model, year and size),
-    // and the place marked again on it.
+    // The view wanted: the world (the designed chart, at start) or a polar cap. A new view is
+    // drawn at once (or shown at once when drawn before for the same model, year and size).
+    // The place's marks, and what a press picks, follow the view the label shows: the new one
+    // once its chart is there.
     void setView(chart::ChartView view);
     chart::ChartView view() const { return view_; }
     // The place (latitude, longitude, degrees) at a position on the label, in the view shown;

@@ -147,6 +147,7 @@ void TestChartViews::edgeMarkerOpensThePolarView() {
     for (const auto& [latitude, view] : {std::pair{QStringLiteral("80"), ChartView::Arctic},
                                          std::pair{QStringLiteral("-85"), ChartView::Antarctic}}) {
         viewSwitch()->setView(ChartView::Mercator);
+        QVERIFY(waitForView(ChartView::Mercator));
         typePlace(latitude, QStringLiteral("10"));
         QVERIFY(edgeMarker()->isVisible());
         QTest::mouseClick(edgeMarker(), Qt::LeftButton);
