@@ -2,7 +2,7 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QHBoxLayout>
+#include <QVBoxLayout>
 #include <QLabel>
 #include <QPalette>
 #include <QSignalBlocker>
@@ -11,6 +11,8 @@
 #include <iterator>
 
 namespace {
+
+constexpr int kCaptionGap_px = 2;
 
 // The list's items, in this order.
 constexpr chart::ChartView kViews[] = {chart::ChartView::Mercator, chart::ChartView::Arctic,
@@ -34,10 +36,12 @@ ChartViewSwitch::ChartViewSwitch(QWidget* parent) : QWidget(parent) {
             palette.setColor(role, desktop.color(role));
         part->setPalette(palette);
     }
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->addWidget(caption_);
-    row->addWidget(list_, 1);
+    // The caption over the list, as the date row's caption over its field.
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(kCaptionGap_px);
+    column->addWidget(caption_);
+    column->addWidget(list_);
     languageChange();
     connect(list_, &QComboBox::currentIndexChanged, this, [this](int index) {
         if (index >= 0)
@@ -59,10 +63,14 @@ void ChartViewSwitch::languageChange() {
     const int index = std::max(0, list_->currentIndex());
     const QSignalBlocker quiet(list_);
     list_->clear();
-    list_->addItems({tr("World (Mercator)"), tr("Arctic"), tr("Antarctic")});
+    list_->addItems({tr("World"), tr("Arctic"), tr("Antarctic")});
+    list_->setItemData(0, tr("The world on Mercator's projection, 70° S to 70° N"), Qt::ToolTipRole);
+    list_->setItemData(1, tr("The Arctic from above the North Pole, to 50° N"), Qt::ToolTipRole);
+    list_->setItemData(2, tr("The Antarctic from above the South Pole, to 50° S"), Qt::ToolTipRole);
     list_->setCurrentIndex(index);
     list_->setAccessibleName(tr("Chart view"));
-    list_->setAccessibleDescription(tr("the world, or the Arctic or the Antarctic seen from above its pole"));
+    list_->setAccessibleDescription(
+        tr("the world on Mercator's projection, or the Arctic or the Antarctic seen from above its pole"));
 }
 
 QString ChartViewSwitch::chartName(chart::ChartView view) {

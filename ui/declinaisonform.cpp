@@ -102,8 +102,9 @@ constexpr QSize kMinimumSize(845, 440);
 const QRect kNorthsPanelRect(590, 155, 250, 293);
 // The place search at the top of the side column.
 constexpr QRect kPlaceSearchRect(590, 0, 250, 90);
-// The chart's view, under the search.
-constexpr QRect kChartViewSwitchRect(590, 92, 250, 24);
+// The chart's view, under the search, at the right of the column (the date row, in a model
+// library, takes its left).
+constexpr QRect kChartViewSwitchRect(725, 95, 115, 46);
 
 // Qt 6 widgets have no colour setters: a widget's text is drawn in its palette's foreground
 // role (Text for a line edit, WindowText for a label), its fill in its background role.
