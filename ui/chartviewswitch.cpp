@@ -2,7 +2,7 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QVBoxLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPalette>
 #include <QSignalBlocker>
@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr int kCaptionGap_px = 2;
+constexpr int kCaptionGap_px = 6;
 
 // The list's items, in this order.
 constexpr chart::ChartView kViews[] = {chart::ChartView::Mercator, chart::ChartView::Arctic,
@@ -36,12 +36,12 @@ ChartViewSwitch::ChartViewSwitch(QWidget* parent) : QWidget(parent) {
             palette.setColor(role, desktop.color(role));
         part->setPalette(palette);
     }
-    // The caption over the list, as the date row's caption over its field.
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(kCaptionGap_px);
-    column->addWidget(caption_);
-    column->addWidget(list_);
+    // One line: the caption, then the list.
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(kCaptionGap_px);
+    row->addWidget(caption_);
+    row->addWidget(list_, 1);
     languageChange();
     connect(list_, &QComboBox::currentIndexChanged, this, [this](int index) {
         if (index >= 0)
