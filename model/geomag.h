@@ -189,6 +189,13 @@ public:
     PreciseField precise_field(double altitude_km, double latitude_deg, double longitude_deg, double year,
                                bool with_rate);
 
+    // The degree-1 (centred dipole) Gauss coefficients at a decimal year, nT: g(1,0), g(1,1)
+    // and h(1,1), carried from the epoch by their rates as the synthesis carries them.
+    struct Dipole {
+        double g10_nT = 0, g11_nT = 0, h11_nT = 0;
+    };
+    Dipole dipole(float year) const;
+
     struct Tables;  // the unit's own layout
 
 private:
