@@ -1,5 +1,6 @@
 // The dialog's side panel for map and compass: the three norths drawn as a map's margin draws
-// them, the place's grid zone, convergence, grid-magnetic angle and MGRS reference in words,
+// them, the grid of the map in hand (the country's grid, UTM/UPS, or any EPSG grid: see
+// GridChooser), the place's convergence, grid-magnetic angle and reference on it in words,
 // and a bearing typed from one north read from the other two, in degrees or mils.
 #ifndef DECLIMAP_UI_NORTHSPANEL_H
 #define DECLIMAP_UI_NORTHSPANEL_H
@@ -7,6 +8,7 @@
 #include <QString>
 #include <QWidget>
 
+class GridChooser;
 class NorthsDiagram;
 class QComboBox;
 class QLabel;
@@ -30,6 +32,7 @@ public:
 
     // Owned by the panel through Qt's parent-child ownership; in the order created.
     NorthsDiagram* NorthsDiagramWidget;
+    GridChooser* GridChooserWidget;
     QLabel* GridLabel;
     QLineEdit* BearingLineEdit;
     QComboBox* NorthComboBox;
@@ -50,8 +53,19 @@ protected:
 private:
     // The grid's words for the place shown, or empty ones when none is.
     void showGridText();
+    // The chosen grid's values at the place shown, then the drawing, words and bearings.
+    void showGridValues();
+    // A sentence about the grid as the panel writes it: "British National Grid: magnetic
+    // north 0°52′ W of grid north", from the grid's name and the sentence.
+    QString gridSentence(const QString& sentence) const;
 
     bool hasPlace_ = false;
+    bool hasDeclination_ = false;
+    double latitude_deg_ = 0, longitude_deg_ = 0;
+    QString caption_;
+    // The national grid's name and reference where one is chosen and open; empty for UTM/UPS.
+    QString gridName_;
+    QString reference_;
     double declination_deg_ = 0;
     double convergence_deg_ = 0;
     QString zone_;

@@ -404,6 +404,8 @@ TEST(GridReference, ReadsEveryPrecisionAndRefusesWhatIsNoReference) {
     EXPECT_FALSE(grid::looksLikeLetteredReference("Ayr"));
     EXPECT_FALSE(grid::looksLikeLetteredReference("30VUH7763396568"));
     EXPECT_FALSE(grid::looksLikeLetteredReference("Paris 12"));
+    EXPECT_FALSE(grid::looksLikeLetteredReference("N 48°23.4′ W 4°29.4′"));
+    EXPECT_FALSE(grid::looksLikeLetteredReference("TQ 12-34"));
 }
 
 }  // namespace

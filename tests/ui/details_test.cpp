@@ -436,18 +436,19 @@ void TestDetails::detailsChild() {
     QVERIFY(QTest::qWaitForWindowActive(form_.get(), kEventBound_ms));
     form_->LatitudeLineEdit->setFocus();
     QList<QWidget*> visited;
-    for (int i = 0; i < 10; ++i) {
+    for (int i = 0; i < 11; ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         visited << QApplication::focusWidget();
     }
-    // The map-and-compass panel's bearing controls come between the altitude and Quit, the
-    // place search after Quit.
+    // The map-and-compass panel's grid and bearing controls come between the altitude and
+    // Quit, the place search after Quit.
     auto* panel = form_->findChild<QWidget*>(QStringLiteral("NorthsPanel"));
     QVERIFY(panel);
     auto* search = form_->findChild<QLineEdit*>(QStringLiteral("PlaceSearchLineEdit"));
     QVERIFY(search);
     const QList<QWidget*> tabOrder = QList<QWidget*>()
                                      << form_->LongitudeLineEdit << form_->YearComboBox << form_->AltitudeLineEdit
+                                     << panel->findChild<QWidget*>(QStringLiteral("GridComboBox"))
                                      << panel->findChild<QWidget*>(QStringLiteral("BearingLineEdit"))
                                      << panel->findChild<QWidget*>(QStringLiteral("NorthComboBox"))
                                      << panel->findChild<QWidget*>(QStringLiteral("UnitComboBox"))

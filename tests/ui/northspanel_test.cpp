@@ -24,6 +24,7 @@
 #include "model/geomag.h"
 #include "ui/datepanel.h"
 #include "ui/declinaisonform.h"
+#include "ui/gridchooser.h"
 #include "ui/livechart.h"
 #include "ui/northsdiagram.h"
 #include "ui/northspanel.h"
@@ -366,13 +367,14 @@ void NorthsPanelTest::dialogAtBenNevisToday() {
         QList<QWidget*> order;
         for (QWidget* w = form.AltitudeLineEdit->nextInFocusChain(); w != form.AltitudeLineEdit;
              w = w->nextInFocusChain()) {
-            if (w->focusPolicy() & Qt::TabFocus)
+            // The grid list's own line edit is part of the list.
+            if ((w->focusPolicy() & Qt::TabFocus) && !qobject_cast<QComboBox*>(w->parentWidget()))
                 order << w;
             if (w == form.QuitPushButton)
                 break;
         }
-        const QList<QWidget*> expectedOrder = {panel->BearingLineEdit, panel->NorthComboBox, panel->UnitComboBox,
-                                               form.QuitPushButton};
+        const QList<QWidget*> expectedOrder = {panel->GridChooserWidget->GridComboBox, panel->BearingLineEdit,
+                                               panel->NorthComboBox, panel->UnitComboBox, form.QuitPushButton};
         QCOMPARE(order, expectedOrder);
         for (QWidget* control :
              std::initializer_list<QWidget*>{panel->NorthsDiagramWidget, panel->GridLabel, panel->BearingLineEdit,
