@@ -116,7 +116,14 @@ bool looksLikeLetteredReference(std::string_view text) {
     const std::size_t letters = at - letters_from;
     while (at < text.size() && (text[at] == ' ' || text[at] == '\t'))
         ++at;
-    return (letters == 1 || letters == 2) && at < text.size() && std::isdigit(static_cast<unsigned char>(text[at]));
+    if ((letters != 1 && letters != 2) || at == text.size())
+        return false;
+    // Digits and blanks to the end: "N 48°23.4′ W 4°29.4′" is coordinates.
+    for (; at < text.size(); ++at) {
+        if (!std::isdigit(static_cast<unsigned char>(text[at])) && text[at] != ' ' && text[at] != '\t')
+            return false;
+    }
+    return true;
 }
 
 std::string parseLetteredReference(std::string_view text, ReferenceSquare* square) {

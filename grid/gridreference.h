@@ -50,8 +50,9 @@ struct ReferenceSquare {
 // empty string and fills *square, or the reason it is no reference and leaves *square alone.
 std::string parseLetteredReference(std::string_view text, ReferenceSquare* square);
 
-// Whether text starts like a lettered reference (letters, then a digit): what a text-to-place
-// reader asks before taking a refusal from parseLetteredReference as the answer.
+// Whether text is written like a lettered reference (one or two letters, then digits and
+// blanks only): what a text-to-place reader asks before taking a refusal from
+// parseLetteredReference as the answer.
 bool looksLikeLetteredReference(std::string_view text);
 
 }  // namespace grid

@@ -7,7 +7,8 @@ namespace places {
 FoundPlace findPlace(const Gazetteer& gazetteer, std::string_view text, bool decimal_comma,
                      const std::optional<Position>& from) {
     FoundPlace found;
-    if (grid::looksLikeGridReference(text)) {
+    const CoordinateText coordinates = parseCoordinates(text, decimal_comma);
+    if (coordinates.kind != CoordinateText::Kind::Coordinates && grid::looksLikeGridReference(text)) {
         // A name written like a reference ("A1" as a place's name) is still that name.
         const std::vector<Match> exact = gazetteer.search(text, 1, from);
         if (!exact.empty() && exact.front().kind == MatchKind::Exact) {
@@ -20,7 +21,6 @@ FoundPlace findPlace(const Gazetteer& gazetteer, std::string_view text, bool dec
         found.kind = found.grid_error.empty() ? FoundPlace::Kind::GridReference : FoundPlace::Kind::GridRefused;
         return found;
     }
-    const CoordinateText coordinates = parseCoordinates(text, decimal_comma);
     switch (coordinates.kind) {
     case CoordinateText::Kind::Coordinates:
         found.kind = FoundPlace::Kind::Coordinates;

@@ -35,7 +35,6 @@ GridChooser::GridChooser(QWidget* parent) : QWidget(parent) {
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(GridComboBox);
-    setFocusProxy(GridComboBox);
 
     languageChange();
     refill();
