@@ -245,6 +245,8 @@ void NorthsPanelTest::gridTextNamesTheSides() {
     grid::GridPoint point;
     QVERIFY(grid::gridPoint(latitude, longitude, &point));
     NorthsPanel panel;
+    // UTM's words: a national grid's are the grid chooser test's.
+    panel.GridChooserWidget->choose(GridChooser::kUtm);
     panel.showPlace(latitude, longitude, declination, QStringLiteral("WMM-2025, 2026"));
     const QStringList lines = panel.GridLabel->text().split(QLatin1Char('\n'));
     QCOMPARE(lines.size(), 3);
@@ -301,6 +303,7 @@ void NorthsPanelTest::bearingsThroughTheNorths() {
     grid::GridPoint point;
     QVERIFY(grid::gridPoint(latitude, longitude, &point));
     QVERIFY2(std::abs(point.convergence_deg + 2.0) < 1e-3, qPrintable(QString::number(point.convergence_deg)));
+    panel.GridChooserWidget->choose(GridChooser::kUtm);
     panel.showPlace(latitude, longitude, 5.0, QString());
     panel.NorthComboBox->setCurrentIndex(from);
     panel.UnitComboBox->setCurrentIndex(unit);
@@ -343,6 +346,8 @@ void NorthsPanelTest::dialogAtBenNevisToday() {
         form.LongitudeLineEdit->setText(QStringLiteral("-5.0036"));
         auto* panel = form.findChild<NorthsPanel*>(QStringLiteral("NorthsPanel"));
         QVERIFY(panel);
+        // On UTM, as the user picks it: Britain's own grid is the grid chooser test's.
+        panel->GridChooserWidget->choose(GridChooser::kUtm);
         QCOMPARE(panel->geometry(), QRect(590, 155, 250, 293));
         QCOMPARE(form.maximumSize(), QSize(845, 448));
 
@@ -406,6 +411,7 @@ void NorthsPanelTest::dialogInTheModelLibrary() {
         form.LongitudeLineEdit->setText(QStringLiteral("-5.0036"));
         auto* panel = form.findChild<NorthsPanel*>(QStringLiteral("NorthsPanel"));
         QVERIFY(panel);
+        panel->GridChooserWidget->choose(GridChooser::kUtm);
         // Under the date row, clear of it.
         QVERIFY(!panel->geometry().intersects(form.DatePanel->geometry()));
         QVERIFY(panel->GridLabel->text().startsWith(QStringLiteral("Zone 30V")));
@@ -438,6 +444,7 @@ void NorthsPanelTest::darkPalette() {
     {
         NorthsPanel panel;
         panel.resize(250, 293);
+        panel.GridChooserWidget->choose(GridChooser::kUtm);
         panel.showPlace(kBenNevisLatitude, kBenNevisLongitude, -1.1, QStringLiteral("WMM-2025, 2026"));
         QTest::keyClicks(panel.BearingLineEdit, QStringLiteral("45"));
         for (qreal ratio : {1.0, 2.0}) {
