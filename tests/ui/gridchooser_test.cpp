@@ -93,6 +93,16 @@ void GridChooserTest::countrysGridNamedEverywhere() {
     QVERIFY2(panel.BearingsLabel->text().contains(
                  QStringLiteral("British National Grid: %1\u00b0").arg(QLocale().toString(fromGrid, 'f', 1))),
              qPrintable(panel.BearingsLabel->text()));
+
+    // With DECLIMAP_PICTURES set to a folder, the panel as the window shows it (at the
+    // screen's scale: QT_SCALE_FACTOR=2 for 2x), to be looked at.
+    const QString folder = qEnvironmentVariable("DECLIMAP_PICTURES");
+    if (!folder.isEmpty()) {
+        panel.resize(250, 293);
+        const QPixmap picture = panel.grab();
+        const QString suffix = picture.devicePixelRatio() > 1 ? QStringLiteral("@2x") : QString();
+        QVERIFY(picture.save(folder + QStringLiteral("/grid-panel-london") + suffix + QStringLiteral(".png")));
+    }
 }
 
 void GridChooserTest::userPickHoldsWhileThePlaceMoves() {
