@@ -256,6 +256,14 @@ bool looksLikeGridReference(std::string_view text) {
 }
 
 std::string gridReferencePlace(std::string_view text, double* latitude_deg, double* longitude_deg) {
+    ReferencePlaces places;
+    return places.place(text, latitude_deg, longitude_deg);
+}
+
+ReferencePlaces::ReferencePlaces() = default;
+ReferencePlaces::~ReferencePlaces() = default;
+
+std::string ReferencePlaces::place(std::string_view text, double* latitude_deg, double* longitude_deg) {
     int epsg = 0;
     double easting_m = 0, northing_m = 0;
     if (looksLikeLetteredReference(text)) {
@@ -289,10 +297,18 @@ std::string gridReferencePlace(std::string_view text, double* latitude_deg, doub
         if (words.size() != 3 || !number(words[1], &easting_m) || !number(words[2], &northing_m))
             return "after " + words[0] + " come two numbers, the easting and the northing, with a decimal point";
     }
-    std::string error;
-    const std::unique_ptr<NationalGrid> grid = NationalGrid::open(epsg, &error);
-    if (!grid)
-        return error;
+    if (const auto failed = failures_.find(epsg); failed != failures_.end())
+        return failed->second;
+    std::unique_ptr<NationalGrid>& grid = grids_[epsg];
+    if (!grid) {
+        std::string error;
+        grid = NationalGrid::open(epsg, &error);
+        if (!grid) {
+            grids_.erase(epsg);
+            failures_[epsg] = error;
+            return error;
+        }
+    }
     return grid->place(easting_m, northing_m, latitude_deg, longitude_deg);
 }
 

@@ -6,6 +6,7 @@
 #ifndef DECLIMAP_GRID_NATIONALGRID_H
 #define DECLIMAP_GRID_NATIONALGRID_H
 
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -113,6 +114,19 @@ bool looksLikeGridReference(std::string_view text);
 // Opens the grid from PROJ's database. Returns an empty string and fills both, or the reason
 // and leaves them alone.
 std::string gridReferencePlace(std::string_view text, double* latitude_deg, double* longitude_deg);
+
+// The places of many grid references (a batch of them), each grid opened once and kept.
+class ReferencePlaces {
+public:
+    ReferencePlaces();
+    ~ReferencePlaces();
+    // As gridReferencePlace.
+    std::string place(std::string_view text, double* latitude_deg, double* longitude_deg);
+
+private:
+    std::map<int, std::unique_ptr<NationalGrid>> grids_;
+    std::map<int, std::string> failures_;  // codes that did not open, and why
+};
 
 // "52.20500, 0.11900": degrees as this unit's messages write them (C locale, 5 decimals).
 std::string placeText(double latitude_deg, double longitude_deg);
