@@ -2,8 +2,9 @@
 
 #include "cli/batch.h"
 
-#include <charconv>
 #include <cmath>
+
+#include "numbers/numbers.h"
 
 namespace cli {
 
@@ -17,11 +18,9 @@ std::string number(double value, int precision) {
 }
 
 // Metres on a grid: a northing of 6 580 824 m is past single precision's 7 digits, so these
-// are written from the double; to_chars writes the C locale's point whatever the process's.
+// are written from the double.
 std::string metres(double value_m, int precision) {
-    char text[kMaxResultChars];
-    const auto [end, error] = std::to_chars(text, text + sizeof text, value_m, std::chars_format::fixed, precision);
-    return error == std::errc() ? std::string(text, end) : std::string("nan");
+    return numbers::fixed(value_m, precision);
 }
 
 }  // namespace

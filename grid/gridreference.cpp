@@ -2,7 +2,8 @@
 
 #include <cctype>
 #include <cmath>
-#include <cstdlib>
+
+#include "numbers/numbers.h"
 
 namespace grid {
 
@@ -42,11 +43,10 @@ std::string paddedDigits(long metres) {
 
 // "5 412 035": whole metres in groups of three.
 std::string groupedMetres(double value_m) {
-    const long long metres = std::llround(value_m);
-    std::string digits = std::to_string(std::llabs(metres));
+    std::string digits = numbers::fixed(std::abs(value_m), 0);
     for (int at = static_cast<int>(digits.size()) - 3; at > 0; at -= 3)
         digits.insert(static_cast<std::size_t>(at), " ");
-    return metres < 0 ? "-" + digits : digits;
+    return value_m < 0 && digits != "0" ? "-" + digits : digits;
 }
 
 }  // namespace
@@ -69,7 +69,7 @@ bool formatReference(ReferenceStyle style, double easting_m, double northing_m, 
         return false;
     switch (style) {
     case ReferenceStyle::Metres:
-        *reference = std::to_string(std::llround(easting_m)) + " E " + std::to_string(std::llround(northing_m)) + " N";
+        *reference = numbers::fixed(easting_m, 0) + " E " + numbers::fixed(northing_m, 0) + " N";
         return true;
     case ReferenceStyle::Swiss:
         *reference = groupedMetres(easting_m) + " / " + groupedMetres(northing_m);
@@ -167,8 +167,11 @@ std::string parseLetteredReference(std::string_view text, ReferenceSquare* squar
     const std::size_t half = digits.size() / 2;
     const double size_m = kSquare_m / std::pow(10.0, static_cast<double>(half));
     read.size_m = size_m;
-    read.easting_m = east_square * kSquare_m + std::strtod(digits.substr(0, half).c_str(), nullptr) * size_m;
-    read.northing_m = north_square * kSquare_m + std::strtod(digits.substr(half).c_str(), nullptr) * size_m;
+    double east_digits = 0, north_digits = 0;
+    numbers::parse(std::string_view(digits).substr(0, half), &east_digits);
+    numbers::parse(std::string_view(digits).substr(half), &north_digits);
+    read.easting_m = east_square * kSquare_m + east_digits * size_m;
+    read.northing_m = north_square * kSquare_m + north_digits * size_m;
     *square = read;
     return std::string();
 }

@@ -6,6 +6,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "numbers/numbers.h"
+
 namespace grid {
 
 namespace {
@@ -85,13 +87,7 @@ bool AreaOfUse::holds(double latitude_deg, double longitude_deg) const {
 }
 
 std::string placeText(double latitude_deg, double longitude_deg) {
-    // to_chars: the point whatever the process's locale.
-    auto fixed5 = [](double value) {
-        char text[64];
-        const auto [end, error] = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 5);
-        return error == std::errc() ? std::string(text, end) : std::string("nan");
-    };
-    return fixed5(latitude_deg) + ", " + fixed5(longitude_deg);
+    return numbers::fixed(latitude_deg, 5) + ", " + numbers::fixed(longitude_deg, 5);
 }
 
 bool parseEpsgName(std::string_view text, int* epsg) {
@@ -228,8 +224,7 @@ std::string NationalGrid::place(double easting_m, double northing_m, double* lat
     proj_errno_reset(to_grid_);
     const double longitude = geographic.lp.lam, latitude = geographic.lp.phi;
     if (!std::isfinite(latitude) || !std::isfinite(longitude) || std::abs(latitude) > 90)
-        return std::to_string(std::llround(easting_m)) + " E " + std::to_string(std::llround(northing_m)) +
-               " N is no place on " + name_;
+        return numbers::fixed(easting_m, 0) + " E " + numbers::fixed(northing_m, 0) + " N is no place on " + name_;
     if (!area_.holds(latitude, longitude))
         return placeText(latitude, longitude) + " is outside the area of " + name_ + " (" + epsgName() +
                "): " + area_.name;
@@ -290,9 +285,7 @@ std::string ReferencePlaces::place(std::string_view text, double* latitude_deg, 
         if (words.empty() || !parseEpsgName(words[0], &epsg))
             return "a grid point is written EPSG:XXXX, then its easting and northing";
         auto number = [](const std::string& digits, double* value) {
-            const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), *value,
-                                                      std::chars_format::fixed);
-            return error == std::errc() && end == digits.data() + digits.size() && std::isfinite(*value);
+            return numbers::parse(digits, value) && std::isfinite(*value);
         };
         if (words.size() != 3 || !number(words[1], &easting_m) || !number(words[2], &northing_m))
             return "after " + words[0] + " come two numbers, the easting and the northing, with a decimal point";
