@@ -1,6 +1,6 @@
 #include "grid/nationalgrid.h"
 
-#include <proj.h>
+#include "grid/projlibrary.h"
 
 #include <cctype>
 #include <charconv>
@@ -29,12 +29,22 @@ std::string trimmed(std::string_view text) {
 
 // An operation whose axes are longitude-latitude and easting-northing, whatever order the
 // registry gives them (SWEREF 99 TM and Japan's zones are northing first). Takes src.
-PJ* normalised(PJ_CONTEXT* context, PJ* source) {
+PJ* normalised(const ProjLibrary& proj, PJ_CONTEXT* context, PJ* source) {
     if (source == nullptr)
         return nullptr;
-    PJ* result = proj_normalize_for_visualization(context, source);
-    proj_destroy(source);
+    PJ* result = proj.normalize_for_visualization(context, source);
+    proj.destroy(source);
     return result;
+}
+
+// A point for PROJ: x and y (longitude and latitude, or easting and northing), no height.
+PJ_COORD coord(double x, double y, double z, double t) {
+    PJ_COORD point;
+    point.v[0] = x;
+    point.v[1] = y;
+    point.v[2] = z;
+    point.v[3] = t;
+    return point;
 }
 
 // "British National Grid" out of "OSGB36 / British National Grid"; a UTM zone keeps its datum.
@@ -49,8 +59,8 @@ std::string shortName(const std::string& full_name) {
 // The grid's map projection alone, in metres and easting first, for PROJ's factors: on the CRS
 // itself they come out wrong where its axes are northing first (SWEREF 99 TM, Japan's zones)
 // or its unit is the foot (scale and convergence are the same in any unit).
-PJ* projectionInMetres(PJ_CONTEXT* context, PJ* crs) {
-    const char* definition = proj_as_proj_string(context, crs, PJ_PROJ_5, nullptr);
+PJ* projectionInMetres(const ProjLibrary& proj, PJ_CONTEXT* context, PJ* crs) {
+    const char* definition = proj.as_proj_string(context, crs, PJ_PROJ_5, nullptr);
     if (definition != nullptr) {
         auto dropped = [](std::string_view token) {
             for (const std::string_view unwanted : {"+units=", "+to_meter=", "+axis=", "+type="}) {
@@ -69,10 +79,10 @@ PJ* projectionInMetres(PJ_CONTEXT* context, PJ* crs) {
                 kept += std::string(token) + ' ';
         }
         kept += "+units=m";
-        if (PJ* projection = proj_create(context, kept.c_str()))
+        if (PJ* projection = proj.create(context, kept.c_str()))
             return projection;
     }
-    return proj_normalize_for_visualization(context, crs);
+    return proj.normalize_for_visualization(context, crs);
 }
 
 }  // namespace
@@ -120,37 +130,41 @@ std::unique_ptr<NationalGrid> NationalGrid::open(int epsg, std::string* error) {
         *error = name + " is no EPSG code";
         return nullptr;
     }
-    grid->context_ = proj_context_create();
+    grid->proj_ = projLibrary(error);
+    if (grid->proj_ == nullptr)
+        return nullptr;
+    const ProjLibrary& proj = *grid->proj_;
+    grid->context_ = proj.context_create();
     if (grid->context_ == nullptr) {
         *error = "PROJ could not start";
         return nullptr;
     }
     // PROJ logs failures on standard error by default; the reasons are returned here instead.
-    proj_log_level(grid->context_, PJ_LOG_NONE);
+    proj.log_level(grid->context_, PJ_LOG_NONE);
     // Only what the package installs: no grid files fetched from the network.
-    proj_context_set_enable_network(grid->context_, 0);
-    grid->projected_ = proj_create_from_database(grid->context_, "EPSG", std::to_string(epsg).c_str(),
+    proj.context_set_enable_network(grid->context_, 0);
+    grid->projected_ = proj.create_from_database(grid->context_, "EPSG", std::to_string(epsg).c_str(),
                                                  PJ_CATEGORY_CRS, 0, nullptr);
     if (grid->projected_ == nullptr) {
         *error = name + " is not in PROJ's EPSG database";
         return nullptr;
     }
-    if (proj_get_type(grid->projected_) != PJ_TYPE_PROJECTED_CRS) {
+    if (proj.get_type(grid->projected_) != PJ_TYPE_PROJECTED_CRS) {
         *error = name + " is not a projected grid";
         return nullptr;
     }
-    grid->projection_ = projectionInMetres(grid->context_, grid->projected_);
+    grid->projection_ = projectionInMetres(proj, grid->context_, grid->projected_);
     if (grid->projection_ == nullptr) {
         *error = name + " has no projection";
         return nullptr;
     }
-    const char* full_name = proj_get_name(grid->projected_);
+    const char* full_name = proj.get_name(grid->projected_);
     grid->full_name_ = full_name != nullptr ? full_name : name;
     grid->name_ = shortName(grid->full_name_);
     grid->style_ = referenceStyle(epsg);
 
     const char* area_name = nullptr;
-    if (!proj_get_area_of_use(grid->context_, grid->projected_, &grid->area_.west_deg, &grid->area_.south_deg,
+    if (!proj.get_area_of_use(grid->context_, grid->projected_, &grid->area_.west_deg, &grid->area_.south_deg,
                               &grid->area_.east_deg, &grid->area_.north_deg, &area_name) ||
         grid->area_.west_deg == -1000) {
         grid->area_ = AreaOfUse();
@@ -158,15 +172,15 @@ std::unique_ptr<NationalGrid> NationalGrid::open(int epsg, std::string* error) {
     if (area_name != nullptr)
         grid->area_.name = area_name;
 
-    grid->to_grid_ = normalised(grid->context_, proj_create_crs_to_crs(grid->context_, kWgs84, name.c_str(), nullptr));
-    PJ* geographic = proj_crs_get_geodetic_crs(grid->context_, grid->projected_);
-    PJ* wgs84 = proj_create(grid->context_, kWgs84);
+    grid->to_grid_ = normalised(proj, grid->context_, proj.create_crs_to_crs(grid->context_, kWgs84, name.c_str(), nullptr));
+    PJ* geographic = proj.crs_get_geodetic_crs(grid->context_, grid->projected_);
+    PJ* wgs84 = proj.create(grid->context_, kWgs84);
     if (geographic != nullptr && wgs84 != nullptr) {
         grid->to_geographic_ = normalised(
-            grid->context_, proj_create_crs_to_crs_from_pj(grid->context_, wgs84, geographic, nullptr, nullptr));
+            proj, grid->context_, proj.create_crs_to_crs_from_pj(grid->context_, wgs84, geographic, nullptr, nullptr));
     }
-    proj_destroy(wgs84);
-    proj_destroy(geographic);
+    proj.destroy(wgs84);
+    proj.destroy(geographic);
     if (grid->to_grid_ == nullptr || grid->to_geographic_ == nullptr) {
         *error = "PROJ finds no way from WGS 84 to " + name;
         return nullptr;
@@ -175,12 +189,14 @@ std::unique_ptr<NationalGrid> NationalGrid::open(int epsg, std::string* error) {
 }
 
 NationalGrid::~NationalGrid() {
-    proj_destroy(to_geographic_);
-    proj_destroy(to_grid_);
-    proj_destroy(projection_);
-    proj_destroy(projected_);
+    if (proj_ == nullptr)
+        return;
+    proj_->destroy(to_geographic_);
+    proj_->destroy(to_grid_);
+    proj_->destroy(projection_);
+    proj_->destroy(projected_);
     if (context_ != nullptr)
-        proj_context_destroy(context_);
+        proj_->context_destroy(context_);
 }
 
 std::string NationalGrid::epsgName() const {
@@ -194,15 +210,15 @@ std::string NationalGrid::values(double latitude_deg, double longitude_deg, Grid
     if (!area_.holds(latitude_deg, longitude))
         return placeText(latitude_deg, longitude) + " is outside the area of " + name_ + " (" + epsgName() +
                "): " + area_.name;
-    const PJ_COORD grid_point = proj_trans(to_grid_, PJ_FWD, proj_coord(longitude, latitude_deg, 0, 0));
+    const PJ_COORD grid_point = proj_->trans(to_grid_, PJ_FWD, coord(longitude, latitude_deg, 0, 0));
     // The factors are the projection's own, at the place on the grid's datum.
-    const PJ_COORD own = proj_trans(to_geographic_, PJ_FWD, proj_coord(longitude, latitude_deg, 0, 0));
+    const PJ_COORD own = proj_->trans(to_geographic_, PJ_FWD, coord(longitude, latitude_deg, 0, 0));
     if (!std::isfinite(grid_point.xy.x) || !std::isfinite(grid_point.xy.y) || !std::isfinite(own.lp.lam) ||
         !std::isfinite(own.lp.phi))
         return placeText(latitude_deg, longitude) + " has no point on " + name_;
     const PJ_FACTORS factors =
-        proj_factors(projection_, proj_coord(own.lp.lam * kRadiansPerDegree, own.lp.phi * kRadiansPerDegree, 0, 0));
-    proj_errno_reset(projection_);
+        proj_->factors(projection_, coord(own.lp.lam * kRadiansPerDegree, own.lp.phi * kRadiansPerDegree, 0, 0));
+    proj_->errno_reset(projection_);
     GridValues result;
     result.easting_m = grid_point.xy.x;
     result.northing_m = grid_point.xy.y;
@@ -220,8 +236,8 @@ std::string NationalGrid::values(double latitude_deg, double longitude_deg, Grid
 std::string NationalGrid::place(double easting_m, double northing_m, double* latitude_deg, double* longitude_deg) {
     if (!std::isfinite(easting_m) || !std::isfinite(northing_m))
         return "a grid point is two numbers";
-    const PJ_COORD geographic = proj_trans(to_grid_, PJ_INV, proj_coord(easting_m, northing_m, 0, 0));
-    proj_errno_reset(to_grid_);
+    const PJ_COORD geographic = proj_->trans(to_grid_, PJ_INV, coord(easting_m, northing_m, 0, 0));
+    proj_->errno_reset(to_grid_);
     const double longitude = geographic.lp.lam, latitude = geographic.lp.phi;
     if (!std::isfinite(latitude) || !std::isfinite(longitude) || std::abs(latitude) > 90)
         return numbers::fixed(easting_m, 0) + " E " + numbers::fixed(northing_m, 0) + " N is no place on " + name_;

@@ -20,6 +20,8 @@ struct pj_ctx;
 
 namespace grid {
 
+struct ProjLibrary;
+
 // The grids offered at a place, as EPSG codes of projected coordinate reference systems: the
 // country's topographic grid first, then any other national grid whose area holds the place.
 //   latitude_deg, longitude_deg  WGS 84 degrees, north and east positive
@@ -92,6 +94,7 @@ private:
     std::string name_;
     AreaOfUse area_;
     ReferenceStyle style_ = ReferenceStyle::Metres;
+    const ProjLibrary* proj_ = nullptr;  // PROJ's functions, loaded at the first open
     pj_ctx* context_ = nullptr;
     PJconsts* projected_ = nullptr;     // the projected CRS
     PJconsts* projection_ = nullptr;    // the same, easting first, for the factors

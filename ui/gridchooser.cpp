@@ -56,6 +56,7 @@ void GridChooser::languageChange() {
     GridComboBox->setAccessibleDescription(
         tr("the grid printed on the map in hand; type EPSG: and a number for any other grid"));
     GridComboBox->setToolTip(tr("The grid printed on your map. Type EPSG:XXXX for another."));
+    GridComboBox->lineEdit()->setAccessibleName(GridComboBox->accessibleName());
     refill();
 }
 
