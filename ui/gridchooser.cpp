@@ -6,6 +6,7 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QSignalBlocker>
+#include <QTimer>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
@@ -38,6 +39,16 @@ GridChooser::GridChooser(QWidget* parent) : QWidget(parent) {
 
     languageChange();
     refill();
+
+    // A grid is opened once the place has settled: not for each field typed on the way to it,
+    // nor while the window comes up (the first place is set field by field).
+    openSoon_ = new QTimer(this);
+    openSoon_->setSingleShot(true);
+    openSoon_->setInterval(kOpenDelay_ms);
+    connect(openSoon_, &QTimer::timeout, this, [this] {
+        if (chosen_ != kUtm && grids_.count(chosen_) == 0 && failures_.count(chosen_) == 0)
+            open(chosen_);
+    });
 
     connect(GridComboBox, &QComboBox::activated, this, &GridChooser::activated);
     connect(GridComboBox->lineEdit(), &QLineEdit::returnPressed, this, &GridChooser::typed);
@@ -80,7 +91,7 @@ grid::NationalGrid* GridChooser::grid() const {
 }
 
 bool GridChooser::isOpening() const {
-    return opening_.count(chosen_) != 0;
+    return chosen_ != kUtm && grids_.count(chosen_) == 0 && failures_.count(chosen_) == 0;
 }
 
 void GridChooser::choose(int epsg) {
@@ -119,7 +130,7 @@ void GridChooser::follow() {
             if (failed != failures_.end()) {
                 problem_ = failed->second;
             } else if (open == grids_.end()) {
-                this->open(chosen_);
+                openSoon_->start();
             } else if (hasPlace_ && !open->second->area().holds(latitude_deg_, longitude_deg_)) {
                 // The registry's description of the area is a paragraph: its name says enough.
                 problem_ = tr("Outside the area of %1: UTM/UPS shown.")
@@ -135,7 +146,7 @@ void GridChooser::follow() {
             if (open == grids_.end()) {
                 // Shown as UTM/UPS until it is open; then followed again.
                 chosen_ = epsg;
-                this->open(epsg);
+                openSoon_->start();
                 break;
             }
             if (open->second->area().holds(latitude_deg_, longitude_deg_)) {

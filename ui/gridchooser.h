@@ -15,6 +15,7 @@
 #include <vector>
 
 class QComboBox;
+class QTimer;
 
 namespace grid {
 class NationalGrid;
@@ -26,6 +27,8 @@ class GridChooser : public QWidget {
 public:
     // The code that stands for UTM/UPS in the list (no EPSG grid: gridPoint's).
     static constexpr int kUtm = 0;
+    // How long the place must stay before the grid it needs is opened.
+    static constexpr int kOpenDelay_ms = 200;
 
     explicit GridChooser(QWidget* parent = nullptr);
     ~GridChooser() override;
@@ -38,7 +41,7 @@ public:
     grid::NationalGrid* grid() const;
     // The code of the grid chosen (kUtm for UTM/UPS), open or not yet.
     int chosenCode() const { return chosen_; }
-    // Whether the grid chosen is still opening.
+    // Whether the grid chosen is still to open (waiting for the place to settle, or opening).
     bool isOpening() const;
     // Why the grid the user asked for cannot be shown ("EPSG:4326 is not a projected grid"),
     // or empty.
@@ -79,6 +82,7 @@ private:
     std::map<int, std::shared_ptr<grid::NationalGrid>> grids_;  // opened, by code
     std::map<int, QString> failures_;                            // could not be opened, why
     std::map<int, bool> opening_;                                // on the thread pool now
+    QTimer* openSoon_ = nullptr;
 };
 
 #endif
