@@ -10,7 +10,9 @@
 
 class GridChooser;
 class NorthsDiagram;
+class QVBoxLayout;
 class QComboBox;
+class QFormLayout;
 class QLabel;
 class QLineEdit;
 
@@ -38,6 +40,10 @@ public:
     QComboBox* NorthComboBox;
     QComboBox* UnitComboBox;
     QLabel* BearingsLabel;
+    // The captions of the bearing converter's rows, each the buddy of its field.
+    QLabel* BearingCaption;
+    QLabel* NorthCaption;
+    QLabel* UnitCaption;
 
 public slots:
     // Reads the bearing typed and shows it from the other two norths.
@@ -58,6 +64,13 @@ private:
     // A sentence about the grid as the panel writes it: "British National Grid: magnetic
     // north 0°52′ W of grid north", from the grid's name and the sentence.
     QString gridSentence(const QString& sentence) const;
+
+    // The panel is laid out top to bottom in parts_: the drawing, the grid's words, the bearing
+    // converter (bearingForm_, a caption beside each field) and the bearings. A new part is one
+    // line in the constructor, parts_->insertWidget or addWidget in its place; a new row of the
+    // converter one bearingForm_->addRow(caption, field).
+    QVBoxLayout* parts_;
+    QFormLayout* bearingForm_;
 
     bool hasPlace_ = false;
     bool hasDeclination_ = false;
