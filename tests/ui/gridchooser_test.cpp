@@ -98,7 +98,8 @@ void GridChooserTest::countrysGridNamedEverywhere() {
     // screen's scale: QT_SCALE_FACTOR=2 for 2x), to be looked at.
     const QString folder = qEnvironmentVariable("DECLIMAP_PICTURES");
     if (!folder.isEmpty()) {
-        panel.resize(250, 293);
+        // As tall as its parts ask, at the side column's designed width.
+        panel.resize(250, panel.heightForWidth(250));
         const QPixmap picture = panel.grab();
         const QString suffix = picture.devicePixelRatio() > 1 ? QStringLiteral("@2x") : QString();
         QVERIFY(picture.save(folder + QStringLiteral("/grid-panel-london") + suffix + QStringLiteral(".png")));
