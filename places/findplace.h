@@ -26,6 +26,10 @@ struct FoundPlace {
     Position position;
     std::size_t index = 0;
     CoordinateError error = CoordinateError::None;
+    // A place: how its name matched the text (anything but Exact is a partial match, which
+    // the user is told of), and the alternate name that did, if one did (see Match).
+    MatchKind match = MatchKind::Exact;
+    std::string alternate;
     std::string grid_error;  // why a grid reference was refused
 };
 
