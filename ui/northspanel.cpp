@@ -1,5 +1,7 @@
 #include "ui/northspanel.h"
 
+#include "ui/gridsentence.h"
+
 #include <QApplication>
 #include <QComboBox>
 #include <QEvent>
@@ -217,10 +219,12 @@ void NorthsPanel::showPlace(double latitude_deg, double longitude_deg, double de
 void NorthsPanel::showGridValues() {
     gridName_.clear();
     reference_.clear();
+    national_ = false;
     grid::GridValues values;
     grid::NationalGrid* national = hasDeclination_ ? GridChooserWidget->grid() : nullptr;
     if (national && national->values(latitude_deg_, longitude_deg_, &values).empty()) {
         hasPlace_ = true;
+        national_ = true;
         convergence_deg_ = values.convergence_deg;
         gridName_ = QString::fromStdString(national->name());
         reference_ = QString::fromStdString(values.reference);
@@ -230,6 +234,7 @@ void NorthsPanel::showGridValues() {
         if (hasPlace_) {
             convergence_deg_ = point.convergence_deg;
             zone_ = QString::fromStdString(grid::zoneName(point));
+            gridName_ = GridSentence::utmUpsName(point);
             mgrs_ = spacedMgrs(point.mgrs);
         }
     }
@@ -238,16 +243,9 @@ void NorthsPanel::showGridValues() {
     else
         NorthsDiagramWidget->clearAngles();
     // The caption under the drawing names the model and the grid of its GN line.
-    const QString gridCaption = gridName_.isEmpty() ? tr("UTM %1").arg(zone_) : gridName_;
-    NorthsDiagramWidget->setCaption(hasPlace_ ? caption_ + QStringLiteral(" \u00b7 ") + gridCaption : QString());
+    NorthsDiagramWidget->setCaption(hasPlace_ ? caption_ + QStringLiteral(" \u00b7 ") + gridName_ : QString());
     showGridText();
     convertBearing();
-}
-
-QString NorthsPanel::gridSentence(const QString& sentence) const {
-    if (gridName_.isEmpty())
-        return sentence;
-    return tr("%1: %2").arg(gridName_, sentence.left(1).toLower() + sentence.mid(1));
 }
 
 void NorthsPanel::showGridText() {
@@ -259,13 +257,14 @@ void NorthsPanel::showGridText() {
     const double gridMagnetic_deg = grid::gridMagneticAngle_deg(declination_deg_, convergence_deg_);
     const bool gridMagneticNone = grid::degreesMinutes(gridMagnetic_deg).side == ' ';
     const bool convergenceNone = grid::degreesMinutes(convergence_deg_).side == ' ';
-    const QString gridLine = convergenceNone
-                                 ? tr("Grid north on true north")
-                                 : tr("Grid north %1 of true north").arg(DeclinationText::angle(convergence_deg_));
-    const QString angleLine = gridSentence(
-        gridMagneticNone ? tr("Magnetic north on grid north")
-                         : tr("Magnetic north %1 of grid north").arg(DeclinationText::angle(gridMagnetic_deg)));
-    const QString where = gridName_.isEmpty() ? tr("Zone %1 \u00b7 MGRS %2").arg(zone_, mgrs_) : reference_;
+    // Each grid sentence names its grid: the details' grid variation is another grid's.
+    const QString gridLine = GridSentence::about(
+        gridName_, convergenceNone ? tr("grid north on true north")
+                                   : tr("grid north %1 of true north").arg(DeclinationText::angle(convergence_deg_)));
+    const QString angleLine = GridSentence::about(
+        gridName_, gridMagneticNone ? tr("magnetic north on grid north")
+                                    : tr("magnetic north %1 of grid north").arg(DeclinationText::angle(gridMagnetic_deg)));
+    const QString where = national_ ? reference_ : tr("Zone %1 \u00b7 MGRS %2").arg(zone_, mgrs_);
     QString text = where + QLatin1Char('\n') + gridLine + QLatin1Char('\n') + angleLine;
     // A grid the user picked that cannot answer here: why, above the UTM/UPS values shown.
     if (!GridChooserWidget->problem().isEmpty())
@@ -305,7 +304,7 @@ void NorthsPanel::convertBearing() {
         const QString number = QLocale().toString(value, 'f', decimals);
         return mils ? tr("%1 mils").arg(number) : tr("%1\u00b0").arg(number);
     };
-    const QString names[] = {tr("True"), gridName_.isEmpty() ? tr("Grid") : gridName_, tr("Magnetic")};
+    const QString names[] = {tr("True"), national_ ? gridName_ : tr("Grid"), tr("Magnetic")};
     QStringList lines;
     for (int k = 0; k < 3; ++k) {
         if (kNorths[k] != from)

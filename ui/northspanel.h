@@ -61,9 +61,6 @@ private:
     void showGridText();
     // The chosen grid's values at the place shown, then the drawing, words and bearings.
     void showGridValues();
-    // A sentence about the grid as the panel writes it: "British National Grid: magnetic
-    // north 0°52′ W of grid north", from the grid's name and the sentence.
-    QString gridSentence(const QString& sentence) const;
 
     // The panel is laid out top to bottom in parts_: the drawing, the grid's words, the bearing
     // converter (bearingForm_, a caption beside each field) and the bearings. A new part is one
@@ -76,12 +73,13 @@ private:
     bool hasDeclination_ = false;
     double latitude_deg_ = 0, longitude_deg_ = 0;
     QString caption_;
-    // The national grid's name and reference where one is chosen and open; empty for UTM/UPS.
-    QString gridName_;
+    // A national grid chosen and open: its reference at the place (gridName_ is its name).
+    bool national_ = false;
     QString reference_;
     double declination_deg_ = 0;
     double convergence_deg_ = 0;
     QString zone_;
+    QString gridName_;  // "UTM 15X", "UPS N", "British National Grid"
     QString mgrs_;
 };
 

@@ -74,7 +74,8 @@ void GridChooserTest::countrysGridNamedEverywhere() {
     QCOMPARE(lines.size(), 3);
     QCOMPARE(lines[0], QString::fromStdString(values.reference));
     QVERIFY(lines[0].startsWith(QStringLiteral("TQ ")));
-    QCOMPARE(lines[1], QStringLiteral("Grid north %1 of true north").arg(DeclinationText::angle(values.convergence_deg)));
+    QCOMPARE(lines[1], QStringLiteral("British National Grid: grid north %1 of true north")
+                           .arg(DeclinationText::angle(values.convergence_deg)));
     const double gridMagnetic = grid::gridMagneticAngle_deg(declination, values.convergence_deg);
     QCOMPARE(lines[2], QStringLiteral("British National Grid: magnetic north %1 of grid north")
                            .arg(DeclinationText::angle(gridMagnetic)));
