@@ -430,10 +430,11 @@ void TestDeclinaisonForm::appearance() {
 void TestDeclinaisonForm::tabOrder() {
     QVERIFY(createShownForm());
     QCOMPARE(QApplication::focusWidget(), form_->LatitudeLineEdit);
-    // The map-and-compass panel's bearing controls come between the altitude and Quit.
+    // The map-and-compass panel's grid and bearing controls come between the altitude and Quit.
     auto* panel = form_->findChild<QWidget*>(QStringLiteral("NorthsPanel"));
     QVERIFY(panel);
     const QList<QWidget*> order = {form_->LongitudeLineEdit, form_->YearComboBox, form_->AltitudeLineEdit,
+                                   panel->findChild<QWidget*>(QStringLiteral("GridComboBox")),
                                    panel->findChild<QWidget*>(QStringLiteral("BearingLineEdit")),
                                    panel->findChild<QWidget*>(QStringLiteral("NorthComboBox")),
                                    panel->findChild<QWidget*>(QStringLiteral("UnitComboBox")),
