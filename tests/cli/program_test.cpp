@@ -1299,9 +1299,8 @@ TEST_F(Program, NationalGridOnTheCommandLine) {
     QProcess cs2cs;
     cs2cs.start(QStringLiteral(CS2CS), {"-d", "3", "EPSG:4326", "EPSG:27700"});
     ASSERT_TRUE(cs2cs.waitForStarted(30000));
-    // The place as the command line reads it: single-precision degrees.
-    cs2cs.write(QByteArray::number(double(51.5074f), 'g', 17) + ' ' + QByteArray::number(double(-0.1278f), 'g', 17) +
-                '\n');
+    // The place as the command line reads it: the degrees as written, kept in double.
+    cs2cs.write("51.5074 -0.1278\n");
     cs2cs.closeWriteChannel();
     ASSERT_TRUE(cs2cs.waitForFinished(30000));
     const QStringList en = QString::fromUtf8(cs2cs.readAllStandardOutput()).split(QRegularExpression(QStringLiteral("\\s+")),
