@@ -25,6 +25,7 @@
 #include "tests/ui/eventbound.h"
 #include "model/geomag.h"
 #include "ui/loadfailure.h"
+#include "ui/placesearch.h"
 
 namespace {
 
@@ -260,6 +261,12 @@ bool TestDeclinaisonForm::createShownForm() {
     }
     if (!showForm())
         return false;
+    // The gazetteer arrives a moment after the window and recomputes once for the details'
+    // "near ..."; that run belongs to the start, not to what the test does next.
+    const auto* search = form_->findChild<PlaceSearch*>();
+    if (!search || !QTest::qWaitFor([search] { return search->isReady(); }, kEventBound_ms))
+        return false;
+    QCoreApplication::processEvents();
     runs_->take();
     return true;
 }
