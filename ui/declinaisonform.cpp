@@ -290,9 +290,10 @@ DeclinaisonForm::DeclinaisonForm(QWidget* parent, const char* name, bool modal, 
     connect(YearComboBox, &QComboBox::currentIndexChanged, this, [this] { drawLiveChart(); });
     connect(LatitudeLineEdit, &QLineEdit::textChanged, this, [this] { markPlaceOnChart(); });
     connect(LongitudeLineEdit, &QLineEdit::textChanged, this, [this] { markPlaceOnChart(); });
-    connect(placeSearch_, &PlaceSearch::placeChosen, this, [this](double latitude_deg, double longitude_deg) {
-        fillPlaceAsGiven(latitude_deg, longitude_deg);
-    });
+    connect(placeSearch_, &PlaceSearch::placeChosen, this,
+            [this](double latitude_deg, double longitude_deg, int utm_zone) {
+                fillPlaceAsGiven(latitude_deg, longitude_deg, utm_zone);
+            });
     // Once the gazetteer is there, the details name the place they are near. The fields hold
     // no refused value between computations, so this computation shows no box.
     connect(placeSearch_, &PlaceSearch::ready, this, &DeclinaisonForm::CalculDeclinaison);
@@ -516,10 +517,17 @@ void DeclinaisonForm::showWords(float declination, float latitude, float longitu
     DeclinaisonLabel->setToolTip(details);
     DeclinaisonLabel->setAccessibleDescription(details);
     // The grid from the fields' text in double: in float an MGRS square of a metre could move
-    // to its neighbour.
-    if (northsPanel_)
-        northsPanel_->showPlace(decimalValue(LatitudeLineEdit->text()), decimalValue(LongitudeLineEdit->text()),
-                                declination, source);
+    // to its neighbour. A place given by the search, while the fields show it, in its full value
+    // and its MGRS reference's zone: the reference comes back as it went in.
+    if (northsPanel_) {
+        if (givenPlace_ && givenPlace_->latitude_text == LatitudeLineEdit->text() &&
+            givenPlace_->longitude_text == LongitudeLineEdit->text())
+            northsPanel_->showPlace(givenPlace_->latitude_deg, givenPlace_->longitude_deg, declination, source,
+                                    givenPlace_->utm_zone);
+        else
+            northsPanel_->showPlace(decimalValue(LatitudeLineEdit->text()), decimalValue(LongitudeLineEdit->text()),
+                                    declination, source);
+    }
 }
 
 void DeclinaisonForm::nameNearPlace(DeclinationDetails* words, float latitude, float longitude) {
@@ -631,7 +639,7 @@ void DeclinaisonForm::fillPlace(float latitude, float longitude) {
                    QString::number(static_cast<double>(longitude), 'f', 2));
 }
 
-void DeclinaisonForm::fillPlaceAsGiven(double latitude_deg, double longitude_deg) {
+void DeclinaisonForm::fillPlaceAsGiven(double latitude_deg, double longitude_deg, int utm_zone) {
     // A place found or an MGRS square is finer than a pixel: as many decimals as it needs, up
     // to 6 (a tenth of a metre), at least 2, so the place computed is the place named.
     constexpr int kMostDecimals = 6;
@@ -642,7 +650,8 @@ void DeclinaisonForm::fillPlaceAsGiven(double latitude_deg, double longitude_deg
             written.chop(1);
         return written;
     };
-    showPlaceTexts(text(latitude_deg), text(longitude_deg));
+    givenPlace_ = GivenPlace{text(latitude_deg), text(longitude_deg), latitude_deg, longitude_deg, utm_zone};
+    showPlaceTexts(givenPlace_->latitude_text, givenPlace_->longitude_text);
 }
 
 void DeclinaisonForm::showPlaceTexts(const QString& latitude, const QString& longitude) {

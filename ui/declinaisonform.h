@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "coordinates/coordinates.h"
 #include "ui/modelyears.h"
@@ -145,9 +146,17 @@ private:
     // Writes a place into the fields and computes, as a pick on the chart does.
     void fillPlace(float latitude, float longitude);
     // A place from the search or an MGRS reference, written with the decimals it needs (up to
-    // 6) and computed there.
-    void fillPlaceAsGiven(double latitude_deg, double longitude_deg);
+    // 6) and computed there; utm_zone is the MGRS reference's (grid::kOwnZone for others).
+    void fillPlaceAsGiven(double latitude_deg, double longitude_deg, int utm_zone);
     void showPlaceTexts(const QString& latitude, const QString& longitude);
+    // The place as given, while the fields hold the texts written for it: its full value and
+    // the zone of the MGRS reference that named it, for the grid. An edit of a field ends it.
+    struct GivenPlace {
+        QString latitude_text, longitude_text;
+        double latitude_deg = 0, longitude_deg = 0;
+        int utm_zone = 0;
+    };
+    std::optional<GivenPlace> givenPlace_;
     // Names on the details the gazetteer's place near the position, once the gazetteer is
     // there, and has the search rank from it.
     void nameNearPlace(DeclinationDetails* words, float latitude, float longitude);

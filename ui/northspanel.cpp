@@ -201,10 +201,12 @@ void NorthsPanel::languageChange() {
     convertBearing();
 }
 
-void NorthsPanel::showPlace(double latitude_deg, double longitude_deg, double declination_deg, const QString& caption) {
+void NorthsPanel::showPlace(double latitude_deg, double longitude_deg, double declination_deg, const QString& caption,
+                            int utm_zone) {
     hasDeclination_ = std::isfinite(declination_deg);
     latitude_deg_ = latitude_deg;
     longitude_deg_ = longitude_deg;
+    utmZone_ = utm_zone;
     declination_deg_ = declination_deg;
     caption_ = caption;
     // The grids offered follow the place; a grid that opens later shows itself through
@@ -230,7 +232,7 @@ void NorthsPanel::showGridValues() {
         reference_ = QString::fromStdString(values.reference);
     } else {
         grid::GridPoint point;
-        hasPlace_ = hasDeclination_ && grid::gridPoint(latitude_deg_, longitude_deg_, &point);
+        hasPlace_ = hasDeclination_ && grid::gridPointInZone(latitude_deg_, longitude_deg_, utmZone_, &point);
         if (hasPlace_) {
             convergence_deg_ = point.convergence_deg;
             zone_ = QString::fromStdString(grid::zoneName(point));

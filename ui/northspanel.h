@@ -8,6 +8,8 @@
 #include <QString>
 #include <QWidget>
 
+#include "grid/gridpoint.h"
+
 class GridChooser;
 class NorthsDiagram;
 class QVBoxLayout;
@@ -26,8 +28,13 @@ public:
     //   latitude_deg, longitude_deg  degrees, north and east positive
     //   declination_deg              degrees east of true north; not finite: no place shown
     //   caption                      what the result comes from ("WMM-2025, 2026")
+    //   utm_zone                     the UTM/UPS zone to show it in (grid::gridPointInZone):
+    //                                that of the MGRS reference that named the place, which
+    //                                its square's centre may lie a hair outside; by default
+    //                                the place's own
     // Grid values are the grid unit's; the grid-magnetic angle is composed here.
-    void showPlace(double latitude_deg, double longitude_deg, double declination_deg, const QString& caption);
+    void showPlace(double latitude_deg, double longitude_deg, double declination_deg, const QString& caption,
+                   int utm_zone = grid::kOwnZone);
 
     // Puts the panel's controls into the window's tab order between two of its widgets.
     void placeInTabOrder(QWidget* before, QWidget* after);
@@ -72,6 +79,7 @@ private:
     bool hasPlace_ = false;
     bool hasDeclination_ = false;
     double latitude_deg_ = 0, longitude_deg_ = 0;
+    int utmZone_ = grid::kOwnZone;
     QString caption_;
     // A national grid chosen and open: its reference at the place (gridName_ is its name).
     bool national_ = false;

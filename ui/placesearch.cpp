@@ -340,10 +340,11 @@ void PlaceSearch::returnPressed() {
     const bool decimalComma = writesDecimalComma(QLocale());
     // An MGRS reference (a map's grid reference) names its square's centre.
     double mgrsLatitude_deg = 0, mgrsLongitude_deg = 0;
-    if (grid::parseMgrs(text, &mgrsLatitude_deg, &mgrsLongitude_deg)) {
+    int mgrsZone = grid::kOwnZone;
+    if (grid::parseMgrs(text, &mgrsLatitude_deg, &mgrsLongitude_deg, &mgrsZone)) {
         const QString near = nearPlace(mgrsLatitude_deg, mgrsLongitude_deg);
         showStatus(near.isEmpty() ? QString() : tr("Near %1").arg(near), false);
-        emit placeChosen(mgrsLatitude_deg, mgrsLongitude_deg);
+        emit placeChosen(mgrsLatitude_deg, mgrsLongitude_deg, mgrsZone);
         return;
     }
     if (!gazetteer_) {

@@ -44,6 +44,8 @@ private slots:
     void escapeLeavesEverythingAsItWas();
     void pasteCoordinates_data();
     void pasteCoordinates();
+    void anMgrsReferenceComesBackAsItWentIn_data();
+    void anMgrsReferenceComesBackAsItWentIn();
     void refusedAndNoMatchSaidInPlace_data();
     void refusedAndNoMatchSaidInPlace();
     void detailsNameTheNearestPlace();
@@ -281,6 +283,34 @@ void TestPlaceSearch::pasteCoordinates() {
         QVERIFY(grid != nullptr);
         QVERIFY2(grid->text().contains(QStringLiteral("MGRS 31U DQ 48251 11932")), qPrintable(grid->text()));
     }
+}
+
+// MGRS → fields → MGRS: the reference of the place the fields hold is the one typed, for the
+// references of one metre the command line's test holds too (GeoConvert -m -p 0): in Samoa, a
+// hair either side of a zone edge (the square's centre may lie across it), on the Norwegian and
+// Svalbard exceptions, either side of the equator, near 84° N, beside the antimeridian.
+void TestPlaceSearch::anMgrsReferenceComesBackAsItWentIn_data() {
+    QTest::addColumn<QString>("reference");
+    for (const char* reference : {"02LNK2487118900", "02LNK3235419073", "31UDQ4825111932", "32TKT7406865092",
+                                  "31TGN2593165092", "31VDC9999961730", "32WME9999977778", "30NZF3397800000",
+                                  "31MAV6602199999", "33XWP7105520633", "60CWS5870728062"})
+        QTest::newRow(reference) << QString::fromLatin1(reference);
+}
+
+void TestPlaceSearch::anMgrsReferenceComesBackAsItWentIn() {
+    QFETCH(QString, reference);
+    QVERIFY(createForm());
+    searchField()->setFocus();
+    searchField()->insert(reference);
+    QTest::keyClick(searchField(), Qt::Key_Return);
+    QVERIFY(!popup()->isVisible());
+    const auto* grid = form_->findChild<QLabel*>(QStringLiteral("GridLabel"));
+    QVERIFY(grid != nullptr);
+    // As the panel writes it: "31U DQ 48251 11932".
+    const QString written = reference.left(3) + u' ' + reference.mid(3, 2) + u' ' + reference.mid(5, 5) + u' ' +
+                            reference.mid(10, 5);
+    QVERIFY2(grid->text().contains(QStringLiteral("MGRS ") + written),
+             qPrintable(form_->LatitudeLineEdit->text() + u' ' + form_->LongitudeLineEdit->text() + u'\n' + grid->text()));
 }
 
 void TestPlaceSearch::refusedAndNoMatchSaidInPlace_data() {
