@@ -130,7 +130,7 @@ public:
     ModelSource(std::shared_ptr<const model::ModelLibrary> library, const model::LibraryModel* named);
 
     // The model for a decimal year, or nullptr with *reason saying which years there are
-    // ("the library holds 1900-01-01 to 2029-12-31").
+    // ("the library covers 1900-01-01 to 2029-12-31").
     MagneticModel* model_for(float year, std::string* reason);
     // The published declination uncertainty of the model model_for last returned, if any.
     const std::optional<model::DeclinationUncertainty>& uncertainty() const { return uncertainty_; }

@@ -399,11 +399,14 @@ std::optional<MagneticModel> load_model_for_cli(const QByteArray& path, std::str
     const QByteArray file = path.isEmpty() ? QByteArrayLiteral("WMM.COF") : path;
     model::ModelLoad load = model::load_coefficient_file(file.constData(), kMaxModelDegree);
     if (load) return std::move(load.model);
-    const model::LoadError& error = load.error;
-    *reason = error.file + ": ";
-    if (error.line > 0) *reason += "line " + std::to_string(error.line) + ": ";
-    *reason += error.reason;
+    *reason = load.error.located();
     return std::nullopt;
+}
+
+// One warning for each model a library left out, naming its file and why.
+void warn_left_out(const model::ModelLibrary& library) {
+    for (const model::LeftOutModel& left : library.left_out())
+        warn("model " + left.folder + " left out: " + left.reason);
 }
 
 // Today's date as the year of a message: "2026.96 (today)".
@@ -611,8 +614,10 @@ int run_command_line(int& argc, char** argv) {
     // The model: --coefficients or a WMM.COF here, as the window reads it; otherwise a model
     // library, this folder or the installed one.
     std::optional<cli::ModelSource> models;
-    if (!parser.isSet(coefficients) && !QFileInfo::exists(QStringLiteral("WMM.COF"))) {
-        const std::string here = QFile::encodeName(QDir::currentPath()).toStdString();
+    // A WMM.COF here of any kind, a link that leads nowhere too, is this folder's model: its
+    // load fails with the designed message rather than the library answering in its place.
+    const std::string here = QFile::encodeName(QDir::currentPath()).toStdString();
+    if (!parser.isSet(coefficients) && !model::ModelLibrary::holds_single_model_file(here)) {
         const std::string installed = QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString();
         auto library = std::make_shared<model::ModelLibrary>();
         std::string error;
@@ -622,10 +627,11 @@ int run_command_line(int& argc, char** argv) {
         // A library here whose model cannot be read is this folder's fault, as a bad WMM.COF
         // is; an installed library that is missing leaves the designed failure below.
         if (!opened && library_here) {
-            std::fprintf(stderr, "%s\n", error.c_str());
+            std::fprintf(stderr, "%s\n", cli::escaped(error).c_str());
             return cli::kExitCoefficientFile;
         }
         if (opened) {
+            warn_left_out(*library);
             const model::LibraryModel* named = nullptr;
             if (parser.isSet(named_model)) {
                 const std::string name = trimmed(parser.value(named_model));

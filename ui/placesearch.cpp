@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QPalette>
+#include <QPointF>
 #include <QStandardItemModel>
 #include <QTimer>
 #include <QtConcurrent/QtConcurrentRun>
@@ -32,6 +33,9 @@ constexpr QRect kStatusRect(0, 48, 250, 40);
 
 // The item data role that holds a completion's place index.
 constexpr int kPlaceIndexRole = Qt::UserRole + 1;
+// The role that holds a grid square's centre (QPointF: latitude, longitude in degrees), on the
+// completion of a text that is both a name and an MGRS square.
+constexpr int kGridSquareRole = Qt::UserRole + 2;
 
 const QColor kProblemColor(QStringLiteral("#aa0000"));
 // The same warning red, light enough to read on a dark desktop (7:1 on its window colours).
@@ -241,7 +245,10 @@ void PlaceSearch::textEdited(const QString& text) {
         return;
     }
     double mgrsLatitude_deg = 0, mgrsLongitude_deg = 0;
-    if (grid::parseMgrs(utf8, &mgrsLatitude_deg, &mgrsLongitude_deg)) {
+    // A name that is also a grid square ("Ayr") offers both, the places first.
+    places::Position alsoSquare;
+    const bool nameAndSquare = gazetteer_ && places::isAlsoGridSquare(*gazetteer_, utf8, &alsoSquare);
+    if (!nameAndSquare && grid::parseMgrs(utf8, &mgrsLatitude_deg, &mgrsLongitude_deg)) {
         hideCompletions();
         showStatus(tr("MGRS %1, %2: Return takes them.")
                        .arg(QLocale().toString(mgrsLatitude_deg, 'f', 5), QLocale().toString(mgrsLongitude_deg, 'f', 5)),
@@ -280,6 +287,12 @@ void PlaceSearch::textEdited(const QString& text) {
         item->setEditable(false);
         completions_->appendRow(item);
     }
+    if (nameAndSquare) {
+        auto* item = new QStandardItem(tr("MGRS '%1' (grid square)").arg(text.simplified().toUpper()));
+        item->setData(QPointF(alsoSquare.latitude_deg, alsoSquare.longitude_deg), kGridSquareRole);
+        item->setEditable(false);
+        completions_->appendRow(item);
+    }
     showStatus(QString(), false);
     // The list is made when first shown: making it costs the window's start a few milliseconds.
     if (!list_) {
@@ -291,6 +304,16 @@ void PlaceSearch::textEdited(const QString& text) {
 }
 
 void PlaceSearch::completionActivated(const QModelIndex& index) {
+    const QVariant square = index.data(kGridSquareRole);
+    if (square.isValid()) {
+        completionTaken_ = true;
+        const QPointF centre = square.toPointF();
+        hideCompletions();
+        const QString near = nearPlace(centre.x(), centre.y());
+        showStatus(near.isEmpty() ? QString() : tr("Near %1").arg(near), false);
+        emit placeChosen(centre.x(), centre.y());
+        return;
+    }
     const QVariant place = index.data(kPlaceIndexRole);
     if (!place.isValid() || !gazetteer_) return;
     // The completer hands the Return that took the completion on to the field itself, past the
@@ -308,32 +331,19 @@ void PlaceSearch::returnPressed() {
     const std::string text = field_->text().toStdString();
     if (field_->text().trimmed().isEmpty()) return;
     const bool decimalComma = writesDecimalComma(QLocale());
-    // An MGRS reference (a map's grid reference) names its square's centre.
-    double mgrsLatitude_deg = 0, mgrsLongitude_deg = 0;
-    if (grid::parseMgrs(text, &mgrsLatitude_deg, &mgrsLongitude_deg)) {
-        const QString near = nearPlace(mgrsLatitude_deg, mgrsLongitude_deg);
-        showStatus(near.isEmpty() ? QString() : tr("Near %1").arg(near), false);
-        emit placeChosen(mgrsLatitude_deg, mgrsLongitude_deg);
-        return;
-    }
-    if (!gazetteer_) {
-        // Without the gazetteer, coordinates still work.
-        const places::CoordinateText coordinates = places::parseCoordinates(text, decimalComma);
-        if (coordinates.kind == places::CoordinateText::Kind::Coordinates) {
-            showStatus(QString(), false);
-            emit placeChosen(coordinates.position.latitude_deg, coordinates.position.longitude_deg);
-        } else if (coordinates.kind == places::CoordinateText::Kind::Refused) {
-            showStatus(reason(coordinates.error), true);
-        } else if (!loadDone_) {
+    // Names before grid squares, then coordinates; without the gazetteer, squares and
+    // coordinates still work.
+    const places::FoundPlace found = places::findPlace(gazetteer_.get(), text, decimalComma, searchFrom_);
+    if (!gazetteer_ && found.kind == places::FoundPlace::Kind::NoMatch) {
+        if (!loadDone_)
             showStatus(tr("Loading place names…"), false);
-        }
         return;
     }
-    const places::FoundPlace found = places::findPlace(*gazetteer_, text, decimalComma, searchFrom_);
     switch (found.kind) {
     case places::FoundPlace::Kind::Place:
         choosePlace(found.index);
         break;
+    case places::FoundPlace::Kind::GridSquare:
     case places::FoundPlace::Kind::Coordinates: {
         const QString near = nearPlace(found.position.latitude_deg, found.position.longitude_deg);
         showStatus(near.isEmpty() ? QString() : tr("Near %1").arg(near), false);
