@@ -15,6 +15,10 @@ constexpr int kCaptionHeight = 20;
 constexpr int kFieldTop = 22;
 constexpr int kFieldWidth = 130;
 constexpr int kFieldHeight = 24;
+// The refusal beside the field, to the panel's right edge, two lines high.
+constexpr int kRefusalLeft = kFieldWidth + 6;
+constexpr int kRefusalTop = 18;
+constexpr int kRefusalHeight = 36;
 
 }  // namespace
 
@@ -40,6 +44,16 @@ DatePanel::DatePanel(QWidget* dialog, QDate first, QDate last, QDate initial) : 
     dateEdit_->setKeyboardTracking(true);
     caption_->setBuddy(dateEdit_);
 
+    refusal_ = new QLabel(this);
+    refusal_->setObjectName(QStringLiteral("DateRefusalLabel"));
+    refusal_->setGeometry(kRefusalLeft, kRefusalTop, kGeometry.width() - kRefusalLeft, kRefusalHeight);
+    refusal_->setWordWrap(true);
+    refusal_->setTextFormat(Qt::PlainText);
+    refusal_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    QPalette refusalPalette = refusal_->palette();
+    refusalPalette.setColor(QPalette::WindowText, problemTextColor());
+    refusal_->setPalette(refusalPalette);
+
     // Like the form's other fields: black text on the light colours of the design; under a
     // dark desktop palette the desktop's own colours (the caption would take the dialog's red
     // otherwise).
@@ -64,12 +78,22 @@ DatePanel::DatePanel(QWidget* dialog, QDate first, QDate last, QDate initial) : 
 
 QDate DatePanel::date() const { return dateEdit_->date(); }
 
+void DatePanel::showNoModel(bool noModel) {
+    if (noModel == noModel_)
+        return;
+    noModel_ = noModel;
+    languageChange();
+}
+
 void DatePanel::languageChange() {
     caption_->setText(tr("Date"));
     dateEdit_->setAccessibleName(tr("Date"));
-    dateEdit_->setAccessibleDescription(tr("year-month-day, %1 to %2; type the digits, or step a part with Up and Down")
-                                            .arg(dateEdit_->minimumDate().toString(Qt::ISODate),
-                                                 dateEdit_->maximumDate().toString(Qt::ISODate)));
+    const QString range = tr("year-month-day, %1 to %2; type the digits, or step a part with Up and Down")
+                              .arg(dateEdit_->minimumDate().toString(Qt::ISODate),
+                                   dateEdit_->maximumDate().toString(Qt::ISODate));
+    refusal_->setText(noModel_ ? tr("No model for this day") : QString());
+    refusal_->setAccessibleName(tr("Date refused"));
+    dateEdit_->setAccessibleDescription(noModel_ ? tr("No model for this day") + QStringLiteral("; ") + range : range);
 }
 
 }  // namespace ui
