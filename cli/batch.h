@@ -26,6 +26,7 @@ constexpr int kExitCoefficientFile = 2;  // the coefficient file cannot be read 
 constexpr int kExitUsage = 64;           // unknown option, missing value, not a number
 constexpr int kExitDataError = 65;       // a value out of range, no finite result, a batch line failed
 constexpr int kExitNoInput = 66;         // the batch file cannot be opened or read
+constexpr int kExitNoDisplay = 69;       // --chart: the platform QT_QPA_PLATFORM names cannot start
 constexpr int kExitOutputError = 74;     // the result could not be written
 
 // Decimals of every column: 2 unless asked otherwise, as the dialog shows.
