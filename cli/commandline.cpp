@@ -30,6 +30,7 @@
 #include "cli/placelookup.h"
 #include "model/geomag.h"
 #include "model/modellibrary.h"
+#include "numbers/numbers.h"
 
 #ifndef DECLIMAP_VERSION
 #error "DECLIMAP_VERSION must be defined by the build (the project's version)"
@@ -108,7 +109,7 @@ constexpr char kUsage[] =
     "  --mils               --bearing in mils (6400 to the circle) instead of degrees\n"
     "Files to take away (the whole world, no place; the model of --date or --year):\n"
     "  --chart FILE         writes the world chart of declination as FILE.png or FILE.svg\n"
-    "  --size WxH           its size in pixels (default 582x321)\n"
+    "  --size WxH           its size in pixels, at most 8192x8192 (default 582x321)\n"
     "  --isogones FILE      writes the lines of equal declination and the blackout and\n"
     "                       caution zones as GeoJSON (longitude, latitude; cut at 180)\n"
     "  --step DEGREES       between the lines, 0.1 to 180 (default 2)\n"
@@ -121,7 +122,8 @@ constexpr char kUsage[] =
     "Exit status: 0 done (warnings included); 2 coefficient file missing or bad; 64 wrong\n"
     "usage; 65 a value out of range, no finite result, a date the calendar or the library\n"
     "does not hold, a batch line that failed, or no such place; 66 FILE or the gazetteer\n"
-    "cannot be read; 74 output not written.\n"
+    "cannot be read; 69 the platform QT_QPA_PLATFORM names cannot start (--chart); 74\n"
+    "output not written or refused (a device, or a link another user planted in /tmp).\n"
     "\n"
     "Examples:\n"
     "  declimap --latitude 47.92 --longitude -5.53\n"
@@ -411,9 +413,7 @@ void warn_left_out(const model::ModelLibrary& library) {
 
 // Today's date as the year of a message: "2026.96 (today)".
 std::string today_text(float year) {
-    char text[32];
-    char* end = std::to_chars(text, text + sizeof text, static_cast<double>(year), std::chars_format::fixed, 2).ptr;
-    return std::string(text, end) + " (today)";
+    return numbers::fixed(static_cast<double>(year), 2) + " (today)";
 }
 
 // False after complaining that the year of the run is too far from the model's life span; a

@@ -9,6 +9,8 @@
 
 #include "model/geomag.h"
 
+#include "numbers/numbers.h"
+
 namespace model {
 
 namespace {
@@ -36,15 +38,6 @@ std::vector<std::string_view> words_of(std::string_view line) {
         if (at > start) words.push_back(line.substr(start, at - start));
     }
     return words;
-}
-
-// A whole word as a number written with a point, in any locale.
-bool read_number(std::string_view word, double* value) {
-    const char* end = word.data() + word.size();
-    const char* begin = word.data();
-    if (begin != end && *begin == '+') ++begin;  // from_chars takes no plus sign
-    const std::from_chars_result result = std::from_chars(begin, end, *value);
-    return result.ec == std::errc() && result.ptr == end;
 }
 
 bool read_index(std::string_view word, int* value) {
@@ -112,7 +105,7 @@ bool Igrf::parse_bytes(const std::string& path, const std::string& name, std::st
             for (std::size_t k = 3; k + 1 < words.size(); ++k) {
                 double epoch = 0;
                 // Not written "epoch < earliest || epoch > latest": a NaN must fail too.
-                if (!read_number(words[k], &epoch) ||
+                if (!numbers::parse(words[k], &epoch) ||
                     !(epoch >= kEarliestEpoch_year && epoch <= kLatestEpoch_year) ||
                     (!table.epochs_.empty() && !(epoch > table.epochs_.back()))) {
                     return fail(line_number, "epoch " + std::to_string(k - 2) +
@@ -142,7 +135,7 @@ bool Igrf::parse_bytes(const std::string& path, const std::string& name, std::st
             const bool is_rate = e == table.epochs_.size();
             const double limit = is_rate ? kMaxCoefficientRate_nTPerYear : kMaxCoefficient_nT;
             double value = 0;
-            if (!read_number(words[3 + e], &value) || !std::isfinite(value))
+            if (!numbers::parse(words[3 + e], &value) || !std::isfinite(value))
                 return fail(line_number, "value " + std::to_string(e + 1) + " is not a finite number");
             if (!(std::fabs(value) <= limit))
                 return fail(line_number, "value " + std::to_string(e + 1) + " is beyond " +

@@ -5,13 +5,13 @@
 #include <cstdio>
 #include <cmath>
 #include <filesystem>
-#include <locale>
 #include <sstream>
 #include <utility>
 #include <system_error>
 
 #include "model/geomag.h"
 #include "model/igrf.h"
+#include "numbers/numbers.h"
 
 namespace model {
 
@@ -148,23 +148,25 @@ bool read_wmm_file(const std::string& path, HarmonicModel* model, std::string* e
         return false;
     }
     std::istringstream file(bytes);
-    file.imbue(std::locale::classic());  // the file's numbers have a point in every locale
     std::string line;
     std::getline(file, line);
     std::istringstream header(line);
-    header.imbue(std::locale::classic());
+    std::string epoch_text, name;
     double epoch = 0;
-    std::string name;
-    header >> epoch >> name;
+    header >> epoch_text >> name;
+    numbers::parse(epoch_text, &epoch);  // checked above
     // The checked model's name: its first 19 characters, as the single-model loader keeps it.
     name = checked.model->name();
     GaussCoefficients main, rate;
     while (std::getline(file, line) && line.rfind("9999", 0) != 0) {
         std::istringstream record(line);
-        record.imbue(std::locale::classic());
         int n = 0, m = 0;
+        std::string words[4];
         double g = 0, h = 0, dg = 0, dh = 0;
-        if (!(record >> n >> m >> g >> h >> dg >> dh)) continue;  // blank lines and the like
+        if (!(record >> n >> m >> words[0] >> words[1] >> words[2] >> words[3])) continue;  // blank lines and the like
+        if (!numbers::parse(words[0], &g) || !numbers::parse(words[1], &h) || !numbers::parse(words[2], &dg) ||
+            !numbers::parse(words[3], &dh))
+            continue;
         if (n < 1 || n > kWmmDegree || m < 0 || m > n) continue;
         main.g[n][m] = g;
         main.h[n][m] = h;

@@ -1297,8 +1297,8 @@ TEST_F(Program, ExportUsageErrors) {
         std::string err;
     } cases[] = {
         {{"--chart", "world.jpg"}, "declimap: --chart: 'world.jpg' does not end in .png or .svg\n"},
-        {{"--chart", "w.png", "--size", "100"}, "declimap: --size: '100' is not WIDTHxHEIGHT, 1 to 16384 pixels each\n"},
-        {{"--chart", "w.png", "--size", "0x10"}, "declimap: --size: '0x10' is not WIDTHxHEIGHT, 1 to 16384 pixels each\n"},
+        {{"--chart", "w.png", "--size", "100"}, "declimap: --size: '100' is not WIDTHxHEIGHT, 1 to 8192 pixels each\n"},
+        {{"--chart", "w.png", "--size", "0x10"}, "declimap: --size: '0x10' is not WIDTHxHEIGHT, 1 to 8192 pixels each\n"},
         {{"--size", "100x100"}, "declimap: --size is the size of a --chart\n"},
         {{"--step", "1"}, "declimap: --step is the spacing of --isogones\n"},
         {{"--isogones", "l.geojson", "--step", "0"}, "declimap: --step: '0' is not a number of degrees from 0.1 to 180\n"},
