@@ -246,6 +246,13 @@ void TestLibraryDialog::aDayInAGapIsRefusedInPlace() {
         QTest::keyClick(dateEdit(), Qt::Key_Up);
     }
     QCOMPARE(boxes_->take(), QStringList());
+    const QString pictures = qEnvironmentVariable("DECLIMAP_PICTURES");
+    if (!pictures.isEmpty()) {
+        dateEdit()->setDate(QDate(2022, 6, 1));
+        const bool twice = form_->devicePixelRatioF() > 1.5;
+        QVERIFY(form_->grab().save(pictures + (twice ? QStringLiteral("/library-gap@2x.png")
+                                                     : QStringLiteral("/library-gap.png"))));
+    }
 }
 
 // A WMM.COF the loader refuses, in a folder of the library: one box names it with its file,
