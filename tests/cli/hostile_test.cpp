@@ -70,7 +70,9 @@ Outcome run(const std::vector<std::string>& arguments, const fs::path& folder,
         dup2(out, STDOUT_FILENO);
         dup2(err, STDERR_FILENO);
         for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "LANGUAGE"}) unsetenv(name);
-        setenv("LC_ALL", "C.UTF-8", 1);
+        // Plain English messages, unless the run is one of the locale runs (tests/with_locale.sh),
+        // which keep the desktop's locale they set.
+        if (getenv("DECLIMAP_TEST_DECIMAL_POINT") == nullptr) setenv("LC_ALL", "C.UTF-8", 1);
         for (const auto& [name, value] : environment) {
             if (value.empty()) {
                 unsetenv(name.c_str());
