@@ -4,6 +4,8 @@
 #include <QDateEdit>
 #include <QLabel>
 #include <QPalette>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
 
 #include "ui/theme.h"
 
@@ -11,30 +13,23 @@ namespace ui {
 
 namespace {
 
-constexpr int kCaptionHeight = 20;
-constexpr int kFieldTop = 22;
+// The designed width of the field; wider where the font needs it.
 constexpr int kFieldWidth = 130;
-constexpr int kFieldHeight = 24;
-// The refusal beside the field, to the panel's right edge, two lines high.
-constexpr int kRefusalLeft = kFieldWidth + 6;
-constexpr int kRefusalTop = 18;
-constexpr int kRefusalHeight = 36;
+constexpr int kCaptionToField_px = 2;
+// Between the field and the refusal beside it.
+constexpr int kFieldToRefusal_px = 6;
 
 }  // namespace
 
-const QRect DatePanel::kGeometry(590, 95, 250, 55);
-
 DatePanel::DatePanel(QWidget* dialog, QDate first, QDate last, QDate initial) : QWidget(dialog) {
     setObjectName(QStringLiteral("DatePanel"));
-    setGeometry(kGeometry);
 
     caption_ = new QLabel(this);
     caption_->setObjectName(QStringLiteral("DateLabel"));
-    caption_->setGeometry(0, 0, kGeometry.width(), kCaptionHeight);
 
     dateEdit_ = new QDateEdit(this);
     dateEdit_->setObjectName(QStringLiteral("DateEdit"));
-    dateEdit_->setGeometry(0, kFieldTop, kFieldWidth, kFieldHeight);
+    dateEdit_->setMinimumWidth(kFieldWidth);
     dateEdit_->setDisplayFormat(QString::fromLatin1(kDisplayFormat));
     dateEdit_->setCalendarPopup(true);
     dateEdit_->setDateRange(first, last);
@@ -44,15 +39,26 @@ DatePanel::DatePanel(QWidget* dialog, QDate first, QDate last, QDate initial) : 
     dateEdit_->setKeyboardTracking(true);
     caption_->setBuddy(dateEdit_);
 
+    // Beside the field, the day's refusal where no model answers it (shown only then).
     refusal_ = new QLabel(this);
     refusal_->setObjectName(QStringLiteral("DateRefusalLabel"));
-    refusal_->setGeometry(kRefusalLeft, kRefusalTop, kGeometry.width() - kRefusalLeft, kRefusalHeight);
     refusal_->setWordWrap(true);
     refusal_->setTextFormat(Qt::PlainText);
     refusal_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    refusal_->setVisible(false);
     QPalette refusalPalette = refusal_->palette();
     refusalPalette.setColor(QPalette::WindowText, problemTextColor());
     refusal_->setPalette(refusalPalette);
+
+    auto* rows = new QVBoxLayout(this);
+    rows->setContentsMargins(0, 0, 0, 0);
+    rows->setSpacing(kCaptionToField_px);
+    rows->addWidget(caption_);
+    auto* fieldRow = new QHBoxLayout;
+    fieldRow->setSpacing(kFieldToRefusal_px);
+    fieldRow->addWidget(dateEdit_, 0, Qt::AlignLeft);
+    fieldRow->addWidget(refusal_, 1);
+    rows->addLayout(fieldRow);
 
     // Like the form's other fields: black text on the light colours of the design; under a
     // dark desktop palette the desktop's own colours (the caption would take the dialog's red
@@ -86,12 +92,13 @@ void DatePanel::showNoModel(bool noModel) {
 }
 
 void DatePanel::languageChange() {
-    caption_->setText(tr("Date"));
+    caption_->setText(tr("&Date"));
     dateEdit_->setAccessibleName(tr("Date"));
     const QString range = tr("year-month-day, %1 to %2; type the digits, or step a part with Up and Down")
                               .arg(dateEdit_->minimumDate().toString(Qt::ISODate),
                                    dateEdit_->maximumDate().toString(Qt::ISODate));
     refusal_->setText(noModel_ ? tr("No model for this day") : QString());
+    refusal_->setVisible(noModel_);
     refusal_->setAccessibleName(tr("Date refused"));
     dateEdit_->setAccessibleDescription(noModel_ ? tr("No model for this day") + QStringLiteral("; ") + range : range);
 }

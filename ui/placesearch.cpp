@@ -15,6 +15,7 @@
 #include <QPointF>
 #include <QStandardItemModel>
 #include <QTimer>
+#include <QVBoxLayout>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <vector>
@@ -26,10 +27,10 @@
 
 namespace {
 
-// The panel's own geometry, in its coordinates (logical pixels): caption, field, status.
-constexpr QRect kCaptionRect(0, 0, 250, 18);
-constexpr QRect kFieldRect(0, 20, 250, 24);
-constexpr QRect kStatusRect(0, 48, 250, 40);
+// The panel top to bottom: caption, field, status; logical pixels between them. The status
+// keeps room for two lines, so the column does not jump as it comes and goes.
+constexpr int kPartSpacing_px = 2;
+constexpr int kStatusLines = 2;
 
 // The item data role that holds a completion's place index.
 constexpr int kPlaceIndexRole = Qt::UserRole + 1;
@@ -71,19 +72,17 @@ PlaceSearch::PlaceSearch(QWidget* parent) : QWidget(parent) {
 
     caption_ = new QLabel(this);
     caption_->setObjectName(QStringLiteral("PlaceSearchCaption"));
-    caption_->setGeometry(kCaptionRect);
 
     field_ = new QLineEdit(this);
     field_->setObjectName(QStringLiteral("PlaceSearchLineEdit"));
-    field_->setGeometry(kFieldRect);
     // No clear button: its icon alone costs the window's start a millisecond; Escape empties
     // the field.
     caption_->setBuddy(field_);
 
     status_ = new QLabel(this);
     status_->setObjectName(QStringLiteral("PlaceSearchStatusLabel"));
-    status_->setGeometry(kStatusRect);
     status_->setWordWrap(true);
+    status_->setMinimumHeight(kStatusLines * status_->fontMetrics().lineSpacing());
     status_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     status_->setTextFormat(Qt::PlainText);
 
@@ -107,6 +106,13 @@ PlaceSearch::PlaceSearch(QWidget* parent) : QWidget(parent) {
         }
         part->setPalette(palette);
     }
+
+    auto* parts = new QVBoxLayout(this);
+    parts->setContentsMargins(0, 0, 0, 0);
+    parts->setSpacing(kPartSpacing_px);
+    parts->addWidget(caption_);
+    parts->addWidget(field_);
+    parts->addWidget(status_);
 
     connect(field_, &QLineEdit::textEdited, this, &PlaceSearch::textEdited);
     connect(field_, &QLineEdit::returnPressed, this, &PlaceSearch::returnPressed);

@@ -314,9 +314,11 @@ void TestDeclinaisonForm::dialogFrame() {
     QCOMPARE(QString::fromLatin1(form_->metaObject()->className()), QStringLiteral("DeclinaisonForm"));
     QVERIFY(!form_->isModal());
     QVERIFY(form_->isWindow());
-    // The designed dialog and its side column on the right (x 590 to 840).
-    QCOMPARE(form_->minimumSize(), QSize(845, 440));
-    QCOMPARE(form_->size(), QSize(845, 448).expandedTo(form_->minimumSizeHint()));
+    // The designed dialog and its side column on the right (x 590 to 840): at the design's font
+    // the designed size, which the window keeps (nothing would fill more room).
+    QCOMPARE(form_->minimumSize(), QSize(845, 448));
+    QCOMPARE(form_->size(), QSize(845, 448));
+    QCOMPARE(form_->maximumSize(), QSize(845, 448));
     QCOMPARE(form_->YearComboBox->count(), 6);
     QCOMPARE(form_->YearComboBox->currentIndex(), 4);
     QCOMPARE(form_->YearComboBox->currentText(), QStringLiteral("2004"));

@@ -414,13 +414,16 @@ void TestDetails::altitudeCautionText() {
 void TestDetails::detailsChild() {
     QVERIFY(createForm());
     const QList<QWidget*> children = form_->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
-    // The twelve of the original form, the details, the map-and-compass panel and the place
-    // search.
-    QCOMPARE(children.size(), 15);
+    // The twelve of the original form, the details, and the side column (the place search, map
+    // and compass).
+    QCOMPARE(children.size(), 14);
     auto* details = form_->findChild<QLabel*>(QStringLiteral("DetailsLabel"), Qt::FindDirectChildrenOnly);
     QVERIFY(details);
     QCOMPARE(details, form_->DetailsLabel);
-    QCOMPARE(details->geometry(), QRect(2, 378, 464, 66));
+    // Where the design left room for it, as high as its lines need (at least the designed 66).
+    QCOMPARE(details->geometry().topLeft(), QPoint(2, 378));
+    QCOMPARE(details->width(), 464);
+    QVERIFY(details->height() >= 66);
     QVERIFY(details->wordWrap());
     QCOMPARE(details->textFormat(), Qt::PlainText);
     QCOMPARE(details->textInteractionFlags(), Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
@@ -852,7 +855,7 @@ void TestDetails::resultCanBeCopied() {
 void TestDetails::windowSizeLimits() {
     QVERIFY(createForm());
     // The designed dialog and its side column on the right (x 590 to 840).
-    QCOMPARE(form_->minimumSize(), QSize(845, 440));
+    QCOMPARE(form_->minimumSize(), QSize(845, 448));
     QCOMPARE(form_->maximumSize(), QSize(845, 448));
     QCOMPARE(form_->size(), QSize(845, 448));
     form_->resize(900, 700);
@@ -860,7 +863,7 @@ void TestDetails::windowSizeLimits() {
     QCOMPARE(form_->size(), QSize(845, 448));
     form_->resize(100, 100);
     QCoreApplication::processEvents();  // the events of the resize
-    QCOMPARE(form_->size(), QSize(845, 440));
+    QCOMPARE(form_->size(), QSize(845, 448));
 }
 
 // ---- Accessibility, themes, locales ----

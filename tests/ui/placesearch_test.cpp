@@ -24,8 +24,8 @@
 
 namespace {
 
-// The side column right of the chart, and the search panel's part of it (logical pixels).
-const QRect kSideColumn(590, 0, 250, 448);
+// The search panel at the top of the side column right of the chart, at the design's font
+// (logical pixels).
 const QRect kSearchPanel(590, 0, 250, 90);
 
 }  // namespace
@@ -126,17 +126,22 @@ void TestPlaceSearch::key(Qt::Key k) {
 
 void TestPlaceSearch::panelInTheSideColumn() {
     QVERIFY(createForm());
-    QCOMPARE(search()->parentWidget(), form_.get());
-    QCOMPARE(search()->geometry(), kSearchPanel);
-    QVERIFY(kSideColumn.contains(search()->geometry()));
+    // The top row of the side column.
+    const QWidget* column = form_->findChild<QWidget*>(QStringLiteral("SideColumn"));
+    QVERIFY(column);
+    QCOMPARE(column->parentWidget(), form_.get());
+    QVERIFY(column->isAncestorOf(search()));
+    QCOMPARE(search()->mapTo(form_.get(), QPoint(0, 0)), kSearchPanel.topLeft());
+    QCOMPARE(search()->width(), kSearchPanel.width());
     // Every child of the panel inside it, and the panel clear of the design's children.
     for (QWidget* child : search()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
         QVERIFY2(search()->rect().contains(child->geometry()), qPrintable(child->objectName()));
+    const QRect inForm(search()->mapTo(form_.get(), QPoint(0, 0)), search()->size());
     for (QWidget* other : form_->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
-        if (other != search())
-            QVERIFY2(!other->geometry().intersects(search()->geometry()), qPrintable(other->objectName()));
+        if (other != column)
+            QVERIFY2(!other->geometry().intersects(inForm), qPrintable(other->objectName()));
     }
-    QVERIFY(form_->rect().contains(search()->geometry()));
+    QVERIFY(form_->rect().contains(inForm));
     // Texts that fit at this scale factor: the caption, and a long status on its two lines.
     auto* caption = search()->findChild<QLabel*>(QStringLiteral("PlaceSearchCaption"));
     QVERIFY(caption);
