@@ -7,18 +7,20 @@ namespace places {
 namespace {
 
 // The place whose whole name is text, if any: the first exact match of the search.
-std::optional<std::size_t> exactName(const Gazetteer& gazetteer, std::string_view text,
-                                     const std::optional<Position>& from) {
-    const std::vector<Match> exact = gazetteer.search(text, 1, from);
-    if (!exact.empty() && exact.front().kind == MatchKind::Exact) return exact.front().index;
+std::optional<Match> exactName(const Gazetteer& gazetteer, std::string_view text,
+                               const std::optional<Position>& from) {
+    std::vector<Match> exact = gazetteer.search(text, 1, from);
+    if (!exact.empty() && exact.front().kind == MatchKind::Exact) return std::move(exact.front());
     return std::nullopt;
 }
 
-FoundPlace placeAt(const Gazetteer& gazetteer, std::size_t index) {
+FoundPlace placeAt(const Gazetteer& gazetteer, const Match& match) {
     FoundPlace found;
     found.kind = FoundPlace::Kind::Place;
-    found.index = index;
-    found.position = gazetteer.position(index);
+    found.index = match.index;
+    found.match = match.kind;
+    found.alternate = match.alternate;
+    found.position = gazetteer.position(match.index);
     return found;
 }
 
@@ -47,7 +49,7 @@ FoundPlace findPlace(const Gazetteer* gazetteer, std::string_view text, bool dec
     bool full = false;
     if (grid::parseMgrs(text, &square.latitude_deg, &square.longitude_deg, &full)) {
         if (!full && gazetteer != nullptr) {
-            if (const std::optional<std::size_t> named = exactName(*gazetteer, text, from))
+            if (const std::optional<Match> named = exactName(*gazetteer, text, from))
                 return placeAt(*gazetteer, *named);
         }
         found.kind = FoundPlace::Kind::GridSquare;
@@ -64,7 +66,7 @@ FoundPlace findPlace(const Gazetteer* gazetteer, std::string_view text, bool dec
         // A name that starts with a digit ("6th of October") is still a name when the
         // gazetteer has it as it is.
         if (gazetteer != nullptr) {
-            if (const std::optional<std::size_t> named = exactName(*gazetteer, text, from))
+            if (const std::optional<Match> named = exactName(*gazetteer, text, from))
                 return placeAt(*gazetteer, *named);
         }
         found.kind = FoundPlace::Kind::Refused;
@@ -77,7 +79,7 @@ FoundPlace findPlace(const Gazetteer* gazetteer, std::string_view text, bool dec
     if (gazetteer == nullptr) return found;
     const std::vector<Match> best = gazetteer->search(text, 1, from);
     if (best.empty()) return found;
-    return placeAt(*gazetteer, best.front().index);
+    return placeAt(*gazetteer, best.front());
 }
 
 }  // namespace places

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "places/coordinatetext.h"
@@ -24,6 +25,10 @@ struct FoundPlace {
     Position position;
     std::size_t index = 0;
     CoordinateError error = CoordinateError::None;
+    // A place: how its name matched the text (anything but Exact is a partial match, which
+    // the user is told of), and the alternate name that did, if one did (see Match).
+    MatchKind match = MatchKind::Exact;
+    std::string alternate;
 };
 
 // The place a text names, in this order:
