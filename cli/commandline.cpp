@@ -28,6 +28,7 @@
 #include "cli/isogones.h"
 #include "grid/gridpoint.h"
 #include "cli/placelookup.h"
+#include "cli/poles.h"
 #include "model/geomag.h"
 #include "model/modellibrary.h"
 #include "numbers/numbers.h"
@@ -47,6 +48,7 @@ constexpr char kUsage[] =
     "       declimap --place TEXT [OPTIONS]\n"
     "       declimap --batch [FILE] [OPTIONS]\n"
     "       declimap --find TEXT\n"
+    "       declimap --poles [--date YYYY-MM-DD] [--all]\n"
     "\n"
     "Prints the magnetic declination, in degrees east of true north (negative west).\n"
     "The model: WMM.COF in the working directory when it holds one (or the FILE of\n"
@@ -118,6 +120,12 @@ constexpr char kUsage[] =
     "  --isogones FILE      writes the lines of equal declination and the blackout and\n"
     "                       caution zones as GeoJSON (longitude, latitude; cut at 180)\n"
     "  --step DEGREES       between the lines, 0.1 to 180 (default 2)\n"
+    "  --view VIEW          the chart's view: mercator (the world, default), arctic or\n"
+    "                       antarctic (polar stereographic, from the pole to 50 degrees)\n"
+    "The magnetic poles (the model of --date or --year):\n"
+    "  --poles              prints the north and south dip poles (where the field is\n"
+    "                       vertical), one a line, tab-separated: name, latitude, longitude;\n"
+    "                       with --all the geomagnetic poles (of the dipole terms) after them\n"
     "\n"
     "Numbers are written with a decimal point whatever the locale, negative ones as\n"
     "--latitude -33.9 or --latitude=-33.9; nan marks a batch line that gave no result.\n"
@@ -139,6 +147,8 @@ constexpr char kUsage[] =
     "  declimap --mgrs 30VUH7763396568 --bearing 3200 --from grid --mils\n"
     "  declimap --chart world.svg --size 1164x642 --isogones lines.geojson --step 1\n"
     "  declimap --place \"Cape Town\" --date 2026-06-01\n"
+    "  declimap --poles --date 1980-01-01 --all\n"
+    "  declimap --chart arctic.png --view arctic --size 640x640\n"
     "\n"
     "Place names: GeoNames (geonames.org), CC BY 4.0.\n";
 
@@ -381,9 +391,9 @@ bool read_export_request(const QCommandLineParser& parser, const ExportOptions& 
 
 // Writes the files asked for.
 int write_exports(const QCommandLineParser& parser, const ExportOptions& options, const ExportRequest& request,
-                  const MagneticModel& model, float year) {
+                  const MagneticModel& model, float year, chart::ChartView view) {
     if (parser.isSet(options.chart)) {
-        const std::string error = cli::write_chart(model, year, parser.value(options.chart), request.size);
+        const std::string error = cli::write_chart(model, year, parser.value(options.chart), request.size, view);
         if (!error.empty()) {
             complain(error);
             return cli::kExitOutputError;
@@ -470,6 +480,8 @@ int run_command_line(int& argc, char** argv) {
     grid_options.add_to(parser);
     const ExportOptions export_options;
     export_options.add_to(parser);
+    const cli::PoleOptions pole_options;
+    pole_options.add_to(parser);
     parser.addOptions({place, find, exact});
     // parse, not process: process ends the program with status 1 on an error, and prints Qt's
     // own help. Bare numbers are a place (LAT LON); taken out first, since Qt would read
@@ -486,7 +498,7 @@ int run_command_line(int& argc, char** argv) {
                                                           QStringLiteral("from"), QStringLiteral("chart"),
                                                           QStringLiteral("size"), QStringLiteral("isogones"),
                                                           QStringLiteral("step"), QStringLiteral("place"),
-                                                          QStringLiteral("find")});
+                                                          QStringLiteral("find"), QStringLiteral("view")});
     if (!parser.parse(arguments)) {
         complain(parse_error(parser, arguments));
         return cli::kExitUsage;
@@ -548,6 +560,25 @@ int run_command_line(int& argc, char** argv) {
     // --chart and --isogones draw the whole world: no place to ask for.
     const bool exporting = export_options.requested(parser);
     ExportRequest export_request;
+    // --view chooses the view of a --chart; --poles, like the exports, asks for no place.
+    chart::ChartView chart_view = chart::ChartView::Mercator;
+    if (parser.isSet(pole_options.view)) {
+        if (!parser.isSet(export_options.chart)) {
+            complain("--view is the view of a --chart");
+            return cli::kExitUsage;
+        }
+        if (!cli::parse_view(parser.value(pole_options.view), &chart_view)) {
+            complain("--view: " + cli::quoted(trimmed(parser.value(pole_options.view))) +
+                     " is not mercator, arctic or antarctic");
+            return cli::kExitUsage;
+        }
+    }
+    const bool poles = parser.isSet(pole_options.poles);
+    if (poles && (exporting || latitude_deg.given || longitude_deg.given || parser.isSet(place) ||
+                  parser.isSet(batch) || grid_options.any_request(parser) || !parser.positionalArguments().isEmpty())) {
+        complain("--poles prints the poles of the whole Earth: no place, --batch, --grid, --bearing or --chart with it");
+        return cli::kExitUsage;
+    }
     if (exporting) {
         if (!read_export_request(parser, export_options, &export_request)) return cli::kExitUsage;
         if (latitude_deg.given || longitude_deg.given || parser.isSet(place) || parser.isSet(batch) ||
@@ -572,7 +603,7 @@ int run_command_line(int& argc, char** argv) {
             complain("unexpected argument " + cli::quoted(utf8(positional.at(1))) + ": --batch reads one FILE");
             return cli::kExitUsage;
         }
-    } else if (!exporting) {
+    } else if (!exporting && !poles) {
         if (!positional.isEmpty()) {
             complain("unexpected argument " + cli::quoted(utf8(positional.first())));
             return cli::kExitUsage;
@@ -685,7 +716,7 @@ int run_command_line(int& argc, char** argv) {
         warn("--altitude " + cli::outside_stated_range(altitude_m.text));
 
     // The map grid and the files to take away: one model, that of the date.
-    if (exporting || grid_request.grid || grid_request.bearing_given) {
+    if (exporting || poles || grid_request.grid || grid_request.bearing_given) {
         std::string no_model;
         MagneticModel* dated = models->model_for(default_year, &no_model);
         if (dated == nullptr) {
@@ -695,7 +726,16 @@ int run_command_line(int& argc, char** argv) {
             complain("no model for " + when + ": " + no_model);
             return cli::kExitDataError;
         }
-        if (exporting) return write_exports(parser, export_options, export_request, *dated, default_year);
+        if (exporting) return write_exports(parser, export_options, export_request, *dated, default_year, chart_view);
+        if (poles) {
+            std::string no_pole;
+            const std::string lines = cli::pole_lines(*dated, default_year, format.all, format.precision, &no_pole);
+            if (lines.empty()) {
+                complain(no_pole);
+                return cli::kExitDataError;
+            }
+            return print(lines);
+        }
         return print_grid(grid_request, *dated, format, latitude_deg.value, longitude_deg.value, default_altitude_m,
                           default_year);
     }

@@ -57,6 +57,16 @@ bool Igrf::read(const std::string& path, const std::string& name, Igrf* igrf, st
     return true;
 }
 
+bool Igrf::parse(const std::string& text, const std::string& source, const std::string& name, Igrf* igrf,
+                 std::string* error) {
+    LoadError failure;
+    if (!parse_bytes(source, name, text, igrf, &failure)) {
+        *error = failure.located();
+        return false;
+    }
+    return true;
+}
+
 bool Igrf::parse(const std::string& path, const std::string& name, Igrf* igrf, LoadError* error) {
     std::string bytes;
     if (std::optional<LoadError> unread = read_model_file(path.c_str(), kMaxCoefficientFile_bytes, &bytes)) {

@@ -7,6 +7,7 @@
 #ifndef DECLIMAP_MODEL_IGRF_H
 #define DECLIMAP_MODEL_IGRF_H
 
+#include <iosfwd>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -39,6 +40,9 @@ public:
     // The same checks over the bytes of a table; path only names it in *error.
     static bool parse_bytes(const std::string& path, const std::string& name, std::string_view bytes, Igrf* igrf,
                             LoadError* error);
+    // The same table from its text; `source` names it in the messages as the path would.
+    static bool parse(const std::string& text, const std::string& source, const std::string& name, Igrf* igrf,
+                      std::string* error);
 
     const std::string& name() const { return name_; }
     // First epoch and the end of the prediction (last epoch + 5), decimal years: the model

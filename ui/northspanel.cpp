@@ -1,5 +1,7 @@
 #include "ui/northspanel.h"
 
+#include "ui/gridsentence.h"
+
 #include <QApplication>
 #include <QComboBox>
 #include <QEvent>
@@ -197,6 +199,7 @@ void NorthsPanel::showPlace(double latitude_deg, double longitude_deg, double de
         declination_deg_ = declination_deg;
         convergence_deg_ = point.convergence_deg;
         zone_ = QString::fromStdString(grid::zoneName(point));
+        gridName_ = GridSentence::utmUpsName(point);
         mgrs_ = spacedMgrs(point.mgrs);
         NorthsDiagramWidget->setAngles(declination_deg_, convergence_deg_);
     } else {
@@ -216,12 +219,13 @@ void NorthsPanel::showGridText() {
     const double gridMagnetic_deg = grid::gridMagneticAngle_deg(declination_deg_, convergence_deg_);
     const bool gridMagneticNone = grid::degreesMinutes(gridMagnetic_deg).side == ' ';
     const bool convergenceNone = grid::degreesMinutes(convergence_deg_).side == ' ';
-    const QString gridLine = convergenceNone
-                                 ? tr("Grid north on true north")
-                                 : tr("Grid north %1 of true north").arg(DeclinationText::angle(convergence_deg_));
-    const QString angleLine = gridMagneticNone
-                                  ? tr("Magnetic north on grid north")
-                                  : tr("Magnetic north %1 of grid north").arg(DeclinationText::angle(gridMagnetic_deg));
+    // Each grid sentence names its grid: the details' grid variation is another grid's.
+    const QString gridLine = GridSentence::about(
+        gridName_, convergenceNone ? tr("grid north on true north")
+                                   : tr("grid north %1 of true north").arg(DeclinationText::angle(convergence_deg_)));
+    const QString angleLine = GridSentence::about(
+        gridName_, gridMagneticNone ? tr("magnetic north on grid north")
+                                    : tr("magnetic north %1 of grid north").arg(DeclinationText::angle(gridMagnetic_deg)));
     const QString text =
         tr("Zone %1 \u00b7 MGRS %2").arg(zone_, mgrs_) + QLatin1Char('\n') + gridLine + QLatin1Char('\n') + angleLine;
     GridLabel->setText(text);

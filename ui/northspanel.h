@@ -68,6 +68,7 @@ private:
     double declination_deg_ = 0;
     double convergence_deg_ = 0;
     QString zone_;
+    QString gridName_;  // "UTM 15X", "UPS N"
     QString mgrs_;
 };
 

@@ -12,6 +12,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QImage>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
@@ -1526,4 +1527,92 @@ TEST_F(Program, GridAndChartInTheModelLibraryTakeTheDaysModel) {
     const Outcome none = run({"--isogones", dir_.filePath(QStringLiteral("l.geojson")), "--date", "1850-01-01"}, library);
     EXPECT_EQ(none.status, kDataError);
     EXPECT_NE(none.err.find("no model for --date 1850-01-01"), std::string::npos) << none.err;
+}
+
+// ---- The whole Earth: --poles and --view ----
+
+// --poles in the model library at 1980 (IGRF-14): the dip and geomagnetic poles as published for
+// that epoch (Alken et al. 2021, Table 4; tests/data/poles.md), within 0.02 degrees; the same
+// text, with decimal points, under German and French locales.
+TEST_F(Program, PolesAreThePublishedOnes) {
+    const QString library = QStringLiteral(DECLIMAP_SOURCE_DIR "/data/models");
+    const Outcome poles = run({"--poles", "--date", "1980-01-01", "--all"}, library);
+    ASSERT_EQ(poles.status, 0) << poles.err;
+    const std::vector<std::string> lines = lines_of(poles.out);
+    ASSERT_EQ(lines.size(), 4u) << poles.out;
+    const struct {
+        const char* name;
+        double latitude, longitude;
+    } published[] = {{"north dip pole", 76.91, -101.68},
+                     {"south dip pole", -65.42, 139.35},
+                     {"north geomagnetic pole", 78.88, -70.76},
+                     {"south geomagnetic pole", -78.88, 109.24}};
+    for (std::size_t k = 0; k < lines.size(); ++k) {
+        std::istringstream columns(lines[k]);
+        std::string name, latitude, longitude;
+        ASSERT_TRUE(std::getline(columns, name, '\t') && std::getline(columns, latitude, '\t') &&
+                    std::getline(columns, longitude, '\t'))
+            << lines[k];
+        EXPECT_EQ(name, published[k].name);
+        EXPECT_NEAR(std::stod(latitude), published[k].latitude, 0.02) << lines[k];
+        EXPECT_NEAR(std::stod(longitude), published[k].longitude, 0.02 / std::cos(published[k].latitude * M_PI / 180))
+            << lines[k];
+    }
+    // Without --all the dip poles alone; --precision as for a place.
+    const Outcome dip = run({"--poles", "--date", "1980-01-01", "--precision", "3"}, library);
+    ASSERT_EQ(dip.status, 0) << dip.err;
+    ASSERT_EQ(lines_of(dip.out).size(), 2u);
+    EXPECT_EQ(lines_of(dip.out)[0].rfind("north dip pole\t76.9", 0), 0u) << dip.out;
+    EXPECT_EQ(column_count(lines_of(dip.out)[0]) , 5u);  // "north dip pole", then two numbers
+    // Under locales that write a decimal comma, built into a private folder (the machine is not
+    // changed): the same text.
+    const QString locales = dir_.filePath(QStringLiteral("locales"));
+    ASSERT_TRUE(QDir().mkpath(locales));
+    for (const char* locale : {"de_DE", "fr_FR"}) {
+        const std::string make = "localedef -i " + std::string(locale) + " -f UTF-8 '" + locales.toStdString() + "/" +
+                                 locale + ".UTF-8' >/dev/null 2>&1";
+        if (std::system(make.c_str()) != 0) GTEST_SKIP() << "localedef cannot build " << locale << " here";
+        QProcessEnvironment environment = headless_environment();
+        environment.insert(QStringLiteral("LOCPATH"), locales);
+        environment.insert(QStringLiteral("LC_ALL"), QString::fromLatin1(locale) + QStringLiteral(".UTF-8"));
+        const Outcome there = run({"--poles", "--date", "1980-01-01", "--all"}, library, {}, environment);
+        EXPECT_EQ(there.status, 0) << there.err;
+        EXPECT_EQ(there.out, poles.out) << locale;
+    }
+}
+
+TEST_F(Program, PolesAndViewsRefuseWhatTheyCannotDo) {
+    const struct {
+        QStringList arguments;
+        const char* message;
+    } cases[] = {
+        {{"--poles", "47", "-5"}, "--poles prints the poles of the whole Earth"},
+        {{"--poles", "--latitude", "47", "--longitude", "-5"}, "--poles prints the poles of the whole Earth"},
+        {{"--poles", "--chart", "x.png"}, "--poles prints the poles of the whole Earth"},
+        {{"--view", "arctic"}, "--view is the view of a --chart"},
+        {{"--chart", "x.png", "--view", "north"}, "--view: 'north' is not mercator, arctic or antarctic"},
+    };
+    for (const auto& c : cases) {
+        const Outcome refused = run_here(c.arguments);
+        EXPECT_EQ(refused.status, kUsage) << c.arguments.join(' ').toStdString();
+        EXPECT_NE(refused.err.find(c.message), std::string::npos) << refused.err;
+        EXPECT_TRUE(refused.out.empty());
+    }
+}
+
+// --chart with --view: the polar chart, its disc on the margin round it, as PNG and as SVG.
+TEST_F(Program, ChartInAPolarView) {
+    for (const char* view : {"arctic", "Antarctic"}) {
+        const QString png = dir_.filePath(QStringLiteral("%1.png").arg(QLatin1String(view)));
+        const Outcome drawn = run_here({"--chart", png, "--view", view, "--year", "2003", "--size", "400x300"});
+        ASSERT_EQ(drawn.status, 0) << drawn.err;
+        const QImage image(png);
+        ASSERT_EQ(image.size(), QSize(400, 300));
+        // The corners are the margin, the middle (the pole's cap) is drawn.
+        EXPECT_EQ(image.pixel(0, 0), image.pixel(399, 0));
+        EXPECT_NE(image.pixel(200, 150), image.pixel(399, 0));
+        const QString svg = dir_.filePath(QStringLiteral("%1.svg").arg(QLatin1String(view)));
+        ASSERT_EQ(run_here({"--chart", svg, "--view", view, "--year", "2003"}).status, 0);
+        EXPECT_GT(QFileInfo(svg).size(), 0);
+    }
 }

@@ -295,17 +295,17 @@ void TestDetails::detailsText_data() {
                                      << "1°00′ E  ·  0′ a year  ·  WMM-2000, 2004.5";
     QTest::newRow("grid variation, reliable") << 12.5 << 1.0 << 2002.0 << true << -12.5 << 6000.0
                                               << "12°30′ E  ·  1′ E a year  ·  WMM-2000, 2002\n"
-                                                 "grid variation 12°30′ W";
+                                                 "grid variation (polar grid, Greenwich) 12°30′ W";
     QTest::newRow("grid variation, caution") << -20.0 << 30.0 << 2003.0 << true << 110.0 << 5999.7
                                              << "20°00′ W  ·  30′ E a year  ·  WMM-2000, 2003\n"
-                                                "grid variation 110°00′ E\n"
+                                                "grid variation (polar grid, Greenwich) 110°00′ E\n"
                                                 "Caution: weak horizontal field (5999 nT); compass less reliable";
     QTest::newRow("caution at 2000 exactly") << 30.0 << 0.0 << 2000.0 << false << 0.0 << 2000.0
                                              << "30°00′ E  ·  0′ a year  ·  WMM-2000, 2000\n"
                                                 "Caution: weak horizontal field (2000 nT); compass less reliable";
     QTest::newRow("unreliable") << -150.0 << -150.0 << 2005.0 << true << 0.0 << 1999.9
                                 << "150°00′ W  ·  150′ W a year  ·  WMM-2000, 2005\n"
-                                   "grid variation 0°00′\n"
+                                   "grid variation (polar grid, Greenwich) 0°00′\n"
                                    "Compass unreliable here: horizontal field only 1999 nT";
 }
 
@@ -402,7 +402,7 @@ void TestDetails::altitudeCautionText() {
     details.horizontal_intensity_nT = 5999.7;
     details.altitude_m = altitude_m;
     QStringList lines = {QStringLiteral("20°00′ W  ·  30′ E a year  ·  WMM-2000, 2003"),
-                         QStringLiteral("grid variation 110°00′ E")};
+                         QStringLiteral("grid variation (polar grid, Greenwich) 110°00′ E")};
     if (caution)
         lines << cautionLine;
     lines << QStringLiteral("Caution: weak horizontal field (5999 nT); compass less reliable");
@@ -444,7 +444,7 @@ void TestDetails::detailsChild() {
         visited << QApplication::focusWidget();
     }
     // The map-and-compass panel's bearing controls come between the altitude and Quit, the
-    // place search after Quit.
+    // place search after Quit, then the chart's view.
     auto* panel = form_->findChild<QWidget*>(QStringLiteral("NorthsPanel"));
     QVERIFY(panel);
     auto* search = form_->findChild<QLineEdit*>(QStringLiteral("PlaceSearchLineEdit"));
@@ -454,8 +454,9 @@ void TestDetails::detailsChild() {
                                      << panel->findChild<QWidget*>(QStringLiteral("BearingLineEdit"))
                                      << panel->findChild<QWidget*>(QStringLiteral("NorthComboBox"))
                                      << panel->findChild<QWidget*>(QStringLiteral("UnitComboBox"))
-                                     << form_->QuitPushButton << search << form_->LatitudeLineEdit
-                                     << form_->LongitudeLineEdit;
+                                     << form_->QuitPushButton << search
+                                     << form_->findChild<QWidget*>(QStringLiteral("ChartViewComboBox"))
+                                     << form_->LatitudeLineEdit;
     QCOMPARE(visited, tabOrder);
 }
 
@@ -683,14 +684,14 @@ void TestDetails::gridVariationFromFiftyFiveDegrees() {
     typeInto(form_->LatitudeLineEdit, latitude);
     const QString details = form_->DetailsLabel->text();
     const QStringList lines = details.split(QLatin1Char('\n'));
-    const bool hasLine = lines.size() > 1 && lines[1].startsWith(QLatin1String("grid variation "));
+    const bool hasLine = lines.size() > 1 && lines[1].startsWith(QLatin1String("grid variation (polar grid, Greenwich) "));
     QCOMPARE(hasLine, shown);
     if (!shown)
         return;
     const float lat = latitude.toFloat();
     const double declination = calcul_decliner(lat, 100.0f, selectedYear(), 0.0f);
     const double grid = std::remainder(lat > 0 ? declination - 100.0 : declination + 100.0, 360.0);
-    QCOMPARE(lines[1], QStringLiteral("grid variation ") + DeclinationText::angle(grid));
+    QCOMPARE(lines[1], QStringLiteral("grid variation (polar grid, Greenwich) ") + DeclinationText::angle(grid));
 }
 
 float TestDetails::crossing(float weakLatitude, float strongLatitude, float longitude, float year,

@@ -24,6 +24,8 @@
 #include "model/geomag.h"
 #include "ui/datepanel.h"
 #include "ui/declinaisonform.h"
+#include "ui/declinationtext.h"
+#include "ui/gridsentence.h"
 #include "ui/livechart.h"
 #include "ui/northsdiagram.h"
 #include "ui/northspanel.h"
@@ -117,6 +119,8 @@ private slots:
     void longLinesStayInTheDrawing();
     void gridTextNamesTheSides_data();
     void gridTextNamesTheSides();
+    void gridSentencesNameTheirGrid_data();
+    void gridSentencesNameTheirGrid();
     void bearingsThroughTheNorths_data();
     void bearingsThroughTheNorths();
     void dialogAtBenNevisToday();
@@ -224,6 +228,36 @@ void NorthsPanelTest::longLinesStayInTheDrawing() {
     QVERIFY(diagram.lineLength() >= 30.0);
 }
 
+void NorthsPanelTest::gridSentencesNameTheirGrid_data() {
+    QTest::addColumn<double>("latitude");
+    QTest::addColumn<double>("longitude");
+    QTest::addColumn<QString>("grid");
+    // Resolute Bay, where UTM's grid north and the polar grid's differ by 80 degrees; and the
+    // polar caps, where UPS takes over (north of 84 N, south of 80 S).
+    QTest::newRow("Resolute Bay") << 74.7 << -94.8 << QStringLiteral("UTM 15X");
+    QTest::newRow("84.5 N") << 84.5 << 10.0 << QStringLiteral("UPS N");
+    QTest::newRow("McMurdo") << -77.85 << 166.67 << QStringLiteral("UTM 58C");
+    QTest::newRow("South Pole") << -90.0 << 0.0 << QStringLiteral("UPS S");
+}
+
+// Both grid sentences start with the grid's name; the details' grid variation names the polar
+// grid, so that two figures of two grids are never read as one.
+void NorthsPanelTest::gridSentencesNameTheirGrid() {
+    QFETCH(double, latitude);
+    QFETCH(double, longitude);
+    QFETCH(QString, grid);
+    grid::GridPoint point;
+    QVERIFY(grid::gridPoint(latitude, longitude, &point));
+    QCOMPARE(GridSentence::utmUpsName(point), grid);
+    NorthsPanel panel;
+    panel.showPlace(latitude, longitude, -13.05, QStringLiteral("WMM-2025, 2026"));
+    const QStringList lines = panel.GridLabel->text().split(QLatin1Char('\n'));
+    QCOMPARE(lines.size(), 3);
+    QVERIFY2(lines[1].startsWith(grid + QStringLiteral(": grid north ")), qPrintable(lines[1]));
+    QVERIFY2(lines[2].startsWith(grid + QStringLiteral(": magnetic north ")), qPrintable(lines[2]));
+    QVERIFY(DeclinationText::gridVariation(80.0).startsWith(QStringLiteral("grid variation (polar grid, Greenwich) ")));
+}
+
 void NorthsPanelTest::gridTextNamesTheSides_data() {
     // Declination and place in the four quadrants of declination and convergence; the text
     // worked by hand from the grid's convergence there.
@@ -255,9 +289,11 @@ void NorthsPanelTest::gridTextNamesTheSides() {
             .arg(minutes % 60, 2, 10, QLatin1Char('0'))
             .arg(angle_deg > 0 ? QLatin1Char('E') : QLatin1Char('W'));
     };
-    QCOMPARE(lines[1], QStringLiteral("Grid north %1 of true north").arg(words(point.convergence_deg)));
+    // Each grid sentence names its grid, UTM's zone.
+    const QString grid = QStringLiteral("UTM ") + QString::fromStdString(grid::zoneName(point));
+    QCOMPARE(lines[1], grid + QStringLiteral(": grid north %1 of true north").arg(words(point.convergence_deg)));
     QCOMPARE(lines[2],
-             QStringLiteral("Magnetic north %1 of grid north").arg(words(declination - point.convergence_deg)));
+             grid + QStringLiteral(": magnetic north %1 of grid north").arg(words(declination - point.convergence_deg)));
     QCOMPARE(panel.NorthsDiagramWidget->layout().magnetic_deg < 0, declination < 0);
     QCOMPARE(panel.NorthsDiagramWidget->layout().grid_deg < 0, point.convergence_deg < 0);
 
@@ -356,7 +392,7 @@ void NorthsPanelTest::dialogAtBenNevisToday() {
         QVERIFY(grid::gridPoint(56.7969f, -5.0036f, &point));
         const double angle = double(declination) - point.convergence_deg;
         const long minutes = std::lround(std::abs(angle) * 60);
-        const QString expected = QStringLiteral("Magnetic north %1\u00b0%2\u2032 %3 of grid north")
+        const QString expected = QStringLiteral("UTM 30V: magnetic north %1\u00b0%2\u2032 %3 of grid north")
                                      .arg(minutes / 60)
                                      .arg(minutes % 60, 2, 10, QLatin1Char('0'))
                                      .arg(angle > 0 ? QLatin1Char('E') : QLatin1Char('W'));
