@@ -64,7 +64,9 @@ constexpr char kUsage[] =
     "  LAT LON              the same as two bare numbers: declimap -33.9 18.4\n"
     "  --place TEXT         a place by name (\"Brest\", \"Brest, Belarus\", \"sao paulo\") or\n"
     "                       coordinates as written (48.39 -4.49, 48°23'24\"N 4°29'24\"W,\n"
-    "                       48d23.4'N 4d29.4'W) or an MGRS reference (31UDQ4825111932);\n"
+    "                       48d23.4'N 4d29.4'W), an MGRS reference (31UDQ4825111932), an\n"
+    "                       Ordnance Survey or Irish grid reference (\"TQ 30073 80353\",\n"
+    "                       \"O 15 34\") or EPSG:XXXX E N;\n"
     "                       standard error names the place taken, and says so when its\n"
     "                       name only starts with or contains TEXT (\"Taken: ... \u2014\n"
     "                       not an exact name\"); a name in the place's own language\n"
@@ -83,7 +85,9 @@ constexpr char kUsage[] =
     "                       each; the year may be a date YYYY-MM-DD; blank lines and lines\n"
     "                       starting with # are copied through, a bad line gets nan and a\n"
     "                       message naming its number; a line ends with LF, CR or CR LF; a\n"
-    "                       line longer than 4096 bytes is a bad line\n"
+    "                       line longer than 4096 bytes is a bad line; a grid reference\n"
+    "                       (\"TQ 30073 80353\", \"EPSG:2056 2600000 1200000\") may stand for\n"
+    "                       latitude and longitude\n"
     "Options:\n"
     "  --altitude METRES    height above the WGS 84 ellipsoid, -100000 to 1000000 (default 0);\n"
     "                       outside the model's range, -1000 to 850000, with a warning\n"
@@ -114,6 +118,15 @@ constexpr char kUsage[] =
     "                       true, grid and magnetic north, one line each\n"
     "  --from NORTH         true, grid or magnetic\n"
     "  --mils               --bearing in mils (6400 to the circle) instead of degrees\n"
+    "  --grid-crs GRID      the grid of --grid and --bearing: utm (the default: UTM/UPS),\n"
+    "                       auto (the grid of the country's maps where declimap knows it,\n"
+    "                       British National Grid, Lambert-93, LV95, ...; else UTM/UPS) or\n"
+    "                       EPSG:XXXX (any projected grid of PROJ's EPSG database). On a\n"
+    "                       national grid --grid prints the grid's name, easting, northing\n"
+    "                       (metres), the reference as its maps print it, then the\n"
+    "                       convergence, declination and grid-magnetic angle; with --all\n"
+    "                       the columns: declination, convergence, grid-magnetic angle,\n"
+    "                       EPSG:XXXX, easting, northing, reference\n"
     "Files to take away (the whole world, no place; the model of --date or --year):\n"
     "  --chart FILE         writes the world chart of declination as FILE.png or FILE.svg\n"
     "  --size WxH           its size in pixels, at most 8192x8192 (default 582x321)\n"
@@ -145,6 +158,7 @@ constexpr char kUsage[] =
     "  declimap --batch places.txt --all --precision 3 > results.txt\n"
     "  declimap --latitude 56.7969 --longitude -5.0036 --grid\n"
     "  declimap --mgrs 30VUH7763396568 --bearing 3200 --from grid --mils\n"
+    "  declimap --place \"TQ 30073 80353\" --grid --grid-crs auto\n"
     "  declimap --chart world.svg --size 1164x642 --isogones lines.geojson --step 1\n"
     "  declimap --place \"Cape Town\" --date 2026-06-01\n"
     "  declimap --poles --date 1980-01-01 --all\n"
@@ -254,10 +268,12 @@ struct GridOptions {
     const QCommandLineOption bearing{QStringLiteral("bearing"), QString(), value_name};
     const QCommandLineOption from{QStringLiteral("from"), QString(), value_name};
     const QCommandLineOption mils{QStringLiteral("mils")};
+    const QCommandLineOption crs{QStringLiteral("grid-crs"), QString(), value_name};
 
-    void add_to(QCommandLineParser& parser) const { parser.addOptions({mgrs, grid, bearing, from, mils}); }
+    void add_to(QCommandLineParser& parser) const { parser.addOptions({mgrs, grid, bearing, from, mils, crs}); }
     bool any_request(const QCommandLineParser& parser) const {
-        return parser.isSet(grid) || parser.isSet(bearing) || parser.isSet(from) || parser.isSet(mils);
+        return parser.isSet(grid) || parser.isSet(bearing) || parser.isSet(from) || parser.isSet(mils) ||
+               parser.isSet(crs);
     }
 };
 
@@ -268,6 +284,10 @@ struct GridRequest {
     double bearing = 0;  // in unit, [0, circle)
     grid::North from = grid::North::True;
     grid::AngleUnit unit = grid::AngleUnit::Degrees;
+    // --grid-crs: UTM/UPS (the default), the country's grid, or one EPSG grid.
+    enum class Crs { Utm, Auto, Epsg };
+    Crs crs = Crs::Utm;
+    int epsg = 0;
 };
 
 // --mgrs names the place: it fills latitude and longitude. False after complaining.
@@ -294,6 +314,23 @@ bool read_grid_request(const QCommandLineParser& parser, const GridOptions& opti
     request->grid = parser.isSet(options.grid);
     request->unit = parser.isSet(options.mils) ? grid::AngleUnit::Mils : grid::AngleUnit::Degrees;
     request->bearing_given = parser.isSet(options.bearing);
+    if (parser.isSet(options.crs)) {
+        if (!request->grid && !request->bearing_given) {
+            complain("--grid-crs chooses the grid of --grid and --bearing");
+            return false;
+        }
+        const std::string crs = trimmed(parser.value(options.crs));
+        if (crs == "utm") {
+            request->crs = GridRequest::Crs::Utm;
+        } else if (crs == "auto") {
+            request->crs = GridRequest::Crs::Auto;
+        } else if (grid::parseEpsgName(crs, &request->epsg)) {
+            request->crs = GridRequest::Crs::Epsg;
+        } else {
+            complain("--grid-crs: " + cli::quoted(crs) + " is not EPSG:XXXX, auto or utm");
+            return false;
+        }
+    }
     if (parser.isSet(options.from) != request->bearing_given) {
         complain(request->bearing_given ? "--bearing needs --from true, grid or magnetic"
                                         : "--from names the north of a --bearing");
@@ -321,6 +358,35 @@ bool read_grid_request(const QCommandLineParser& parser, const GridOptions& opti
 // Prints what --grid and --bearing ask for at one place.
 int print_grid(const GridRequest& request, MagneticModel model, const cli::OutputFormat& format, float latitude_deg,
                float longitude_deg, float altitude_m, float year) {
+    // A national grid: the one named, or the country's (UTM/UPS below where it has none).
+    std::unique_ptr<grid::NationalGrid> national;
+    if (request.crs == GridRequest::Crs::Epsg) {
+        std::string error;
+        national = grid::NationalGrid::open(request.epsg, &error);
+        if (!national) {
+            complain("--grid-crs: " + error);
+            return cli::kExitDataError;
+        }
+    } else if (request.crs == GridRequest::Crs::Auto) {
+        national = grid::openCountryGrid(latitude_deg, longitude_deg);
+    }
+    if (national) {
+        grid::GridValues values;
+        const std::string refused = national->values(latitude_deg, longitude_deg, &values);
+        if (!refused.empty()) {
+            complain("--grid-crs: " + refused);
+            return cli::kExitDataError;
+        }
+        const float declination_deg =
+            model.field(altitude_m / kMetresPerKilometre, latitude_deg, longitude_deg, year).declination_deg;
+        std::string text;
+        if (request.grid)
+            text += cli::national_grid_lines(*national, values, declination_deg, format.precision, format.all);
+        if (request.bearing_given)
+            text += cli::bearing_lines(request.bearing, request.from, request.unit, declination_deg,
+                                       values.convergence_deg, format.precision);
+        return print(text);
+    }
     grid::GridPoint point;
     if (!grid::gridPoint(latitude_deg, longitude_deg, &point)) {
         complain("the place has no map grid");
@@ -498,7 +564,7 @@ int run_command_line(int& argc, char** argv) {
                                                           QStringLiteral("from"), QStringLiteral("chart"),
                                                           QStringLiteral("size"), QStringLiteral("isogones"),
                                                           QStringLiteral("step"), QStringLiteral("place"),
-                                                          QStringLiteral("find"), QStringLiteral("view")});
+                                                          QStringLiteral("find"), QStringLiteral("view"), QStringLiteral("grid-crs")});
     if (!parser.parse(arguments)) {
         complain(parse_error(parser, arguments));
         return cli::kExitUsage;

@@ -1,6 +1,7 @@
 #include "places/findplace.h"
 
 #include "grid/gridpoint.h"
+#include "grid/nationalgrid.h"
 
 namespace places {
 
@@ -57,6 +58,16 @@ FoundPlace findPlace(const Gazetteer* gazetteer, std::string_view text, bool dec
         return found;
     }
     const CoordinateText coordinates = parseCoordinates(text, decimal_comma);
+    if (coordinates.kind != CoordinateText::Kind::Coordinates && grid::looksLikeGridReference(text)) {
+        // A name written like a reference ("A1" as a place's name) is still that name.
+        if (gazetteer != nullptr) {
+            if (const std::optional<Match> named = exactName(*gazetteer, text, from))
+                return placeAt(*gazetteer, *named);
+        }
+        found.grid_error = grid::gridReferencePlace(text, &found.position.latitude_deg, &found.position.longitude_deg);
+        found.kind = found.grid_error.empty() ? FoundPlace::Kind::GridReference : FoundPlace::Kind::GridRefused;
+        return found;
+    }
     switch (coordinates.kind) {
     case CoordinateText::Kind::Coordinates:
         found.kind = FoundPlace::Kind::Coordinates;

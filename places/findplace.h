@@ -1,5 +1,5 @@
-// What the user means by a text: a name to find in the gazetteer, coordinates to read, or an
-// MGRS reference (a map's grid square).
+// What the user means by a text: a name to find in the gazetteer, coordinates to read, an
+// MGRS reference (a map's grid square) or another map's grid reference.
 #ifndef DECLIMAP_PLACES_FINDPLACE_H
 #define DECLIMAP_PLACES_FINDPLACE_H
 
@@ -19,6 +19,8 @@ struct FoundPlace {
         Coordinates,  // coordinates read from the text: position
         GridSquare,   // an MGRS reference: position is its square's centre
         Refused,      // coordinates that cannot be taken: error
+        GridReference,  // a grid reference read from the text: position, the place it names
+        GridRefused,    // written as a grid reference that cannot be taken: grid_error
         NoMatch,      // neither coordinates nor a name the gazetteer knows (or an empty text)
     };
     Kind kind = Kind::NoMatch;
@@ -29,12 +31,16 @@ struct FoundPlace {
     // the user is told of), and the alternate name that did, if one did (see Match).
     MatchKind match = MatchKind::Exact;
     std::string alternate;
+    std::string grid_error;  // why a grid reference was refused
 };
 
 // The place a text names, in this order:
 //   - an MGRS reference in its full form (see grid::parseMgrs: "31U DQ 48251 11932");
 //   - a short MGRS form that no place has as its whole name: "Ayr" is Ayr, Scotland, "31U"
 //     and "Ayrx" are grid squares;
+//   - the place a grid reference names (an Ordnance Survey or Irish reference, or
+//     "EPSG:XXXX E N": see grid::gridReferencePlace; a gazetteer name written the same way is
+//     the name);
 //   - the coordinates in text (see parseCoordinates, with decimal_comma);
 //   - the best match for it as a name (see Gazetteer::search, from *from when given).
 // Coordinates refused are still a place when the text is exactly its name.

@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QValidator>
@@ -439,18 +440,19 @@ void TestDetails::detailsChild() {
     QVERIFY(QTest::qWaitForWindowActive(form_.get(), kEventBound_ms));
     form_->LatitudeLineEdit->setFocus();
     QList<QWidget*> visited;
-    for (int i = 0; i < 10; ++i) {
+    for (int i = 0; i < 11; ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         visited << QApplication::focusWidget();
     }
-    // The map-and-compass panel's bearing controls come between the altitude and Quit, the
-    // place search after Quit, then the chart's view.
+    // The map-and-compass panel's grid and bearing controls come between the altitude and
+    // Quit, the place search after Quit, then the chart's view.
     auto* panel = form_->findChild<QWidget*>(QStringLiteral("NorthsPanel"));
     QVERIFY(panel);
     auto* search = form_->findChild<QLineEdit*>(QStringLiteral("PlaceSearchLineEdit"));
     QVERIFY(search);
     const QList<QWidget*> tabOrder = QList<QWidget*>()
                                      << form_->LongitudeLineEdit << form_->YearComboBox << form_->AltitudeLineEdit
+                                     << panel->findChild<QWidget*>(QStringLiteral("GridComboBox"))
                                      << panel->findChild<QWidget*>(QStringLiteral("BearingLineEdit"))
                                      << panel->findChild<QWidget*>(QStringLiteral("NorthComboBox"))
                                      << panel->findChild<QWidget*>(QStringLiteral("UnitComboBox"))
@@ -946,8 +948,15 @@ void TestDetails::darkPalette() {
         {form_->textLabel1, form_->textLabel2, form_->textLabel3, form_->textLabel5, form_->textLabel4,
          form_->LatitudeLineEdit, form_->LongitudeLineEdit, form_->AltitudeLineEdit, form_->YearComboBox,
          form_->DeclinaisonLabel, form_->DetailsLabel, form_->QuitPushButton, norths->GridLabel,
-         norths->BearingLineEdit, norths->NorthComboBox, norths->UnitComboBox, norths->BearingsLabel});
+         norths->BearingLineEdit, norths->NorthComboBox, norths->UnitComboBox});
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+    // The bearings' answer at the foot of the column, scrolled into view where the screen is
+    // too small for the whole column (at 2x).
+    if (auto* column = form_->findChild<QScrollArea*>())
+        column->ensureWidgetVisible(norths->BearingsLabel);
+    const QStringList footFaults =
+        darkwindow::faults(darkwindow::grab(form_.get()), form_.get(), {}, {norths->BearingsLabel});
+    QVERIFY2(footFaults.isEmpty(), qPrintable(footFaults.join(QLatin1Char('\n'))));
     // The result keeps its colour: a red.
     const QColor result = darkwindow::measure(shot, form_->DeclinaisonLabel->geometry()).text;
     QVERIFY2(result.red() > result.green() + 64 && result.red() > result.blue() + 64, qPrintable(result.name()));

@@ -26,6 +26,7 @@
 #include "ui/declinaisonform.h"
 #include "ui/declinationtext.h"
 #include "ui/gridsentence.h"
+#include "ui/gridchooser.h"
 #include "ui/livechart.h"
 #include "ui/northsdiagram.h"
 #include "ui/northspanel.h"
@@ -278,6 +279,8 @@ void NorthsPanelTest::gridTextNamesTheSides() {
     grid::GridPoint point;
     QVERIFY(grid::gridPoint(latitude, longitude, &point));
     NorthsPanel panel;
+    // UTM's words: a national grid's are the grid chooser test's.
+    panel.GridChooserWidget->choose(GridChooser::kUtm);
     panel.showPlace(latitude, longitude, declination, QStringLiteral("WMM-2025, 2026"));
     const QStringList lines = panel.GridLabel->text().split(QLatin1Char('\n'));
     QCOMPARE(lines.size(), 3);
@@ -336,6 +339,7 @@ void NorthsPanelTest::bearingsThroughTheNorths() {
     grid::GridPoint point;
     QVERIFY(grid::gridPoint(latitude, longitude, &point));
     QVERIFY2(std::abs(point.convergence_deg + 2.0) < 1e-3, qPrintable(QString::number(point.convergence_deg)));
+    panel.GridChooserWidget->choose(GridChooser::kUtm);
     panel.showPlace(latitude, longitude, 5.0, QString());
     panel.NorthComboBox->setCurrentIndex(from);
     panel.UnitComboBox->setCurrentIndex(unit);
@@ -380,6 +384,8 @@ void NorthsPanelTest::dialogAtBenNevisToday() {
         form.LongitudeLineEdit->setText(QStringLiteral("-5.0036"));
         auto* panel = form.findChild<NorthsPanel*>(QStringLiteral("NorthsPanel"));
         QVERIFY(panel);
+        // On UTM, as the user picks it: Britain's own grid is the grid chooser test's.
+        panel->GridChooserWidget->choose(GridChooser::kUtm);
         // In the side column, right of the chart, as wide as the column.
         const QRect inForm(panel->mapTo(&form, QPoint(0, 0)), panel->size());
         QCOMPARE(inForm.left(), 590);
@@ -407,13 +413,14 @@ void NorthsPanelTest::dialogAtBenNevisToday() {
         QList<QWidget*> order;
         for (QWidget* w = form.AltitudeLineEdit->nextInFocusChain(); w != form.AltitudeLineEdit;
              w = w->nextInFocusChain()) {
-            if (w->focusPolicy() & Qt::TabFocus)
+            // The grid list's own line edit is part of the list.
+            if ((w->focusPolicy() & Qt::TabFocus) && !qobject_cast<QComboBox*>(w->parentWidget()))
                 order << w;
             if (w == form.QuitPushButton)
                 break;
         }
-        const QList<QWidget*> expectedOrder = {panel->BearingLineEdit, panel->NorthComboBox, panel->UnitComboBox,
-                                               form.QuitPushButton};
+        const QList<QWidget*> expectedOrder = {panel->GridChooserWidget->GridComboBox, panel->BearingLineEdit,
+                                               panel->NorthComboBox, panel->UnitComboBox, form.QuitPushButton};
         QCOMPARE(order, expectedOrder);
         for (QWidget* control :
              std::initializer_list<QWidget*>{panel->NorthsDiagramWidget, panel->GridLabel, panel->BearingLineEdit,
@@ -446,6 +453,7 @@ void NorthsPanelTest::dialogInTheModelLibrary() {
         form.LongitudeLineEdit->setText(QStringLiteral("-5.0036"));
         auto* panel = form.findChild<NorthsPanel*>(QStringLiteral("NorthsPanel"));
         QVERIFY(panel);
+        panel->GridChooserWidget->choose(GridChooser::kUtm);
         // Under the date row, clear of it.
         QVERIFY(panel->y() > form.DatePanel->geometry().bottom());
         QCOMPARE(panel->parentWidget(), form.DatePanel->parentWidget());
@@ -478,6 +486,7 @@ void NorthsPanelTest::darkPalette() {
     QApplication::setPalette(::darkPalette());
     {
         NorthsPanel panel;
+        panel.GridChooserWidget->choose(GridChooser::kUtm);
         panel.showPlace(kBenNevisLatitude, kBenNevisLongitude, -1.1, QStringLiteral("WMM-2025, 2026"));
         QTest::keyClicks(panel.BearingLineEdit, QStringLiteral("45"));
         // As tall as its parts ask with these texts, at the column's designed width.
