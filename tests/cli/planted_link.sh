@@ -2,32 +2,22 @@
 # A link another user planted in a sticky world-writable folder, pointing at a victim file:
 # --chart and --isogones must refuse it, whatever the system's protected-symlinks setting, and
 # leave the victim as it was. A link of the user running, in the same folder, is written
-# through. The other user is made for the test and removed after it; without root or useradd
-# the test skips (77). Usage: planted_link.sh DECLIMAP WMM.COF
+# through. The other user is only a number: root gives the link to uid and gid 65534 (nobody
+# on Debian), so no account is made on the machine; without root the test skips (77).
+# Usage: planted_link.sh DECLIMAP WMM.COF
 set -euo pipefail
 
 program=$1
 coefficients=$2
 
-if [ "$(id -u)" -ne 0 ] || ! command -v useradd >/dev/null || ! command -v userdel >/dev/null; then
-  echo "planted_link: needs root and useradd to make a second user; skipped"
+if [ "$(id -u)" -ne 0 ]; then
+  echo "planted_link: needs root to give a link to another user; skipped"
   exit 77
 fi
 
-user="declimap-t$$"
-if id "$user" >/dev/null 2>&1; then
-  echo "planted_link: a user $user exists already; skipped"
-  exit 77
-fi
+other=65534
 work=$(mktemp -d)
-made_user=no
-cleanup() {
-  if [ "$made_user" = yes ]; then userdel "$user" >/dev/null 2>&1 || true; fi
-  rm -rf "$work"
-}
-trap cleanup EXIT
-useradd --system --no-create-home --user-group --shell /usr/sbin/nologin "$user"
-made_user=yes
+trap 'rm -rf "$work"' EXIT
 
 shared="$work/shared"   # as /tmp is: sticky, everyone may write
 mkdir -m 1777 "$shared"
@@ -48,10 +38,10 @@ for option in --chart --isogones; do
   [ "$option" = --isogones ] && name=planted.json
   for victim in file null; do
     ln -s "$victims/$victim" "$shared/$name"
-    chown -h "$user:$user" "$shared/$name"
+    chown -h "$other:$other" "$shared/$name"
     status=0
     err=$("$program" "$option" "$shared/$name" --year 2026 2>&1 >/dev/null) || status=$?
-    check "$option through $user's link to a $victim" 74 "$status"
+    check "$option through another user's link to a $victim" 74 "$status"
     expected="declimap: $shared/$name: a link of another user in a folder everyone may write to (sticky); not followed"
     if [ "$err" != "$expected" ]; then echo "FAIL: message: $err"; fail=1; fi
     rm "$shared/$name"
