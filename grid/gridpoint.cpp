@@ -47,7 +47,12 @@ std::string zoneName(const GridPoint& point) {
     return std::to_string(point.zone) + point.band;
 }
 
-bool parseMgrs(std::string_view reference, double* latitude_deg, double* longitude_deg, int* zone_out) {
+bool parseMgrs(std::string_view reference, double* latitude_deg, double* longitude_deg) {
+    bool full = false;
+    return parseMgrs(reference, latitude_deg, longitude_deg, &full);
+}
+
+bool parseMgrs(std::string_view reference, double* latitude_deg, double* longitude_deg, bool* full, int* zone_out) {
     std::string packed;
     for (char c : reference) {
         if (c == ' ' || c == '\t')
@@ -71,6 +76,8 @@ bool parseMgrs(std::string_view reference, double* latitude_deg, double* longitu
             return false;
         *latitude_deg = latitude;
         *longitude_deg = longitude;
+        // precision: the pairs of digits, -1 for a band without its square.
+        *full = zone != kUpsZone ? precision >= 0 : precision >= 1;
         if (zone_out != nullptr)
             *zone_out = zone;
         return true;

@@ -52,8 +52,14 @@ std::string zoneName(const GridPoint& point);
 // case; 0 to 11 digits each for easting and northing ("31U" alone names its band's middle).
 // Returns false, leaving both outputs unchanged, for anything else or a square that its zone
 // and band do not hold.
-// zone, where not null, receives the reference's zone (kUpsZone, or 1 to 60).
-bool parseMgrs(std::string_view reference, double* latitude_deg, double* longitude_deg, int* zone = nullptr);
+bool parseMgrs(std::string_view reference, double* latitude_deg, double* longitude_deg);
+// The same, and *full says whether the reference is in its full form: a UTM zone, its band,
+// the 100 km square and an even number of digits (none included), or in the polar grid a
+// band, the square and at least two digits. A short form ("31U", a polar square alone such
+// as "AYR") reads as a word too. zone, where not null, receives the reference's zone
+// (kUpsZone, or 1 to 60), in which its place stays (gridPointInZone).
+bool parseMgrs(std::string_view reference, double* latitude_deg, double* longitude_deg, bool* full,
+               int* zone = nullptr);
 
 }  // namespace grid
 

@@ -8,6 +8,8 @@
 
 #include <cstdlib>
 
+#include "cli/batch.h"
+
 namespace {
 
 QtMessageHandler previousHandler = nullptr;
@@ -42,7 +44,7 @@ void handleStartMessage(QtMsgType type, const QMessageLogContext& context, const
             "answers on the command line without a display.\n";
     writeAll(line);
     // Not exit(): the toolkit is half set up, and its destructors would run on it.
-    std::_Exit(kExitNoDisplay);
+    std::_Exit(cli::kExitNoDisplay);
 }
 
 }  // namespace

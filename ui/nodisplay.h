@@ -5,13 +5,9 @@
 #ifndef DECLIMAP_UI_NODISPLAY_H
 #define DECLIMAP_UI_NODISPLAY_H
 
-// The exit status of a window that cannot be shown for want of a display (<sysexits.h>'s
-// EX_UNAVAILABLE); the command line, which needs no display, never returns it.
-constexpr int kExitNoDisplay = 69;
-
 // While an object of this type lives (around the creation of the QApplication), a fatal
 // message from the toolkit ends the process with "declimap: no usable display: ..." on
-// standard error and kExitNoDisplay; every other message goes where it went before.
+// standard error and cli::kExitNoDisplay; every other message goes where it went before.
 class NoDisplayGuard {
 public:
     NoDisplayGuard();

@@ -88,11 +88,14 @@ TEST_F(Precision, AnMgrsReferenceComesBackAsItWentIn) {
         "33XWP7105520633",  // 83.9, 20.99999
         "60CWS5870728062",  // -79.9, 179.99999: the centre of its square is across the antimeridian
     };
-    for (const char* reference : references) {
-        const Outcome outcome = run({"--mgrs", QString::fromLatin1(reference), "--grid", "--date", "2025-06-01"});
-        ASSERT_EQ(outcome.status, 0) << reference << ": " << outcome.err;
-        EXPECT_NE(outcome.out.find(std::string("\nmgrs ") + reference + "\n"), std::string::npos)
-            << reference << ":\n" << outcome.out;
+    // --mgrs names the place, and so does --place with the same text.
+    for (const QString option : {QStringLiteral("--mgrs"), QStringLiteral("--place")}) {
+        for (const char* reference : references) {
+            const Outcome outcome = run({option, QString::fromLatin1(reference), "--grid", "--date", "2025-06-01"});
+            ASSERT_EQ(outcome.status, 0) << option.toStdString() << ' ' << reference << ": " << outcome.err;
+            EXPECT_NE(outcome.out.find(std::string("\nmgrs ") + reference + "\n"), std::string::npos)
+                << option.toStdString() << ' ' << reference << ":\n" << outcome.out;
+        }
     }
 }
 

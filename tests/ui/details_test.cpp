@@ -38,6 +38,7 @@
 #include "numbers/numbers.h"
 #include "ui/livechart.h"
 #include "ui/northspanel.h"
+#include "ui/placesearch.h"
 #include "tests/reference/reference_field.h"
 
 namespace {
@@ -153,6 +154,9 @@ void TestDetails::initTestCase() {
     QVERIFY(QFile::copy(QStringLiteral(DECLIMAP_SHIPPED_COEFFICIENTS), workDir_.filePath("WMM.COF")));
     QVERIFY(QDir::setCurrent(workDir_.path()));
     QVERIFY(read_reference_model("WMM.COF", &reference_));
+    // The gazetteer a user's install has, for the details' "near ...": the window is measured
+    // as users see it, not with the notice of a missing gazetteer in its column.
+    PlaceSearch::useGazetteerFile(QStringLiteral(DECLIMAP_BUILD_PLACES_DIR "/gazetteer.index"));
     startLocale_ = QLocale();
     startPalette_ = QApplication::palette();
 }
@@ -176,7 +180,15 @@ bool TestDetails::createForm() {
         }
     }
     form_->show();
-    return QTest::qWaitForWindowExposed(form_.get(), kEventBound_ms);
+    if (!QTest::qWaitForWindowExposed(form_.get(), kEventBound_ms))
+        return false;
+    // The gazetteer arrives a moment after the window; the details then name a place nearby and
+    // the column may grow. Measurements start from the window as it settles.
+    const auto* search = form_->findChild<PlaceSearch*>();
+    if (!search || !QTest::qWaitFor([search] { return search->isReady(); }, kEventBound_ms))
+        return false;
+    QCoreApplication::processEvents();
+    return true;
 }
 
 // Item i of the year list is the whole year of the model's epoch plus i.
@@ -952,6 +964,8 @@ void TestDetails::darkPalette() {
     QVERIFY(norths);
     typeInto(norths->BearingLineEdit, QStringLiteral("45"));
     const QImage shot = darkwindow::grab(form_.get());
+    // Where the chart was in that grab: scrolling the column below may move things.
+    const QRect chartLogical = form_->MondePixMapLabel->geometry();
     const QStringList faults = darkwindow::faults(
         shot, form_.get(), {QRect(0, 321, 581, 7)},
         {form_->textLabel1, form_->textLabel2, form_->textLabel3, form_->textLabel5, form_->textLabel4,
@@ -976,16 +990,16 @@ void TestDetails::darkPalette() {
     // lines are longer) are its letters; each is measured against the pixel behind it. (The
     // place's marker, the other difference, is far north.)
     chart::ChartOptions options;
-    options.size = form_->MondePixMapLabel->size();
+    options.size = chartLogical.size();
     options.caption = QStringLiteral(" ");
     const QImage blank =
         chart::drawChart(MagneticModel::loaded(), selectedYear(), form_->MondePixMapLabel->devicePixelRatioF(), options)
             .convertToFormat(QImage::Format_RGB32);
     QVERIFY(!blank.isNull());
-    const QRect chartLogical = form_->MondePixMapLabel->geometry();
     const QRect chartArea(QPoint(qRound(chartLogical.left() * ratio), qRound(chartLogical.top() * ratio)),
                           QSize(qRound(chartLogical.width() * ratio), qRound(chartLogical.height() * ratio)));
     QCOMPARE(blank.size(), chartArea.size());
+    QVERIFY2(shot.rect().contains(chartArea), "the chart lies outside the window's grab");
     QRect letters;
     double caption = 1.0;
     for (int y = blank.height() / 2; y < blank.height(); ++y) {
