@@ -24,10 +24,12 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <clocale>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <random>
 #include <sstream>
 #include <string>
@@ -154,6 +156,17 @@ protected:
 
 // ---- Usage, errors, ranges ----
 
+// The C library's text for an error number in the language of the environment's locale, as the
+// program, which takes its locale from there, writes it: "No such file or directory" in C,
+// "Aucun fichier ou dossier de ce type" in fr_FR.
+std::string system_message(int error_number) {
+    const std::string before = std::setlocale(LC_MESSAGES, nullptr);
+    std::setlocale(LC_MESSAGES, "");
+    std::string text = std::strerror(error_number);
+    std::setlocale(LC_MESSAGES, before.c_str());
+    return text;
+}
+
 TEST_F(Program, UsageErrorsAndRangesAnswerWithOneLineAndTheirStatus) {
     const QString version_line = QStringLiteral("declimap " DECLIMAP_VERSION "\n") + kAttributionLine;
     const struct {
@@ -228,7 +241,7 @@ TEST_F(Program, UsageErrorsAndRangesAnswerWithOneLineAndTheirStatus) {
         // The user's text in a message has its control bytes escaped: the terminal shows them.
         {{"--latitude", "\x1b[31m", "--longitude", "2"}, "", "declimap: --latitude: '\\x1b[31m' is not a number\n", kUsage},
         {{"--\x1b]0;x\x07"}, "", "declimap: unknown option '--\\x1b]0;x\\x07'\n", kUsage},
-        {{"--batch", "no\x1b[2Jfile"}, "", "declimap: no\\x1b[2Jfile: No such file or directory\n", kNoInput},
+        {{"--batch", "no\x1b[2Jfile"}, "", "declimap: no\\x1b[2Jfile: " + system_message(ENOENT) + "\n", kNoInput},
         {{"--latitude", "95", "--longitude", "x"}, "", "declimap: --longitude: 'x' is not a number\n", kUsage},
     };
     for (const auto& c : cases) {

@@ -239,8 +239,8 @@ void TestPlaceSearch::aNameThatIsAGridSquareOffersBoth() {
     QCOMPARE(completions->index(rows - 1, 0).data().toString(), QStringLiteral("MGRS 'AYR' (grid square)"));
     key(Qt::Key_Return);
     // GeoNames: Ayr, 55.46273 N, 4.63393 W.
-    QCOMPARE(form_->LatitudeLineEdit->text(), QStringLiteral("55.46"));
-    QCOMPARE(form_->LongitudeLineEdit->text(), QStringLiteral("-4.63"));
+    QCOMPARE(form_->LatitudeLineEdit->text(), QStringLiteral("55.46273"));
+    QCOMPARE(form_->LongitudeLineEdit->text(), QStringLiteral("-4.63393"));
 
     searchField()->clear();
     typeSearch(QStringLiteral("Ayr"));
