@@ -28,8 +28,10 @@
 #include "cli/isogones.h"
 #include "grid/gridpoint.h"
 #include "cli/placelookup.h"
+#include "cli/throughtimecommands.h"
 #include "model/geomag.h"
 #include "model/modellibrary.h"
+#include "model/userlibrary.h"
 
 #ifndef DECLIMAP_VERSION
 #error "DECLIMAP_VERSION must be defined by the build (the project's version)"
@@ -461,6 +463,8 @@ int run_command_line(int& argc, char** argv) {
     const ExportOptions export_options;
     export_options.add_to(parser);
     parser.addOptions({place, find});
+    const cli::ThroughTimeOptions time_options;
+    time_options.add_to(parser);
     // parse, not process: process ends the program with status 1 on an error, and prints Qt's
     // own help. Bare numbers are a place (LAT LON); taken out first, since Qt would read
     // "-33.9" as options.
@@ -468,7 +472,7 @@ int run_command_line(int& argc, char** argv) {
     const bool batch_given = arguments.contains(QStringLiteral("--batch"));
     const QStringList bare_numbers =
         batch_given ? QStringList()
-                    : cli::take_bare_numbers(&arguments, {QStringLiteral("latitude"), QStringLiteral("longitude"),
+                    : cli::take_bare_numbers(&arguments, QStringList{QStringLiteral("latitude"), QStringLiteral("longitude"),
                                                           QStringLiteral("altitude"), QStringLiteral("year"),
                                                           QStringLiteral("precision"), QStringLiteral("coefficients"),
                                                           QStringLiteral("date"), QStringLiteral("model"),
@@ -476,13 +480,18 @@ int run_command_line(int& argc, char** argv) {
                                                           QStringLiteral("from"), QStringLiteral("chart"),
                                                           QStringLiteral("size"), QStringLiteral("isogones"),
                                                           QStringLiteral("step"), QStringLiteral("place"),
-                                                          QStringLiteral("find")});
+                                                          QStringLiteral("find")} +
+                                                              time_options.with_values());
     if (!parser.parse(arguments)) {
         complain(parse_error(parser, arguments));
         return cli::kExitUsage;
     }
     if (parser.isSet(help)) return print(kUsage);
     if (parser.isSet(version)) return print(std::string("declimap " DECLIMAP_VERSION "\n") + kPlaceNamesAttribution);
+    if (parser.isSet(time_options.add_model))
+        return cli::run_add_model(parser, time_options,
+                                  model::installed_library_folder(
+                                      QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString()));
     if (parser.isSet(find)) {
         if (parser.isSet(batch) || parser.isSet(latitude) || parser.isSet(longitude) || parser.isSet(place) ||
             !bare_numbers.isEmpty() || !parser.positionalArguments().isEmpty()) {
@@ -549,13 +558,16 @@ int run_command_line(int& argc, char** argv) {
     }
     const QStringList positional = parser.positionalArguments();
     const bool is_batch = parser.isSet(batch);
+    // The batch as a table: --format, --header, --field or --grid with --batch.
+    const bool table_batch = time_options.table_batch(parser, is_batch) || (is_batch && parser.isSet(grid_options.grid));
     if (is_batch) {
         if (latitude_deg.given || longitude_deg.given || parser.isSet(place)) {
             complain("--batch reads the places from its input: no --latitude, --longitude or --place with it");
             return cli::kExitUsage;
         }
-        if (grid_options.any_request(parser)) {
-            complain("--grid and --bearing answer for a single place, not --batch");
+        if (grid_options.any_request(parser) && !(table_batch && !parser.isSet(grid_options.bearing) &&
+                                                  !parser.isSet(grid_options.from) && !parser.isSet(grid_options.mils))) {
+            complain("--bearing answers for a single place, not --batch");
             return cli::kExitUsage;
         }
         if (positional.size() > 1) {
@@ -577,6 +589,13 @@ int run_command_line(int& argc, char** argv) {
                                            : "no place: give --latitude and --longitude, --place, or --batch");
             return cli::kExitUsage;
         }
+    }
+
+    const std::string time_usage = time_options.usage_error(parser, is_batch, parser.isSet(grid_options.bearing),
+                                                            parser.isSet(grid_options.grid), exporting);
+    if (!time_usage.empty()) {
+        complain(time_usage);
+        return cli::kExitUsage;
     }
 
     // Then the ranges the dialog enforces.
@@ -618,7 +637,7 @@ int run_command_line(int& argc, char** argv) {
         std::string error;
         const bool library_here = model::ModelLibrary::is_library(here);
         const std::string folder = library_here ? here : model::installed_library_folder(installed);
-        const bool opened = model::ModelLibrary::open(folder, library.get(), &error);
+        const bool opened = model::ModelLibrary::open(model::with_user_library(folder), library.get(), &error);
         // A library here whose model cannot be read is this folder's fault, as a bad WMM.COF
         // is; an installed library that is missing leaves the designed failure below.
         if (!opened && library_here) {
@@ -669,6 +688,23 @@ int run_command_line(int& argc, char** argv) {
     }
     if (altitude_m.given && !cli::in_stated_range(altitude_m.value))
         warn("--altitude " + cli::outside_stated_range(altitude_m.text));
+
+    // Through time, and the batch as a table.
+    const cli::PlaceContext context{latitude_deg.value, longitude_deg.value, default_altitude_m, default_year,
+                                    parser.isSet(date)    ? trimmed(parser.value(date))
+                                    : decimal_year.given ? decimal_year.text
+                                                         : utf8(QDate::currentDate().toString(Qt::ISODate)),
+                                    format.precision};
+    if (!is_batch && time_options.place_request(parser))
+        return cli::run_place_request(parser, time_options, *models, context);
+    if (grid_request.bearing_given && time_options.carries_bearing(parser))
+        return cli::run_carried_bearing(parser, time_options, *models, context, grid_request.bearing,
+                                        grid_request.from, grid_request.unit);
+    if (table_batch)
+        return cli::run_table_batch(parser, time_options, std::move(*models), context, format.all,
+                                    parser.isSet(grid_options.grid),
+                                    positional.isEmpty() ? std::string("-")
+                                                         : QFile::encodeName(positional.first()).toStdString());
 
     // The map grid and the files to take away: one model, that of the date.
     if (exporting || grid_request.grid || grid_request.bearing_given) {

@@ -98,6 +98,7 @@ void set_load_failure_hook(LoadFailureHook hook);
 
 namespace model {
 class HarmonicModel;
+struct FieldAndRate;
 }
 
 // The field at a place and time, the geodetic frame: north, east and down components.
@@ -155,6 +156,10 @@ public:
     // secular variation, degrees a year, east positive: (X dY/dt - Y dX/dt) / H^2, where
     // dX/dt and dY/dt are the field of the rate coefficients. NaN where H is 0.
     double declination_rate_deg_per_year(float altitude_km, float latitude_deg, float longitude_deg, float year);
+
+    // The field and the yearly rates of its components at a place and time, the arguments as
+    // field's; in double precision (a coefficient file's single-precision synthesis widened).
+    model::FieldAndRate field_and_rate(float altitude_km, float latitude_deg, float longitude_deg, float year);
 
     struct Tables;  // the unit's own layout
 

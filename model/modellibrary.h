@@ -100,6 +100,9 @@ public:
     // Reads every model of folder. Returns false, with *error saying why and *library
     // untouched, when the folder holds no model or a model's file cannot be read.
     static bool open(const std::string& folder, ModelLibrary* library, std::string* error);
+    // The same over several folders read as one library: a model folder of an earlier one
+    // (the user's own library) hides one of the same name in a later one (the installed).
+    static bool open(const std::vector<std::string>& folders, ModelLibrary* library, std::string* error);
 
     const std::vector<LibraryModel>& models() const { return models_; }
 
