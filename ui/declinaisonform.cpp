@@ -39,6 +39,10 @@
 #include "ui/modelyears.h"
 #include "ui/placesearch.h"
 #include "ui/theme.h"
+#include "ui/throughtimepanel.h"
+#include <QPlainTextEdit>
+#include "ui/timeplot.h"
+#include "model/userlibrary.h"
 
 Coord coord;
 
@@ -94,8 +98,11 @@ QColor textColor(const QWidget* widget, QPalette::ColorRole role) {
 
 // The designed size, with the side column right of the chart (x 590 to 840); the window may
 // not grow beyond it (nothing would fill the space).
-constexpr QSize kDesignedSize(845, 448);
-constexpr QSize kMinimumSize(845, 440);
+// The strip through time (throughtimepanel.h) runs under both, the whole width.
+constexpr int kThroughTimeHeight = 170;
+constexpr QSize kDesignedSize(845, 448 + kThroughTimeHeight);
+constexpr QSize kMinimumSize(845, 440 + kThroughTimeHeight);
+const QRect kThroughTimeRect(0, 448, 845, kThroughTimeHeight);
 // The map-and-compass panel's place in the side column, under the date row.
 const QRect kNorthsPanelRect(590, 155, 250, 293);
 // The place search at the top of the side column.
@@ -249,6 +256,9 @@ DeclinaisonForm::DeclinaisonForm(QWidget* parent, const char* name, bool modal, 
     northsPanel_ = new NorthsPanel(this);
     northsPanel_->setObjectName(QStringLiteral("NorthsPanel"));
     northsPanel_->setGeometry(kNorthsPanelRect);
+    throughTimePanel_ = new ThroughTimePanel(northsPanel_, this);
+    throughTimePanel_->setObjectName(QStringLiteral("ThroughTimePanel"));
+    throughTimePanel_->setGeometry(kThroughTimeRect);
 
     // The result and its details can be selected and copied. Keyboard selection would put the
     // labels in the tab order; a click gives them the keyboard instead.
@@ -287,6 +297,7 @@ DeclinaisonForm::DeclinaisonForm(QWidget* parent, const char* name, bool modal, 
     placeSearch_ = new PlaceSearch(this);
     placeSearch_->setGeometry(kPlaceSearchRect);
     openLibraryHere();
+    throughTimePanel_->setLibrary(library_ ? library_ : installedLibrary());
 
     languageChange();
     shrinkFontToFitItems(YearComboBox);
@@ -324,7 +335,8 @@ DeclinaisonForm::DeclinaisonForm(QWidget* parent, const char* name, bool modal, 
         setTabOrder(LongitudeLineEdit, DatePanel->dateEdit());
         setTabOrder(DatePanel->dateEdit(), AltitudeLineEdit);
     }
-    northsPanel_->placeInTabOrder(AltitudeLineEdit, QuitPushButton);
+    northsPanel_->placeInTabOrder(AltitudeLineEdit, throughTimePanel_->TimePlotWidget);
+    setTabOrder(throughTimePanel_->FieldText, QuitPushButton);
     setTabOrder(QuitPushButton, placeSearch_->field());
 
     init();
@@ -443,6 +455,8 @@ void DeclinaisonForm::CalculDeclinaison() {
     showNumber(declination, altitude);
     // The year of the computation shown, which the line above may have moved.
     showDetails(declination, latitude, longitude, selectedYear(), altitude);
+    MagneticModel loaded = MagneticModel::loaded();
+    throughTimePanel_->showPlace(latitude, longitude, altitude, QDate(int(selectedYear()), 1, 1), selectedYear(), loaded);
 }
 
 void DeclinaisonForm::showNumber(float declination, float altitude) {
@@ -608,9 +622,9 @@ void DeclinaisonForm::openLibraryHere() {
     const std::string here = QFile::encodeName(QDir::currentPath()).toStdString();
     if (QFileInfo::exists(QStringLiteral("WMM.COF")) || !model::ModelLibrary::is_library(here))
         return;
-    auto library = std::make_unique<model::ModelLibrary>();
+    auto library = std::make_shared<model::ModelLibrary>();
     std::string error;
-    if (!model::ModelLibrary::open(here, library.get(), &error)) {
+    if (!model::ModelLibrary::open(model::with_user_library(here), library.get(), &error)) {
         // As a coefficient file that cannot be read: the reason on standard error and in a
         // box, then status 2.
         std::fprintf(stderr, "%s\n", error.c_str());
@@ -662,6 +676,19 @@ void DeclinaisonForm::showLibraryResult(float latitude, float longitude, float a
             return words;
         },
         QString::fromLatin1(model.name()) % QStringLiteral(", ") % date);
+    throughTimePanel_->showPlace(latitude, longitude, altitude, DatePanel->date(), year, model);
+}
+
+std::shared_ptr<const model::ModelLibrary> DeclinaisonForm::installedLibrary() {
+    const std::string installed = model::installed_library_folder(
+        QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString());
+    auto library = std::make_shared<model::ModelLibrary>();
+    std::string error;
+    // Without an installed library the strip through time stays empty; the result does not
+    // depend on it.
+    if (!model::ModelLibrary::open(model::with_user_library(installed), library.get(), &error))
+        return nullptr;
+    return library;
 }
 
 void DeclinaisonForm::markPlaceOnChart() {

@@ -23,6 +23,7 @@ namespace ui {
 class DatePanel;
 }
 class NorthsPanel;
+class ThroughTimePanel;
 struct DeclinationDetails;
 class PlaceSearch;
 class QComboBox;
@@ -125,12 +126,18 @@ private:
     MagneticModel libraryModel(const model::LibraryModel** entry, float* year) const;
     // Computes and shows the result of the place for the date shown.
     void showLibraryResult(float latitude, float longitude, float altitude);
-    std::unique_ptr<model::ModelLibrary> library_;
+    std::shared_ptr<model::ModelLibrary> library_;
+    // The installed library and the user's, for the strip through time when the window reads
+    // a coefficient file; null when there is none.
+    static std::shared_ptr<const model::ModelLibrary> installedLibrary();
 
     // ---- Map and compass (northspanel.h) ----
     // In the side column: the three norths, the place's grid, and bearings between the norths;
     // shown again with every result.
     NorthsPanel* northsPanel_ = nullptr;
+    // Under the chart and the side column: the declination through time, an old map's
+    // declination, a bearing carried to another date, the whole field.
+    ThroughTimePanel* throughTimePanel_ = nullptr;
 
     // ---- Finding a place (placesearch.h) ----
     // Writes a place into the fields and computes, as a pick on the chart does.

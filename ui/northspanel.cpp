@@ -36,10 +36,6 @@ const QRect kBearingsRect(0, 243, kWidth, 46);
 constexpr int kDegreeDecimals = 1;
 constexpr int kMilDecimals = 0;
 
-// The panel keeps the dialog's light face under a light desktop palette, and the desktop's
-// own colours under a dark one (ui/theme.h), as the form does.
-const QColor kLightWindow(0xef, 0xef, 0xef);
-
 // The choices of the two lists, in the order of their items.
 constexpr grid::North kNorths[] = {grid::North::True, grid::North::Grid, grid::North::Magnetic};
 constexpr grid::AngleUnit kUnits[] = {grid::AngleUnit::Degrees, grid::AngleUnit::Mils};
@@ -60,22 +56,7 @@ QString spacedMgrs(const std::string& mgrs) {
 }  // namespace
 
 NorthsPanel::NorthsPanel(QWidget* parent) : QWidget(parent) {
-    if (ui::desktopIsDark()) {
-        // The desktop's texts, not the dialog's red that the panel would inherit.
-        QPalette dark = palette();
-        for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
-            dark.setColor(role, QApplication::palette().color(role));
-        setPalette(dark);
-    } else {
-        QPalette light = palette();
-        light.setColor(QPalette::Window, kLightWindow);
-        light.setColor(QPalette::Base, Qt::white);
-        light.setColor(QPalette::Button, kLightWindow);
-        for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
-            light.setColor(role, Qt::black);
-        light.setColor(QPalette::Mid, QColor(0xa0, 0xa0, 0xa0));
-        setPalette(light);
-    }
+    ui::useSidePalette(this);
 
     NorthsDiagramWidget = new NorthsDiagram(this);
     NorthsDiagramWidget->setObjectName(QStringLiteral("NorthsDiagramWidget"));
@@ -207,18 +188,25 @@ void NorthsPanel::showGridText() {
                                                   QLatin1String("; ") + angleLine);
 }
 
-void NorthsPanel::convertBearing() {
-    const grid::North from = kNorths[std::max(0, NorthComboBox->currentIndex())];
-    const grid::AngleUnit unit = kUnits[std::max(0, UnitComboBox->currentIndex())];
-    const bool mils = unit == grid::AngleUnit::Mils;
+bool NorthsPanel::typedBearing(double* bearing, grid::North* from, grid::AngleUnit* unit) const {
+    *from = kNorths[std::max(0, NorthComboBox->currentIndex())];
+    *unit = kUnits[std::max(0, UnitComboBox->currentIndex())];
     // The validator lets a comma stand for the point where the desktop writes one.
     QString typed = BearingLineEdit->text().trimmed();
     const auto* validator = dynamic_cast<const DecimalValidator*>(BearingLineEdit->validator());
     if (validator && validator->acceptsComma())
         typed.replace(QLatin1Char(','), QLatin1Char('.'));
+    return !typed.isEmpty() && grid::parseBearing(typed.toStdString(), *unit, bearing);
+}
+
+void NorthsPanel::convertBearing() {
+    grid::North from = grid::North::True;
+    grid::AngleUnit unit = grid::AngleUnit::Degrees;
     double bearing = 0;
+    const bool typed = typedBearing(&bearing, &from, &unit);
+    const bool mils = unit == grid::AngleUnit::Mils;
     const QString range = mils ? tr("Type a bearing from 0 to 6400 mils.") : tr("Type a bearing from 0 to 360\u00b0.");
-    if (typed.isEmpty() || !grid::parseBearing(typed.toStdString(), unit, &bearing)) {
+    if (!typed) {
         BearingsLabel->setText(range);
         return;
     }

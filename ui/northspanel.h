@@ -7,6 +7,8 @@
 #include <QString>
 #include <QWidget>
 
+#include "grid/bearing.h"
+
 class NorthsDiagram;
 class QComboBox;
 class QLabel;
@@ -24,6 +26,9 @@ public:
     //   caption                      what the result comes from ("WMM-2025, 2026")
     // Grid values are the grid unit's; the grid-magnetic angle is composed here.
     void showPlace(double latitude_deg, double longitude_deg, double declination_deg, const QString& caption);
+
+    // The bearing typed, its north and its unit; false when the field holds no bearing.
+    bool typedBearing(double* bearing, grid::North* from, grid::AngleUnit* unit) const;
 
     // Puts the panel's controls into the window's tab order between two of its widgets.
     void placeInTabOrder(QWidget* before, QWidget* after);

@@ -4,11 +4,18 @@
 #ifndef DECLIMAP_UI_THEME_H
 #define DECLIMAP_UI_THEME_H
 
+class QWidget;
+
 namespace ui {
 
 // True when the application's palette is dark: its window colour darker than mid-grey
 // (lightness below one half).
 bool desktopIsDark();
+
+// Gives a panel of the window's side column and strip its face: the desktop's texts under a
+// dark palette (not the dialog's red result colour it would inherit); black texts on the
+// dialog's light grey and white under a light one.
+void useSidePalette(QWidget* panel);
 
 }  // namespace ui
 

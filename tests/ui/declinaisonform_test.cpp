@@ -315,8 +315,9 @@ void TestDeclinaisonForm::dialogFrame() {
     QVERIFY(!form_->isModal());
     QVERIFY(form_->isWindow());
     // The designed dialog and its side column on the right (x 590 to 840).
-    QCOMPARE(form_->minimumSize(), QSize(845, 440));
-    QCOMPARE(form_->size(), QSize(845, 448).expandedTo(form_->minimumSizeHint()));
+    // With the strip through time, 170 high, under the designed dialog.
+    QCOMPARE(form_->minimumSize(), QSize(845, 610));
+    QCOMPARE(form_->size(), QSize(845, 618).expandedTo(form_->minimumSizeHint()));
     QCOMPARE(form_->YearComboBox->count(), 6);
     QCOMPARE(form_->YearComboBox->currentIndex(), 4);
     QCOMPARE(form_->YearComboBox->currentText(), QStringLiteral("2004"));
@@ -428,13 +429,23 @@ void TestDeclinaisonForm::appearance() {
 void TestDeclinaisonForm::tabOrder() {
     QVERIFY(createShownForm());
     QCOMPARE(QApplication::focusWidget(), form_->LatitudeLineEdit);
-    // The map-and-compass panel's bearing controls come between the altitude and Quit.
+    // The map-and-compass panel's bearing controls, then the strip through time, come between
+    // the altitude and Quit.
     auto* panel = form_->findChild<QWidget*>(QStringLiteral("NorthsPanel"));
     QVERIFY(panel);
+    auto* strip = form_->findChild<QWidget*>(QStringLiteral("ThroughTimePanel"));
+    QVERIFY(strip);
     const QList<QWidget*> order = {form_->LongitudeLineEdit, form_->YearComboBox, form_->AltitudeLineEdit,
                                    panel->findChild<QWidget*>(QStringLiteral("BearingLineEdit")),
                                    panel->findChild<QWidget*>(QStringLiteral("NorthComboBox")),
                                    panel->findChild<QWidget*>(QStringLiteral("UnitComboBox")),
+                                   strip->findChild<QWidget*>(QStringLiteral("TimePlotWidget")),
+                                   strip->findChild<QWidget*>(QStringLiteral("MapDeclinationLineEdit")),
+                                   // Tab steps through the date's year, month and day, then on.
+                                   strip->findChild<QWidget*>(QStringLiteral("CarryDateEdit")),
+                                   strip->findChild<QWidget*>(QStringLiteral("CarryDateEdit")),
+                                   strip->findChild<QWidget*>(QStringLiteral("CarryDateEdit")),
+                                   strip->findChild<QWidget*>(QStringLiteral("FieldText")),
                                    form_->QuitPushButton};
     for (QWidget* next : order) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);

@@ -414,9 +414,9 @@ void TestDetails::altitudeCautionText() {
 void TestDetails::detailsChild() {
     QVERIFY(createForm());
     const QList<QWidget*> children = form_->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
-    // The twelve of the original form, the details, the map-and-compass panel and the place
-    // search.
-    QCOMPARE(children.size(), 15);
+    // The twelve of the original form, the details, the map-and-compass panel, the place
+    // search and the strip through time.
+    QCOMPARE(children.size(), 16);
     auto* details = form_->findChild<QLabel*>(QStringLiteral("DetailsLabel"), Qt::FindDirectChildrenOnly);
     QVERIFY(details);
     QCOMPARE(details, form_->DetailsLabel);
@@ -436,14 +436,18 @@ void TestDetails::detailsChild() {
     QVERIFY(QTest::qWaitForWindowActive(form_.get(), kEventBound_ms));
     form_->LatitudeLineEdit->setFocus();
     QList<QWidget*> visited;
-    for (int i = 0; i < 10; ++i) {
+    for (int i = 0; i < 16; ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         visited << QApplication::focusWidget();
     }
-    // The map-and-compass panel's bearing controls come between the altitude and Quit, the
-    // place search after Quit.
+    // The map-and-compass panel's bearing controls and the strip through time come between the
+    // altitude and Quit, the place search after Quit. Tab steps through the date's year, month
+    // and day, then on.
     auto* panel = form_->findChild<QWidget*>(QStringLiteral("NorthsPanel"));
     QVERIFY(panel);
+    auto* strip = form_->findChild<QWidget*>(QStringLiteral("ThroughTimePanel"));
+    QVERIFY(strip);
+    QWidget* carryDate = strip->findChild<QWidget*>(QStringLiteral("CarryDateEdit"));
     auto* search = form_->findChild<QLineEdit*>(QStringLiteral("PlaceSearchLineEdit"));
     QVERIFY(search);
     const QList<QWidget*> tabOrder = QList<QWidget*>()
@@ -451,6 +455,10 @@ void TestDetails::detailsChild() {
                                      << panel->findChild<QWidget*>(QStringLiteral("BearingLineEdit"))
                                      << panel->findChild<QWidget*>(QStringLiteral("NorthComboBox"))
                                      << panel->findChild<QWidget*>(QStringLiteral("UnitComboBox"))
+                                     << strip->findChild<QWidget*>(QStringLiteral("TimePlotWidget"))
+                                     << strip->findChild<QWidget*>(QStringLiteral("MapDeclinationLineEdit"))
+                                     << carryDate << carryDate << carryDate
+                                     << strip->findChild<QWidget*>(QStringLiteral("FieldText"))
                                      << form_->QuitPushButton << search << form_->LatitudeLineEdit
                                      << form_->LongitudeLineEdit;
     QCOMPARE(visited, tabOrder);
@@ -852,15 +860,16 @@ void TestDetails::resultCanBeCopied() {
 void TestDetails::windowSizeLimits() {
     QVERIFY(createForm());
     // The designed dialog and its side column on the right (x 590 to 840).
-    QCOMPARE(form_->minimumSize(), QSize(845, 440));
-    QCOMPARE(form_->maximumSize(), QSize(845, 448));
-    QCOMPARE(form_->size(), QSize(845, 448));
-    form_->resize(900, 700);
+    // The strip through time, 170 high, under both.
+    QCOMPARE(form_->minimumSize(), QSize(845, 610));
+    QCOMPARE(form_->maximumSize(), QSize(845, 618));
+    QCOMPARE(form_->size(), QSize(845, 618));
+    form_->resize(900, 900);
     QCoreApplication::processEvents();  // the events of the resize
-    QCOMPARE(form_->size(), QSize(845, 448));
+    QCOMPARE(form_->size(), QSize(845, 618));
     form_->resize(100, 100);
     QCoreApplication::processEvents();  // the events of the resize
-    QCOMPARE(form_->size(), QSize(845, 440));
+    QCOMPARE(form_->size(), QSize(845, 610));
 }
 
 // ---- Accessibility, themes, locales ----

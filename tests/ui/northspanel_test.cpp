@@ -343,7 +343,7 @@ void NorthsPanelTest::dialogAtBenNevisToday() {
         auto* panel = form.findChild<NorthsPanel*>(QStringLiteral("NorthsPanel"));
         QVERIFY(panel);
         QCOMPARE(panel->geometry(), QRect(590, 155, 250, 293));
-        QCOMPARE(form.maximumSize(), QSize(845, 448));
+        QCOMPARE(form.maximumSize(), QSize(845, 618));
 
         const float year = form.YearComboBox->currentText().toFloat();
         const float declination = calcul_decliner(56.7969f, -5.0036f, year, 0.0f);
@@ -362,7 +362,8 @@ void NorthsPanelTest::dialogAtBenNevisToday() {
         QCOMPARE(panel->NorthsDiagramWidget->layout().magnetic_deg < panel->NorthsDiagramWidget->layout().grid_deg,
                  angle < 0);
 
-        // The panel's controls follow the altitude in the tab order, before Quit.
+        // The panel's controls follow the altitude in the tab order, then the strip through
+        // time (its own test follows it), then Quit.
         QList<QWidget*> order;
         for (QWidget* w = form.AltitudeLineEdit->nextInFocusChain(); w != form.AltitudeLineEdit;
              w = w->nextInFocusChain()) {
@@ -371,9 +372,9 @@ void NorthsPanelTest::dialogAtBenNevisToday() {
             if (w == form.QuitPushButton)
                 break;
         }
-        const QList<QWidget*> expectedOrder = {panel->BearingLineEdit, panel->NorthComboBox, panel->UnitComboBox,
-                                               form.QuitPushButton};
-        QCOMPARE(order, expectedOrder);
+        const QList<QWidget*> expectedOrder = {panel->BearingLineEdit, panel->NorthComboBox, panel->UnitComboBox};
+        QCOMPARE(order.mid(0, 3), expectedOrder);
+        QCOMPARE(order.last(), form.QuitPushButton);
         for (QWidget* control :
              std::initializer_list<QWidget*>{panel->NorthsDiagramWidget, panel->GridLabel, panel->BearingLineEdit,
                                              panel->NorthComboBox, panel->UnitComboBox, panel->BearingsLabel})
