@@ -20,6 +20,7 @@
 #include <memory>
 
 #include "model/modellibrary.h"
+#include "model/userlibrary.h"
 #include "tests/reference/reference_field.h"
 #include "tests/ui/darkwindow.h"
 #include "tests/ui/eventbound.h"
@@ -70,6 +71,7 @@ private slots:
     void bearingCarriedToAnotherDate();
     void wholeField();
     void darkPalette();
+    void userModelAnswersItsDates();
     void picture();
 
 private:
@@ -234,6 +236,39 @@ void TestThroughTime::darkPalette() {
                            {panel()->MapDeclinationLineEdit, panel()->MapDeclinationLabel, panel()->CarryDateEdit,
                             panel()->CarriedBearingLabel, panel()->FieldText});
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+}
+
+// A model added to the user's library (as --add-model does) answers its own dates in the
+// window: the date row reaches its last day, and the plot runs to it.
+void TestThroughTime::userModelAnswersItsDates() {
+    QFile shipped(QString::fromStdString(kWmm2025));
+    QVERIFY(shipped.open(QIODevice::ReadOnly));
+    QByteArray bytes = shipped.readAll();
+    bytes.replace(0, bytes.indexOf('\n'), "    2030.0          WMM-2030       12/01/2029");
+    QTemporaryDir folder;
+    QFile next(folder.filePath(QStringLiteral("wmm2030.cof")));
+    QVERIFY(next.open(QIODevice::WriteOnly));
+    next.write(bytes);
+    next.close();
+    const std::string user = model::user_library_folder();
+    QCOMPARE(QString::fromStdString(user), userData_.path() + QStringLiteral("/declimap/models"));
+    model::AddedModel added;
+    model::AddModelError error;
+    QVERIFY2(model::add_model(next.fileName().toStdString(), user, kLibrary.toStdString(), false, &added, &error),
+             error.message.c_str());
+    struct RemoveUserLibrary {
+        QString path;
+        ~RemoveUserLibrary() { QDir(path).removeRecursively(); }
+    } remove{userData_.path() + QStringLiteral("/declimap")};
+
+    cleanup();
+    init();
+    QCOMPARE(dateEdit()->maximumDate(), QDate(2034, 12, 31));
+    dateEdit()->setDate(QDate(2031, 6, 1));
+    QVERIFY2(form_->DetailsLabel->text().contains(QStringLiteral("WMM-2030, 2031-06-01")),
+             qPrintable(form_->DetailsLabel->text()));
+    QCOMPARE(plot()->points().size(), std::size_t(135 * 12));
+    QCOMPARE(QString::fromStdString(plot()->points().back().model), QStringLiteral("WMM-2030"));
 }
 
 void TestThroughTime::picture() {
