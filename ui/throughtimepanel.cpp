@@ -30,7 +30,12 @@ namespace {
 constexpr int kDegreeDecimals = 1;
 constexpr int kMilDecimals = 0;
 
-QString number(double value, int decimals) { return QLocale().toString(value, 'f', decimals); }
+// Without group separators: the text is copied into other programs.
+QString number(double value, int decimals) {
+    QLocale locale;
+    locale.setNumberOptions(QLocale::OmitGroupSeparator);
+    return locale.toString(value, 'f', decimals);
+}
 
 }  // namespace
 
