@@ -4,16 +4,13 @@
 
 #include "cli/batch.h"
 #include "model/userlibrary.h"
+#include "numbers/numbers.h"
 
 namespace cli {
 
 namespace {
 
-std::string year_text(double year) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.1f", year);
-    return text;
-}
+std::string year_text(double year) { return numbers::fixed(year, 1); }
 
 }  // namespace
 

@@ -1,7 +1,6 @@
 #include "cli/batch.h"
 
 #include <fcntl.h>
-#include <locale.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -14,6 +13,7 @@
 #include <vector>
 
 #include "coordinates/coordinates.h"
+#include "numbers/numbers.h"
 
 namespace cli {
 
@@ -60,10 +60,7 @@ const char* find_line_end(const char* begin, const char* end) {
 }
 
 // A year or a limit as short as it reads exactly: "2025", "2027.5".
-std::string shortest(float value) {
-    char text[32];
-    return std::string(text, std::to_chars(text, text + sizeof text, value, std::chars_format::fixed).ptr);
-}
+std::string shortest(float value) { return numbers::shortest(value); }
 
 // Bidirectional formatting characters reorder what a terminal shows around them: a message
 // quoting them could read as something else.
@@ -103,18 +100,6 @@ std::size_t shown_utf8_length(std::string_view text) {
 
 bool is_digit(char ch) { return ch >= '0' && ch <= '9'; }
 
-// from_chars reports a decimal number beyond double's range without a value. strtod gives the
-// value the conversion has always given, an infinity or a zero; the C locale keeps its
-// decimal point a point. Rare enough that the copy and the call do not matter.
-double out_of_range_magnitude(const char* begin, const char* end) {
-    static const locale_t c_locale = newlocale(LC_NUMERIC_MASK, "C", static_cast<locale_t>(nullptr));
-    const std::string digits(begin, end);
-    // Without memory for a locale object, the process's own; the digits of an exponent read
-    // the same in every locale.
-    if (c_locale == static_cast<locale_t>(nullptr)) return std::strtod(digits.c_str(), nullptr);
-    return strtod_l(digits.c_str(), nullptr, c_locale);
-}
-
 char* append(char* out, std::string_view text) {
     std::memcpy(out, text.data(), text.size());
     return out + text.size();
@@ -141,26 +126,7 @@ void report(int error_fd, std::string_view name, int error_number) {
 
 }  // namespace
 
-bool parse_number(std::string_view text, float* value) {
-    const char* p = text.data();
-    const char* const end = p + text.size();
-    bool negative = false;
-    if (p != end && (*p == '+' || *p == '-')) {
-        negative = *p == '-';
-        ++p;
-    }
-    // from_chars would take a second sign, "inf" and "nan"; a number starts with a digit or
-    // its point.
-    if (p == end || !(is_digit(*p) || *p == '.')) return false;
-    double magnitude = 0.0;
-    const std::from_chars_result result = std::from_chars(p, end, magnitude, std::chars_format::general);
-    if (result.ec == std::errc::invalid_argument || result.ptr != end) return false;
-    if (result.ec == std::errc::result_out_of_range) magnitude = out_of_range_magnitude(p, end);
-    // Through double first, as the dialog converts its fields' text: rounding straight to
-    // float would differ in the last bit for a few inputs.
-    *value = static_cast<float>(negative ? -magnitude : magnitude);
-    return true;
-}
+bool parse_number(std::string_view text, float* value) { return numbers::parse(text, value); }
 
 bool parse_precision(std::string_view text, int* precision) {
     int parsed = 0;

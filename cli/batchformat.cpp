@@ -1,9 +1,9 @@
 #include "cli/batchformat.h"
 
-#include <charconv>
 #include <cmath>
 
 #include "cli/batch.h"
+#include "numbers/numbers.h"
 
 namespace cli {
 
@@ -74,17 +74,13 @@ bool parse_table_format(std::string_view text, TableFormat* format) {
 
 Cell Cell::number(double value, int precision) {
     if (!std::isfinite(value)) return none();
-    char text[kMaxResultChars];
-    const char* end = write_number(text, static_cast<float>(value), precision);
-    return {Kind::number, std::string(static_cast<const char*>(text), end)};
+    return {Kind::number, numbers::fixed(value, precision)};
 }
 
 Cell Cell::exact(float value) {
     if (!std::isfinite(value)) return none();
-    char text[64];
     if (value == 0.0f) value = 0.0f;  // no "-0"
-    const char* end = std::to_chars(text, text + sizeof text, value).ptr;
-    return {Kind::number, std::string(static_cast<const char*>(text), end)};
+    return {Kind::number, numbers::shortest(value)};
 }
 
 Cell Cell::text(std::string value) { return {Kind::text, std::move(value)}; }

@@ -32,6 +32,7 @@
 #include "model/geomag.h"
 #include "model/modellibrary.h"
 #include "model/userlibrary.h"
+#include "numbers/numbers.h"
 
 #ifndef DECLIMAP_VERSION
 #error "DECLIMAP_VERSION must be defined by the build (the project's version)"
@@ -410,9 +411,7 @@ std::optional<MagneticModel> load_model_for_cli(const QByteArray& path, std::str
 
 // Today's date as the year of a message: "2026.96 (today)".
 std::string today_text(float year) {
-    char text[32];
-    char* end = std::to_chars(text, text + sizeof text, static_cast<double>(year), std::chars_format::fixed, 2).ptr;
-    return std::string(text, end) + " (today)";
+    return numbers::fixed(static_cast<double>(year), 2) + " (today)";
 }
 
 // False after complaining that the year of the run is too far from the model's life span; a

@@ -11,6 +11,8 @@
 #include <unordered_map>
 #include <utility>
 
+#include "numbers/numbers.h"
+
 namespace cli {
 
 namespace {
@@ -564,9 +566,7 @@ std::string jsonString(const std::string& text) {
 }
 
 std::string shortNumber(double value) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.10g", value);
-    return text;
+    return numbers::general(value, 10);
 }
 
 }  // namespace

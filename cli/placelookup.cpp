@@ -14,6 +14,7 @@
 #include "grid/gridpoint.h"
 #include "places/findplace.h"
 #include "places/gazetteer.h"
+#include "numbers/numbers.h"
 
 namespace cli {
 namespace {
@@ -39,9 +40,7 @@ std::optional<places::Gazetteer> load_gazetteer() {
 }
 
 std::string degrees(double value_deg) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.5f", value_deg);
-    return text;
+    return numbers::fixed(value_deg, 5);
 }
 
 // "Brest, Brittany, France": the region is left out where there is none.

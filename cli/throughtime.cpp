@@ -5,16 +5,13 @@
 
 #include "model/fieldcomponents.h"
 #include "model/geomag.h"
+#include "numbers/numbers.h"
 
 namespace cli {
 
 namespace {
 
-std::string number(double value, int precision) {
-    char text[kMaxResultChars];
-    const char* end = write_number(text, static_cast<float>(value), precision);
-    return std::string(static_cast<const char*>(text), end);
-}
+std::string number(double value, int precision) { return numbers::fixed(value, precision); }
 
 // "1°02′ E", or "0°00′" for an angle that rounds to nothing.
 std::string angle_words(double angle_deg) {
@@ -25,11 +22,7 @@ std::string angle_words(double angle_deg) {
 }
 
 // "1985" for a whole year, "1985.5" otherwise.
-std::string year_words(double year) {
-    char text[32];
-    std::snprintf(text, sizeof text, year == std::floor(year) ? "%.0f" : "%.2f", year);
-    return text;
-}
+std::string year_words(double year) { return numbers::shortest(year); }
 
 }  // namespace
 

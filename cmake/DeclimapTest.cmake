@@ -64,3 +64,43 @@ function(declimap_add_test name)
       LABELS "${arg_LABELS}" ENVIRONMENT "${environment}" TIMEOUT ${arg_TIMEOUT})
   endif()
 endfunction()
+
+# declimap_add_locale_tests: one CTest test per locale a user's desktop may be set to, named
+# <name>.<locale>: C, en_US, fr_FR and de_DE (LC_ALL and LANG), and de_DE for the numbers alone
+# (LC_NUMERIC, named de_DE_numeric). The command runs through tests/with_locale.sh, which
+# builds the locale in a temporary folder; DECLIMAP_TEST_DECIMAL_POINT holds the decimal point
+# that locale writes ("." or ","), so the test can check that the locale did take effect.
+#
+#   declimap_add_locale_tests(<name> COMMAND <command>... [ENVIRONMENT <var=value>...]
+#                             [LABELS <label>...] [TIMEOUT <seconds>] [OFFSCREEN])
+set(DECLIMAP_TEST_LOCALES
+  "C|C|." "en_US|en_US.UTF-8|." "fr_FR|fr_FR.UTF-8|," "de_DE|de_DE.UTF-8|,"
+  "de_DE_numeric|LC_NUMERIC=de_DE.UTF-8|,")
+
+function(declimap_add_locale_tests name)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "OFFSCREEN" "TIMEOUT" "COMMAND;ENVIRONMENT;LABELS")
+  if(NOT arg_COMMAND)
+    message(FATAL_ERROR "declimap_add_locale_tests(${name}): COMMAND is required")
+  endif()
+  if(NOT arg_LABELS)
+    set(arg_LABELS unit)
+  endif()
+  if(NOT arg_TIMEOUT)
+    set(arg_TIMEOUT 300)
+  endif()
+  if(arg_OFFSCREEN)
+    list(APPEND arg_ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+  endif()
+  foreach(case IN LISTS DECLIMAP_TEST_LOCALES)
+    string(REPLACE "|" ";" fields "${case}")
+    list(GET fields 0 suffix)
+    list(GET fields 1 locale)
+    list(GET fields 2 point)
+    add_test(NAME ${name}.${suffix}
+      COMMAND bash ${PROJECT_SOURCE_DIR}/tests/with_locale.sh ${locale} ${arg_COMMAND})
+    set(environment ${arg_ENVIRONMENT} "DECLIMAP_TEST_DECIMAL_POINT=${point}")
+    set_tests_properties(${name}.${suffix} PROPERTIES
+      ENVIRONMENT "${environment}"
+      LABELS "${arg_LABELS}" SKIP_RETURN_CODE 77 TIMEOUT ${arg_TIMEOUT})
+  endforeach()
+endfunction()

@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "numbers/numbers.h"
+
 namespace grid {
 
 namespace {
@@ -62,8 +64,9 @@ bool parseBearing(std::string_view text, AngleUnit unit, double* bearing) {
     if (text.empty())
         return false;
     double value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed);
-    if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value))
+    // One plus is taken off above: a second sign is no bearing; nor is an exponent.
+    if (text.front() == '+' || text.front() == '-' || text.find_first_of("eE") != std::string_view::npos ||
+        !numbers::parse(text, &value) || !std::isfinite(value))
         return false;
     if (value < 0 || value > circle(unit))
         return false;

@@ -1,7 +1,8 @@
 #include "grid/mapdeclination.h"
 
+#include "numbers/numbers.h"
+
 #include <cctype>
-#include <charconv>
 #include <cmath>
 
 namespace grid {
@@ -32,8 +33,7 @@ struct Cursor {
         const std::size_t start = at;
         while (at < text.size() && (std::isdigit(static_cast<unsigned char>(text[at])) || text[at] == '.')) ++at;
         if (at == start) return false;
-        const auto [end, error] = std::from_chars(text.data() + start, text.data() + at, *value);
-        if (error != std::errc() || end != text.data() + at) {
+        if (!numbers::parse(text.substr(start, at - start), value)) {
             at = start;
             return false;
         }

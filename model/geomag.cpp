@@ -9,9 +9,9 @@
 #include "model/geomag.h"
 #include "model/geomag_internal.h"
 #include "model/harmonicmodel.h"
+#include "numbers/numbers.h"
 
 #include <fcntl.h>
-#include <locale.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -114,8 +114,9 @@ LoadFailureHook load_failure_hook = nullptr;
 // ---- Reading numbers as "%f" and "%ld" read them, without the locale ----
 //
 // The toolkit adopts the user's locale, where the decimal separator may be a comma, while the
-// file always writes a point; std::from_chars never looks at the locale, and it is several
-// times faster than sscanf, which matters because every computation rereads the file.
+// file always writes a point: floats are read by numbers::scan, which never looks at the
+// locale and is several times faster than sscanf, which matters because every computation
+// rereads the file.
 
 bool is_space(char ch) {
     return ch == ' ' || ch == '\t' || ch == '\n' || ch == '\v' || ch == '\f' || ch == '\r';
@@ -126,85 +127,7 @@ const char* skip_spaces(const char* s) {
     return s;
 }
 
-// The numeric locale only for the rare numbers from_chars leaves to strtof: hexadecimal
-// ones and those beyond the range of a float, which "%f" makes infinite or denormal.
-locale_t c_numeric_locale() {
-    static locale_t loc = newlocale(LC_NUMERIC_MASK, "C", static_cast<locale_t>(nullptr));
-    return loc;
-}
-
-// Powers of ten that a float holds exactly.
-constexpr float kExactPowersOfTen[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f,  1e5f,
-                                       1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
-constexpr int kMaxExactPowerOfTen = static_cast<int>(std::size(kExactPowersOfTen)) - 1;
-// The division below must round once, in single precision.
-static_assert(FLT_EVAL_METHOD == 0, "float arithmetic must be evaluated in float");
-constexpr std::uint32_t kMaxExactInteger = 1u << 24;  // every integer up to it is a float
-
-// The coefficient files' numbers are short decimals without an exponent ("-29404.8"). When
-// the digits, read as a whole number, and the power of ten of the fraction are both exact
-// floats, one correctly rounded division gives the float nearest to the decimal, the value
-// "%f" reads (Clinger's fast path); every other number goes to from_chars. Reads the digits
-// at s, with at most one point among them, into *value and returns the end of the number, or
-// nullptr where the fast path does not apply.
-const char* scan_short_decimal(const char* s, float* value) {
-    std::uint32_t mantissa = 0;
-    int fraction_digits = 0;
-    bool any_digit = false, after_point = false;
-    for (;; ++s) {
-        if (*s >= '0' && *s <= '9') {
-            mantissa = mantissa * 10 + static_cast<std::uint32_t>(*s - '0');
-            if (mantissa > kMaxExactInteger) return nullptr;
-            any_digit = true;
-            if (after_point && ++fraction_digits > kMaxExactPowerOfTen) return nullptr;
-        } else if (*s == '.' && !after_point) {
-            after_point = true;
-        } else {
-            break;
-        }
-    }
-    // An exponent, or no digit at all ("." or "inf"), is from_chars' to read.
-    if (!any_digit || *s == 'e' || *s == 'E') return nullptr;
-    *value = static_cast<float>(mantissa) / kExactPowersOfTen[fraction_digits];
-    return s;
-}
-
-// Reads one float at *s (leading white space and a sign allowed) into *value and moves *s
-// past it. Returns false, with *s and *value untouched, where no number starts.
-bool scan_float(const char** s, const char* end, float* value) {
-    const char* start = skip_spaces(*s);
-    const char* digits = start;
-    const bool negative = *digits == '-';
-    if (*digits == '-' || *digits == '+') ++digits;
-    if (*digits == '-' || *digits == '+') return false;
-    const bool hexadecimal = digits[0] == '0' && (digits[1] == 'x' || digits[1] == 'X');
-    float parsed = 0.0f;
-    if (!hexadecimal) {
-        if (const char* stop = scan_short_decimal(digits, &parsed)) {
-            *value = negative ? -parsed : parsed;
-            *s = stop;
-            return true;
-        }
-    }
-    const std::from_chars_result result =
-        hexadecimal ? std::from_chars_result{digits, std::errc::result_out_of_range}
-                    : std::from_chars(digits, end, parsed);
-    if (result.ec == std::errc::invalid_argument) return false;
-    if (result.ec == std::errc::result_out_of_range) {
-        const locale_t loc = c_numeric_locale();
-        if (loc == static_cast<locale_t>(nullptr)) return false;
-        char* stop = nullptr;
-        const float slow = strtof_l(start, &stop, loc);
-        if (stop == start) return false;
-        *value = slow;
-        *s = stop;
-        return true;
-    }
-    // Rounding to nearest is symmetric, so negating the parsed magnitude is exact.
-    *value = negative ? -parsed : parsed;
-    *s = result.ptr;
-    return true;
-}
+bool scan_float(const char** s, const char* end, float* value) { return numbers::scan(s, end, value); }
 
 // Reads one whole number at *s as strtol does in base 10: white space, a sign, digits;
 // saturates at the limits of long. Returns false, *s untouched, where no digit comes.
@@ -353,8 +276,8 @@ private:
 };
 
 constexpr const char* kCutWord = "a number runs past character 79";
-constexpr const char* kCoefficientBeyond = "coefficient beyond %.0f nT";
-constexpr const char* kRateBeyond = "yearly change beyond %.0f nT a year";
+constexpr const char* kCoefficientBeyond = "coefficient beyond {} nT";
+constexpr const char* kRateBeyond = "yearly change beyond {} nT a year";
 
 // Which (n, m) pairs the file has given a record for, and the highest degree among them.
 struct RecordsSeen {
@@ -368,7 +291,7 @@ enum class RecordOutcome { stored, skipped, refused };
 // limit in magnitude, or the fault.
 bool scan_value(const char** s, const char* end, float limit, const char* what, float* value,
                 std::string* fault) {
-    // what names the value and its unit around the limit: "coefficient beyond %.0f nT".
+    // what names the value and its unit around the limit, {}: "coefficient beyond {} nT".
     if (!scan_float(s, end, value)) {
         *fault = *skip_spaces(*s) == '\0' ? "four numbers expected after n and m" : "not a number";
         return false;
@@ -378,8 +301,8 @@ bool scan_value(const char** s, const char* end, float limit, const char* what, 
         return false;
     }
     if (!(std::fabs(*value) <= limit)) {
-        char text[96];
-        std::snprintf(text, sizeof text, what, static_cast<double>(limit));
+        std::string text = what;
+        text.replace(text.find("{}"), 2, numbers::fixed(static_cast<double>(limit), 0));
         *fault = text;
         return false;
     }
@@ -510,10 +433,9 @@ std::optional<LoadError> load_bytes(const char* path, const std::string& bytes, 
     }
     // Not written "epoch < earliest || epoch > latest": a NaN must fail too.
     if (!(t.epoch >= model::kEarliestEpoch_year && t.epoch <= model::kLatestEpoch_year)) {
-        char reason[96];
-        std::snprintf(reason, sizeof reason, "the epoch is not a year from %g to %g",
-                      static_cast<double>(model::kEarliestEpoch_year),
-                      static_cast<double>(model::kLatestEpoch_year));
+        const std::string reason = "the epoch is not a year from " +
+                                   numbers::general(static_cast<double>(model::kEarliestEpoch_year), 6) + " to " +
+                                   numbers::general(static_cast<double>(model::kLatestEpoch_year), 6);
         return make_error(LoadError::Kind::bad_header, path, 1, reason);
     }
 

@@ -5,6 +5,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "numbers/numbers.h"
+
 namespace model {
 
 namespace {
@@ -51,14 +53,8 @@ bool Igrf::read(const std::string& path, const std::string& name, Igrf* igrf, st
             if (columns.size() < 2) return fail("the header names no epochs");
             columns.pop_back();  // the rate's column, "2025-30"
             for (const std::string& column : columns) {
-                std::size_t used = 0;
                 double epoch = 0;
-                try {
-                    epoch = std::stod(column, &used);
-                } catch (...) {
-                    used = 0;
-                }
-                if (used != column.size() || !std::isfinite(epoch) ||
+                if (!numbers::parse(column, &epoch) || !std::isfinite(epoch) ||
                     (!table.epochs_.empty() && epoch <= table.epochs_.back())) {
                     return fail("\"" + column + "\" is no epoch after the one before");
                 }
@@ -75,8 +71,10 @@ bool Igrf::read(const std::string& path, const std::string& name, Igrf* igrf, st
             return fail("no coefficient g or h of 1 <= n <= 13, 0 <= m <= n");
         const bool is_g = first == "g";
         for (std::size_t e = 0; e <= table.epochs_.size(); ++e) {
+            std::string word;
             double value = 0;
-            if (!(fields >> value) || !std::isfinite(value)) return fail("a value is missing or not a number");
+            if (!(fields >> word) || !numbers::parse(word, &value) || !std::isfinite(value))
+                return fail("a value is missing or not a number");
             GaussCoefficients& set = e < table.epochs_.size() ? table.coefficients_[e] : table.last_rate_;
             (is_g ? set.g : set.h)[n][m] = value;
         }

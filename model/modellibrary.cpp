@@ -12,6 +12,7 @@
 
 #include "model/geomag.h"
 #include "model/igrf.h"
+#include "numbers/numbers.h"
 
 namespace model {
 
@@ -146,9 +147,9 @@ bool read_wmm_file(const std::string& path, HarmonicModel* model, std::string* e
         return false;
     }
     std::istringstream header(line);
+    std::string epoch_text, name;
     double epoch = 0;
-    std::string name;
-    if (!(header >> epoch >> name) || !std::isfinite(epoch)) {
+    if (!(header >> epoch_text >> name) || !numbers::parse(epoch_text, &epoch) || !std::isfinite(epoch)) {
         *error = path + ": the first line is no \"epoch name\"";
         return false;
     }
@@ -156,8 +157,12 @@ bool read_wmm_file(const std::string& path, HarmonicModel* model, std::string* e
     while (std::getline(file, line) && line.rfind("9999", 0) != 0) {
         std::istringstream record(line);
         int n = 0, m = 0;
+        std::string words[4];
         double g = 0, h = 0, dg = 0, dh = 0;
-        if (!(record >> n >> m >> g >> h >> dg >> dh)) continue;  // blank lines and the like
+        if (!(record >> n >> m >> words[0] >> words[1] >> words[2] >> words[3])) continue;  // blank lines and the like
+        if (!numbers::parse(words[0], &g) || !numbers::parse(words[1], &h) || !numbers::parse(words[2], &dg) ||
+            !numbers::parse(words[3], &dh))
+            continue;
         if (n < 1 || n > kWmmDegree || m < 0 || m > n) continue;
         main.g[n][m] = g;
         main.h[n][m] = h;

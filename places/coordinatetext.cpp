@@ -4,6 +4,8 @@
 #include <cmath>
 #include <vector>
 
+#include "numbers/numbers.h"
+
 namespace places {
 namespace {
 
@@ -95,8 +97,7 @@ bool tokenize(const std::vector<char32_t>& text, bool decimalComma, std::vector<
             }
             if (number.back() == '.') number.push_back('0');
             Token t{Token::Type::Number};
-            const auto [ptr, ec] = std::from_chars(number.data(), number.data() + number.size(), t.number);
-            if (ec != std::errc() || ptr != number.data() + number.size()) {
+            if (!numbers::parse(number, &t.number)) {
                 *error = CoordinateError::NotANumber;
                 return false;
             }

@@ -9,6 +9,7 @@
 #include <limits>
 #include <unordered_map>
 
+#include "numbers/numbers.h"
 #include "places/fold.h"
 
 namespace places {
@@ -60,8 +61,8 @@ bool readWholeFile(const std::string& path, std::string* contents, std::string* 
     return true;
 }
 
-template <typename Number>
-bool parseNumber(std::string_view text, Number* value) {
+// The population, a whole number.
+bool parseCount(std::string_view text, std::int64_t* value) {
     const char* end = text.data() + text.size();
     const auto [ptr, ec] = std::from_chars(text.data(), end, *value);
     return ec == std::errc() && ptr == end;
@@ -124,11 +125,11 @@ std::optional<Gazetteer> Gazetteer::fromText(std::string_view text, std::string*
             ascii.size() > std::numeric_limits<std::uint16_t>::max())
             return fail(lineNumber, "name too long");
         Entry entry{};
-        if (!parseNumber(latitude, &entry.latitude_deg) || !(std::abs(entry.latitude_deg) <= 90.0))
+        if (!numbers::parse(latitude, &entry.latitude_deg) || !(std::abs(entry.latitude_deg) <= 90.0))
             return fail(lineNumber, "latitude is no number from -90 to 90");
-        if (!parseNumber(longitude, &entry.longitude_deg) || !(std::abs(entry.longitude_deg) <= 180.0))
+        if (!numbers::parse(longitude, &entry.longitude_deg) || !(std::abs(entry.longitude_deg) <= 180.0))
             return fail(lineNumber, "longitude is no number from -180 to 180");
-        if (!parseNumber(population, &entry.population) || entry.population < 0)
+        if (!parseCount(population, &entry.population) || entry.population < 0)
             return fail(lineNumber, "population is no whole number >= 0");
 
         entry.name_offset = static_cast<std::uint32_t>(g.text_.size());

@@ -212,10 +212,13 @@ void TestThroughTime::wholeField() {
     const ReferenceRate rate = reference_rate(reference, kLatitude, kLongitude, 0.0, decimalYear(day));
     const QString text = panel()->FieldText->toPlainText();
     QVERIFY2(text.contains(QStringLiteral("IGRF-14, 1962-05-01")), qPrintable(text));
+    // Numbers to copy: the desktop's decimal sign, no group separator.
+    QLocale locale;
+    locale.setNumberOptions(QLocale::OmitGroupSeparator);
     for (const auto& [name, value, change] : {std::tuple{"X", field.x, rate.dx}, std::tuple{"Z", field.z, rate.dz}}) {
         const QString line = text.split(QLatin1Char('\n')).filter(QRegularExpression(QStringLiteral("^") + QLatin1String(name) + QStringLiteral(" "))).value(0);
-        QVERIFY2(line.contains(QLocale().toString(value, 'f', 2)), qPrintable(line));
-        QVERIFY2(line.contains(QLocale().toString(change, 'f', 2)), qPrintable(line));
+        QVERIFY2(line.contains(locale.toString(value, 'f', 2)), qPrintable(line));
+        QVERIFY2(line.contains(locale.toString(change, 'f', 2)), qPrintable(line));
     }
 }
 
