@@ -226,6 +226,14 @@ public:
     std::string& output() { return output_; }
     std::string& messages() { return messages_; }
 
+    // Reads a line in another form than plain numbers (the forms --place reads: 48.39,-4.49,
+    // degrees-minutes-seconds with sides) into the fields "latitude longitude [altitude_m
+    // [year]]" written plainly, and returns how many; 0 for a line that is no place. The
+    // command line sets cli::plainPlaceFields (cli/batchinput.h); without one such a line is
+    // a bad line.
+    using PlaceLineReader = int (*)(std::string_view line, std::string fields[4]);
+    void set_place_line_reader(PlaceLineReader reader) { place_line_reader_ = reader; }
+
     std::uint64_t lines_read() const { return line_number_; }
     std::uint64_t lines_failed() const { return lines_failed_; }
 
@@ -256,6 +264,7 @@ private:
     std::string messages_;
     std::uint64_t line_number_ = 0;
     std::uint64_t lines_failed_ = 0;
+    PlaceLineReader place_line_reader_ = nullptr;
 };
 
 // Runs the batch over the lines read from input_fd, results to output_fd, messages to

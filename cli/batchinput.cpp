@@ -6,6 +6,7 @@
 
 #include "cli/batch.h"
 #include "grid/gridpoint.h"
+#include "numbers/numbers.h"
 #include "places/coordinatetext.h"
 
 namespace cli {
@@ -124,6 +125,10 @@ bool read_rest(std::string_view altitude, std::string_view year, BatchRecord* re
     return true;
 }
 
+bool is_lone_hemisphere(std::string_view token) {
+    return token.size() == 1 && std::string_view("NSEWnsew").find(token[0]) != std::string_view::npos;
+}
+
 std::string joined(const std::vector<std::string_view>& parts, std::size_t count) {
     std::string text;
     for (std::size_t i = 0; i < count; ++i) {
@@ -168,6 +173,9 @@ BatchRecord readPlaceLine(std::string_view line) {
     std::string why;
     for (std::size_t trailing = 0; trailing <= kMaxTrailingFields && trailing < parts.size(); ++trailing) {
         const std::size_t count = parts.size() - trailing;
+        // Letters before the numbers ("N 48 23.4 W 4 29.4") end on a number: "N 48 23.4 W" with
+        // "4 29.4" after it would read the longitude's letter as a suffix.
+        if (trailing > 0 && is_lone_hemisphere(parts.front()) && is_lone_hemisphere(parts[count - 1])) continue;
         BatchRecord candidate = record;
         std::string reason;
         if (!read_coordinates(joined(parts, count), &candidate, &reason)) {
@@ -179,6 +187,18 @@ BatchRecord readPlaceLine(std::string_view line) {
         return candidate;
     }
     return bad("not-a-place", quoted(line) + " is no place: " + why);
+}
+
+int plainPlaceFields(std::string_view line, std::string fields[4]) {
+    const BatchRecord record = readPlaceLine(line);
+    if (record.kind != BatchRecord::Kind::place) return 0;
+    fields[0] = numbers::shortest(record.latitude_deg);
+    fields[1] = numbers::shortest(record.longitude_deg);
+    if (!record.has_altitude && !record.has_year) return 2;
+    fields[2] = numbers::shortest(record.has_altitude ? record.altitude_m : 0.0f);
+    if (!record.has_year) return 3;
+    fields[3] = record.year_text;
+    return 4;
 }
 
 BatchRecord BatchInput::read(std::string_view line) {

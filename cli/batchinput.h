@@ -56,6 +56,11 @@ private:
 // line without a header holds. Exposed for the tests.
 BatchRecord readPlaceLine(std::string_view line);
 
+// The same line as the plain batch reads it, "latitude longitude [altitude_m [year]]", for
+// BatchEngine::set_place_line_reader: the number of fields written, 0 for a line that is no
+// place (the plain batch then reports it as it always did).
+int plainPlaceFields(std::string_view line, std::string fields[4]);
+
 }  // namespace cli
 
 #endif

@@ -27,6 +27,7 @@
 #include "cli/gridoutput.h"
 #include "cli/isogones.h"
 #include "grid/gridpoint.h"
+#include "cli/batchinput.h"
 #include "cli/placelookup.h"
 #include "cli/throughtimecommands.h"
 #include "model/geomag.h"
@@ -765,6 +766,7 @@ int run_command_line(int& argc, char** argv) {
     }
     cli::BatchEngine engine(std::move(*models), format, default_altitude_m, default_year,
                             year_checked_here ? std::string() : year_text);
+    engine.set_place_line_reader(cli::plainPlaceFields);
     const QByteArray input_path = positional.isEmpty() ? QByteArray("-") : QFile::encodeName(positional.first());
     std::fflush(stdout);  // the batch writes to the descriptor itself
     return cli::run_batch_file(engine, input_path.constData(), STDOUT_FILENO, STDERR_FILENO);

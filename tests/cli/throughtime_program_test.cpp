@@ -439,3 +439,26 @@ TEST_F(ThroughTime, AddModelWhereTheUserLibraryIs) {
               std::string::npos)
         << result.err;
 }
+
+// The plain batch takes the same forms of place as --place, and answers them as their plain
+// numbers; its other lines, and a line that is no place, are as they always were.
+TEST_F(ThroughTime, PlainBatchTakesEveryFormOfPlace) {
+    const QByteArray forms = "48.39,-4.49\n"
+                             "48\u00b023'24\"N 4\u00b029'24\"W 120 1962-05-01\n"
+                             "N 48\u00b023.4' W 4\u00b029.4'\n"
+                             "31UDQ4825111932\n"
+                             "N 48 23.4 W 4 29.4\n";  // --place refuses it too
+    const QByteArray plain = "48.39 -4.49\n"
+                             "48.39 -4.49 120 1962-05-01\n"
+                             "48.39 -4.49\n"
+                             "48.8582 2.294496\n";
+    const Outcome a = run({"--batch", "--date", "2026-06-01", "--all"}, forms);
+    const Outcome b = run({"--batch", "--date", "2026-06-01", "--all"}, plain);
+    EXPECT_EQ(a.status, kDataError);
+    ASSERT_EQ(b.status, 0) << b.err;
+    const std::vector<std::string> lines = split(a.out, '\n');
+    ASSERT_EQ(lines.size(), 5u);
+    EXPECT_EQ(a.out.substr(0, b.out.size()), b.out);
+    EXPECT_EQ(lines[4], "nan nan nan nan nan nan nan nan");
+    EXPECT_EQ(a.err, "declimap: line 5: expected latitude longitude [altitude_m [year]], found 6 fields\n");
+}
