@@ -53,7 +53,9 @@ std::vector<std::string> csv_fields(std::string_view line, char separator) {
             } else {
                 fields.back().push_back(ch);
             }
-        } else if (ch == '"') {
+        } else if (ch == '"' && fields.back().empty()) {
+            // A quote opens a quoted field only at its start: inside a field it is the seconds'
+            // mark of 48°23'24"N.
             quoted_field = true;
         } else if (ch == separator) {
             fields.emplace_back();
