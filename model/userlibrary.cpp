@@ -71,10 +71,12 @@ std::string folder_for(const std::string& name) {
 
 // The loader's checks of a file, for the library: its name and years, or false with the
 // loader's message.
-bool check_model_file(const std::string& path, bool igrf, AddedModel* model, std::string* error) {
+// igrf_name: the name an IGRF table takes (from the file name the user gave).
+bool check_model_file(const std::string& path, bool igrf, const std::string& igrf_name, AddedModel* model,
+                      std::string* error) {
     if (igrf) {
         Igrf table;
-        const std::string name = igrf_name_from_file(path);
+        const std::string& name = igrf_name;
         if (!Igrf::read(path, name, &table, error)) return false;
         model->name = name;
         model->first_year = table.first_year();
@@ -133,7 +135,8 @@ bool add_model(const std::string& file, const std::string& user_folder, const st
     // A FIFO or a device is refused by the loader, which opens it without blocking.
     const bool igrf = fs::is_regular_file(file, ec) && looks_like_igrf_table(file);
     AddedModel model;
-    if (!check_model_file(file, igrf, &model, &error->message)) {
+    const std::string igrf_name = igrf_name_from_file(file);
+    if (!check_model_file(file, igrf, igrf_name, &model, &error->message)) {
         error->kind = AddModelError::Kind::bad_file;
         return false;
     }
@@ -182,7 +185,7 @@ bool add_model(const std::string& file, const std::string& user_folder, const st
     // What was copied is what was checked: the file may have changed in between.
     AddedModel copied;
     std::string copy_error;
-    if (!check_model_file(copy.string(), igrf, &copied, &copy_error) || copied.name != model.name) {
+    if (!check_model_file(copy.string(), igrf, igrf_name, &copied, &copy_error) || copied.name != model.name) {
         fs::remove(copy, ec);
         if (made_folder) fs::remove(target_folder, ec);
         *error = {AddModelError::Kind::bad_file, file + ": changed while it was copied"};

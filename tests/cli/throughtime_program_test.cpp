@@ -462,3 +462,24 @@ TEST_F(ThroughTime, PlainBatchTakesEveryFormOfPlace) {
     EXPECT_EQ(lines[4], "nan nan nan nan nan nan nan nan");
     EXPECT_EQ(a.err, "declimap: line 5: expected latitude longitude [altitude_m [year]], found 6 fields\n");
 }
+
+// An IGRF table is added as the next generation, which then answers the years it holds.
+TEST_F(ThroughTime, AddModelTakesAnIgrfTable) {
+    QFile table(QString::fromStdString(kIgrfTable));
+    ASSERT_TRUE(table.open(QIODevice::ReadOnly));
+    const QString next = write(QStringLiteral("igrf15coeffs.txt"), table.readAll());
+    Outcome result = run({"--add-model", next});
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.out, "added IGRF-15 (1900.0 to 2030.0) as " +
+                              data_.filePath(QStringLiteral("declimap/models/IGRF15/igrf14coeffs.txt")).toStdString() +
+                              "\n");
+    result = run({"48.39", "-4.49", "--date", "1962-05-01", "--all"});
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_NE(result.out.find(" IGRF-15"), std::string::npos) << result.out;
+    // A table cut short is refused with the table reader's message.
+    const QString cut = write(QStringLiteral("igrf16coeffs.txt"), "# IGRF\ng/h n m 1900.0 1905.0 2025-30\ng 1 0 x\n");
+    result = run({"--add-model", cut});
+    EXPECT_EQ(result.status, kCoefficientFile);
+    EXPECT_NE(result.err.find("igrf16coeffs.txt: line 3: "), std::string::npos) << result.err;
+    EXPECT_FALSE(QDir(data_.filePath(QStringLiteral("declimap/models/IGRF16"))).exists());
+}
