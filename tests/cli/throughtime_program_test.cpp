@@ -54,9 +54,14 @@ protected:
         ASSERT_TRUE(work_.isValid());
         ASSERT_TRUE(data_.isValid());
         environment_ = QProcessEnvironment::systemEnvironment();
-        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "LC_ALL"})
+        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
             environment_.remove(QString::fromLatin1(name));
-        environment_.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+        // Under tests/with_locale.sh the program runs in the locale it set (what it writes for
+        // scripts must not change); otherwise in C.
+        if (!qEnvironmentVariableIsSet("DECLIMAP_TEST_DECIMAL_POINT")) {
+            environment_.remove(QStringLiteral("LC_ALL"));
+            environment_.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+        }
         environment_.insert(QStringLiteral("XDG_DATA_HOME"), data_.path());
     }
 
