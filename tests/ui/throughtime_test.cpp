@@ -72,6 +72,8 @@ private slots:
     void wholeField();
     void darkPalette();
     void userModelAnswersItsDates();
+    void largerFonts_data();
+    void largerFonts();
     void picture();
 
 private:
@@ -272,6 +274,37 @@ void TestThroughTime::userModelAnswersItsDates() {
              qPrintable(form_->DetailsLabel->text()));
     QCOMPARE(plot()->points().size(), std::size_t(135 * 12));
     QCOMPARE(QString::fromStdString(plot()->points().back().model), QStringLiteral("WMM-2030"));
+}
+
+void TestThroughTime::largerFonts_data() {
+    QTest::addColumn<double>("points");
+    QTest::newRow("11 pt") << 11.0;
+    QTest::newRow("13 pt") << 13.0;
+}
+
+// At the desktop's larger fonts every control of the strip keeps at least its minimum height
+// and none reaches past the strip: the layout shares the room.
+void TestThroughTime::largerFonts() {
+    QFETCH(double, points);
+    const QFont before = QApplication::font();
+    struct RestoreFont {
+        QFont font;
+        ~RestoreFont() { QApplication::setFont(font); }
+    } restore{before};
+    QFont larger = before;
+    larger.setPointSizeF(points);
+    QApplication::setFont(larger);
+    cleanup();
+    init();
+    panel()->MapDeclinationLineEdit->setText(QStringLiteral("4\u00b030'W 1985 8'E"));
+    QCoreApplication::processEvents();
+    const QRect strip = panel()->rect();
+    for (QWidget* control : std::initializer_list<QWidget*>{plot(), panel()->MapDeclinationLineEdit,
+                                                            panel()->CarryDateEdit, panel()->FieldText}) {
+        const QRect placed(control->mapTo(panel(), QPoint(0, 0)), control->size());
+        QVERIFY2(strip.contains(placed), qPrintable(control->objectName()));
+        QVERIFY2(control->height() >= control->minimumSizeHint().height(), qPrintable(control->objectName()));
+    }
 }
 
 void TestThroughTime::picture() {
