@@ -66,7 +66,12 @@ constexpr char kUsage[] =
     "  --place TEXT         a place by name (\"Brest\", \"Brest, Belarus\", \"sao paulo\") or\n"
     "                       coordinates as written (48.39 -4.49, 48°23'24\"N 4°29'24\"W,\n"
     "                       48d23.4'N 4d29.4'W) or an MGRS reference (31UDQ4825111932);\n"
-    "                       standard error names the place taken\n"
+    "                       standard error names the place taken, and says so when its\n"
+    "                       name only starts with or contains TEXT (\"Taken: ... \u2014\n"
+    "                       not an exact name\"); a name in the place's own language\n"
+    "                       counts (\"M\u00fcnchen\", \"Wien\", \"Praha\")\n"
+    "  --exact              with --place, a name must match whole (case and accents aside):\n"
+    "                       anything else is refused (status 65)\n"
     "Places by name:\n"
     "  --find TEXT          prints the best matches for a name, one a line, tab-separated:\n"
     "                       name, region, country, latitude, longitude, population; for\n"
@@ -154,7 +159,7 @@ constexpr char kUsage[] =
     "Exit status: 0 done (warnings included); 2 coefficient file missing or bad; 64 wrong\n"
     "usage; 65 a value out of range, no finite result, a date the calendar or the library\n"
     "does not hold, a batch line that failed, or no such place; 66 FILE or the gazetteer\n"
-    "cannot be read; 74 output not written.\n"
+    "cannot be read or is faulty (a data file at fault); 74 output not written.\n"
     "\n"
     "Examples:\n"
     "  declimap --latitude 47.92 --longitude -5.53\n"
@@ -485,6 +490,7 @@ int run_command_line(int& argc, char** argv) {
     const QCommandLineOption named_model(QStringLiteral("model"), QString(), value_name);
     const QCommandLineOption place(QStringLiteral("place"), QString(), value_name);
     const QCommandLineOption find(QStringLiteral("find"), QString(), value_name);
+    const QCommandLineOption exact(QStringLiteral("exact"));
 
     QCommandLineParser parser;
     parser.addOptions({help, version, latitude, longitude, altitude, year, precision, all, batch, coefficients});
@@ -493,7 +499,7 @@ int run_command_line(int& argc, char** argv) {
     grid_options.add_to(parser);
     const ExportOptions export_options;
     export_options.add_to(parser);
-    parser.addOptions({place, find});
+    parser.addOptions({place, find, exact});
     const cli::ThroughTimeOptions time_options;
     time_options.add_to(parser);
     // parse, not process: process ends the program with status 1 on an error, and prints Qt's
@@ -651,7 +657,8 @@ int run_command_line(int& argc, char** argv) {
     // A place by name or coordinates text: found after every usage check, before the model.
     if (parser.isSet(place)) {
         double place_latitude_deg = 0.0, place_longitude_deg = 0.0;
-        const int status = cli::find_place(trimmed(parser.value(place)), &place_latitude_deg, &place_longitude_deg);
+        const int status = cli::find_place(trimmed(parser.value(place)), parser.isSet(exact), &place_latitude_deg,
+                                           &place_longitude_deg);
         if (status != cli::kExitOk) return status;
         latitude_deg.value = static_cast<float>(place_latitude_deg);
         longitude_deg.value = static_cast<float>(place_longitude_deg);

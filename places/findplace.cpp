@@ -18,6 +18,7 @@ FoundPlace findPlace(const Gazetteer& gazetteer, std::string_view text, bool dec
         if (!exact.empty() && exact.front().kind == MatchKind::Exact) {
             found.kind = FoundPlace::Kind::Place;
             found.index = exact.front().index;
+            found.alternate = exact.front().alternate;
             found.position = gazetteer.position(found.index);
             return found;
         }
@@ -32,6 +33,8 @@ FoundPlace findPlace(const Gazetteer& gazetteer, std::string_view text, bool dec
     if (best.empty()) return found;
     found.kind = FoundPlace::Kind::Place;
     found.index = best.front().index;
+    found.match = best.front().kind;
+    found.alternate = best.front().alternate;
     found.position = gazetteer.position(found.index);
     return found;
 }

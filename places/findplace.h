@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "places/coordinatetext.h"
@@ -22,6 +23,10 @@ struct FoundPlace {
     Position position;
     std::size_t index = 0;
     CoordinateError error = CoordinateError::None;
+    // A place: how its name matched the text (anything but Exact is a partial match, which
+    // the user is told of), and the alternate name that did, if one did (see Match).
+    MatchKind match = MatchKind::Exact;
+    std::string alternate;
 };
 
 // The coordinates in text (see parseCoordinates, with decimal_comma), or else the best match

@@ -4,6 +4,7 @@
 #include <QDateEdit>
 #include <QLabel>
 #include <QPalette>
+#include <QVBoxLayout>
 
 #include "ui/theme.h"
 
@@ -11,26 +12,21 @@ namespace ui {
 
 namespace {
 
-constexpr int kCaptionHeight = 20;
-constexpr int kFieldTop = 22;
+// The designed width of the field; wider where the font needs it.
 constexpr int kFieldWidth = 130;
-constexpr int kFieldHeight = 24;
+constexpr int kCaptionToField_px = 2;
 
 }  // namespace
 
-const QRect DatePanel::kGeometry(590, 95, 250, 55);
-
 DatePanel::DatePanel(QWidget* dialog, QDate first, QDate last, QDate initial) : QWidget(dialog) {
     setObjectName(QStringLiteral("DatePanel"));
-    setGeometry(kGeometry);
 
     caption_ = new QLabel(this);
     caption_->setObjectName(QStringLiteral("DateLabel"));
-    caption_->setGeometry(0, 0, kGeometry.width(), kCaptionHeight);
 
     dateEdit_ = new QDateEdit(this);
     dateEdit_->setObjectName(QStringLiteral("DateEdit"));
-    dateEdit_->setGeometry(0, kFieldTop, kFieldWidth, kFieldHeight);
+    dateEdit_->setMinimumWidth(kFieldWidth);
     dateEdit_->setDisplayFormat(QString::fromLatin1(kDisplayFormat));
     dateEdit_->setCalendarPopup(true);
     dateEdit_->setDateRange(first, last);
@@ -39,6 +35,12 @@ DatePanel::DatePanel(QWidget* dialog, QDate first, QDate last, QDate initial) : 
     // 1); the computation follows each finished edit, which is what a user sees as they type.
     dateEdit_->setKeyboardTracking(true);
     caption_->setBuddy(dateEdit_);
+
+    auto* rows = new QVBoxLayout(this);
+    rows->setContentsMargins(0, 0, 0, 0);
+    rows->setSpacing(kCaptionToField_px);
+    rows->addWidget(caption_);
+    rows->addWidget(dateEdit_, 0, Qt::AlignLeft);
 
     // Like the form's other fields: black text on the light colours of the design; under a
     // dark desktop palette the desktop's own colours (the caption would take the dialog's red
@@ -65,7 +67,7 @@ DatePanel::DatePanel(QWidget* dialog, QDate first, QDate last, QDate initial) : 
 QDate DatePanel::date() const { return dateEdit_->date(); }
 
 void DatePanel::languageChange() {
-    caption_->setText(tr("Date"));
+    caption_->setText(tr("&Date"));
     dateEdit_->setAccessibleName(tr("Date"));
     dateEdit_->setAccessibleDescription(tr("year-month-day, %1 to %2; type the digits, or step a part with Up and Down")
                                             .arg(dateEdit_->minimumDate().toString(Qt::ISODate),

@@ -18,12 +18,10 @@ class DatePanel : public QWidget {
     Q_DECLARE_TR_FUNCTIONS(DatePanel)
 
 public:
-    // Where the row stands in the dialog: the side column, x 590 to 840, y 95 to 150.
-    static const QRect kGeometry;
     // The field shows days as the command line and the details write them.
     static constexpr const char* kDisplayFormat = "yyyy-MM-dd";
 
-    // A child of the dialog, at kGeometry, offering first to last; initial is clamped to them.
+    // A row of the dialog's side column, offering first to last; initial is clamped to them.
     DatePanel(QWidget* dialog, QDate first, QDate last, QDate initial);
 
     QDateEdit* dateEdit() const { return dateEdit_; }

@@ -9,6 +9,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFont>
+#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
@@ -17,8 +19,8 @@
 #include <QPalette>
 #include <QPushButton>
 #include <QSignalBlocker>
-#include <QStyle>
-#include <QStyleOptionComboBox>
+#include <QSpacerItem>
+#include <QTextDocumentFragment>
 #include <QVector>
 #include <QtMath>
 
@@ -30,6 +32,7 @@
 #include "ui/datepanel.h"
 #include "ui/decimalinput.h"
 #include "ui/declinationtext.h"
+#include "ui/fittedfont.h"
 #include "model/geomag.h"
 #include "images/imagesourcefactory.h"
 #include "ui/livechart.h"
@@ -38,6 +41,7 @@
 #include "ui/northspanel.h"
 #include "ui/modelyears.h"
 #include "ui/placesearch.h"
+#include "ui/sidecolumn.h"
 #include "ui/theme.h"
 #include "ui/throughtimepanel.h"
 #include <QPlainTextEdit>
@@ -96,17 +100,16 @@ QColor textColor(const QWidget* widget, QPalette::ColorRole role) {
     return desktopIsDark() ? QApplication::palette(widget).color(role) : QColor(Qt::black);
 }
 
-// The designed size, with the side column right of the chart (x 590 to 840); the window may
-// not grow beyond it (nothing would fill the space).
-// The strip through time (throughtimepanel.h) runs under both, the whole width.
-constexpr int kThroughTimeHeight = 170;
-constexpr QSize kDesignedSize(845, 448 + kThroughTimeHeight);
-constexpr QSize kMinimumSize(845, 440 + kThroughTimeHeight);
-const QRect kThroughTimeRect(0, 448, 845, kThroughTimeHeight);
-// The map-and-compass panel's place in the side column, under the date row.
-const QRect kNorthsPanelRect(590, 155, 250, 293);
-// The place search at the top of the side column.
-constexpr QRect kPlaceSearchRect(590, 0, 250, 90);
+// Around the designed children, which stand where the design put them: the details under the
+// field row (from x 2, y 378, 464 wide, at least 66 high), the side column right of the chart
+// (from x 590), a margin of 5 right of it and 4 under everything; with the column at its
+// designed 250 and four lines of details, the window has the designed 845 x 448.
+constexpr QRect kDesignedDetails(2, 378, 464, 66);
+constexpr int kDesignedPartWidth = 585;
+constexpr int kColumnGap = 5;
+constexpr int kRightMargin = 5;
+constexpr int kBottomMargin = 4;
+constexpr int kDesignedHeight = 448;
 
 // Qt 6 widgets have no colour setters: a widget's text is drawn in its palette's foreground
 // role (Text for a line edit, WindowText for a label), its fill in its background role.
@@ -151,33 +154,6 @@ float fieldValue(const QLineEdit* field) {
     return static_cast<float>(decimalValue(field->text(), validator && validator->acceptsComma()));
 }
 
-// The year list is 55 pixels wide; left of its arrow that leaves less room than four digits
-// take in a desktop's usual font (about 30 of 28 pixels in DejaVu Sans at 10 points), and the
-// last digit was cut. Its font shrinks, half a point at a time, until every item fits. Text is
-// laid out in logical pixels, so one size fits at every scale factor.
-constexpr double kSmallestListPointSize = 6.0;
-
-void shrinkFontToFitItems(QComboBox* list) {
-    QStyleOptionComboBox option;
-    option.initFrom(list);
-    option.editable = list->isEditable();
-    option.frame = list->hasFrame();
-    // The style draws the current item a pixel in from each side of its room.
-    const QRect room = list->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, list);
-    QFont font = list->font();
-    auto fits = [&] {
-        const QFontMetricsF metrics(font, list);
-        for (int i = 0; i < list->count(); ++i) {
-            if (metrics.horizontalAdvance(list->itemText(i)) > room.width() - 2 || metrics.height() > room.height())
-                return false;
-        }
-        return true;
-    };
-    while (!fits() && font.pointSizeF() > kSmallestListPointSize)
-        font.setPointSizeF(font.pointSizeF() - 0.5);
-    list->setFont(font);
-}
-
 template <typename Widget>
 Widget* makeChild(QWidget* parent, const char* name, const QRect& geometry) {
     auto* child = new Widget(parent);
@@ -192,8 +168,6 @@ DeclinaisonForm::DeclinaisonForm(QWidget* parent, const char* name, bool modal, 
     : QDialog(parent, fl), modelEpoch_(0.0f) {
     setObjectName(name ? QString::fromLatin1(name) : QStringLiteral("DeclinaisonForm"));
     setModal(modal);
-    setMinimumSize(kMinimumSize);
-    setMaximumSize(kDesignedSize);
     setForegroundColor(this, resultColor());
     setFont(font());
 
@@ -247,7 +221,7 @@ DeclinaisonForm::DeclinaisonForm(QWidget* parent, const char* name, bool modal, 
     DeclinaisonLabel->setAlignment(Qt::AlignCenter);
     DeclinaisonLabel->setWordWrap(true);
 
-    DetailsLabel = makeChild<QLabel>(this, "DetailsLabel", QRect(2, 378, 464, 66));
+    DetailsLabel = makeChild<QLabel>(this, "DetailsLabel", kDesignedDetails);
     setTextColor(DetailsLabel);
     DetailsLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     DetailsLabel->setWordWrap(true);
@@ -255,10 +229,8 @@ DeclinaisonForm::DeclinaisonForm(QWidget* parent, const char* name, bool modal, 
 
     northsPanel_ = new NorthsPanel(this);
     northsPanel_->setObjectName(QStringLiteral("NorthsPanel"));
-    northsPanel_->setGeometry(kNorthsPanelRect);
     throughTimePanel_ = new ThroughTimePanel(northsPanel_, this);
     throughTimePanel_->setObjectName(QStringLiteral("ThroughTimePanel"));
-    throughTimePanel_->setGeometry(kThroughTimeRect);
 
     // The result and its details can be selected and copied. Keyboard selection would put the
     // labels in the tab order; a click gives them the keyboard instead.
@@ -295,13 +267,20 @@ DeclinaisonForm::DeclinaisonForm(QWidget* parent, const char* name, bool modal, 
 
     // Finding a place by name or coordinates; it fills the fields as a pick on the chart does.
     placeSearch_ = new PlaceSearch(this);
-    placeSearch_->setGeometry(kPlaceSearchRect);
     openLibraryHere();
     throughTimePanel_->setLibrary(library_ ? library_ : installedLibrary());
 
+    // The side column, top to bottom. A new row is one line here, in its place.
+    sideColumn_ = new ui::SideColumn(this);
+    sideColumn_->addRow(placeSearch_);
+    if (DatePanel)
+        sideColumn_->addRow(DatePanel);
+    sideColumn_->addRow(northsPanel_);
+    sideColumn_->addRow(throughTimePanel_);
+    layOutAroundDesign();
+
     languageChange();
-    shrinkFontToFitItems(YearComboBox);
-    resize(kDesignedSize.expandedTo(minimumSizeHint()));
+    fitDesignedTexts();
     // Qt 6 polishes a widget when it is first shown, so nothing needs to be undone here.
 
     connect(QuitPushButton, &QPushButton::pressed, this, &QWidget::close);
@@ -340,9 +319,53 @@ DeclinaisonForm::DeclinaisonForm(QWidget* parent, const char* name, bool modal, 
     setTabOrder(QuitPushButton, placeSearch_->field());
 
     init();
+    // The window takes the size its texts ask before it is first shown.
+    layout()->activate();
 }
 
 DeclinaisonForm::~DeclinaisonForm() = default;
+
+// The year list is 55 pixels wide; left of its arrow that leaves less room than four digits
+// take in a desktop's usual font (about 30 of 28 pixels in DejaVu Sans at 10 points), and the
+// last digit was cut. The captions are 17 to 20 pixels high, the fields 20: at 12 points and
+// above a line of text is taller. Each keeps its designed rectangle and takes a font in which
+// its texts fit (ui/fittedfont.h): the captions and Quit their own text, the year list every
+// year, the fields and the result the widest texts the dialog writes into them itself.
+void DeclinaisonForm::fitDesignedTexts() {
+    for (QLabel* caption : {textLabel1, textLabel2, textLabel3, textLabel5, textLabel4})
+        ui::shrinkFontToFit(caption, {QTextDocumentFragment::fromHtml(caption->text()).toPlainText().trimmed()});
+    for (QLineEdit* field : {LatitudeLineEdit, LongitudeLineEdit, AltitudeLineEdit})
+        ui::shrinkFontToFit(field, {QStringLiteral("-180.00"), QStringLiteral("-69.98"), QStringLiteral("1000000")});
+    ui::shrinkFontToFit(DeclinaisonLabel, {QStringLiteral("-179.99")});
+    QStringList years;
+    for (int i = 0; i < YearComboBox->count(); ++i)
+        years << YearComboBox->itemText(i);
+    ui::shrinkFontToFit(YearComboBox, years);
+    ui::shrinkFontToFit(QuitPushButton, {QuitPushButton->text().remove(QLatin1Char('&'))});
+}
+
+void DeclinaisonForm::layOutAroundDesign() {
+    // Only what was added around the designed children is laid out: they stand at their
+    // designed places, and the layout keeps the room they take (a spacer) free.
+    auto* window = new QGridLayout(this);
+    window->setContentsMargins(0, 0, kRightMargin, kBottomMargin);
+    window->setHorizontalSpacing(kColumnGap);
+    window->setVerticalSpacing(0);
+    window->addItem(new QSpacerItem(kDesignedPartWidth, kDesignedDetails.top(), QSizePolicy::Fixed, QSizePolicy::Fixed),
+                    0, 0);
+    // The details wrap within their designed width and take as many lines as they need.
+    DetailsLabel->setFixedWidth(kDesignedDetails.width());
+    DetailsLabel->setMinimumHeight(kDesignedDetails.height());
+    auto* detailsRow = new QHBoxLayout;
+    detailsRow->setContentsMargins(kDesignedDetails.left(), 0, 0, 0);
+    detailsRow->addWidget(DetailsLabel);
+    detailsRow->addStretch(1);
+    window->addLayout(detailsRow, 1, 0);
+    window->addWidget(sideColumn_, 0, 1, 2, 1);
+    sideColumn_->setFloor(kDesignedHeight - kBottomMargin);
+    // The window is as large as what it shows asks, no more: nothing would fill more room.
+    window->setSizeConstraint(QLayout::SetFixedSize);
+}
 
 void DeclinaisonForm::languageChange() {
     setWindowTitle(tr("Calcul Declination"));

@@ -21,6 +21,7 @@ struct LibraryModel;
 }
 namespace ui {
 class DatePanel;
+class SideColumn;
 }
 class NorthsPanel;
 class ThroughTimePanel;
@@ -135,8 +136,8 @@ private:
     // In the side column: the three norths, the place's grid, and bearings between the norths;
     // shown again with every result.
     NorthsPanel* northsPanel_ = nullptr;
-    // Under the chart and the side column: the declination through time, an old map's
-    // declination, a bearing carried to another date, the whole field.
+    // A row of the side column under map and compass: the declination through time, an old
+    // map's declination, a bearing carried to another date, the whole field.
     ThroughTimePanel* throughTimePanel_ = nullptr;
 
     // ---- Finding a place (placesearch.h) ----
@@ -147,6 +148,19 @@ private:
     void nameNearPlace(DeclinationDetails* words, float latitude, float longitude);
     // The search panel at the top of the side column.
     PlaceSearch* placeSearch_ = nullptr;
+
+    // ---- The side column (sidecolumn.h) ----
+    // Right of the designed children, the rows added around them in a layout that follows the
+    // user's font: the place search, the date row in a library, map and compass. A NEW ROW is
+    // one line in the constructor, in its place among the others: sideColumn_->addRow(widget).
+    // (A new part of map and compass goes into NorthsPanel's own layout; see northspanel.h.)
+    ui::SideColumn* sideColumn_ = nullptr;
+    // The window's layout: the designed children keep their places; the details under the
+    // field row grow downwards with their lines; the column stands right of the chart.
+    void layOutAroundDesign();
+    // At a desktop font larger than the design's, the designed children's texts take a font
+    // small enough to fit their designed rectangles.
+    void fitDesignedTexts();
 };
 
 #endif

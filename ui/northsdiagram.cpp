@@ -16,10 +16,14 @@
 
 namespace {
 
-// Room round the lines, logical pixels: above them for the star and the letters, under them
-// for the caption.
+// Room round the lines, logical pixels: above them for the star and the letters; under them
+// the caption's two lines of the small font, and this much more.
 constexpr double kTopRoom_px = 26.0;
-constexpr double kBottomRoom_px = 28.0;
+constexpr double kUnderCaption_px = 2.0;
+// The designed length of the lines, and the gap between their start and the caption.
+constexpr double kLineLength_px = 100.0;
+constexpr double kLinesToCaption_px = 4.0;
+constexpr int kDesignedWidth_px = 250;
 constexpr double kStarRadius_px = 6.0;
 constexpr double kArrowLength_px = 9.0;
 constexpr double kArrowWidth_px = 4.0;
@@ -43,6 +47,13 @@ const QColor kMagneticColourOnDark(0xff, 0x9e, 0x9e);
 QPointF direction(double angle_deg) {
     const double a = qDegreesToRadians(angle_deg);
     return QPointF(std::sin(a), -std::cos(a));
+}
+
+// The small font of the angles and the caption: a point and a half under the widget's.
+QFont smallFont(const QFont& font) {
+    QFont small = font;
+    small.setPointSizeF(std::max(6.0, font.pointSizeF() - 1.5));
+    return small;
 }
 
 QString sizeText(double angle_deg) {
@@ -88,6 +99,12 @@ NorthsLayout NorthsLayout::of(double declination_deg, double convergence_deg) {
 NorthsDiagram::NorthsDiagram(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setBackgroundRole(QPalette::Base);
+    // As tall as the lines and the caption at the font shown; as wide as the column.
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+}
+
+double NorthsDiagram::bottomRoom() const {
+    return 2 * QFontMetricsF(smallFont(font())).height() + kUnderCaption_px;
 }
 
 void NorthsDiagram::setAngles(double declination_deg, double convergence_deg) {
@@ -118,8 +135,8 @@ bool NorthsDiagram::pointsDown() const {
 // start in the middle, with room for a letter below them as above.
 QPointF NorthsDiagram::origin() const {
     if (pointsDown())
-        return QPointF(width() / 2.0, (kTopRoom_px + (height() - kBottomRoom_px - kTopRoom_px)) / 2.0);
-    return QPointF(width() / 2.0, height() - kBottomRoom_px - 4.0);
+        return QPointF(width() / 2.0, (kTopRoom_px + (height() - bottomRoom() - kTopRoom_px)) / 2.0);
+    return QPointF(width() / 2.0, height() - bottomRoom() - kLinesToCaption_px);
 }
 
 double NorthsDiagram::lineLength() const {
@@ -127,10 +144,12 @@ double NorthsDiagram::lineLength() const {
 }
 
 QSize NorthsDiagram::sizeHint() const {
-    return QSize(250, 160);
+    return QSize(kDesignedWidth_px, qCeil(kTopRoom_px + kLineLength_px + kLinesToCaption_px + bottomRoom()));
 }
 
 void NorthsDiagram::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::FontChange)
+        updateGeometry();
     if (event->type() == QEvent::PaletteChange || event->type() == QEvent::FontChange)
         update();
     QWidget::changeEvent(event);
@@ -152,8 +171,7 @@ void NorthsDiagram::paintEvent(QPaintEvent*) {
     const double length = lineLength();
     QFont letters = font();
     letters.setBold(true);
-    QFont small = font();
-    small.setPointSizeF(std::max(6.0, font().pointSizeF() - 1.5));
+    const QFont small = smallFont(font());
     const QFontMetricsF letterMetrics(letters);
     const QFontMetricsF smallMetrics(small);
 
@@ -252,7 +270,7 @@ void NorthsDiagram::paintEvent(QPaintEvent*) {
     painter.setPen(ink);
     // Two lines: the caption, then the note.
     const double lineHeight = smallMetrics.height();
-    const QRectF captionLine(4, height() - kBottomRoom_px, width() - 8, lineHeight);
+    const QRectF captionLine(4, height() - bottomRoom(), width() - 8, lineHeight);
     painter.drawText(captionLine, Qt::AlignLeft | Qt::AlignVCenter,
                      smallMetrics.elidedText(caption_, Qt::ElideRight, captionLine.width()));
     if (hasAngles_ && layout_.widened)

@@ -48,6 +48,7 @@ public:
     bool pointsDown() const;
     double lineLength() const;
 
+    // The designed 250 wide; tall enough for the lines and the caption's two lines.
     QSize sizeHint() const override;
 
 protected:
@@ -55,6 +56,9 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    // Under the lines: the caption's two lines, logical pixels.
+    double bottomRoom() const;
+
     bool hasAngles_ = false;
     double declination_deg_ = 0;
     double convergence_deg_ = 0;

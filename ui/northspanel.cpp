@@ -3,12 +3,14 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QEvent>
+#include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPalette>
 #include <QSignalBlocker>
 #include <QStringList>
+#include <QVBoxLayout>
 
 #include <algorithm>
 
@@ -23,14 +25,10 @@
 
 namespace {
 
-// The panel's own layout, logical pixels from its top-left corner: 250 wide.
-constexpr int kWidth = 250;
-const QRect kDiagramRect(0, 0, kWidth, 158);
-const QRect kGridRect(0, 161, kWidth, 54);
-const QRect kBearingRect(0, 218, 70, 22);
-const QRect kNorthRect(74, 218, 92, 22);
-const QRect kUnitRect(170, 218, 80, 22);
-const QRect kBearingsRect(0, 243, kWidth, 46);
+// Between the panel's parts, logical pixels.
+constexpr int kPartSpacing_px = 3;
+// The bearings' answer keeps room for its two lines, so the panel does not jump as it changes.
+constexpr int kBearingsLines = 2;
 
 // Decimals of a bearing shown: a tenth of a degree, a whole mil (a mil is 0.056 degrees).
 constexpr int kDegreeDecimals = 1;
@@ -60,11 +58,9 @@ NorthsPanel::NorthsPanel(QWidget* parent) : QWidget(parent) {
 
     NorthsDiagramWidget = new NorthsDiagram(this);
     NorthsDiagramWidget->setObjectName(QStringLiteral("NorthsDiagramWidget"));
-    NorthsDiagramWidget->setGeometry(kDiagramRect);
 
     GridLabel = new QLabel(this);
     GridLabel->setObjectName(QStringLiteral("GridLabel"));
-    GridLabel->setGeometry(kGridRect);
     GridLabel->setTextFormat(Qt::PlainText);
     GridLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     GridLabel->setWordWrap(true);
@@ -76,25 +72,49 @@ NorthsPanel::NorthsPanel(QWidget* parent) : QWidget(parent) {
 
     BearingLineEdit = new QLineEdit(this);
     BearingLineEdit->setObjectName(QStringLiteral("BearingLineEdit"));
-    BearingLineEdit->setGeometry(kBearingRect);
     BearingLineEdit->setValidator(new DecimalValidator(writesDecimalComma(QLocale()), BearingLineEdit));
 
     NorthComboBox = new QComboBox(this);
     NorthComboBox->setObjectName(QStringLiteral("NorthComboBox"));
-    NorthComboBox->setGeometry(kNorthRect);
 
     UnitComboBox = new QComboBox(this);
     UnitComboBox->setObjectName(QStringLiteral("UnitComboBox"));
-    UnitComboBox->setGeometry(kUnitRect);
 
     BearingsLabel = new QLabel(this);
     BearingsLabel->setObjectName(QStringLiteral("BearingsLabel"));
-    BearingsLabel->setGeometry(kBearingsRect);
     BearingsLabel->setTextFormat(Qt::PlainText);
     BearingsLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     BearingsLabel->setWordWrap(true);
     BearingsLabel->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     BearingsLabel->setFocusPolicy(Qt::ClickFocus);
+    BearingsLabel->setMinimumHeight(kBearingsLines * BearingsLabel->fontMetrics().lineSpacing());
+
+    BearingCaption = new QLabel(this);
+    BearingCaption->setObjectName(QStringLiteral("BearingCaption"));
+    BearingCaption->setBuddy(BearingLineEdit);
+    NorthCaption = new QLabel(this);
+    NorthCaption->setObjectName(QStringLiteral("NorthCaption"));
+    NorthCaption->setBuddy(NorthComboBox);
+    UnitCaption = new QLabel(this);
+    UnitCaption->setObjectName(QStringLiteral("UnitCaption"));
+    UnitCaption->setBuddy(UnitComboBox);
+
+    // The parts top to bottom; the bearing converter's rows, a caption beside each field.
+    bearingForm_ = new QFormLayout;
+    bearingForm_->setContentsMargins(0, 0, 0, 0);
+    bearingForm_->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
+    bearingForm_->setLabelAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    bearingForm_->addRow(BearingCaption, BearingLineEdit);
+    bearingForm_->addRow(NorthCaption, NorthComboBox);
+    bearingForm_->addRow(UnitCaption, UnitComboBox);
+
+    parts_ = new QVBoxLayout(this);
+    parts_->setContentsMargins(0, 0, 0, 0);
+    parts_->setSpacing(kPartSpacing_px);
+    parts_->addWidget(NorthsDiagramWidget);
+    parts_->addWidget(GridLabel);
+    parts_->addLayout(bearingForm_);
+    parts_->addWidget(BearingsLabel);
 
     languageChange();
 
@@ -134,14 +154,18 @@ void NorthsPanel::languageChange() {
         UnitComboBox->addItems({tr("degrees"), tr("mils")});
         UnitComboBox->setCurrentIndex(unit);
     }
+    BearingCaption->setText(tr("&Bearing"));
+    NorthCaption->setText(tr("Bearing from"));
+    UnitCaption->setText(tr("Unit"));
     BearingLineEdit->setPlaceholderText(tr("bearing"));
     NorthsDiagramWidget->setAccessibleName(tr("The three norths"));
     GridLabel->setAccessibleName(tr("Map grid"));
     BearingLineEdit->setAccessibleName(tr("Bearing"));
     BearingLineEdit->setAccessibleDescription(
         tr("a bearing to convert, in the unit and from the north chosen beside it"));
-    NorthComboBox->setAccessibleName(tr("Bearing measured from"));
-    UnitComboBox->setAccessibleName(tr("Bearing unit"));
+    // Named as their captions read.
+    NorthComboBox->setAccessibleName(tr("Bearing from"));
+    UnitComboBox->setAccessibleName(tr("Unit"));
     BearingsLabel->setAccessibleName(tr("The bearing from the other norths"));
     showGridText();
     convertBearing();

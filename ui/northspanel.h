@@ -10,7 +10,9 @@
 #include "grid/bearing.h"
 
 class NorthsDiagram;
+class QVBoxLayout;
 class QComboBox;
+class QFormLayout;
 class QLabel;
 class QLineEdit;
 
@@ -40,6 +42,10 @@ public:
     QComboBox* NorthComboBox;
     QComboBox* UnitComboBox;
     QLabel* BearingsLabel;
+    // The captions of the bearing converter's rows, each the buddy of its field.
+    QLabel* BearingCaption;
+    QLabel* NorthCaption;
+    QLabel* UnitCaption;
 
 public slots:
     // Reads the bearing typed and shows it from the other two norths.
@@ -55,6 +61,13 @@ protected:
 private:
     // The grid's words for the place shown, or empty ones when none is.
     void showGridText();
+
+    // The panel is laid out top to bottom in parts_: the drawing, the grid's words, the bearing
+    // converter (bearingForm_, a caption beside each field) and the bearings. A new part is one
+    // line in the constructor, parts_->insertWidget or addWidget in its place; a new row of the
+    // converter one bearingForm_->addRow(caption, field).
+    QVBoxLayout* parts_;
+    QFormLayout* bearingForm_;
 
     bool hasPlace_ = false;
     double declination_deg_ = 0;

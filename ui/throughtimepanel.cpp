@@ -76,21 +76,20 @@ ThroughTimePanel::ThroughTimePanel(NorthsPanel* norths, QWidget* parent) : QWidg
     fixed.setStyleHint(QFont::TypeWriter);
     FieldText->setFont(fixed);
 
-    auto* middle = new QVBoxLayout;
-    middle->addWidget(mapCaption_);
-    middle->addWidget(MapDeclinationLineEdit);
-    middle->addWidget(MapDeclinationLabel, 1);
+    // A row of the side column, under the three norths: the plot as wide as the column, then
+    // the map's declination, the bearing's other date and the field, each as tall as it asks.
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(2, 2, 2, 2);
+    column->addWidget(TimePlotWidget);
+    column->addWidget(mapCaption_);
+    column->addWidget(MapDeclinationLineEdit);
+    column->addWidget(MapDeclinationLabel);
     auto* carryRow = new QHBoxLayout;
     carryRow->addWidget(carryCaption_);
-    carryRow->addWidget(CarryDateEdit);
-    middle->addLayout(carryRow);
-    middle->addWidget(CarriedBearingLabel, 1);
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(2, 2, 2, 2);
-    row->addWidget(TimePlotWidget, 5);
-    row->addLayout(middle, 3);
-    row->addWidget(FieldText, 3);
-
+    carryRow->addWidget(CarryDateEdit, 1);
+    column->addLayout(carryRow);
+    column->addWidget(CarriedBearingLabel);
+    column->addWidget(FieldText);
     languageChange();
 
     connect(MapDeclinationLineEdit, &QLineEdit::textChanged, this, &ThroughTimePanel::compareMapDeclination);

@@ -1,7 +1,7 @@
-// The window's strip through time, under the chart and the side column: the declination at
-// the place since 1900 (TimePlot); an old map's printed declination brought to the date shown
-// beside the model's; the bearing typed in the map-and-compass panel carried to another date;
-// and the whole field at the place with its yearly changes, as text that can be copied.
+// The window's panel through time, a row of the side column under map and compass: the
+// declination at the place since 1900 (TimePlot); an old map's printed declination brought to
+// the date shown beside the model's; the bearing typed in the map-and-compass panel carried to
+// another date; and the whole field at the place with its yearly changes, as text that can be copied.
 #ifndef DECLIMAP_UI_THROUGHTIMEPANEL_H
 #define DECLIMAP_UI_THROUGHTIMEPANEL_H
 

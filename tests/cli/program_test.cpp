@@ -191,6 +191,9 @@ TEST_F(Program, UsageErrorsAndRangesAnswerWithOneLineAndTheirStatus) {
         {{"--place"}, "", "declimap: missing value after '--place'\n", kUsage},
         // No such place, or coordinates refused.
         {{"--place", "Qwxzyv"}, "", "declimap: --place: no place named 'Qwxzyv'\n", kDataError},
+        {{"--place", "Münchenst", "--exact"}, "",
+         "declimap: --place: no place named exactly 'Münchenst' (the best match: Münchenstein, Basel-Landschaft, "
+         "Switzerland)\n", kDataError},
         {{"--place", "95 4"}, "", "declimap: --place: '95 4': latitude beyond 90 degrees\n", kDataError},
         {{"--place", "48.39 N -4.49"}, "",
          "declimap: --place: '48.39 N -4.49': a sign and a hemisphere letter together: use one or the other\n", kDataError},
@@ -313,6 +316,15 @@ TEST_F(Program, APlaceByNameCoordinatesTextOrBareNumbers) {
         // A name that starts like a number.
         {{"--place", "1 Decembrie", "--year", "2004"}, declination(44.29083, 26.05806, 2004),
          "declimap: 1 Decembrie, Ilfov, Romania: 44.29083, 26.05806\n"},
+        // A name in the place's own language; the name typed is said with the place's own.
+        {{"--place", "Wien", "--year", "2004"}, declination(48.20849, 16.37208, 2004),
+         "declimap: Wien \u2014 Vienna, Vienna, Austria: 48.20849, 16.37208\n"},
+        {{"--place", "muenchen", "--exact", "--year", "2004"}, declination(48.13743, 11.57549, 2004),
+         "declimap: Muenchen \u2014 Munich, Bavaria, Germany: 48.13743, 11.57549\n"},
+        // A name that only starts with the text: taken, and said to be so.
+        {{"--place", "Münchenst", "--year", "2004"}, declination(47.51848, 7.60966, 2004),
+         "declimap: Münchenstein, Basel-Landschaft, Switzerland: 47.51848, 7.60966\n"
+         "declimap: Taken: Münchenstein, Basel-Landschaft, Switzerland \u2014 not an exact name\n"},
         {{"--year", "2004", "47.92", "-5.53", "--all"}, "", ""},
     };
     for (const auto& c : cases) {
@@ -338,7 +350,7 @@ TEST_F(Program, FindPrintsTheBestMatchesTabSeparated) {
     ASSERT_GE(lines.size(), 3u);
     EXPECT_LE(lines.size(), 10u);
     EXPECT_EQ(lines[0], "Brest\tBrittany\tFrance\t48.39029\t-4.48628\t144899");
-    EXPECT_EQ(lines[1], "Brest\tBrest\tBelarus\t52.09755\t23.68775\t300715");
+    EXPECT_EQ(lines[1], "Brest\tBrest\tBelarus\t52.09755\t23.68775\t362641");
     for (const std::string& line : lines) {
         EXPECT_EQ(std::count(line.begin(), line.end(), '\t'), 5) << line;
         EXPECT_NE(line.find("\t"), 0u) << line;  // every line has a name
@@ -346,7 +358,7 @@ TEST_F(Program, FindPrintsTheBestMatchesTabSeparated) {
     // For coordinates, the nearest place.
     const Outcome near = run_here({"--find", "-33.9 18.4"});
     ASSERT_EQ(near.status, 0) << near.err;
-    EXPECT_EQ(near.out, "Cape Town\tWestern Cape\tSouth Africa\t-33.92584\t18.42322\t3433441\n");
+    EXPECT_EQ(near.out, "Cape Town\tWestern Cape\tSouth Africa\t-33.92584\t18.42322\t4710000\n");
 }
 
 TEST_F(Program, WithoutItsGazetteerAPlaceByNameIs66) {
@@ -362,6 +374,70 @@ TEST_F(Program, WithoutItsGazetteerAPlaceByNameIs66) {
     EXPECT_EQ(process.exitCode(), kNoInput);
     EXPECT_TRUE(process.readAllStandardError().startsWith("declimap: gazetteer not found: looked for "));
     EXPECT_TRUE(process.readAllStandardOutput().isEmpty());
+}
+
+TEST_F(Program, AFaultyGazetteerIs66AndADamagedIndexGivesWayToTheTable) {
+    // The program in bin/, its gazetteer in share/declimap/places/ beside it, as installed.
+    const QString program = dir_.filePath(QStringLiteral("bin/declimap"));
+    const QString places = dir_.filePath(QStringLiteral("share/declimap/places"));
+    ASSERT_TRUE(QDir(dir_.path()).mkpath(QStringLiteral("bin")));
+    ASSERT_TRUE(QDir(dir_.path()).mkpath(QStringLiteral("share/declimap/places")));
+    ASSERT_TRUE(QFile::copy(kProgram, program));
+    const QString index = places + QStringLiteral("/gazetteer.index");
+    const QString table = places + QStringLiteral("/gazetteer.tsv.gz");
+    const std::string indexPath = index.toStdString(), tablePath = table.toStdString();
+    QFile shippedIndex(QStringLiteral(DECLIMAP_BUILD_PLACES_DIR "/gazetteer.index"));
+    ASSERT_TRUE(shippedIndex.open(QIODevice::ReadOnly));
+    const QByteArray indexBytes = shippedIndex.readAll();
+    auto write = [](const QString& path, const QByteArray& bytes) {
+        QFile::remove(path);
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_EQ(file.write(bytes), bytes.size());
+    };
+    const std::string brest = "declimap: Brest, Brittany, France: 48.39029, -4.48628\n";
+
+    // A damaged index: said, and the table answers.
+    write(index, indexBytes.left(indexBytes.size() / 2));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(DECLIMAP_SOURCE_DIR "/data/places/gazetteer.tsv.gz"), table));
+    Outcome result = run({QStringLiteral("--place"), QStringLiteral("Brest"), QStringLiteral("--year"), QStringLiteral("2004")},
+                         dir_.path(), {}, headless_environment(), program);
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.err, "declimap: gazetteer: " + indexPath +
+                              ": the checksum does not match: the index is damaged; the table is read instead\n" + brest);
+    // The whole index: the same answer and nothing said.
+    write(index, indexBytes);
+    result = run({QStringLiteral("--place"), QStringLiteral("Brest"), QStringLiteral("--year"), QStringLiteral("2004")},
+                 dir_.path(), {}, headless_environment(), program);
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.err, brest);
+
+    // No index, and a table that is none: 66, the file and why, whatever is asked.
+    QFile::remove(index);
+    const struct {
+        const char* name;
+        QByteArray bytes;  // the table; null: a FIFO
+        std::string reason;
+    } cases[] = {
+        {"empty", QByteArray(""), "no places"},
+        {"a control byte in a name", QByteArray("Bre\x1b[2Jst\t\tR\tFrance\t48.39\t-4.48\t1\n"),
+         "line 1: column 1 holds a control character"},
+        {"cut", QByteArray("Brest\t\tR\tFrance\t48.39\t-4.48\t1\nBre"), "line 2: no line end: the file is cut short"},
+        {"a FIFO", QByteArray(), "not a regular file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(table);
+        if (c.bytes.isNull()) ASSERT_EQ(mkfifo(tablePath.c_str(), 0600), 0);
+        else write(table, c.bytes);
+        for (const char* option : {"--place", "--find"}) {
+            result = run({QString::fromLatin1(option), QStringLiteral("Brest")}, dir_.path(), {}, headless_environment(),
+                         program);
+            EXPECT_EQ(result.status, kNoInput) << option;
+            EXPECT_EQ(result.err, "declimap: gazetteer: " + tablePath + ": " + c.reason + "\n") << option;
+            EXPECT_EQ(result.out, "") << option;
+        }
+    }
 }
 
 TEST_F(Program, AllGivesSevenColumnsAndTheGridVariationOnlyFrom55Degrees) {

@@ -22,6 +22,8 @@
 #include <utility>
 
 #include "ui/declinaisonform.h"
+#include "ui/sidecolumn.h"
+#include <QScrollBar>
 #include "tests/ui/eventbound.h"
 #include "model/geomag.h"
 #include "ui/loadfailure.h"
@@ -314,10 +316,17 @@ void TestDeclinaisonForm::dialogFrame() {
     QCOMPARE(QString::fromLatin1(form_->metaObject()->className()), QStringLiteral("DeclinaisonForm"));
     QVERIFY(!form_->isModal());
     QVERIFY(form_->isWindow());
-    // The designed dialog and its side column on the right (x 590 to 840).
-    // With the strip through time, 170 high, under the designed dialog.
-    QCOMPARE(form_->minimumSize(), QSize(845, 610));
-    QCOMPARE(form_->size(), QSize(845, 618).expandedTo(form_->minimumSizeHint()));
+    // The designed dialog and its side column on the right (x 590 to 840): at the design's font
+    // the designed width (and the column's scroll bar where the rows, with the plot through time
+    // under the three norths, are taller than the screen), as tall as the column, which the
+    // window keeps (nothing would fill more room).
+    const auto* column = form_->findChild<ui::SideColumn*>(QStringLiteral("SideColumn"));
+    QVERIFY(column);
+    QCOMPARE(form_->minimumSize().width(),
+             845 + (column->scrolls() ? column->verticalScrollBar()->sizeHint().width() : 0));
+    QVERIFY(form_->minimumSize().height() >= 448);
+    QCOMPARE(form_->size(), form_->minimumSize());
+    QCOMPARE(form_->maximumSize(), form_->minimumSize());
     QCOMPARE(form_->YearComboBox->count(), 6);
     QCOMPARE(form_->YearComboBox->currentIndex(), 4);
     QCOMPARE(form_->YearComboBox->currentText(), QStringLiteral("2004"));

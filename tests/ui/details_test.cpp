@@ -28,6 +28,8 @@
 #include <tuple>
 
 #include "ui/declinaisonform.h"
+#include "ui/sidecolumn.h"
+#include <QScrollBar>
 #include "tests/ui/darkwindow.h"
 #include "tests/ui/eventbound.h"
 #include "tests/ui/messageboxcloser.h"
@@ -414,13 +416,16 @@ void TestDetails::altitudeCautionText() {
 void TestDetails::detailsChild() {
     QVERIFY(createForm());
     const QList<QWidget*> children = form_->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
-    // The twelve of the original form, the details, the map-and-compass panel, the place
-    // search and the strip through time.
-    QCOMPARE(children.size(), 16);
+    // The twelve of the original form, the details, and the side column (the place search, map
+    // and compass, the declination through time).
+    QCOMPARE(children.size(), 14);
     auto* details = form_->findChild<QLabel*>(QStringLiteral("DetailsLabel"), Qt::FindDirectChildrenOnly);
     QVERIFY(details);
     QCOMPARE(details, form_->DetailsLabel);
-    QCOMPARE(details->geometry(), QRect(2, 378, 464, 66));
+    // Where the design left room for it, as high as its lines need (at least the designed 66).
+    QCOMPARE(details->geometry().topLeft(), QPoint(2, 378));
+    QCOMPARE(details->width(), 464);
+    QVERIFY(details->height() >= 66);
     QVERIFY(details->wordWrap());
     QCOMPARE(details->textFormat(), Qt::PlainText);
     QCOMPARE(details->textInteractionFlags(), Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
@@ -860,16 +865,21 @@ void TestDetails::resultCanBeCopied() {
 void TestDetails::windowSizeLimits() {
     QVERIFY(createForm());
     // The designed dialog and its side column on the right (x 590 to 840).
-    // The strip through time, 170 high, under both.
-    QCOMPARE(form_->minimumSize(), QSize(845, 610));
-    QCOMPARE(form_->maximumSize(), QSize(845, 618));
-    QCOMPARE(form_->size(), QSize(845, 618));
-    form_->resize(900, 900);
+    // As tall as the column with the plot through time under the three norths, and wider by the
+    // column's scroll bar where that is taller than the screen.
+    const auto* column = form_->findChild<ui::SideColumn*>(QStringLiteral("SideColumn"));
+    QVERIFY(column);
+    const QSize fixed = form_->size();
+    QCOMPARE(fixed.width(), 845 + (column->scrolls() ? column->verticalScrollBar()->sizeHint().width() : 0));
+    QVERIFY(fixed.height() >= 448);
+    QCOMPARE(form_->minimumSize(), fixed);
+    QCOMPARE(form_->maximumSize(), fixed);
+    form_->resize(900, 2000);
     QCoreApplication::processEvents();  // the events of the resize
-    QCOMPARE(form_->size(), QSize(845, 618));
+    QCOMPARE(form_->size(), fixed);
     form_->resize(100, 100);
     QCoreApplication::processEvents();  // the events of the resize
-    QCOMPARE(form_->size(), QSize(845, 610));
+    QCOMPARE(form_->size(), fixed);
 }
 
 // ---- Accessibility, themes, locales ----

@@ -92,7 +92,9 @@ void TestLibraryDialog::startsOnTodayWithTodaysModel() {
     QCOMPARE(dateEdit()->date(), today);
     QCOMPARE(dateEdit()->displayFormat(), QStringLiteral("yyyy-MM-dd"));
     QVERIFY(dateEdit()->calendarPopup());
-    QCOMPARE(form_->DatePanel->geometry(), QRect(590, 95, 250, 55));
+    // A row of the side column, right of the chart, between the search and map and compass.
+    QCOMPARE(form_->DatePanel->mapTo(form_.get(), QPoint(0, 0)).x(), 590);
+    QVERIFY(form_->DatePanel->y() > form_->findChild<PlaceSearch*>()->geometry().bottom());
     QVERIFY(form_->width() >= 845);
     // The year box shows the date's year and leaves the choosing to the date.
     QVERIFY(!form_->YearComboBox->isEnabled());

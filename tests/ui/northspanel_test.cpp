@@ -338,12 +338,17 @@ void NorthsPanelTest::dialogAtBenNevisToday() {
     QVERIFY(QDir::setCurrent(dir.path()));
     {
         DeclinaisonForm form;
+        // Shown: the side column lays out its rows as it is shown.
+        form.show();
         form.LatitudeLineEdit->setText(QStringLiteral("56.7969"));
         form.LongitudeLineEdit->setText(QStringLiteral("-5.0036"));
         auto* panel = form.findChild<NorthsPanel*>(QStringLiteral("NorthsPanel"));
         QVERIFY(panel);
-        QCOMPARE(panel->geometry(), QRect(590, 155, 250, 293));
-        QCOMPARE(form.maximumSize(), QSize(845, 618));
+        // In the side column, right of the chart, as wide as the column.
+        const QRect inForm(panel->mapTo(&form, QPoint(0, 0)), panel->size());
+        QCOMPARE(inForm.left(), 590);
+        QVERIFY(inForm.width() >= 250);
+        QVERIFY(form.rect().contains(inForm));
 
         const float year = form.YearComboBox->currentText().toFloat();
         const float declination = calcul_decliner(56.7969f, -5.0036f, year, 0.0f);
@@ -400,13 +405,15 @@ void NorthsPanelTest::dialogInTheModelLibrary() {
     QVERIFY(QDir::setCurrent(QStringLiteral(DECLIMAP_MODELS_DIR)));
     {
         DeclinaisonForm form;
+        form.show();
         QVERIFY(form.DatePanel);
         form.LatitudeLineEdit->setText(QStringLiteral("56.7969"));
         form.LongitudeLineEdit->setText(QStringLiteral("-5.0036"));
         auto* panel = form.findChild<NorthsPanel*>(QStringLiteral("NorthsPanel"));
         QVERIFY(panel);
         // Under the date row, clear of it.
-        QVERIFY(!panel->geometry().intersects(form.DatePanel->geometry()));
+        QVERIFY(panel->y() > form.DatePanel->geometry().bottom());
+        QCOMPARE(panel->parentWidget(), form.DatePanel->parentWidget());
         QVERIFY(panel->GridLabel->text().startsWith(QStringLiteral("Zone 30V")));
         QVERIFY(panel->GridLabel->text().contains(QStringLiteral(" of grid north")));
         QVERIFY(panel->NorthsDiagramWidget->hasAngles());
@@ -436,9 +443,10 @@ void NorthsPanelTest::darkPalette() {
     QApplication::setPalette(::darkPalette());
     {
         NorthsPanel panel;
-        panel.resize(250, 293);
         panel.showPlace(kBenNevisLatitude, kBenNevisLongitude, -1.1, QStringLiteral("WMM-2025, 2026"));
         QTest::keyClicks(panel.BearingLineEdit, QStringLiteral("45"));
+        // As tall as its parts ask with these texts, at the column's designed width.
+        panel.resize(250, panel.heightForWidth(250));
         for (qreal ratio : {1.0, 2.0}) {
             const QImage image = render(&panel, ratio);
             savePicture(image, QStringLiteral("norths-panel-dark-%1x.png").arg(ratio));

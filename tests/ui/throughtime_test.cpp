@@ -29,6 +29,7 @@
 #include "ui/declinaisonform.h"
 #include "ui/declinationtext.h"
 #include "ui/northspanel.h"
+#include "ui/sidecolumn.h"
 #include "ui/throughtimepanel.h"
 #include "ui/timeplot.h"
 
@@ -236,8 +237,11 @@ void TestThroughTime::darkPalette() {
     init();
     panel()->MapDeclinationLineEdit->setText(QStringLiteral("4\u00b030'W 1985 8'E"));
     form_->findChild<NorthsPanel*>()->BearingLineEdit->setText(QStringLiteral("45"));
+    // The strip is a row of the side column, which scrolls where the screen is short: its own
+    // pixels are read, whatever part of it the column shows.
+    QCoreApplication::processEvents();  // the texts set above, laid out
     const QStringList faults =
-        darkwindow::faults(darkwindow::grab(form_.get()), form_.get(), {},
+        darkwindow::faults(darkwindow::grab(panel()), panel(), {},
                            {panel()->MapDeclinationLineEdit, panel()->MapDeclinationLabel, panel()->CarryDateEdit,
                             panel()->CarriedBearingLabel, panel()->FieldText});
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));

@@ -1,0 +1,419 @@
+// The window at the user's font: at 10, 11, 12 and 13 points (the application font, as a
+// desktop sets it) and at the scale factor the run is given (QT_SCALE_FACTOR: CTest runs this
+// program at 1, 1.5 and 2), every text of the window is whole in the rectangle it is drawn
+// in, no text lies under another widget or another text, the combos show their longest item,
+// and the details' every line is inside the window, near a magnetic pole at 900 km too.
+// With a coefficient file and in the model library (the date row in the side column).
+//
+// With DECLIMAP_PICTURES set to a folder, picture saves the window with today's model there
+// (window-11pt.png, window-13pt.png, their -dark variants, window-11pt@2x.png at a scale of 2).
+#include <QtTest>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleOption>
+#include <QTemporaryDir>
+#include <QTextDocumentFragment>
+
+#include <memory>
+
+#include "tests/ui/darkwindow.h"
+#include "tests/ui/eventbound.h"
+#include "tests/ui/messageboxcloser.h"
+#include "ui/datepanel.h"
+#include "ui/declinaisonform.h"
+#include "ui/livechart.h"
+#include "ui/northspanel.h"
+#include "ui/placesearch.h"
+
+namespace {
+
+const QString kShipped = QStringLiteral(DECLIMAP_SOURCE_DIR "/data/WMM.COF");
+const QString kToday = QStringLiteral(DECLIMAP_SOURCE_DIR "/data/models/WMM2025/WMM.COF");
+const QString kLibrary = QStringLiteral(DECLIMAP_SOURCE_DIR "/data/models");
+
+// A text drawn by a widget, where it is drawn, in the window's coordinates.
+struct DrawnText {
+    const QWidget* widget;
+    QString text;
+    QRectF drawn;  // where the text's ink may fall
+    QRectF room;   // the rectangle the widget gives it
+};
+
+QString plain(const QLabel* label) {
+    QString text = label->textFormat() == Qt::PlainText || !Qt::mightBeRichText(label->text())
+                       ? label->text()
+                       : QTextDocumentFragment::fromHtml(label->text()).toPlainText().trimmed();
+    // A caption's mnemonic is drawn as an underline, not as an ampersand.
+    if (label->buddy())
+        text.remove(QRegularExpression(QStringLiteral("&(?!&)")));
+    return text;
+}
+
+QRectF inWindow(const QWidget* widget, const QRectF& local) {
+    return QRectF(widget->mapTo(widget->window(), local.topLeft()), local.size());
+}
+
+// The text of a label as QLabel lays it out: its alignment in its contents, wrapped at its
+// width where it wraps. Rich text is laid out by a text document with a margin of its own;
+// its lines are centred here as the designed captions centre them.
+DrawnText labelText(const QLabel* label) {
+    const QRect room = label->contentsRect().adjusted(label->margin(), label->margin(), -label->margin(),
+                                                     -label->margin());
+    const QString text = plain(label);
+    const QFontMetricsF metrics(label->font(), const_cast<QLabel*>(label));
+    const int flags = int(label->alignment()) | (label->wordWrap() ? int(Qt::TextWordWrap) : 0);
+    QRectF drawn = metrics.boundingRect(QRectF(room), flags, text);
+    if (label->wordWrap()) {
+        // QLabel wraps in its own text layout; its height for the width is the height it needs.
+        const int needed = label->heightForWidth(label->width());
+        drawn.setHeight(std::max(drawn.height(), qreal(needed - (label->height() - room.height()))));
+    }
+    return {label, text, inWindow(label, drawn), inWindow(label, QRectF(room))};
+}
+
+QRect comboRoom(const QComboBox* combo) {
+    QStyleOptionComboBox option;
+    option.initFrom(combo);
+    option.editable = combo->isEditable();
+    option.frame = combo->hasFrame();
+    // The style draws the current item a pixel in from each side of its room.
+    return combo->style()
+        ->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, combo)
+        .adjusted(1, 0, -1, 0);
+}
+
+QRect lineEditRoom(const QLineEdit* field) {
+    QStyleOptionFrame option;
+    option.initFrom(field);
+    option.lineWidth = field->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, field);
+    // QLineEdit keeps two pixels between its contents' edge and the text, each side.
+    return field->style()
+        ->subElementRect(QStyle::SE_LineEditContents, &option, field)
+        .marginsRemoved(field->textMargins())
+        .adjusted(2, 0, -2, 0);
+}
+
+// A text as wide as the font draws it, left in its room and centred vertically.
+DrawnText fieldText(const QWidget* widget, const QString& text, const QRect& room) {
+    const QFontMetricsF metrics(widget->font(), const_cast<QWidget*>(widget));
+    QRectF drawn(room.left(), room.center().y() + 0.5 - metrics.height() / 2, metrics.horizontalAdvance(text),
+                 metrics.height());
+    return {widget, text, inWindow(widget, drawn), inWindow(widget, QRectF(room))};
+}
+
+bool shown(const QWidget* widget) {
+    return widget->isVisibleTo(widget->window()) && !widget->visibleRegion().isEmpty();
+}
+
+// Every text the window shows, each as it is drawn; a combo by its longest item.
+QList<DrawnText> textsOf(const QWidget* window) {
+    QList<DrawnText> texts;
+    for (const QLabel* label : window->findChildren<QLabel*>()) {
+        if (shown(label) && !plain(label).isEmpty())
+            texts << labelText(label);
+    }
+    for (const QLineEdit* field : window->findChildren<QLineEdit*>()) {
+        // A date edit and a combo's own line edit are measured as theirs.
+        if (!shown(field) || qobject_cast<QAbstractSpinBox*>(field->parentWidget()) ||
+            qobject_cast<QComboBox*>(field->parentWidget()))
+            continue;
+        for (const QString& text : {field->text(), field->placeholderText()}) {
+            if (!text.isEmpty())
+                texts << fieldText(field, text, lineEditRoom(field));
+        }
+    }
+    for (const QComboBox* combo : window->findChildren<QComboBox*>()) {
+        if (!shown(combo))
+            continue;
+        QString longest;
+        const QFontMetricsF metrics(combo->font(), const_cast<QComboBox*>(combo));
+        for (int i = 0; i < combo->count(); ++i) {
+            if (metrics.horizontalAdvance(combo->itemText(i)) > metrics.horizontalAdvance(longest))
+                longest = combo->itemText(i);
+        }
+        texts << fieldText(combo, longest, comboRoom(combo));
+    }
+    for (const QDateEdit* date : window->findChildren<QDateEdit*>()) {
+        if (!shown(date))
+            continue;
+        QStyleOptionSpinBox option;
+        option.initFrom(date);
+        option.frame = date->hasFrame();
+        const QRect room =
+            date->style()->subControlRect(QStyle::CC_SpinBox, &option, QStyle::SC_SpinBoxEditField, date);
+        texts << fieldText(date, date->text(), room);
+    }
+    for (const QPushButton* button : window->findChildren<QPushButton*>()) {
+        if (!shown(button))
+            continue;
+        QStyleOptionButton option;
+        option.initFrom(button);
+        const QRect room = button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
+        const QString text = QString(button->text()).remove(QLatin1Char('&'));
+        const QFontMetricsF metrics(button->font());
+        QRectF drawn(0, 0, metrics.horizontalAdvance(text), metrics.height());
+        drawn.moveCenter(QRectF(room).center());
+        texts << DrawnText{button, text, inWindow(button, drawn), inWindow(button, QRectF(room))};
+    }
+    return texts;
+}
+
+// The widgets a text may not lie under: every shown control and label of the window but the
+// containers (panels, the column, the chart's own overlays lie on the chart).
+QList<const QWidget*> leavesOf(const QWidget* window) {
+    QList<const QWidget*> leaves;
+    for (const QWidget* w : window->findChildren<QWidget*>()) {
+        if (!shown(w) || w->isWindow())
+            continue;
+        if (qobject_cast<const QLabel*>(w) || qobject_cast<const QLineEdit*>(w) ||
+            qobject_cast<const QComboBox*>(w) || qobject_cast<const QAbstractSpinBox*>(w) ||
+            qobject_cast<const QAbstractButton*>(w) || w->objectName() == QLatin1String("NorthsDiagramWidget"))
+            leaves << w;
+    }
+    return leaves;
+}
+
+bool related(const QWidget* a, const QWidget* b) {
+    return a == b || a->isAncestorOf(b) || b->isAncestorOf(a);
+}
+
+// Where a text may be seen: the window, or the scrolling column's rows where it scrolls.
+QRectF visibleArea(const QWidget* widget) {
+    const QWidget* window = widget->window();
+    for (const QWidget* p = widget->parentWidget(); p && p != window; p = p->parentWidget()) {
+        if (p->objectName() == QLatin1String("SideColumnRows"))
+            return inWindow(p, QRectF(p->rect()));
+    }
+    return QRectF(window->rect());
+}
+
+// Half a pixel for the rounding of text extents between the metrics and the layout.
+constexpr double kSlack_px = 0.5;
+
+QStringList misfitsOf(const QWidget* window) {
+    QStringList faults;
+    const QList<DrawnText> texts = textsOf(window);
+    const QList<const QWidget*> leaves = leavesOf(window);
+    for (const DrawnText& t : texts) {
+        const QString what = QStringLiteral("%1 \"%2\"").arg(t.widget->objectName(), t.text.left(40));
+        const QRectF inside = t.room.adjusted(-kSlack_px, -kSlack_px, kSlack_px, kSlack_px);
+        if (!inside.contains(t.drawn))
+            faults << QStringLiteral("%1: %2 x %3 in %4 x %5")
+                          .arg(what)
+                          .arg(t.drawn.width())
+                          .arg(t.drawn.height())
+                          .arg(t.room.width())
+                          .arg(t.room.height());
+        if (!visibleArea(t.widget).adjusted(-kSlack_px, -kSlack_px, kSlack_px, kSlack_px).contains(t.drawn))
+            faults << what + QStringLiteral(": outside the window");
+        const QRectF ink = t.drawn.adjusted(kSlack_px, kSlack_px, -kSlack_px, -kSlack_px);
+        for (const QWidget* other : leaves) {
+            if (!related(other, t.widget) && ink.intersects(inWindow(other, QRectF(other->rect()))))
+                faults << what + QStringLiteral(": under ") + other->objectName();
+        }
+    }
+    return faults;
+}
+
+}  // namespace
+
+class TestWindowLayout : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void everyTextWhole_data();
+    void everyTextWhole();
+    void detailsInsideTheWindow_data();
+    void detailsInsideTheWindow();
+    void windowFollowsTheColumn_data();
+    void windowFollowsTheColumn();
+    void picture();
+
+private:
+    [[nodiscard]] bool showForm(double pointSize, bool library);
+    void fillEveryText();
+
+    QTemporaryDir workDir_;
+    QFont defaultFont_;
+    std::unique_ptr<MessageBoxCloser> boxes_;
+    std::unique_ptr<DeclinaisonForm> form_;
+};
+
+void TestWindowLayout::initTestCase() {
+    QVERIFY(workDir_.isValid());
+    QVERIFY(QFile::copy(kShipped, workDir_.filePath(QStringLiteral("WMM.COF"))));
+    defaultFont_ = QApplication::font();
+}
+
+void TestWindowLayout::init() {
+    boxes_ = std::make_unique<MessageBoxCloser>();
+}
+
+void TestWindowLayout::cleanup() {
+    form_.reset();
+    boxes_.reset();
+    QApplication::setFont(defaultFont_);
+    QApplication::setPalette(QPalette());
+}
+
+bool TestWindowLayout::showForm(double pointSize, bool library) {
+    QFont font = defaultFont_;
+    font.setPointSizeF(pointSize);
+    QApplication::setFont(font);
+    if (!QDir::setCurrent(library ? kLibrary : workDir_.path()))
+        return false;
+    form_ = std::make_unique<DeclinaisonForm>();
+    boxes_->take();
+    form_->show();
+    return QTest::qWaitForWindowExposed(form_.get(), kEventBound_ms);
+}
+
+// The longest texts each part of the window writes: a place near the north magnetic pole at
+// 900 km (five lines of details), a bearing converted, the search's longest refusal.
+void TestWindowLayout::fillEveryText() {
+    form_->AltitudeLineEdit->setText(QStringLiteral("900000"));
+    form_->LongitudeLineEdit->setText(QStringLiteral("-95.88"));
+    form_->LatitudeLineEdit->setText(QStringLiteral("68.63"));
+    auto* panel = form_->findChild<NorthsPanel*>();
+    panel->BearingLineEdit->setText(QStringLiteral("359.9"));
+    panel->NorthComboBox->setCurrentIndex(2);
+    auto* search = form_->findChild<PlaceSearch*>();
+    QTest::keyClicks(search->field(), QStringLiteral("1,5,2"));
+    QVERIFY(!search->statusLabel()->text().isEmpty());
+    // The layouts settle in posted events.
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+}
+
+void TestWindowLayout::everyTextWhole_data() {
+    QTest::addColumn<double>("pointSize");
+    QTest::addColumn<bool>("library");
+    for (double points : {10.0, 11.0, 12.0, 13.0}) {
+        QTest::addRow("%g pt, coefficient file", points) << points << false;
+        QTest::addRow("%g pt, library", points) << points << true;
+    }
+}
+
+void TestWindowLayout::everyTextWhole() {
+    QFETCH(double, pointSize);
+    QFETCH(bool, library);
+    QVERIFY(showForm(pointSize, library));
+    QCOMPARE(bool(form_->DatePanel), library);
+    // As the window opens, then with the longest texts in every part.
+    QStringList faults = misfitsOf(form_.get());
+    fillEveryText();
+    faults << misfitsOf(form_.get());
+    faults.removeDuplicates();
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+}
+
+void TestWindowLayout::detailsInsideTheWindow_data() {
+    everyTextWhole_data();
+}
+
+// Gjoa Haven at 900 km: the result, its change, the model, the grid variation, the altitude
+// caution and the compass caution; every line inside the window, whole.
+void TestWindowLayout::detailsInsideTheWindow() {
+    QFETCH(double, pointSize);
+    QFETCH(bool, library);
+    QVERIFY(showForm(pointSize, library));
+    fillEveryText();
+    const QLabel* details = form_->DetailsLabel;
+    const int lines = int(details->text().count(QLatin1Char('\n'))) + 1;
+    QVERIFY2(lines >= 4, qPrintable(details->text()));
+    QVERIFY2(details->heightForWidth(details->width()) <= details->height(), qPrintable(details->text()));
+    QVERIFY(form_->rect().contains(details->geometry()));
+    // Clear of the Quit button and of the column.
+    QVERIFY(!details->geometry().intersects(form_->QuitPushButton->geometry()));
+    QVERIFY(!details->geometry().intersects(form_->findChild<QScrollArea*>(QStringLiteral("SideColumn"))->geometry()));
+}
+
+void TestWindowLayout::windowFollowsTheColumn_data() {
+    everyTextWhole_data();
+}
+
+// The designed children where the design put them; the window as large as the column and the
+// details ask, never under the designed floor; the column scrolls only where the screen is
+// too small for it.
+void TestWindowLayout::windowFollowsTheColumn() {
+    QFETCH(double, pointSize);
+    QFETCH(bool, library);
+    QVERIFY(showForm(pointSize, library));
+    fillEveryText();
+    QCOMPARE(form_->MondePixMapLabel->geometry(), QRect(0, 0, 581, 320));
+    QCOMPARE(form_->QuitPushButton->geometry(), QRect(471, 401, 82, 25));
+    QCOMPARE(form_->DeclinaisonLabel->geometry(), QRect(471, 353, 110, 20));
+    auto* column = form_->findChild<QScrollArea*>(QStringLiteral("SideColumn"));
+    QVERIFY(column);
+    QCOMPARE(column->x(), 590);
+    QVERIFY(column->width() >= 250);
+    QCOMPARE(form_->width(), 590 + column->width() + 5);
+    QVERIFY(form_->height() >= 448);
+    QCOMPARE(form_->minimumSize(), form_->size());
+    const QWidget* rows = column->widget();
+    const int available = form_->screen()->availableGeometry().height() - 40;
+    // The rows and the window settle in posted events, a round or two after the texts change.
+    QTRY_VERIFY_WITH_TIMEOUT(rows->height() <= column->viewport()->height() || column->height() >= available,
+                             kEventBound_ms);
+    QTRY_COMPARE_WITH_TIMEOUT(column->verticalScrollBar()->isVisible(), rows->height() > column->viewport()->height(),
+                              kEventBound_ms);
+    if (rows->height() > column->viewport()->height()) {
+        // Scrolling only where the window would not fit the screen.
+        QVERIFY2(column->height() >= available, qPrintable(QStringLiteral("%1 < %2").arg(column->height()).arg(available)));
+        QVERIFY(column->verticalScrollBar()->isVisible());
+    } else {
+        QVERIFY(!column->verticalScrollBar()->isVisible());
+        QCOMPARE(rows->width(), column->width());
+    }
+}
+
+// The window with today's model at 11 and 13 points, light and dark, saved for the README.
+void TestWindowLayout::picture() {
+    const QString folder = qEnvironmentVariable("DECLIMAP_PICTURES");
+    if (folder.isEmpty())
+        QSKIP("set DECLIMAP_PICTURES to a folder to save the pictures");
+    QVERIFY(QFile::remove(workDir_.filePath(QStringLiteral("WMM.COF"))));
+    QVERIFY(QFile::copy(kToday, workDir_.filePath(QStringLiteral("WMM.COF"))));
+    const qreal scale = qApp->devicePixelRatio();
+    for (double points : {11.0, 13.0}) {
+        for (bool dark : {false, true}) {
+            if (scale > 1 && (dark || points != 11.0))
+                continue;
+            QApplication::setPalette(dark ? darkwindow::darkPalette() : QPalette());
+            QVERIFY(showForm(points, false));
+            form_->YearComboBox->setCurrentIndex(form_->YearComboBox->findText(QStringLiteral("2026")));
+            // Resolute, Nunavut: the compass caution and the grid far from true north.
+            form_->LongitudeLineEdit->setText(QStringLiteral("-94.83"));
+            form_->LatitudeLineEdit->setText(QStringLiteral("74.70"));
+            form_->findChild<NorthsPanel*>()->BearingLineEdit->setText(QStringLiteral("45"));
+            const LiveChart* chart = form_->MondePixMapLabel->findChild<LiveChart*>();
+            QTRY_COMPARE_WITH_TIMEOUT(chart->shownCaption().startsWith(QLatin1String("WMM-2025")), true,
+                                      kEventBound_ms);
+            QTRY_COMPARE_WITH_TIMEOUT(chart->drawingsRunning(), 0, kEventBound_ms);
+            QCoreApplication::sendPostedEvents();
+            QCoreApplication::processEvents();
+            const QString name = QStringLiteral("window-%1pt%2%3.png")
+                                     .arg(points)
+                                     .arg(dark ? QStringLiteral("-dark") : QString())
+                                     .arg(scale > 1 ? QStringLiteral("@%1x").arg(scale) : QString());
+            QVERIFY(form_->grab().save(QDir(folder).filePath(name)));
+            form_.reset();
+        }
+    }
+}
+
+QTEST_MAIN(TestWindowLayout)
+#include "window_layout_test.moc"
