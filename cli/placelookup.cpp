@@ -96,6 +96,17 @@ int find_place(const std::string& text, bool exact_only, double* latitude_deg, d
     if (!gazetteer) return kExitNoInput;
     const places::FoundPlace found = places::findPlace(*gazetteer, text, false, kSearchFrom);
     switch (found.kind) {
+    case places::FoundPlace::Kind::GridRefused:
+        complain("--place: " + cli::quoted(text) + ": " + found.grid_error);
+        return kExitDataError;
+    case places::FoundPlace::Kind::GridReference: {
+        std::string line = "grid reference " + cli::quoted(text) + ": " + degrees(found.position.latitude_deg) + ", " +
+                           degrees(found.position.longitude_deg);
+        if (const auto near = gazetteer->nearest(found.position, places::kNearPlace_km))
+            line += " (near " + place_title(gazetteer->place(near->index)) + ")";
+        complain(line);
+        break;
+    }
     case places::FoundPlace::Kind::NoMatch:
         complain("--place: no place named " + cli::quoted(text));
         return kExitDataError;

@@ -79,9 +79,9 @@ bool field_text(MagneticModel& model, float latitude_deg, float longitude_deg, f
     return true;
 }
 
-std::string map_declination_text(const grid::PrintedDeclination& printed, const std::string& date_text, double year,
+std::string map_declination_text(const throughtime::PrintedDeclination& printed, const std::string& date_text, double year,
                                  double model_declination_deg, const std::string& model_name, int precision) {
-    const double map_deg = grid::extrapolatedDeclination_deg(printed, year);
+    const double map_deg = throughtime::extrapolatedDeclination_deg(printed, year);
     const double difference_deg = model_declination_deg - map_deg;
     std::string text = "map " + angle_words(printed.declination_deg) + " in " + year_words(printed.year);
     text += printed.change_deg_per_year ? ", " + angle_words(*printed.change_deg_per_year) + " a year\n"
@@ -98,8 +98,8 @@ std::string map_declination_text(const grid::PrintedDeclination& printed, const 
 
 std::string carried_bearing_text(double bearing, grid::North from, grid::AngleUnit unit, const DatedDeclination& then,
                                  const DatedDeclination& now, double convergence_deg, int precision) {
-    const grid::CarriedBearing carried =
-        grid::carryBearing(bearing, from, unit, then.declination_deg, now.declination_deg, convergence_deg);
+    const throughtime::CarriedBearing carried =
+        throughtime::carryBearing(bearing, from, unit, then.declination_deg, now.declination_deg, convergence_deg);
     std::string text = "true " + number(carried.true_bearing, precision) + "\n";
     text += "grid " + number(carried.grid_bearing, precision) + "\n";
     const auto magnetic = [&](double value, const DatedDeclination& when) {

@@ -12,7 +12,7 @@
 #include "cli/batchformat.h"
 #include "cli/series.h"
 #include "grid/bearing.h"
-#include "grid/mapdeclination.h"
+#include "throughtime/mapdeclination.h"
 
 namespace cli {
 
@@ -33,7 +33,7 @@ bool field_text(MagneticModel& model, float latitude_deg, float longitude_deg, f
 //   map on 2026-12-17 1.03 (magnetic north 1°02′ E of true north)
 //   model on 2026-12-17 -0.87 (magnetic north 0°52′ W of true north) WMM-2025
 //   difference -1.90 (the model 1°54′ W of the map)
-std::string map_declination_text(const grid::PrintedDeclination& printed, const std::string& date_text, double year,
+std::string map_declination_text(const throughtime::PrintedDeclination& printed, const std::string& date_text, double year,
                                  double model_declination_deg, const std::string& model_name, int precision);
 
 // A bearing carried from one date to another at a place:

@@ -12,7 +12,7 @@
 #include "cli/surveybatch.h"
 #include "cli/throughtime.h"
 #include "grid/gridpoint.h"
-#include "grid/mapdeclination.h"
+#include "throughtime/mapdeclination.h"
 #include "model/geomag.h"
 
 namespace cli {
@@ -127,9 +127,9 @@ std::string ThroughTimeOptions::usage_error(const QCommandLineParser& parser, bo
         if (!parse_series(utf8(parser.value(series)), &range, &error)) return "--series: " + error;
     }
     if (parser.isSet(map_declination)) {
-        grid::PrintedDeclination printed;
+        throughtime::PrintedDeclination printed;
         std::string error;
-        if (!grid::parsePrintedDeclination(utf8(parser.value(map_declination)), &printed, &error))
+        if (!throughtime::parsePrintedDeclination(utf8(parser.value(map_declination)), &printed, &error))
             return "--map-declination: " + error;
     }
     return {};
@@ -161,9 +161,9 @@ int run_place_request(const QCommandLineParser& parser, const ThroughTimeOptions
     if (!declination_on(models, place, place.year, place.date_text, &declination_deg, &model_name))
         return kExitDataError;
     if (parser.isSet(options.map_declination)) {
-        grid::PrintedDeclination printed;
+        throughtime::PrintedDeclination printed;
         std::string error;
-        grid::parsePrintedDeclination(utf8(parser.value(options.map_declination)), &printed, &error);
+        throughtime::parsePrintedDeclination(utf8(parser.value(options.map_declination)), &printed, &error);
         return print(map_declination_text(printed, place.date_text, place.year, declination_deg, model_name,
                                           place.precision));
     }

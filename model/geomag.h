@@ -161,6 +161,13 @@ public:
     // field's; in double precision (a coefficient file's single-precision synthesis widened).
     model::FieldAndRate field_and_rate(float altitude_km, float latitude_deg, float longitude_deg, float year);
 
+    // The degree-1 (centred dipole) Gauss coefficients at a decimal year, nT: g(1,0), g(1,1)
+    // and h(1,1), carried from the epoch by their rates as the synthesis carries them.
+    struct Dipole {
+        double g10_nT = 0, g11_nT = 0, h11_nT = 0;
+    };
+    Dipole dipole(float year) const;
+
     struct Tables;  // the unit's own layout
 
 private:

@@ -29,12 +29,14 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "ui/chartviewswitch.h"
 #include "ui/datepanel.h"
 #include "ui/decimalinput.h"
 #include "ui/declinationtext.h"
 #include "ui/fittedfont.h"
 #include "model/geomag.h"
 #include "images/imagesourcefactory.h"
+#include "ui/edgemarker.h"
 #include "ui/livechart.h"
 #include "ui/loadfailure.h"
 #include "model/modellibrary.h"
@@ -269,12 +271,15 @@ DeclinaisonForm::DeclinaisonForm(QWidget* parent, const char* name, bool modal, 
     placeSearch_ = new PlaceSearch(this);
     openLibraryHere();
     throughTimePanel_->setLibrary(library_ ? library_ : installedLibrary());
+    // Which view the chart shows: the world, or a polar cap.
+    chartViewSwitch_ = new ChartViewSwitch(this);
 
     // The side column, top to bottom. A new row is one line here, in its place.
     sideColumn_ = new ui::SideColumn(this);
     sideColumn_->addRow(placeSearch_);
     if (DatePanel)
         sideColumn_->addRow(DatePanel);
+    sideColumn_->addRow(chartViewSwitch_);
     sideColumn_->addRow(northsPanel_);
     sideColumn_->addRow(throughTimePanel_);
     layOutAroundDesign();
@@ -317,6 +322,7 @@ DeclinaisonForm::DeclinaisonForm(QWidget* parent, const char* name, bool modal, 
     northsPanel_->placeInTabOrder(AltitudeLineEdit, throughTimePanel_->TimePlotWidget);
     setTabOrder(throughTimePanel_->FieldText, QuitPushButton);
     setTabOrder(QuitPushButton, placeSearch_->field());
+    connectChartViews();
 
     init();
     // The window takes the size its texts ask before it is first shown.
@@ -386,6 +392,8 @@ void DeclinaisonForm::languageChange() {
         DatePanel->languageChange();
     if (placeSearch_)
         placeSearch_->languageChange();
+    if (chartViewSwitch_)
+        chartViewSwitch_->languageChange();
     // The list may have moved to another year.
     if (liveChart_)
         drawLiveChart();
@@ -401,7 +409,8 @@ void DeclinaisonForm::setAccessibleTexts() {
     AltitudeLineEdit->setAccessibleDescription(tr("metres"));
     // The result's description is its details (showDetails): the side of the declination.
     DeclinaisonLabel->setAccessibleName(tr("Variation"));
-    MondePixMapLabel->setAccessibleName(tr("World chart of magnetic declination; click to pick a place"));
+    MondePixMapLabel->setAccessibleName(
+        ChartViewSwitch::chartName(liveChart_ ? liveChart_->view() : chart::ChartView::Mercator));
 }
 
 // Each default text already computes through the text-changed connections.
@@ -607,6 +616,10 @@ void DeclinaisonForm::mousePressEvent(QMouseEvent* e) {
     }
     coord.AssignAltitude(altitude);
 
+    if (liveChart_->shownView() != chart::ChartView::Mercator) {
+        pickOnPolarView(QPointF(x, y));
+        return;
+    }
     if (x < 0 || x >= kChartWidth || y < 0 || y >= kChartHeight)
         return;
 
@@ -625,6 +638,24 @@ void DeclinaisonForm::fillPlace(float latitude, float longitude) {
 }
 
 // ---- The live chart ----
+
+void DeclinaisonForm::connectChartViews() {
+    connect(chartViewSwitch_, &ChartViewSwitch::viewChanged, this, [this](chart::ChartView view) {
+        liveChart_->setView(view);
+        MondePixMapLabel->setAccessibleName(ChartViewSwitch::chartName(view));
+    });
+    connect(liveChart_, &LiveChart::polarViewWanted, chartViewSwitch_, &ChartViewSwitch::setView);
+    // The edge marker, while it shows, comes right after the place's fields; the view's list
+    // after the search, at the end of the cycle (Alt+V reaches it directly).
+    setTabOrder(LongitudeLineEdit, liveChart_->edgeMarker());
+    setTabOrder(placeSearch_->field(), chartViewSwitch_->list());
+}
+
+void DeclinaisonForm::pickOnPolarView(QPointF position) {
+    // Off the view's disc nothing is picked, as off the world chart's rectangle.
+    if (const std::optional<QPointF> place = liveChart_->placeAt(position))
+        fillPlace(static_cast<float>(place->x()), static_cast<float>(place->y()));
+}
 
 void DeclinaisonForm::drawLiveChart() {
     if (!library_) {

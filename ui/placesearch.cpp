@@ -375,6 +375,15 @@ void PlaceSearch::returnPressed() {
     case places::FoundPlace::Kind::Refused:
         showStatus(reason(found.error), true);
         break;
+    case places::FoundPlace::Kind::GridReference: {
+        const QString near = nearPlace(found.position.latitude_deg, found.position.longitude_deg);
+        showStatus(near.isEmpty() ? QString() : tr("Near %1").arg(near), false);
+        emit placeChosen(found.position.latitude_deg, found.position.longitude_deg);
+        break;
+    }
+    case places::FoundPlace::Kind::GridRefused:
+        showStatus(QString::fromStdString(found.grid_error), true);
+        break;
     case places::FoundPlace::Kind::NoMatch:
         showStatus(tr("No place named “%1”.").arg(field_->text().trimmed()), true);
         break;

@@ -14,12 +14,13 @@
 #include <cmath>
 
 #include "cli/batch.h"
-#include "grid/gridpoint.h"
-#include "grid/mapdeclination.h"
+#include "throughtime/mapdeclination.h"
+#include "ui/mapdeclinationpart.h"
 #include "model/fieldcomponents.h"
 #include "model/geomag.h"
 #include "model/modellibrary.h"
 #include "ui/declinationtext.h"
+#include "ui/gridchooser.h"
 #include "ui/northspanel.h"
 #include "ui/theme.h"
 #include "ui/timeplot.h"
@@ -44,11 +45,6 @@ ThroughTimePanel::ThroughTimePanel(NorthsPanel* norths, QWidget* parent) : QWidg
     TimePlotWidget = new TimePlot(this);
     TimePlotWidget->setObjectName(QStringLiteral("TimePlotWidget"));
 
-    mapCaption_ = new QLabel(this);
-    MapDeclinationLineEdit = new QLineEdit(this);
-    MapDeclinationLineEdit->setObjectName(QStringLiteral("MapDeclinationLineEdit"));
-    MapDeclinationLabel = new QLabel(this);
-    MapDeclinationLabel->setObjectName(QStringLiteral("MapDeclinationLabel"));
     carryCaption_ = new QLabel(this);
     CarryDateEdit = new QDateEdit(this);
     CarryDateEdit->setObjectName(QStringLiteral("CarryDateEdit"));
@@ -62,14 +58,11 @@ ThroughTimePanel::ThroughTimePanel(NorthsPanel* norths, QWidget* parent) : QWidg
     FieldText->setTabChangesFocus(true);
     FieldText->setLineWrapMode(QPlainTextEdit::NoWrap);
 
-    for (QLabel* label : {MapDeclinationLabel, CarriedBearingLabel}) {
-        label->setTextFormat(Qt::PlainText);
-        label->setWordWrap(true);
-        label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-        label->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-        label->setFocusPolicy(Qt::ClickFocus);
-    }
-    mapCaption_->setBuddy(MapDeclinationLineEdit);
+    CarriedBearingLabel->setTextFormat(Qt::PlainText);
+    CarriedBearingLabel->setWordWrap(true);
+    CarriedBearingLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    CarriedBearingLabel->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    CarriedBearingLabel->setFocusPolicy(Qt::ClickFocus);
     carryCaption_->setBuddy(CarryDateEdit);
     QFont fixed = FieldText->font();
     fixed.setFamily(QStringLiteral("monospace"));
@@ -77,13 +70,10 @@ ThroughTimePanel::ThroughTimePanel(NorthsPanel* norths, QWidget* parent) : QWidg
     FieldText->setFont(fixed);
 
     // A row of the side column, under the three norths: the plot as wide as the column, then
-    // the map's declination, the bearing's other date and the field, each as tall as it asks.
+    // the bearing's other date and the field, each as tall as it asks.
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(2, 2, 2, 2);
     column->addWidget(TimePlotWidget);
-    column->addWidget(mapCaption_);
-    column->addWidget(MapDeclinationLineEdit);
-    column->addWidget(MapDeclinationLabel);
     auto* carryRow = new QHBoxLayout;
     carryRow->addWidget(carryCaption_);
     carryRow->addWidget(CarryDateEdit, 1);
@@ -92,13 +82,13 @@ ThroughTimePanel::ThroughTimePanel(NorthsPanel* norths, QWidget* parent) : QWidg
     column->addWidget(FieldText);
     languageChange();
 
-    connect(MapDeclinationLineEdit, &QLineEdit::textChanged, this, &ThroughTimePanel::compareMapDeclination);
     connect(CarryDateEdit, &QDateEdit::dateChanged, this, &ThroughTimePanel::carryBearing);
     connect(norths_->BearingLineEdit, &QLineEdit::textChanged, this, &ThroughTimePanel::carryBearing);
     connect(norths_->NorthComboBox, &QComboBox::currentIndexChanged, this, &ThroughTimePanel::carryBearing);
     connect(norths_->UnitComboBox, &QComboBox::currentIndexChanged, this, &ThroughTimePanel::carryBearing);
-    setTabOrder(TimePlotWidget, MapDeclinationLineEdit);
-    setTabOrder(MapDeclinationLineEdit, CarryDateEdit);
+    // A grid picked beside the three norths turns a grid bearing by its own convergence.
+    connect(norths_->GridChooserWidget, &GridChooser::gridChanged, this, &ThroughTimePanel::carryBearing);
+    setTabOrder(TimePlotWidget, CarryDateEdit);
     setTabOrder(CarryDateEdit, FieldText);
 }
 
@@ -108,17 +98,10 @@ void ThroughTimePanel::changeEvent(QEvent* event) {
 }
 
 void ThroughTimePanel::languageChange() {
-    mapCaption_->setText(tr("&Map's declination:"));
-    MapDeclinationLineEdit->setPlaceholderText(tr("4\u00b030'W 1985 8'E"));
-    MapDeclinationLineEdit->setAccessibleName(tr("Map's declination"));
-    MapDeclinationLineEdit->setAccessibleDescription(
-        tr("the declination printed on a map, its year and, if printed, its annual change"));
-    MapDeclinationLabel->setAccessibleName(tr("The map's declination and the model's"));
     carryCaption_->setText(tr("Bearing &carried to:"));
     CarryDateEdit->setAccessibleName(tr("Date the bearing is carried to"));
     CarriedBearingLabel->setAccessibleName(tr("The bearing on the other date"));
     FieldText->setAccessibleName(tr("The whole field"));
-    compareMapDeclination();
     carryBearing();
 }
 
@@ -148,7 +131,7 @@ void ThroughTimePanel::showPlace(float latitude_deg, float longitude_deg, float 
     year_ = year;
     date_ = date;
     declination_deg_ = static_cast<float>(field.declination_deg);
-    modelName_ = QString::fromLatin1(model.name());
+    const QString modelName = QString::fromLatin1(model.name());
     if (moved) TimePlotWidget->setPlace(latitude_deg, longitude_deg, altitude_m);
     TimePlotWidget->setMarkedDate(date);
 
@@ -162,7 +145,7 @@ void ThroughTimePanel::showPlace(float latitude_deg, float longitude_deg, float 
                 {"F", c.f_nT, c.df_nT_per_year, false}, {"I", c.i_deg, c.di_deg_per_year, true},
                 {"D", c.d_deg, c.dd_deg_per_year, true}};
     QStringList lines;
-    lines << tr("%1, %2").arg(modelName_, date.toString(Qt::ISODate));
+    lines << tr("%1, %2").arg(modelName, date.toString(Qt::ISODate));
     for (const auto& row : rows) {
         lines << (row.degrees ? tr("%1 %2\u00b0  %3\u00b0/yr") : tr("%1 %2 nT  %3 nT/yr"))
                      .arg(QLatin1String(row.name))
@@ -170,7 +153,7 @@ void ThroughTimePanel::showPlace(float latitude_deg, float longitude_deg, float 
                      .arg(number(row.change, 2), 6);
     }
     FieldText->setPlainText(lines.join(QLatin1Char('\n')));
-    compareMapDeclination();
+    norths_->MapDeclinationWidget->showModel(declination_deg_, year, date.toString(Qt::ISODate), modelName);
     carryBearing();
 }
 
@@ -178,32 +161,8 @@ void ThroughTimePanel::clearPlace() {
     hasPlace_ = false;
     FieldText->clear();
     TimePlotWidget->setMarkedDate(QDate());
-    compareMapDeclination();
+    norths_->MapDeclinationWidget->clearModel();
     carryBearing();
-}
-
-void ThroughTimePanel::compareMapDeclination() {
-    const QString typed = MapDeclinationLineEdit->text().trimmed();
-    if (typed.isEmpty()) {
-        MapDeclinationLabel->setText(tr("Type what the map prints, to compare it with today's model."));
-        return;
-    }
-    grid::PrintedDeclination printed;
-    std::string error;
-    if (!grid::parsePrintedDeclination(typed.toStdString(), &printed, &error)) {
-        MapDeclinationLabel->setText(tr("Not understood: %1.").arg(QString::fromStdString(error)));
-        return;
-    }
-    if (!hasPlace_) {
-        MapDeclinationLabel->setText(tr("No place to compare at."));
-        return;
-    }
-    const double map_deg = grid::extrapolatedDeclination_deg(printed, year_);
-    const QString when = date_.toString(Qt::ISODate);
-    MapDeclinationLabel->setText(tr("On %1, the map: %2; %3: %4; difference %5.")
-                                     .arg(when, DeclinationText::angle(map_deg), modelName_,
-                                          DeclinationText::angle(declination_deg_),
-                                          DeclinationText::angle(declination_deg_ - map_deg)));
 }
 
 void ThroughTimePanel::carryBearing() {
@@ -217,8 +176,9 @@ void ThroughTimePanel::carryBearing() {
     const QDate other = CarryDateEdit->date();
     const model::CivilDate date{other.year(), other.month(), other.day()};
     const model::LibraryModel* entry = library_->for_date(date);
-    grid::GridPoint point;
-    if (entry == nullptr || !grid::gridPoint(latitude_deg_, longitude_deg_, &point)) {
+    // Grid north as the panel beside the three norths draws it: the grid chosen there.
+    double convergence_deg = 0;
+    if (entry == nullptr || !norths_->gridConvergence(&convergence_deg)) {
         CarriedBearingLabel->setText(tr("No model for %1.").arg(other.toString(Qt::ISODate)));
         return;
     }
@@ -227,8 +187,8 @@ void ThroughTimePanel::carryBearing() {
     const double other_deg = then.field(altitude_m_ / kMetresPerKilometre, latitude_deg_, longitude_deg_,
                                         static_cast<float>(year))
                                  .declination_deg;
-    const grid::CarriedBearing carried =
-        grid::carryBearing(bearing, from, unit, declination_deg_, other_deg, point.convergence_deg);
+    const throughtime::CarriedBearing carried =
+        throughtime::carryBearing(bearing, from, unit, declination_deg_, other_deg, convergence_deg);
     const bool mils = unit == grid::AngleUnit::Mils;
     const int decimals = mils ? kMilDecimals : kDegreeDecimals;
     const auto shown = [&](double value) {

@@ -789,4 +789,58 @@ TEST(FindPlace, CoordinatesThenNamesThenNothing) {
     EXPECT_EQ(places::findPlace(g, "", false).kind, places::FoundPlace::Kind::NoMatch);
 }
 
+// ---- A map's grid reference: the place it names, unless a name is written the same ----
+
+TEST(FindPlace, GridReferencesNameTheirPlace) {
+    const Gazetteer g = fixture();
+    struct Case {
+        const char* text;
+        double latitude_deg, longitude_deg;  // the place named, within 1e-3 degrees (100 m)
+    };
+    // The squares' centres turned back to WGS 84 by PROJ's cs2cs, run by hand: 530073.5
+    // 180353.5 on EPSG:27700 gives 51.507151 -0.127165; 315500 234500 on EPSG:29903 (the
+    // centre of O 15 34) 53.348349 -6.266375; LV95's origin 46.951083 7.438632.
+    const Case cases[] = {
+        {"TQ 30073 80353", 51.50715, -0.12717},
+        {"tq3007380353", 51.50715, -0.12717},
+        {"O 15 34", 53.34835, -6.26637},
+        {"EPSG:2056 2600000 1200000", 46.95108, 7.43863},
+        {"epsg:2056 2600000.0, 1200000", 46.95108, 7.43863},
+    };
+    for (const Case& c : cases) {
+        const places::FoundPlace found = places::findPlace(g, c.text, false);
+        ASSERT_EQ(found.kind, places::FoundPlace::Kind::GridReference) << c.text << ": " << found.grid_error;
+        EXPECT_NEAR(found.position.latitude_deg, c.latitude_deg, 1e-3) << c.text;
+        EXPECT_NEAR(found.position.longitude_deg, c.longitude_deg, 1e-3) << c.text;
+    }
+    struct Refusal {
+        const char* text;
+        const char* reason;
+    };
+    const Refusal refusals[] = {
+        {"TI 12 34", "the letter I names no grid square"},
+        {"TQ 123", "a grid reference has 2 to 10 digits, half for the easting and half for the northing"},
+        {"EPSG:27700 530073", "after EPSG:27700 come two numbers, the easting and the northing, with a decimal point"},
+        {"EPSG:4326 1 2", "EPSG:4326 is not a projected grid"},
+        {"EPSG:27700 400000 5000000", "outside the area of British National Grid"},
+    };
+    for (const Refusal& r : refusals) {
+        const places::FoundPlace found = places::findPlace(g, r.text, false);
+        EXPECT_EQ(found.kind, places::FoundPlace::Kind::GridRefused) << r.text;
+        EXPECT_NE(found.grid_error.find(r.reason), std::string::npos) << r.text << ": " << found.grid_error;
+    }
+    // Coordinates written with hemisphere letters stay coordinates.
+    EXPECT_EQ(places::findPlace(g, "N 48°23.4′ W 4°29.4′", false).kind, places::FoundPlace::Kind::Coordinates);
+    // A gazetteer name written like a reference is the name.
+    std::string error;
+    const std::optional<Gazetteer> named =
+        Gazetteer::fromText("Paris\t\tÎle-de-France\tFrance\t48.85341\t2.34880\t2138551\n"
+                            "A 1\t\tNowhere\tNowhere\t10.0\t10.0\t100\n",
+                            &error);
+    ASSERT_TRUE(named) << error;
+    const places::FoundPlace a1 = places::findPlace(*named, "A 1", false);
+    ASSERT_EQ(a1.kind, places::FoundPlace::Kind::Place);
+    EXPECT_EQ(named->name(a1.index), "A 1");
+}
+
 }  // namespace

@@ -27,6 +27,7 @@
 #include "tests/ui/eventbound.h"
 #include "model/geomag.h"
 #include "ui/loadfailure.h"
+#include "ui/placesearch.h"
 
 namespace {
 
@@ -262,6 +263,12 @@ bool TestDeclinaisonForm::createShownForm() {
     }
     if (!showForm())
         return false;
+    // The gazetteer arrives a moment after the window and recomputes once for the details'
+    // "near ..."; that run belongs to the start, not to what the test does next.
+    const auto* search = form_->findChild<PlaceSearch*>();
+    if (!search || !QTest::qWaitFor([search] { return search->isReady(); }, kEventBound_ms))
+        return false;
+    QCoreApplication::processEvents();
     runs_->take();
     return true;
 }
@@ -438,18 +445,19 @@ void TestDeclinaisonForm::appearance() {
 void TestDeclinaisonForm::tabOrder() {
     QVERIFY(createShownForm());
     QCOMPARE(QApplication::focusWidget(), form_->LatitudeLineEdit);
-    // The map-and-compass panel's bearing controls, then the strip through time, come between
-    // the altitude and Quit.
+    // The map-and-compass panel's grid, bearing and old-map controls, then the strip through
+    // time, come between the altitude and Quit.
     auto* panel = form_->findChild<QWidget*>(QStringLiteral("NorthsPanel"));
     QVERIFY(panel);
     auto* strip = form_->findChild<QWidget*>(QStringLiteral("ThroughTimePanel"));
     QVERIFY(strip);
     const QList<QWidget*> order = {form_->LongitudeLineEdit, form_->YearComboBox, form_->AltitudeLineEdit,
+                                   panel->findChild<QWidget*>(QStringLiteral("GridComboBox")),
                                    panel->findChild<QWidget*>(QStringLiteral("BearingLineEdit")),
                                    panel->findChild<QWidget*>(QStringLiteral("NorthComboBox")),
                                    panel->findChild<QWidget*>(QStringLiteral("UnitComboBox")),
+                                   panel->findChild<QWidget*>(QStringLiteral("MapDeclinationLineEdit")),
                                    strip->findChild<QWidget*>(QStringLiteral("TimePlotWidget")),
-                                   strip->findChild<QWidget*>(QStringLiteral("MapDeclinationLineEdit")),
                                    // Tab steps through the date's year, month and day, then on.
                                    strip->findChild<QWidget*>(QStringLiteral("CarryDateEdit")),
                                    strip->findChild<QWidget*>(QStringLiteral("CarryDateEdit")),

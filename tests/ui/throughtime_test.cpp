@@ -28,6 +28,7 @@
 #include "ui/datepanel.h"
 #include "ui/declinaisonform.h"
 #include "ui/declinationtext.h"
+#include "ui/mapdeclinationpart.h"
 #include "ui/northspanel.h"
 #include "ui/sidecolumn.h"
 #include "ui/throughtimepanel.h"
@@ -81,6 +82,8 @@ private:
     QDateEdit* dateEdit() const { return form_->DatePanel->dateEdit(); }
     ThroughTimePanel* panel() const { return form_->findChild<ThroughTimePanel*>(); }
     TimePlot* plot() const { return panel()->TimePlotWidget; }
+    // The old map's part of the map-and-compass panel, which the strip feeds.
+    MapDeclinationPart* mapPart() const { return form_->findChild<NorthsPanel*>()->MapDeclinationWidget; }
 
     QTemporaryDir userData_;
     std::unique_ptr<MessageBoxCloser> boxes_;
@@ -173,19 +176,19 @@ void TestThroughTime::cursorReadsAPoint() {
 void TestThroughTime::mapDeclinationBesideTheModel() {
     const QDate day(2026, 6, 1);
     dateEdit()->setDate(day);
-    panel()->MapDeclinationLineEdit->setText(QStringLiteral("4\u00b030'W 1985 8'E"));
+    mapPart()->MapDeclinationLineEdit->setText(QStringLiteral("4\u00b030'W 1985 8'E"));
     // By hand: -4.5 + 8/60 * (2026.4137 - 1985) = -4.5 + 5.5218 = 1.0218 degrees, 1°01' E.
     const double map_deg = -4.5 + 8.0 / 60.0 * (decimalYear(day) - 1985.0);
     QVERIFY(std::abs(map_deg - 1.0218) < 1e-3);
     const double model_deg = form_->DeclinaisonLabel->text().toDouble();
-    const QString text = panel()->MapDeclinationLabel->text();
+    const QString text = mapPart()->MapDeclinationLabel->text();
     QVERIFY2(text.contains(DeclinationText::angle(map_deg)), qPrintable(text));
     QVERIFY2(text.contains(QStringLiteral("WMM-2025")), qPrintable(text));
     QVERIFY2(std::abs(model_deg - referenceDeclination(day, kLatitude, kLongitude)) < 0.01, qPrintable(text));
 
-    panel()->MapDeclinationLineEdit->setText(QStringLiteral("4 degrees"));
-    QVERIFY2(panel()->MapDeclinationLabel->text().startsWith(QStringLiteral("Not understood")),
-             qPrintable(panel()->MapDeclinationLabel->text()));
+    mapPart()->MapDeclinationLineEdit->setText(QStringLiteral("4 degrees"));
+    QVERIFY2(mapPart()->MapDeclinationLabel->text().startsWith(QStringLiteral("Not understood")),
+             qPrintable(mapPart()->MapDeclinationLabel->text()));
 }
 
 void TestThroughTime::bearingCarriedToAnotherDate() {
@@ -235,15 +238,18 @@ void TestThroughTime::darkPalette() {
     cleanup();
     QApplication::setPalette(darkwindow::darkPalette());
     init();
-    panel()->MapDeclinationLineEdit->setText(QStringLiteral("4\u00b030'W 1985 8'E"));
+    mapPart()->MapDeclinationLineEdit->setText(QStringLiteral("4\u00b030'W 1985 8'E"));
     form_->findChild<NorthsPanel*>()->BearingLineEdit->setText(QStringLiteral("45"));
     // The strip is a row of the side column, which scrolls where the screen is short: its own
     // pixels are read, whatever part of it the column shows.
     QCoreApplication::processEvents();  // the texts set above, laid out
-    const QStringList faults =
+    QStringList faults =
         darkwindow::faults(darkwindow::grab(panel()), panel(), {},
-                           {panel()->MapDeclinationLineEdit, panel()->MapDeclinationLabel, panel()->CarryDateEdit,
-                            panel()->CarriedBearingLabel, panel()->FieldText});
+                           {panel()->CarryDateEdit, panel()->CarriedBearingLabel, panel()->FieldText});
+    // The old map's part, in the map-and-compass panel beside it.
+    faults << darkwindow::faults(darkwindow::grab(mapPart()), mapPart(), {},
+                                 {mapPart()->MapDeclinationCaption, mapPart()->MapDeclinationLineEdit,
+                                  mapPart()->MapDeclinationLabel});
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
 }
 
@@ -300,15 +306,28 @@ void TestThroughTime::largerFonts() {
     QApplication::setFont(larger);
     cleanup();
     init();
-    panel()->MapDeclinationLineEdit->setText(QStringLiteral("4\u00b030'W 1985 8'E"));
+    mapPart()->MapDeclinationLineEdit->setText(QStringLiteral("4\u00b030'W 1985 8'E"));
     QCoreApplication::processEvents();
-    const QRect strip = panel()->rect();
-    for (QWidget* control : std::initializer_list<QWidget*>{plot(), panel()->MapDeclinationLineEdit,
-                                                            panel()->CarryDateEdit, panel()->FieldText}) {
-        const QRect placed(control->mapTo(panel(), QPoint(0, 0)), control->size());
-        QVERIFY2(strip.contains(placed), qPrintable(control->objectName()));
+    // Each control inside its own panel: the strip, or the map-and-compass panel for the old map.
+    auto* norths = form_->findChild<NorthsPanel*>();
+    const struct {
+        QWidget* control;
+        QWidget* within;
+    } placedIn[] = {{plot(), panel()},
+                    {panel()->CarryDateEdit, panel()},
+                    {panel()->FieldText, panel()},
+                    {mapPart()->MapDeclinationLineEdit, norths},
+                    {mapPart()->MapDeclinationLabel, norths}};
+    for (const auto& [control, within] : placedIn) {
+        const QRect placed(control->mapTo(within, QPoint(0, 0)), control->size());
+        QVERIFY2(within->rect().contains(placed), qPrintable(control->objectName()));
         QVERIFY2(control->height() >= control->minimumSizeHint().height(), qPrintable(control->objectName()));
     }
+    // The comparison's wrapped lines all shown: the label as tall as its text asks at its width.
+    QLabel* answer = mapPart()->MapDeclinationLabel;
+    QVERIFY2(answer->height() >= answer->heightForWidth(answer->width()),
+             qPrintable(QString::number(answer->height()) + QStringLiteral(" < ") +
+                        QString::number(answer->heightForWidth(answer->width()))));
 }
 
 void TestThroughTime::picture() {
@@ -322,7 +341,7 @@ void TestThroughTime::picture() {
         init();
     }
     dateEdit()->setDate(QDate(1962, 5, 1));
-    panel()->MapDeclinationLineEdit->setText(QStringLiteral("4\u00b030'W 1985 8'E"));
+    mapPart()->MapDeclinationLineEdit->setText(QStringLiteral("4\u00b030'W 1985 8'E"));
     plot()->setFocus();
     QTest::keyClick(plot(), Qt::Key_Home);
     for (int i = 0; i < 62; ++i)

@@ -1,11 +1,11 @@
-#include "grid/mapdeclination.h"
+#include "throughtime/mapdeclination.h"
 
 #include "numbers/numbers.h"
 
 #include <cctype>
 #include <cmath>
 
-namespace grid {
+namespace throughtime {
 
 namespace {
 
@@ -133,18 +133,18 @@ double extrapolatedDeclination_deg(const PrintedDeclination& printed, double yea
     return printed.declination_deg + printed.change_deg_per_year.value_or(0.0) * (year - printed.year);
 }
 
-CarriedBearing carryBearing(double bearing, North from, AngleUnit unit, double declination_then_deg,
+CarriedBearing carryBearing(double bearing, grid::North from, grid::AngleUnit unit, double declination_then_deg,
                             double declination_now_deg, double convergence_deg) {
     CarriedBearing carried;
     carried.true_bearing =
-        convertBearing(bearing, from, North::True, unit, declination_then_deg, convergence_deg);
+        grid::convertBearing(bearing, from, grid::North::True, unit, declination_then_deg, convergence_deg);
     carried.grid_bearing =
-        convertBearing(carried.true_bearing, North::True, North::Grid, unit, declination_then_deg, convergence_deg);
+        grid::convertBearing(carried.true_bearing, grid::North::True, grid::North::Grid, unit, declination_then_deg, convergence_deg);
     carried.magnetic_then =
-        convertBearing(carried.true_bearing, North::True, North::Magnetic, unit, declination_then_deg, convergence_deg);
+        grid::convertBearing(carried.true_bearing, grid::North::True, grid::North::Magnetic, unit, declination_then_deg, convergence_deg);
     carried.magnetic_now =
-        convertBearing(carried.true_bearing, North::True, North::Magnetic, unit, declination_now_deg, convergence_deg);
+        grid::convertBearing(carried.true_bearing, grid::North::True, grid::North::Magnetic, unit, declination_now_deg, convergence_deg);
     return carried;
 }
 
-}  // namespace grid
+}  // namespace throughtime

@@ -1,9 +1,9 @@
 // What a map's margin prints about magnetic north ("4°30′ W 1985, annual change 8′ E"), that
 // declination carried to another date as the map itself would, and a bearing carried between
 // two dates (retracing an old survey). Arithmetic on numbers only: the model's declination
-// comes in as a number. Standard C++ only.
-#ifndef DECLIMAP_GRID_MAPDECLINATION_H
-#define DECLIMAP_GRID_MAPDECLINATION_H
+// comes in as a number; the turns between the norths are the grid unit's. Standard C++ only.
+#ifndef DECLIMAP_THROUGHTIME_MAPDECLINATION_H
+#define DECLIMAP_THROUGHTIME_MAPDECLINATION_H
 
 #include <optional>
 #include <string>
@@ -11,7 +11,7 @@
 
 #include "grid/bearing.h"
 
-namespace grid {
+namespace throughtime {
 
 // A declination as a map prints it.
 struct PrintedDeclination {
@@ -46,9 +46,9 @@ struct CarriedBearing {
     double magnetic_then = 0;     // from magnetic north on the first date
     double magnetic_now = 0;      // from magnetic north on the other date
 };
-CarriedBearing carryBearing(double bearing, North from, AngleUnit unit, double declination_then_deg,
+CarriedBearing carryBearing(double bearing, grid::North from, grid::AngleUnit unit, double declination_then_deg,
                             double declination_now_deg, double convergence_deg);
 
-}  // namespace grid
+}  // namespace throughtime
 
 #endif

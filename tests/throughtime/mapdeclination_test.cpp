@@ -1,6 +1,6 @@
 // A map's printed declination read, carried to another year by its own annual change, and a
 // bearing carried between two dates: every expected value worked by hand beside it.
-#include "grid/mapdeclination.h"
+#include "throughtime/mapdeclination.h"
 
 #include <gtest/gtest.h>
 
@@ -36,9 +36,9 @@ TEST(PrintedDeclination, ReadsTheFormsMapsPrint) {
     };
     for (const PrintedCase& c : cases) {
         SCOPED_TRACE(c.text);
-        grid::PrintedDeclination printed;
+        throughtime::PrintedDeclination printed;
         std::string error;
-        ASSERT_TRUE(grid::parsePrintedDeclination(c.text, &printed, &error)) << error;
+        ASSERT_TRUE(throughtime::parsePrintedDeclination(c.text, &printed, &error)) << error;
         EXPECT_NEAR(printed.declination_deg, c.declination_deg, kTolerance_deg);
         EXPECT_EQ(printed.year, c.year);
         ASSERT_EQ(printed.change_deg_per_year.has_value(), c.change_deg_per_year.has_value());
@@ -55,9 +55,9 @@ TEST(PrintedDeclination, RefusesWhatIsNoDeclinationAndLeavesItAlone) {
                              "4\u00b030'W", "4\u00b030'W 85", "4\u00b030'W 1985 8'E extra", "W 1985",
                              "200E 1985", "4\u00b030'W 1985 12E"}) {
         SCOPED_TRACE(text);
-        grid::PrintedDeclination printed{1.0, 2.0, 3.0};
+        throughtime::PrintedDeclination printed{1.0, 2.0, 3.0};
         std::string error;
-        EXPECT_FALSE(grid::parsePrintedDeclination(text, &printed, &error));
+        EXPECT_FALSE(throughtime::parsePrintedDeclination(text, &printed, &error));
         EXPECT_FALSE(error.empty());
         EXPECT_EQ(printed.declination_deg, 1.0);
         EXPECT_EQ(printed.year, 2.0);
@@ -66,7 +66,7 @@ TEST(PrintedDeclination, RefusesWhatIsNoDeclinationAndLeavesItAlone) {
 
 TEST(PrintedDeclination, ExtrapolatedAsTheMapWould) {
     const struct {
-        grid::PrintedDeclination printed;
+        throughtime::PrintedDeclination printed;
         double year;
         double expected_deg;
     } cases[] = {
@@ -79,7 +79,7 @@ TEST(PrintedDeclination, ExtrapolatedAsTheMapWould) {
         // No change printed: the printed value.
         {{-4.5, 1985, std::nullopt}, 2026, -4.5},
     };
-    for (const auto& c : cases) EXPECT_NEAR(grid::extrapolatedDeclination_deg(c.printed, c.year), c.expected_deg, kTolerance_deg);
+    for (const auto& c : cases) EXPECT_NEAR(throughtime::extrapolatedDeclination_deg(c.printed, c.year), c.expected_deg, kTolerance_deg);
 }
 
 TEST(CarryBearing, RetracesAnOldLineByHand) {
@@ -106,8 +106,8 @@ TEST(CarryBearing, RetracesAnOldLineByHand) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const grid::CarriedBearing carried =
-            grid::carryBearing(c.bearing, c.from, c.unit, c.then_deg, c.now_deg, c.convergence_deg);
+        const throughtime::CarriedBearing carried =
+            throughtime::carryBearing(c.bearing, c.from, c.unit, c.then_deg, c.now_deg, c.convergence_deg);
         EXPECT_NEAR(carried.true_bearing, c.true_bearing, 1e-9);
         EXPECT_NEAR(carried.grid_bearing, c.grid_bearing, 1e-9);
         EXPECT_NEAR(carried.magnetic_then, c.magnetic_then, 1e-9);
