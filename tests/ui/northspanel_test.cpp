@@ -31,6 +31,7 @@
 #include "ui/livechart.h"
 #include "ui/northsdiagram.h"
 #include "ui/northspanel.h"
+#include "ui/sidecolumn.h"
 
 namespace {
 
@@ -391,7 +392,12 @@ void NorthsPanelTest::dialogAtBenNevisToday() {
         const QRect inForm(panel->mapTo(&form, QPoint(0, 0)), panel->size());
         QCOMPARE(inForm.left(), 590);
         QVERIFY(inForm.width() >= 250);
-        QVERIFY(form.rect().contains(inForm));
+        // Within the column's rows; the column within the window, scrolling where the screen
+        // is too short for the rows (at 2x on the test's small screen).
+        auto* column = form.findChild<ui::SideColumn*>();
+        QVERIFY(column);
+        QVERIFY(form.rect().contains(QRect(column->mapTo(&form, QPoint(0, 0)), column->size())));
+        QVERIFY(column->rows()->rect().contains(QRect(panel->mapTo(column->rows(), QPoint(0, 0)), panel->size())));
 
         const float year = form.YearComboBox->currentText().toFloat();
         const float declination = calcul_decliner(56.7969f, -5.0036f, year, 0.0f);

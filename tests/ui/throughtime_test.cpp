@@ -323,11 +323,10 @@ void TestThroughTime::largerFonts() {
         QVERIFY2(within->rect().contains(placed), qPrintable(control->objectName()));
         QVERIFY2(control->height() >= control->minimumSizeHint().height(), qPrintable(control->objectName()));
     }
-    // The comparison's wrapped lines all shown: the label as tall as its text asks at its width.
+    // The comparison's wrapped lines all shown: the label as tall as its text asks at its width,
+    // once the rows have settled (in posted events, a round or two after the text changed).
     QLabel* answer = mapPart()->MapDeclinationLabel;
-    QVERIFY2(answer->height() >= answer->heightForWidth(answer->width()),
-             qPrintable(QString::number(answer->height()) + QStringLiteral(" < ") +
-                        QString::number(answer->heightForWidth(answer->width()))));
+    QTRY_VERIFY_WITH_TIMEOUT(answer->height() >= answer->heightForWidth(answer->width()), kEventBound_ms);
 }
 
 void TestThroughTime::picture() {
