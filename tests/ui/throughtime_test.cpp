@@ -345,6 +345,16 @@ void TestThroughTime::picture() {
     QTest::keyClick(plot(), Qt::Key_Home);
     for (int i = 0; i < 62; ++i)
         QTest::keyClick(plot(), Qt::Key_PageDown);
+    // The side column scrolls on a short screen (at 2x here): the plot whole in its view, with
+    // the old map's comparison above it where there is room.
+    auto* column = form_->findChild<ui::SideColumn*>();
+    QVERIFY(column);
+    QCoreApplication::processEvents();
+    column->ensureWidgetVisible(mapPart()->MapDeclinationLineEdit, 0, 0);
+    column->ensureWidgetVisible(plot(), 0, 0);
+    QCoreApplication::processEvents();
+    const QRect plotInColumn(plot()->mapTo(column->viewport(), QPoint(0, 0)), plot()->size());
+    QVERIFY(column->viewport()->rect().contains(plotInColumn));
     const bool twice = form_->devicePixelRatioF() > 1.5;
     const QString name = QStringLiteral("/timeplot") + (dark ? QStringLiteral("-dark") : QString()) +
                          (twice ? QStringLiteral("@2x.png") : QStringLiteral(".png"));
