@@ -385,28 +385,67 @@ bool read_grid_request(const QCommandLineParser& parser, const GridOptions& opti
     return true;
 }
 
-// Prints what --grid and --bearing ask for at one place.
-int print_grid(const GridRequest& request, MagneticModel model, const cli::OutputFormat& format, float latitude_deg,
-               float longitude_deg, float altitude_m, float year) {
-    // A national grid: the one named, or the country's (UTM/UPS below where it has none).
+// The national grid --grid-crs names at a place (the one named, or the country's), with its
+// values there; null for UTM/UPS (asked for, or no country's grid here). On a refusal
+// *status is the exit status, after complaining.
+std::unique_ptr<grid::NationalGrid> open_requested_grid(const GridRequest& request, float latitude_deg,
+                                                        float longitude_deg, grid::GridValues* values, int* status) {
+    *status = 0;
     std::unique_ptr<grid::NationalGrid> national;
     if (request.crs == GridRequest::Crs::Epsg) {
         std::string error;
         national = grid::NationalGrid::open(request.epsg, &error);
         if (!national) {
             complain("--grid-crs: " + error);
-            return cli::kExitDataError;
+            *status = cli::kExitDataError;
+            return nullptr;
         }
     } else if (request.crs == GridRequest::Crs::Auto) {
         national = grid::openCountryGrid(latitude_deg, longitude_deg);
     }
     if (national) {
-        grid::GridValues values;
-        const std::string refused = national->values(latitude_deg, longitude_deg, &values);
+        const std::string refused = national->values(latitude_deg, longitude_deg, values);
         if (!refused.empty()) {
             complain("--grid-crs: " + refused);
-            return cli::kExitDataError;
+            *status = cli::kExitDataError;
+            return nullptr;
         }
+    }
+    return national;
+}
+
+// The convergence of the grid --grid-crs names (UTM/UPS by default) at a place, degrees east
+// of true north; 0, or the exit status after complaining.
+int requested_convergence(const GridRequest& request, float latitude_deg, float longitude_deg,
+                          double* convergence_deg) {
+    grid::GridValues values;
+    int status = 0;
+    if (open_requested_grid(request, latitude_deg, longitude_deg, &values, &status)) {
+        *convergence_deg = values.convergence_deg;
+        return 0;
+    }
+    if (status != 0)
+        return status;
+    grid::GridPoint point;
+    if (!grid::gridPoint(latitude_deg, longitude_deg, &point)) {
+        complain("the place has no map grid");
+        return cli::kExitDataError;
+    }
+    *convergence_deg = point.convergence_deg;
+    return 0;
+}
+
+// Prints what --grid and --bearing ask for at one place.
+int print_grid(const GridRequest& request, MagneticModel model, const cli::OutputFormat& format, float latitude_deg,
+               float longitude_deg, float altitude_m, float year) {
+    // A national grid: the one named, or the country's (UTM/UPS below where it has none).
+    grid::GridValues values;
+    int status = 0;
+    const std::unique_ptr<grid::NationalGrid> national =
+        open_requested_grid(request, latitude_deg, longitude_deg, &values, &status);
+    if (status != 0)
+        return status;
+    if (national) {
         const float declination_deg =
             model.field(altitude_m / kMetresPerKilometre, latitude_deg, longitude_deg, year).declination_deg;
         std::string text;
@@ -834,9 +873,15 @@ int run_command_line(int& argc, char** argv) {
                                     format.precision};
     if (!is_batch && time_options.place_request(parser))
         return cli::run_place_request(parser, time_options, *models, context);
-    if (grid_request.bearing_given && time_options.carries_bearing(parser))
+    if (grid_request.bearing_given && time_options.carries_bearing(parser)) {
+        double convergence_deg = 0;
+        if (const int status = requested_convergence(grid_request, latitude_deg.value, longitude_deg.value,
+                                                     &convergence_deg);
+            status != 0)
+            return status;
         return cli::run_carried_bearing(parser, time_options, *models, context, grid_request.bearing,
-                                        grid_request.from, grid_request.unit);
+                                        grid_request.from, grid_request.unit, convergence_deg);
+    }
     if (table_batch)
         return cli::run_table_batch(parser, time_options, std::move(*models), context, format.all,
                                     parser.isSet(grid_options.grid),

@@ -178,7 +178,8 @@ int run_place_request(const QCommandLineParser& parser, const ThroughTimeOptions
 }
 
 int run_carried_bearing(const QCommandLineParser& parser, const ThroughTimeOptions& options, ModelSource& models,
-                        const PlaceContext& place, double bearing, grid::North from, grid::AngleUnit unit) {
+                        const PlaceContext& place, double bearing, grid::North from, grid::AngleUnit unit,
+                        double convergence_deg) {
     float then_year = 0, now_year = 0;
     DatedDeclination then, now;
     if (!read_date(parser, options.on, place, &then_year, &then.date_text)) return kExitUsage;
@@ -193,12 +194,7 @@ int run_carried_bearing(const QCommandLineParser& parser, const ThroughTimeOptio
     if (!declination_on(models, place, then_year, "--on " + then.date_text, &then.declination_deg, &then.model_name) ||
         !declination_on(models, place, now_year, "--to " + now.date_text, &now.declination_deg, &now.model_name))
         return kExitDataError;
-    grid::GridPoint point;
-    if (!grid::gridPoint(place.latitude_deg, place.longitude_deg, &point)) {
-        complain("the place has no map grid");
-        return kExitDataError;
-    }
-    return print(carried_bearing_text(bearing, from, unit, then, now, point.convergence_deg, place.precision));
+    return print(carried_bearing_text(bearing, from, unit, then, now, convergence_deg, place.precision));
 }
 
 int run_table_batch(const QCommandLineParser& parser, const ThroughTimeOptions& options, ModelSource models,

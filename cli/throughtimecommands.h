@@ -65,8 +65,10 @@ int run_place_request(const QCommandLineParser& parser, const ThroughTimeOptions
 
 // --bearing VALUE --from NORTH --on DATE [--to DATE|today]: the bearing read on one date, at
 // the place, carried to the other (today by default; --on defaults to the run's date).
+// convergence_deg: of the grid --grid-crs names (UTM/UPS by default), degrees east of true north.
 int run_carried_bearing(const QCommandLineParser& parser, const ThroughTimeOptions& options, ModelSource& models,
-                        const PlaceContext& place, double bearing, grid::North from, grid::AngleUnit unit);
+                        const PlaceContext& place, double bearing, grid::North from, grid::AngleUnit unit,
+                        double convergence_deg);
 
 // The batch as a table over the file of --batch ("-" for standard input).
 int run_table_batch(const QCommandLineParser& parser, const ThroughTimeOptions& options, ModelSource models,

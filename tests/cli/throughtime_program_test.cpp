@@ -285,6 +285,45 @@ TEST_F(ThroughTime, BearingCarriedBetweenDates) {
     EXPECT_EQ(alone.err, "declimap: --on and --to carry a --bearing between dates\n");
 }
 
+// A bearing carried turns by the grid --grid-crs names, as --bearing alone does: carried to its
+// own date it reads as --bearing on that date, on the British National Grid and on UTM alike.
+TEST_F(ThroughTime, BearingCarriedOnTheGridOfGridCrs) {
+    for (const char* crs : {"auto", "EPSG:27700", "utm"}) {
+        SCOPED_TRACE(crs);
+        const Outcome plain = run({"--latitude", "51.5", "--longitude", "-0.13", "--date", "2026-06-01", "--bearing",
+                                   "45", "--from", "grid", "--grid-crs", crs});
+        ASSERT_EQ(plain.status, 0) << plain.err;
+        const Outcome carried = run({"--latitude", "51.5", "--longitude", "-0.13", "--bearing", "45", "--from", "grid",
+                                     "--on", "2026-06-01", "--to", "2026-06-01", "--grid-crs", crs});
+        ASSERT_EQ(carried.status, 0) << carried.err;
+        // plain: true, grid, magnetic; carried: true, grid, magnetic on each date.
+        const std::vector<std::string> a = split(plain.out, '\n'), b = split(carried.out, '\n');
+        ASSERT_EQ(a.size(), 3u) << plain.out;
+        ASSERT_EQ(b.size(), 4u) << carried.out;
+        EXPECT_EQ(b[0], a[0]);
+        EXPECT_EQ(b[1], a[1]);
+        EXPECT_EQ(b[2].substr(0, 28), "magnetic on 2026-06-01 " + a[2].substr(9, 5));
+    }
+    // The two grids differ here by 0.78 degrees (1.47 against UTM's 2.25): the test can tell them apart.
+    const Outcome national = run({"--latitude", "51.5", "--longitude", "-0.13", "--bearing", "45", "--from", "grid",
+                                  "--on", "2026-06-01", "--grid-crs", "auto"});
+    const Outcome utm = run({"--latitude", "51.5", "--longitude", "-0.13", "--bearing", "45", "--from", "grid", "--on",
+                             "2026-06-01"});
+    ASSERT_EQ(national.status, 0) << national.err;
+    ASSERT_EQ(utm.status, 0) << utm.err;
+    EXPECT_NEAR(std::stod(split(utm.out, '\n')[0].substr(5)) - std::stod(split(national.out, '\n')[0].substr(5)),
+                0.78, 0.02);
+    // A grid that does not reach the place is refused as for --bearing alone.
+    const Outcome outside = run({"--latitude", "46.948", "--longitude", "7.4474", "--bearing", "45", "--from", "grid",
+                                 "--on", "2026-06-01", "--grid-crs", "EPSG:27700"});
+    EXPECT_EQ(outside.status, kDataError);
+    EXPECT_EQ(outside.out, "");
+    // The batch's grid columns are UTM/UPS: --grid-crs is for a single place.
+    const Outcome batch = run({"--batch", "--format", "csv", "--grid", "--grid-crs", "auto"}, "51.5 -0.13\n");
+    EXPECT_EQ(batch.status, kUsage);
+    EXPECT_EQ(batch.err, "declimap: --grid-crs answers for a single place; a batch's grid columns are UTM/UPS\n");
+}
+
 // ---- The batch as a table ----
 
 TEST_F(ThroughTime, TableBatchHasOneColumnSetForEveryKindOfLine) {
