@@ -6,6 +6,7 @@
 
 #include "cli/batch.h"
 #include "grid/gridpoint.h"
+#include "grid/nationalgrid.h"
 #include "numbers/numbers.h"
 #include "places/coordinatetext.h"
 
@@ -84,7 +85,10 @@ BatchRecord bad(std::string status, std::string reason) {
 
 // The coordinates of a text as --place reads them (a decimal point, never a decimal comma), or
 // an MGRS reference.
-bool read_coordinates(std::string_view text, BatchRecord* record, std::string* why) {
+// A refused grid reference sets *grid_refusal (when still empty): that reason stands whatever
+// else the line is tried as.
+bool read_coordinates(std::string_view text, BatchRecord* record, std::string* why,
+                      grid::ReferencePlaces* references, std::string* grid_refusal) {
     const places::CoordinateText read = places::parseCoordinates(text, false);
     if (read.kind == places::CoordinateText::Kind::Coordinates) {
         record->latitude_deg = static_cast<float>(read.position.latitude_deg);
@@ -96,6 +100,16 @@ bool read_coordinates(std::string_view text, BatchRecord* record, std::string* w
         record->latitude_deg = static_cast<float>(latitude);
         record->longitude_deg = static_cast<float>(longitude);
         return true;
+    }
+    if (references != nullptr && grid::looksLikeGridReference(text)) {
+        const std::string refused = references->place(text, &latitude, &longitude);
+        if (refused.empty()) {
+            record->latitude_deg = static_cast<float>(latitude);
+            record->longitude_deg = static_cast<float>(longitude);
+            return true;
+        }
+        // The longest text tried first: its reason, not that of a shorter part of it.
+        if (grid_refusal->empty()) *grid_refusal = "grid reference " + quoted(text) + ": " + refused;
     }
     *why = read.kind == places::CoordinateText::Kind::Refused ? places::describe(read.error)
                                                                : "no coordinates";
@@ -151,7 +165,7 @@ bool is_altitude_column(std::string_view name) {
 }
 bool is_date_column(std::string_view name) { return name == "date" || name == "year"; }
 
-BatchRecord readPlaceLine(std::string_view line) {
+BatchRecord readPlaceLine(std::string_view line, grid::ReferencePlaces* references) {
     const std::vector<std::string_view> parts = tokens(line);
     if (parts.empty()) return {};
     BatchRecord record;
@@ -172,7 +186,7 @@ BatchRecord readPlaceLine(std::string_view line) {
         return record;
     }
     // Otherwise the coordinates take as many fields as they need, leaving up to two.
-    std::string why;
+    std::string why, grid_refusal;
     for (std::size_t trailing = 0; trailing <= kMaxTrailingFields && trailing < parts.size(); ++trailing) {
         const std::size_t count = parts.size() - trailing;
         // Letters before the numbers ("N 48 23.4 W 4 29.4") end on a number: "N 48 23.4 W" with
@@ -180,7 +194,7 @@ BatchRecord readPlaceLine(std::string_view line) {
         if (trailing > 0 && is_lone_hemisphere(parts.front()) && is_lone_hemisphere(parts[count - 1])) continue;
         BatchRecord candidate = record;
         std::string reason;
-        if (!read_coordinates(joined(parts, count), &candidate, &reason)) {
+        if (!read_coordinates(joined(parts, count), &candidate, &reason, references, &grid_refusal)) {
             if (trailing == 0) why = reason;
             continue;
         }
@@ -188,6 +202,7 @@ BatchRecord readPlaceLine(std::string_view line) {
             return candidate;
         return candidate;
     }
+    if (!grid_refusal.empty()) return bad("not-a-place", grid_refusal);
     return bad("not-a-place", quoted(line) + " is no place: " + why);
 }
 
@@ -224,7 +239,9 @@ BatchRecord BatchInput::read(std::string_view line) {
         header_ = latitude_ >= 0 && longitude_ >= 0;
         if (header_) return {};
     }
-    return header_ ? readColumns(line) : readPlaceLine(line);
+    if (header_) return readColumns(line);
+    if (!references_) references_ = std::make_shared<grid::ReferencePlaces>();
+    return readPlaceLine(line, references_.get());
 }
 
 BatchRecord BatchInput::readColumns(std::string_view line) const {
@@ -246,7 +263,7 @@ BatchRecord BatchInput::readColumns(std::string_view line) const {
             return bad("out-of-range", "latitude " + out_of_range_reason(PlaceValue::latitude, latitude));
         if (!in_range(PlaceValue::longitude, record.longitude_deg))
             return bad("out-of-range", "longitude " + out_of_range_reason(PlaceValue::longitude, longitude));
-    } else if (!read_coordinates(latitude + " " + longitude, &record, &why)) {
+    } else if (std::string refused; !read_coordinates(latitude + " " + longitude, &record, &why, nullptr, &refused)) {
         return bad("not-a-place", quoted(latitude + " " + longitude) + " is no place: " + why);
     }
     const std::string altitude = field(altitude_), date = field(date_);

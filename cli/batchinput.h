@@ -1,13 +1,19 @@
 // The places of a batch as surveyors have them: a line of coordinates in any form --place
-// takes (48.39 -4.49, 48.39,-4.49, 48°23'24"N 4°29'24"W, an MGRS reference) followed by an
+// takes (48.39 -4.49, 48.39,-4.49, 48°23'24"N 4°29'24"W, an MGRS reference, a map's grid
+// reference such as TQ 30073 80353 or EPSG:2056 2600000 1200000) followed by an
 // optional altitude in metres and an optional year or date; or a CSV (or TSV) file whose
 // first line names its columns (latitude/lat, longitude/lon/lng, altitude, date/year, in any
 // order, other columns ignored). Standard C++ only.
 #ifndef DECLIMAP_CLI_BATCHINPUT_H
 #define DECLIMAP_CLI_BATCHINPUT_H
 
+#include <memory>
 #include <string>
 #include <string_view>
+
+namespace grid {
+class ReferencePlaces;
+}
 
 namespace cli {
 
@@ -46,6 +52,9 @@ public:
 private:
     BatchRecord readColumns(std::string_view line) const;
 
+    // The grids of the grid references read so far, each opened once.
+    std::shared_ptr<grid::ReferencePlaces> references_;
+
     bool decided_ = false;
     bool header_ = false;
     char separator_ = ',';
@@ -53,8 +62,9 @@ private:
 };
 
 // Reads a line of free-form coordinates, then an optional altitude and year: what a batch
-// line without a header holds. Exposed for the tests.
-BatchRecord readPlaceLine(std::string_view line);
+// line without a header holds. references: where a map's grid reference is looked up (its
+// grids kept open for the next lines); null reads none. Exposed for the tests.
+BatchRecord readPlaceLine(std::string_view line, grid::ReferencePlaces* references = nullptr);
 
 // The same line as the plain batch reads it, "latitude longitude [altitude_m [year]]", for
 // BatchEngine::set_place_line_reader: the number of fields written, 0 for a line that is no

@@ -381,6 +381,36 @@ TEST_F(ThroughTime, TableBatchHasOneColumnSetForEveryKindOfLine) {
     }
 }
 
+// A map's grid reference stands for latitude and longitude on a table's line as on --place: the
+// row answers for the place --place finds; one the grid refuses is a bad row with the grid's reason.
+TEST_F(ThroughTime, TableBatchReadsMapGridReferences) {
+    const Outcome single = run({"--place", "TQ 30073 80353", "--date", "2026-06-01"});
+    ASSERT_EQ(single.status, 0) << single.err;
+    const Outcome table = run({"--batch", "--format", "tsv", "--date", "2026-06-01"},
+                              "TQ 30073 80353 120 2026-06-01\nEPSG:27700 2600000 1200000\nEPSG:2056 2600000 1200000\n");
+    EXPECT_EQ(table.status, kDataError);
+    const std::vector<std::string> rows = split(table.out, '\n');
+    ASSERT_EQ(rows.size(), 3u) << table.out;
+    std::vector<std::vector<std::string>> cells;
+    for (const std::string& row : rows) {
+        cells.push_back(split(row + "\t", '\t'));
+        ASSERT_EQ(cells.back().size(), 9u) << row;
+    }
+    // 51.50715, -0.12717 as --place reports the square's centre; its altitude and date as written.
+    EXPECT_NEAR(std::stod(cells[0][1]), 51.50715, 1e-5);
+    EXPECT_NEAR(std::stod(cells[0][2]), -0.12717, 1e-5);
+    EXPECT_EQ(cells[0][3], "120");
+    EXPECT_EQ(cells[0][4], "2026-06-01");
+    EXPECT_EQ(cells[0][5] + "\n", single.out.substr(single.out.find_last_of(' ', single.out.size()) + 1));
+    EXPECT_EQ(cells[0][8], "ok");
+    EXPECT_EQ(cells[1][8], "not-a-place");
+    EXPECT_EQ(cells[1][1], "");
+    EXPECT_NE(table.err.find("line 2: grid reference 'EPSG:27700 2600000 1200000': "), std::string::npos) << table.err;
+    EXPECT_NE(table.err.find("outside the area of British National Grid"), std::string::npos) << table.err;
+    EXPECT_NEAR(std::stod(cells[2][1]), 46.95108, 1e-5);
+    EXPECT_EQ(cells[2][8], "ok");
+}
+
 TEST_F(ThroughTime, CsvWithANamedHeaderInAnyOrder) {
     const QByteArray input = "name,Date,LON,altitude,lat\n"
                              "Brest,2020-01-01,-4.49,50,48.39\n"
