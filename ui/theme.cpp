@@ -1,6 +1,7 @@
 #include "ui/theme.h"
 
 #include <QApplication>
+#include <QColor>
 #include <QPalette>
 #include <QWidget>
 
@@ -10,6 +11,9 @@ namespace {
 
 constexpr double kMidGreyLightness = 0.5;
 const QColor kLightWindow(0xef, 0xef, 0xef);
+
+const QColor kProblemColor(QStringLiteral("#aa0000"));
+const QColor kProblemColorOnDark(QStringLiteral("#ff9e9e"));
 
 }  // namespace
 
@@ -32,5 +36,7 @@ void useSidePalette(QWidget* panel) {
     }
     panel->setPalette(palette);
 }
+
+QColor problemTextColor() { return desktopIsDark() ? kProblemColorOnDark : kProblemColor; }
 
 }  // namespace ui

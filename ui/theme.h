@@ -5,6 +5,7 @@
 #define DECLIMAP_UI_THEME_H
 
 class QWidget;
+class QColor;
 
 namespace ui {
 
@@ -16,6 +17,9 @@ bool desktopIsDark();
 // dark palette (not the dialog's red result colour it would inherit); black texts on the
 // dialog's light grey and white under a light one.
 void useSidePalette(QWidget* panel);
+// The colour of a text that says something is wrong (a refusal, nothing found): a dark red on
+// the light design, a light red under a dark palette (7:1 on its window colours).
+QColor problemTextColor();
 
 }  // namespace ui
 
