@@ -48,7 +48,7 @@ struct SeriesRow {
 // The rows of a range at a place (latitude_deg -90..90, longitude_deg east positive,
 // altitude_m above the WGS 84 ellipsoid), each from the model that answers its date, with
 // the same numbers a single place gives for that date. Returns false with *error naming the
-// first date no model answers ("no model for 1885-01-01: the library holds 1900-01-01 to
+// first date no model answers ("no model for 1885-01-01: the library covers 1900-01-01 to
 // 2029-12-31") or whose year is too far from a single model's life span; *rows is then
 // left empty. At most kMaxSeriesRows rows.
 constexpr long kMaxSeriesRows = 10'000'000;

@@ -317,6 +317,9 @@ bool ModelLibrary::open(const std::vector<std::string>& libraries, ModelLibrary*
                 {entry.folder, sub.string() + ": no " + kSingleModelFile + " or " + kIgrfFile + " in it"});
         }
     }
+    // The folders left out are named in the order of their names, whichever was tried first.
+    std::stable_sort(result.left_out_.begin(), result.left_out_.end(),
+                     [](const LeftOutModel& a, const LeftOutModel& b) { return a.folder < b.folder; });
     if (result.models_.empty()) {
         // Each model folder's own fault, or that there is none.
         *error = result.left_out_.empty() ? folder + ": no model (no sub-folder with WMM.COF or " + kIgrfFile + ")"

@@ -160,7 +160,7 @@ TEST_F(ThroughTime, SeriesRefusals) {
         std::string err;
     } cases[] = {
         {{"--series", "1899:1901:1y"}, kDataError,
-         "declimap: --series: no model for 1899-01-01: the library holds 1900-01-01 to 2029-12-31\n"},
+         "declimap: --series: no model for 1899-01-01: the library covers 1900-01-01 to 2029-12-31\n"},
         {{"--series", "2020:2020"}, kUsage,
          "declimap: --series: '2020' is not after '2020': the series runs from FROM up to TO\n"},
         {{"--series", "2020:2021:0d"}, kUsage, "declimap: --series: '0d' is not a step such as 1y, 6m or 10d\n"},
@@ -279,7 +279,7 @@ TEST_F(ThroughTime, BearingCarriedBetweenDates) {
                                  "--on", "1885-06-01", "--to", "today"});
     EXPECT_EQ(refused.status, kDataError);
     EXPECT_EQ(refused.out, "");
-    EXPECT_EQ(refused.err, "declimap: no model for --on 1885-06-01: the library holds 1900-01-01 to 2029-12-31\n");
+    EXPECT_EQ(refused.err, "declimap: no model for --on 1885-06-01: the library covers 1900-01-01 to 2029-12-31\n");
     const Outcome alone = run({"--latitude", "1", "--longitude", "2", "--on", "1950-01-01"});
     EXPECT_EQ(alone.status, kUsage);
     EXPECT_EQ(alone.err, "declimap: --on and --to carry a --bearing between dates\n");
