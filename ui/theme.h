@@ -4,11 +4,17 @@
 #ifndef DECLIMAP_UI_THEME_H
 #define DECLIMAP_UI_THEME_H
 
+class QColor;
+
 namespace ui {
 
 // True when the application's palette is dark: its window colour darker than mid-grey
 // (lightness below one half).
 bool desktopIsDark();
+
+// The colour of a text that says something is wrong (a refusal, nothing found): a dark red on
+// the light design, a light red under a dark palette (7:1 on its window colours).
+QColor problemTextColor();
 
 }  // namespace ui
 
