@@ -512,6 +512,18 @@ void BatchEngine::process_line(std::string_view line) {
         field_count += 2 - parts;
         first_number = 2;
     }
+    // Another form of place (48.39,-4.49; degrees and minutes with sides): its plain fields.
+    std::string plain[kMaxFields];
+    float number = 0.0f;
+    const bool plain_numbers = first_number > 0 || (field_count >= kMinFields && field_count <= kMaxFields &&
+                                                    parse_number(fields[0], &number) &&
+                                                    parse_number(fields[1], &number));
+    if (!plain_numbers && place_line_reader_ != nullptr) {
+        if (const int count = place_line_reader_(line, plain); count >= kMinFields && count <= kMaxFields) {
+            field_count = count;
+            for (int f = 0; f < count; ++f) fields[f] = plain[f];
+        }
+    }
     if (field_count < kMinFields || field_count > kMaxFields) {
         fail_line("expected latitude longitude [altitude_m [year]], found " + std::to_string(field_count) +
                   (field_count == 1 ? " field" : " fields"));

@@ -248,6 +248,14 @@ public:
     std::string& output() { return output_; }
     std::string& messages() { return messages_; }
 
+    // Reads a line in another form than plain numbers (the forms --place reads: 48.39,-4.49,
+    // degrees-minutes-seconds with sides) into the fields "latitude longitude [altitude_m
+    // [year]]" written plainly, and returns how many; 0 for a line that is no place. The
+    // command line sets cli::plainPlaceFields (cli/batchinput.h); without one such a line is
+    // a bad line.
+    using PlaceLineReader = int (*)(std::string_view line, std::string fields[4]);
+    void set_place_line_reader(PlaceLineReader reader) { place_line_reader_ = reader; }
+
     std::uint64_t lines_read() const { return line_number_; }
     // The lines whose place a compass can hardly be trusted at, said once at the end of the
     // input (a "declimap: caution: ..." line in messages()).
@@ -284,6 +292,7 @@ private:
     std::uint64_t lines_failed_ = 0;
     // The grids of the grid references read so far; made at the first one.
     std::shared_ptr<grid::ReferencePlaces> references_;
+    PlaceLineReader place_line_reader_ = nullptr;
 };
 
 // Runs the batch over the lines read from input_fd, results to output_fd, messages to

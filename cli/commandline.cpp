@@ -28,10 +28,13 @@
 #include "cli/gridoutput.h"
 #include "cli/isogones.h"
 #include "grid/gridpoint.h"
+#include "cli/batchinput.h"
 #include "cli/placelookup.h"
 #include "cli/poles.h"
+#include "cli/throughtimecommands.h"
 #include "model/geomag.h"
 #include "model/modellibrary.h"
+#include "model/userlibrary.h"
 #include "numbers/numbers.h"
 
 #ifndef DECLIMAP_VERSION
@@ -128,6 +131,35 @@ constexpr char kUsage[] =
     "                       convergence, declination and grid-magnetic angle; with --all\n"
     "                       the columns: declination, convergence, grid-magnetic angle,\n"
     "                       EPSG:XXXX, easting, northing, reference\n"
+    "Through time (a single place):\n"
+    "  --series FROM:TO[:STEP]  the declination (degrees), its yearly change (degrees a\n"
+    "                       year) and the model at each date from FROM up to, not including,\n"
+    "                       TO; FROM and TO a year (its 1 January) or YYYY-MM-DD, STEP a\n"
+    "                       number and y, m or d (default 1y): --series 1900:2030:1d\n"
+    "  --field              X, Y, Z, H, F (nT), I, D (degrees) and their yearly changes dX,\n"
+    "                       dY, dZ, dH, dF (nT a year), dI, dD (degrees a year), then the\n"
+    "                       model: one row of NAME=value\n"
+    "  --map-declination TEXT  a map's printed declination, year and annual change\n"
+    "                       (\"4\u00b030'W 1985 8'E\", \"-4.5 1985 0.13\") brought to the date beside\n"
+    "                       the model's, with the difference\n"
+    "  --on DATE            with --bearing: the date the bearing was read; --to DATE (or\n"
+    "                       today, the default) the date it is carried to: the true, grid and\n"
+    "                       both magnetic bearings\n"
+    "The batch as a table (--batch with any of these; also with --grid and --field):\n"
+    "  --format FORMAT      tsv, csv or geojson (a FeatureCollection of points): the same\n"
+    "                       columns on every row: line, latitude, longitude, altitude_m,\n"
+    "                       date, declination_deg, declination_change_deg_per_year, model,\n"
+    "                       [--all: inclination_deg total_intensity_nT horizontal_intensity_nT\n"
+    "                       uncertainty_deg grid_variation_deg], [--grid: zone convergence_deg\n"
+    "                       grid_magnetic_angle_deg mgrs], [--field: x_nT ... dd_deg_per_year],\n"
+    "                       status; a bad line has empty values and its status; lines take\n"
+    "                       every form --place reads, or CSV whose first line names latitude,\n"
+    "                       longitude, altitude and date columns in any order\n"
+    "  --header             a first line naming the columns (tsv, csv, --series)\n"
+    "The user's models ($XDG_DATA_HOME/declimap/models, ~/.local/share/declimap/models by\n"
+    "default; read before the installed library):\n"
+    "  --add-model FILE     checks a WMM.COF or IGRF table with the library's loader and\n"
+    "                       copies it there; --force replaces a model of the same name\n"
     "Files to take away (the whole world, no place; the model of --date or --year):\n"
     "  --chart FILE         writes the world chart of declination as FILE.png or FILE.svg\n"
     "  --size WxH           its size in pixels, at most 8192x8192 (default 582x321)\n"
@@ -361,28 +393,67 @@ bool read_grid_request(const QCommandLineParser& parser, const GridOptions& opti
     return true;
 }
 
-// Prints what --grid and --bearing ask for at one place.
-int print_grid(const GridRequest& request, MagneticModel model, const cli::OutputFormat& format, double latitude_deg,
-               double longitude_deg, double altitude_m, double year) {
-    // A national grid: the one named, or the country's (UTM/UPS below where it has none).
+// The national grid --grid-crs names at a place (the one named, or the country's), with its
+// values there; null for UTM/UPS (asked for, or no country's grid here). On a refusal
+// *status is the exit status, after complaining.
+std::unique_ptr<grid::NationalGrid> open_requested_grid(const GridRequest& request, double latitude_deg,
+                                                        double longitude_deg, grid::GridValues* values, int* status) {
+    *status = 0;
     std::unique_ptr<grid::NationalGrid> national;
     if (request.crs == GridRequest::Crs::Epsg) {
         std::string error;
         national = grid::NationalGrid::open(request.epsg, &error);
         if (!national) {
             complain("--grid-crs: " + error);
-            return cli::kExitDataError;
+            *status = cli::kExitDataError;
+            return nullptr;
         }
     } else if (request.crs == GridRequest::Crs::Auto) {
         national = grid::openCountryGrid(latitude_deg, longitude_deg);
     }
     if (national) {
-        grid::GridValues values;
-        const std::string refused = national->values(latitude_deg, longitude_deg, &values);
+        const std::string refused = national->values(latitude_deg, longitude_deg, values);
         if (!refused.empty()) {
             complain("--grid-crs: " + refused);
-            return cli::kExitDataError;
+            *status = cli::kExitDataError;
+            return nullptr;
         }
+    }
+    return national;
+}
+
+// The convergence of the grid --grid-crs names (UTM/UPS by default, in the zone of --mgrs) at
+// a place, degrees east of true north; 0, or the exit status after complaining.
+int requested_convergence(const GridRequest& request, double latitude_deg, double longitude_deg,
+                          double* convergence_deg) {
+    grid::GridValues values;
+    int status = 0;
+    if (open_requested_grid(request, latitude_deg, longitude_deg, &values, &status)) {
+        *convergence_deg = values.convergence_deg;
+        return 0;
+    }
+    if (status != 0)
+        return status;
+    grid::GridPoint point;
+    if (!grid::gridPointInZone(latitude_deg, longitude_deg, request.zone, &point)) {
+        complain("the place has no map grid");
+        return cli::kExitDataError;
+    }
+    *convergence_deg = point.convergence_deg;
+    return 0;
+}
+
+// Prints what --grid and --bearing ask for at one place.
+int print_grid(const GridRequest& request, MagneticModel model, const cli::OutputFormat& format, double latitude_deg,
+               double longitude_deg, double altitude_m, double year) {
+    // A national grid: the one named, or the country's (UTM/UPS below where it has none).
+    grid::GridValues values;
+    int status = 0;
+    const std::unique_ptr<grid::NationalGrid> national =
+        open_requested_grid(request, latitude_deg, longitude_deg, &values, &status);
+    if (status != 0)
+        return status;
+    if (national) {
         const double declination_deg =
             model.precise_field(altitude_m / static_cast<double>(kMetresPerKilometre), latitude_deg, longitude_deg, year,
                                 false)
@@ -430,7 +501,7 @@ struct ExportOptions {
 
 struct ExportRequest {
     QSize size = chart::kChartSize;
-    double step_deg = cli::kDefaultIsogoneStep_deg;
+    double step_deg = isogones::kDefaultIsogoneStep_deg;
 };
 
 // Reads --chart, --size, --isogones and --step. False after complaining.
@@ -455,7 +526,7 @@ bool read_export_request(const QCommandLineParser& parser, const ExportOptions& 
     if (parser.isSet(options.step)) {
         const std::string text = trimmed(parser.value(options.step));
         float step = 0;
-        if (!cli::parse_number(text, &step) || !(step >= cli::kMinIsogoneStep_deg && step <= cli::kMaxIsogoneStep_deg)) {
+        if (!cli::parse_number(text, &step) || !(step >= isogones::kMinIsogoneStep_deg && step <= isogones::kMaxIsogoneStep_deg)) {
             complain("--step: " + cli::quoted(text) + " is not a number of degrees from 0.1 to 180");
             return false;
         }
@@ -558,6 +629,8 @@ int run_command_line(int& argc, char** argv) {
     const cli::PoleOptions pole_options;
     pole_options.add_to(parser);
     parser.addOptions({place, find, exact});
+    const cli::ThroughTimeOptions time_options;
+    time_options.add_to(parser);
     // parse, not process: process ends the program with status 1 on an error, and prints Qt's
     // own help. Bare numbers are a place (LAT LON); taken out first, since Qt would read
     // "-33.9" as options.
@@ -565,7 +638,7 @@ int run_command_line(int& argc, char** argv) {
     const bool batch_given = arguments.contains(QStringLiteral("--batch"));
     const QStringList bare_numbers =
         batch_given ? QStringList()
-                    : cli::take_bare_numbers(&arguments, {QStringLiteral("latitude"), QStringLiteral("longitude"),
+                    : cli::take_bare_numbers(&arguments, QStringList{QStringLiteral("latitude"), QStringLiteral("longitude"),
                                                           QStringLiteral("altitude"), QStringLiteral("year"),
                                                           QStringLiteral("precision"), QStringLiteral("coefficients"),
                                                           QStringLiteral("date"), QStringLiteral("model"),
@@ -573,13 +646,18 @@ int run_command_line(int& argc, char** argv) {
                                                           QStringLiteral("from"), QStringLiteral("chart"),
                                                           QStringLiteral("size"), QStringLiteral("isogones"),
                                                           QStringLiteral("step"), QStringLiteral("place"),
-                                                          QStringLiteral("find"), QStringLiteral("view"), QStringLiteral("grid-crs")});
+                                                          QStringLiteral("find"), QStringLiteral("view"), QStringLiteral("grid-crs")} +
+                                                              time_options.with_values());
     if (!parser.parse(arguments)) {
         complain(parse_error(parser, arguments));
         return cli::kExitUsage;
     }
     if (parser.isSet(help)) return print(kUsage);
     if (parser.isSet(version)) return print(std::string("declimap " DECLIMAP_VERSION "\n") + kPlaceNamesAttribution);
+    if (parser.isSet(time_options.add_model))
+        return cli::run_add_model(parser, time_options,
+                                  model::installed_library_folder(
+                                      QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString()));
     if (parser.isSet(find)) {
         if (parser.isSet(batch) || parser.isSet(latitude) || parser.isSet(longitude) || parser.isSet(place) ||
             !bare_numbers.isEmpty() || !parser.positionalArguments().isEmpty()) {
@@ -665,13 +743,20 @@ int run_command_line(int& argc, char** argv) {
     }
     const QStringList positional = parser.positionalArguments();
     const bool is_batch = parser.isSet(batch);
+    // The batch as a table: --format, --header, --field or --grid with --batch.
+    const bool table_batch = time_options.table_batch(parser, is_batch) || (is_batch && parser.isSet(grid_options.grid));
     if (is_batch) {
         if (latitude_deg.given || longitude_deg.given || parser.isSet(place)) {
             complain("--batch reads the places from its input: no --latitude, --longitude or --place with it");
             return cli::kExitUsage;
         }
-        if (grid_options.any_request(parser)) {
-            complain("--grid and --bearing answer for a single place, not --batch");
+        if (parser.isSet(grid_options.crs)) {
+            complain("--grid-crs answers for a single place; a batch's grid columns are UTM/UPS");
+            return cli::kExitUsage;
+        }
+        if (grid_options.any_request(parser) && !(table_batch && !parser.isSet(grid_options.bearing) &&
+                                                  !parser.isSet(grid_options.from) && !parser.isSet(grid_options.mils))) {
+            complain("--bearing answers for a single place, not --batch");
             return cli::kExitUsage;
         }
         if (positional.size() > 1) {
@@ -693,6 +778,13 @@ int run_command_line(int& argc, char** argv) {
                                            : "no place: give --latitude and --longitude, --place, or --batch");
             return cli::kExitUsage;
         }
+    }
+
+    const std::string time_usage = time_options.usage_error(parser, is_batch, parser.isSet(grid_options.bearing),
+                                                            parser.isSet(grid_options.grid), exporting);
+    if (!time_usage.empty()) {
+        complain(time_usage);
+        return cli::kExitUsage;
     }
 
     // Then the ranges the dialog enforces.
@@ -738,7 +830,7 @@ int run_command_line(int& argc, char** argv) {
         std::string error;
         const bool library_here = model::ModelLibrary::is_library(here);
         const std::string folder = library_here ? here : model::installed_library_folder(installed);
-        const bool opened = model::ModelLibrary::open(folder, library.get(), &error);
+        const bool opened = model::ModelLibrary::open(model::with_user_library(folder), library.get(), &error);
         // A library here whose model cannot be read is this folder's fault, as a bad WMM.COF
         // is; an installed library that is missing leaves the designed failure below.
         if (!opened && library_here) {
@@ -791,6 +883,29 @@ int run_command_line(int& argc, char** argv) {
     if (altitude_m.given && !cli::in_stated_range(altitude_m.value))
         warn("--altitude " + cli::outside_stated_range(altitude_m.text));
 
+    // Through time, and the batch as a table.
+    const cli::PlaceContext context{latitude_deg.value, longitude_deg.value, default_altitude_m, default_year,
+                                    parser.isSet(date)    ? trimmed(parser.value(date))
+                                    : decimal_year.given ? decimal_year.text
+                                                         : utf8(QDate::currentDate().toString(Qt::ISODate)),
+                                    format.precision};
+    if (!is_batch && time_options.place_request(parser))
+        return cli::run_place_request(parser, time_options, *models, context);
+    if (grid_request.bearing_given && time_options.carries_bearing(parser)) {
+        double convergence_deg = 0;
+        if (const int status = requested_convergence(grid_request, latitude_deg.value, longitude_deg.value,
+                                                     &convergence_deg);
+            status != 0)
+            return status;
+        return cli::run_carried_bearing(parser, time_options, *models, context, grid_request.bearing,
+                                        grid_request.from, grid_request.unit, convergence_deg);
+    }
+    if (table_batch)
+        return cli::run_table_batch(parser, time_options, std::move(*models), context, format.all,
+                                    parser.isSet(grid_options.grid),
+                                    positional.isEmpty() ? std::string("-")
+                                                         : QFile::encodeName(positional.first()).toStdString());
+
     // The map grid and the files to take away: one model, that of the date.
     if (exporting || poles || grid_request.grid || grid_request.bearing_given) {
         std::string no_model;
@@ -829,6 +944,7 @@ int run_command_line(int& argc, char** argv) {
     }
     cli::BatchEngine engine(std::move(*models), format, default_altitude_m, default_year,
                             year_checked_here ? std::string() : year_text);
+    engine.set_place_line_reader(cli::plainPlaceFields);
     const QByteArray input_path = positional.isEmpty() ? QByteArray("-") : QFile::encodeName(positional.first());
     std::fflush(stdout);  // the batch writes to the descriptor itself
     return cli::run_batch_file(engine, input_path.constData(), STDOUT_FILENO, STDERR_FILENO);

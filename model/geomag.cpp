@@ -985,3 +985,33 @@ State state() {
 }
 
 }  // namespace geomag_internal
+
+model::FieldAndRate MagneticModel::field_and_rate(float altitude_km, float latitude_deg, float longitude_deg,
+                                                  float year) {
+    if (harmonic_ != nullptr) return harmonic_->field(altitude_km, latitude_deg, longitude_deg, year, true);
+    // As declination_rate_deg_per_year: the synthesis of the rates alone is the yearly change
+    // of X, Y and Z.
+    Tables rates = *tables_;
+    std::memcpy(rates.c, tables_->cd, sizeof rates.c);
+    std::memset(rates.cd, 0, sizeof rates.cd);
+    rates.caches_stale = true;
+    const MagneticField change = synthesize(rates, altitude_km, latitude_deg, longitude_deg, tables_->epoch);
+    const MagneticField now = field(altitude_km, latitude_deg, longitude_deg, year);
+    model::FieldAndRate result;
+    result.north_nT = now.north_nT;
+    result.east_nT = now.east_nT;
+    result.down_nT = now.down_nT;
+    result.north_nT_per_year = change.north_nT;
+    result.east_nT_per_year = change.east_nT;
+    result.down_nT_per_year = change.down_nT;
+    result.horizontal_nT = now.horizontal_intensity_nT;
+    result.total_nT = now.total_intensity_nT;
+    result.declination_deg = now.declination_deg;
+    result.inclination_deg = now.inclination_deg;
+    const double h2 = result.north_nT * result.north_nT + result.east_nT * result.east_nT;
+    constexpr double kRadToDeg = 57.29577951308232;
+    result.declination_deg_per_year =
+        h2 > 0.0 ? (result.north_nT * result.east_nT_per_year - result.east_nT * result.north_nT_per_year) / h2 * kRadToDeg
+                 : NAN;
+    return result;
+}

@@ -112,6 +112,7 @@ void set_load_failure_hook(LoadFailureHook hook);
 
 namespace model {
 class HarmonicModel;
+struct FieldAndRate;
 }
 
 // The field at a place and time, the geodetic frame: north, east and down components.
@@ -188,6 +189,10 @@ public:
     // the declination's yearly rate, as declination_rate_deg_per_year gives it.
     PreciseField precise_field(double altitude_km, double latitude_deg, double longitude_deg, double year,
                                bool with_rate);
+
+    // The field and the yearly rates of its components at a place and time, the arguments as
+    // field's; in double precision (a coefficient file's single-precision synthesis widened).
+    model::FieldAndRate field_and_rate(float altitude_km, float latitude_deg, float longitude_deg, float year);
 
     // The degree-1 (centred dipole) Gauss coefficients at a decimal year, nT: g(1,0), g(1,1)
     // and h(1,1), carried from the epoch by their rates as the synthesis carries them.

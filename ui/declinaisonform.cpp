@@ -47,6 +47,10 @@
 #include "ui/placesearch.h"
 #include "ui/sidecolumn.h"
 #include "ui/theme.h"
+#include "ui/throughtimepanel.h"
+#include <QPlainTextEdit>
+#include "ui/timeplot.h"
+#include "model/userlibrary.h"
 
 Coord coord;
 
@@ -225,6 +229,8 @@ DeclinaisonForm::DeclinaisonForm(QWidget* parent, const char* name, bool modal, 
 
     northsPanel_ = new NorthsPanel(this);
     northsPanel_->setObjectName(QStringLiteral("NorthsPanel"));
+    throughTimePanel_ = new ThroughTimePanel(northsPanel_, this);
+    throughTimePanel_->setObjectName(QStringLiteral("ThroughTimePanel"));
 
     // The result and its details can be selected and copied. Keyboard selection would put the
     // labels in the tab order; a click gives them the keyboard instead.
@@ -262,6 +268,7 @@ DeclinaisonForm::DeclinaisonForm(QWidget* parent, const char* name, bool modal, 
     // Finding a place by name or coordinates; it fills the fields as a pick on the chart does.
     placeSearch_ = new PlaceSearch(this);
     openLibraryHere();
+    throughTimePanel_->setLibrary(library_ ? library_ : installedLibrary());
     // Which view the chart shows: the world, or a polar cap.
     chartViewSwitch_ = new ChartViewSwitch(this);
 
@@ -272,6 +279,7 @@ DeclinaisonForm::DeclinaisonForm(QWidget* parent, const char* name, bool modal, 
         sideColumn_->addRow(DatePanel);
     sideColumn_->addRow(chartViewSwitch_);
     sideColumn_->addRow(northsPanel_);
+    sideColumn_->addRow(throughTimePanel_);
     layOutAroundDesign();
 
     languageChange();
@@ -310,7 +318,8 @@ DeclinaisonForm::DeclinaisonForm(QWidget* parent, const char* name, bool modal, 
         setTabOrder(LongitudeLineEdit, DatePanel->dateEdit());
         setTabOrder(DatePanel->dateEdit(), AltitudeLineEdit);
     }
-    northsPanel_->placeInTabOrder(AltitudeLineEdit, QuitPushButton);
+    northsPanel_->placeInTabOrder(AltitudeLineEdit, throughTimePanel_->TimePlotWidget);
+    setTabOrder(throughTimePanel_->FieldText, QuitPushButton);
     setTabOrder(QuitPushButton, placeSearch_->field());
     connectChartViews();
 
@@ -477,6 +486,8 @@ void DeclinaisonForm::CalculDeclinaison() {
     showNumber(declination, altitude);
     // The year of the computation shown, which the line above may have moved.
     showDetails(declination, latitude, longitude, selectedYear(), altitude);
+    MagneticModel loaded = MagneticModel::loaded();
+    throughTimePanel_->showPlace(latitude, longitude, altitude, QDate(int(selectedYear()), 1, 1), selectedYear(), loaded);
 }
 
 void DeclinaisonForm::showNumber(float declination, float altitude) {
@@ -708,9 +719,9 @@ void DeclinaisonForm::openLibraryHere() {
     // is_library says no for a folder with a WMM.COF of any kind, a broken link included.
     if (!model::ModelLibrary::is_library(here))
         return;
-    auto library = std::make_unique<model::ModelLibrary>();
+    auto library = std::make_shared<model::ModelLibrary>();
     std::string error;
-    if (!model::ModelLibrary::open(here, library.get(), &error)) {
+    if (!model::ModelLibrary::open(model::with_user_library(here), library.get(), &error)) {
         // As a coefficient file that cannot be read: the reason on standard error and in a
         // box, then status 2.
         std::fprintf(stderr, "%s\n", cli::escaped(error).c_str());
@@ -781,6 +792,19 @@ void DeclinaisonForm::showLibraryResult(float latitude, float longitude, float a
             return words;
         },
         QString::fromLatin1(model.name()) % QStringLiteral(", ") % date);
+    throughTimePanel_->showPlace(latitude, longitude, altitude, DatePanel->date(), year, model);
+}
+
+std::shared_ptr<const model::ModelLibrary> DeclinaisonForm::installedLibrary() {
+    const std::string installed = model::installed_library_folder(
+        QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString());
+    auto library = std::make_shared<model::ModelLibrary>();
+    std::string error;
+    // Without an installed library the strip through time stays empty; the result does not
+    // depend on it.
+    if (!model::ModelLibrary::open(model::with_user_library(installed), library.get(), &error))
+        return nullptr;
+    return library;
 }
 
 void DeclinaisonForm::showNoLibraryModel(float latitude, float longitude) {

@@ -26,6 +26,7 @@ class DatePanel;
 class SideColumn;
 }
 class NorthsPanel;
+class ThroughTimePanel;
 struct DeclinationDetails;
 class PlaceSearch;
 class QComboBox;
@@ -138,12 +139,18 @@ private:
     void showLibraryResult(float latitude, float longitude, float altitude);
     // No result for a day no model answers: the details name the days the library covers.
     void showNoLibraryModel(float latitude, float longitude);
-    std::unique_ptr<model::ModelLibrary> library_;
+    std::shared_ptr<model::ModelLibrary> library_;
+    // The installed library and the user's, for the strip through time when the window reads
+    // a coefficient file; null when there is none.
+    static std::shared_ptr<const model::ModelLibrary> installedLibrary();
 
     // ---- Map and compass (northspanel.h) ----
     // In the side column: the three norths, the place's grid, and bearings between the norths;
     // shown again with every result.
     NorthsPanel* northsPanel_ = nullptr;
+    // A row of the side column under map and compass: the declination through time, an old
+    // map's declination, a bearing carried to another date, the whole field.
+    ThroughTimePanel* throughTimePanel_ = nullptr;
 
     // ---- Finding a place (placesearch.h) ----
     // Writes a place into the fields and computes, as a pick on the chart does.

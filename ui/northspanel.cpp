@@ -22,6 +22,7 @@
 #include "grid/gridpoint.h"
 #include "grid/nationalgrid.h"
 #include "ui/gridchooser.h"
+#include "ui/mapdeclinationpart.h"
 #include "ui/decimalinput.h"
 #include "ui/declinationtext.h"
 #include "ui/northsdiagram.h"
@@ -37,10 +38,6 @@ constexpr int kBearingsLines = 2;
 // Decimals of a bearing shown: a tenth of a degree, a whole mil (a mil is 0.056 degrees).
 constexpr int kDegreeDecimals = 1;
 constexpr int kMilDecimals = 0;
-
-// The panel keeps the dialog's light face under a light desktop palette, and the desktop's
-// own colours under a dark one (ui/theme.h), as the form does.
-const QColor kLightWindow(0xef, 0xef, 0xef);
 
 // The choices of the two lists, in the order of their items.
 constexpr grid::North kNorths[] = {grid::North::True, grid::North::Grid, grid::North::Magnetic};
@@ -62,22 +59,7 @@ QString spacedMgrs(const std::string& mgrs) {
 }  // namespace
 
 NorthsPanel::NorthsPanel(QWidget* parent) : QWidget(parent) {
-    if (ui::desktopIsDark()) {
-        // The desktop's texts, not the dialog's red that the panel would inherit.
-        QPalette dark = palette();
-        for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
-            dark.setColor(role, QApplication::palette().color(role));
-        setPalette(dark);
-    } else {
-        QPalette light = palette();
-        light.setColor(QPalette::Window, kLightWindow);
-        light.setColor(QPalette::Base, Qt::white);
-        light.setColor(QPalette::Button, kLightWindow);
-        for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
-            light.setColor(role, Qt::black);
-        light.setColor(QPalette::Mid, QColor(0xa0, 0xa0, 0xa0));
-        setPalette(light);
-    }
+    ui::useSidePalette(this);
 
     NorthsDiagramWidget = new NorthsDiagram(this);
     NorthsDiagramWidget->setObjectName(QStringLiteral("NorthsDiagramWidget"));
@@ -125,6 +107,9 @@ NorthsPanel::NorthsPanel(QWidget* parent) : QWidget(parent) {
     UnitCaption->setObjectName(QStringLiteral("UnitCaption"));
     UnitCaption->setBuddy(UnitComboBox);
 
+    MapDeclinationWidget = new MapDeclinationPart(this);
+    MapDeclinationWidget->setObjectName(QStringLiteral("MapDeclinationWidget"));
+
     // The parts top to bottom; the bearing converter's rows, a caption beside each field.
     bearingForm_ = new QFormLayout;
     bearingForm_->setContentsMargins(0, 0, 0, 0);
@@ -142,6 +127,7 @@ NorthsPanel::NorthsPanel(QWidget* parent) : QWidget(parent) {
     parts_->addWidget(GridLabel);
     parts_->addLayout(bearingForm_);
     parts_->addWidget(BearingsLabel);
+    parts_->addWidget(MapDeclinationWidget);
 
     languageChange();
 
@@ -154,6 +140,7 @@ NorthsPanel::NorthsPanel(QWidget* parent) : QWidget(parent) {
     setTabOrder(GridChooserWidget->GridComboBox, BearingLineEdit);
     setTabOrder(BearingLineEdit, NorthComboBox);
     setTabOrder(NorthComboBox, UnitComboBox);
+    setTabOrder(UnitComboBox, MapDeclinationWidget->MapDeclinationLineEdit);
 }
 
 void NorthsPanel::placeInTabOrder(QWidget* before, QWidget* after) {
@@ -161,7 +148,15 @@ void NorthsPanel::placeInTabOrder(QWidget* before, QWidget* after) {
     setTabOrder(GridChooserWidget->GridComboBox, BearingLineEdit);
     setTabOrder(BearingLineEdit, NorthComboBox);
     setTabOrder(NorthComboBox, UnitComboBox);
-    setTabOrder(UnitComboBox, after);
+    setTabOrder(UnitComboBox, MapDeclinationWidget->MapDeclinationLineEdit);
+    setTabOrder(MapDeclinationWidget->MapDeclinationLineEdit, after);
+}
+
+bool NorthsPanel::gridConvergence(double* convergence_deg) const {
+    if (!hasPlace_)
+        return false;
+    *convergence_deg = convergence_deg_;
+    return true;
 }
 
 void NorthsPanel::changeEvent(QEvent* event) {
@@ -278,15 +273,22 @@ void NorthsPanel::showGridText() {
                                                   QLatin1String("; ") + angleLine);
 }
 
-void NorthsPanel::convertBearing() {
-    const grid::North from = kNorths[std::max(0, NorthComboBox->currentIndex())];
-    const grid::AngleUnit unit = kUnits[std::max(0, UnitComboBox->currentIndex())];
-    const bool mils = unit == grid::AngleUnit::Mils;
+bool NorthsPanel::typedBearing(double* bearing, grid::North* from, grid::AngleUnit* unit) const {
+    *from = kNorths[std::max(0, NorthComboBox->currentIndex())];
+    *unit = kUnits[std::max(0, UnitComboBox->currentIndex())];
     // The validator lets a comma stand for the point.
     const QString typed = withDecimalPoint(BearingLineEdit->text().trimmed());
+    return !typed.isEmpty() && grid::parseBearing(typed.toStdString(), *unit, bearing);
+}
+
+void NorthsPanel::convertBearing() {
+    grid::North from = grid::North::True;
+    grid::AngleUnit unit = grid::AngleUnit::Degrees;
     double bearing = 0;
+    const bool typed = typedBearing(&bearing, &from, &unit);
+    const bool mils = unit == grid::AngleUnit::Mils;
     const QString range = mils ? tr("Type a bearing from 0 to 6400 mils.") : tr("Type a bearing from 0 to 360\u00b0.");
-    if (typed.isEmpty() || !grid::parseBearing(typed.toStdString(), unit, &bearing)) {
+    if (!typed) {
         BearingsLabel->setText(range);
         return;
     }

@@ -1,16 +1,19 @@
 // The dialog's side panel for map and compass: the three norths drawn as a map's margin draws
 // them, the grid of the map in hand (the country's grid, UTM/UPS, or any EPSG grid: see
 // GridChooser), the place's convergence, grid-magnetic angle and reference on it in words,
-// and a bearing typed from one north read from the other two, in degrees or mils.
+// a bearing typed from one north read from the other two, in degrees or mils, and the
+// declination an old map prints compared with the model's (MapDeclinationPart).
 #ifndef DECLIMAP_UI_NORTHSPANEL_H
 #define DECLIMAP_UI_NORTHSPANEL_H
 
 #include <QString>
 #include <QWidget>
 
+#include "grid/bearing.h"
 #include "grid/gridpoint.h"
 
 class GridChooser;
+class MapDeclinationPart;
 class NorthsDiagram;
 class QVBoxLayout;
 class QComboBox;
@@ -36,6 +39,13 @@ public:
     void showPlace(double latitude_deg, double longitude_deg, double declination_deg, const QString& caption,
                    int utm_zone = grid::kOwnZone);
 
+    // The bearing typed, its north and its unit; false when the field holds no bearing.
+    bool typedBearing(double* bearing, grid::North* from, grid::AngleUnit* unit) const;
+
+    // The convergence of the grid the panel shows at its place (degrees east of true north,
+    // the chosen grid's or UTM/UPS's); false, leaving it unchanged, when no place is shown.
+    bool gridConvergence(double* convergence_deg) const;
+
     // Puts the panel's controls into the window's tab order between two of its widgets.
     void placeInTabOrder(QWidget* before, QWidget* after);
 
@@ -51,6 +61,8 @@ public:
     QLabel* BearingCaption;
     QLabel* NorthCaption;
     QLabel* UnitCaption;
+    // Under the bearings: an old map's printed declination beside the model's.
+    MapDeclinationPart* MapDeclinationWidget;
 
 public slots:
     // Reads the bearing typed and shows it from the other two norths.
@@ -70,7 +82,8 @@ private:
     void showGridValues();
 
     // The panel is laid out top to bottom in parts_: the drawing, the grid's words, the bearing
-    // converter (bearingForm_, a caption beside each field) and the bearings. A new part is one
+    // converter (bearingForm_, a caption beside each field), the bearings and the map's
+    // declination. A new part is one
     // line in the constructor, parts_->insertWidget or addWidget in its place; a new row of the
     // converter one bearingForm_->addRow(caption, field).
     QVBoxLayout* parts_;

@@ -1392,7 +1392,7 @@ TEST_F(Program, GridUsageErrors) {
          "declimap: --bearing: '400' is not a bearing from 0 to 360 degrees\n"},
         {{"--latitude", "1", "--longitude", "2", "--bearing", "6401", "--from", "true", "--mils"},
          "declimap: --bearing: '6401' is not a bearing from 0 to 6400 mils\n"},
-        {{"--batch", "--grid"}, "declimap: --grid and --bearing answer for a single place, not --batch\n"},
+        {{"--batch", "--bearing", "10", "--from", "true"}, "declimap: --bearing answers for a single place, not --batch\n"},
         {{"--latitude", "1", "--longitude", "2", "--grid-crs", "auto"},
          "declimap: --grid-crs chooses the grid of --grid and --bearing\n"},
         {{"--latitude", "1", "--longitude", "2", "--grid", "--grid-crs", "lambert"},

@@ -29,6 +29,8 @@
 #include <tuple>
 
 #include "ui/declinaisonform.h"
+#include "ui/sidecolumn.h"
+#include <QScrollBar>
 #include "tests/ui/darkwindow.h"
 #include "tests/ui/eventbound.h"
 #include "tests/ui/messageboxcloser.h"
@@ -437,7 +439,7 @@ void TestDetails::detailsChild() {
     QVERIFY(createForm());
     const QList<QWidget*> children = form_->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
     // The twelve of the original form, the details, and the side column (the place search, map
-    // and compass).
+    // and compass, the declination through time).
     QCOMPARE(children.size(), 14);
     auto* details = form_->findChild<QLabel*>(QStringLiteral("DetailsLabel"), Qt::FindDirectChildrenOnly);
     QVERIFY(details);
@@ -461,14 +463,18 @@ void TestDetails::detailsChild() {
     QVERIFY(QTest::qWaitForWindowActive(form_.get(), kEventBound_ms));
     form_->LatitudeLineEdit->setFocus();
     QList<QWidget*> visited;
-    for (int i = 0; i < 11; ++i) {
+    for (int i = 0; i < 17; ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         visited << QApplication::focusWidget();
     }
-    // The map-and-compass panel's grid and bearing controls come between the altitude and
-    // Quit, the place search after Quit, then the chart's view.
+    // The map-and-compass panel's grid, bearing and old-map controls and the strip through time
+    // come between the altitude and Quit, the place search after Quit, then the chart's view.
+    // Tab steps through the date's year, month and day, then on.
     auto* panel = form_->findChild<QWidget*>(QStringLiteral("NorthsPanel"));
     QVERIFY(panel);
+    auto* strip = form_->findChild<QWidget*>(QStringLiteral("ThroughTimePanel"));
+    QVERIFY(strip);
+    QWidget* carryDate = strip->findChild<QWidget*>(QStringLiteral("CarryDateEdit"));
     auto* search = form_->findChild<QLineEdit*>(QStringLiteral("PlaceSearchLineEdit"));
     QVERIFY(search);
     const QList<QWidget*> tabOrder = QList<QWidget*>()
@@ -477,6 +483,10 @@ void TestDetails::detailsChild() {
                                      << panel->findChild<QWidget*>(QStringLiteral("BearingLineEdit"))
                                      << panel->findChild<QWidget*>(QStringLiteral("NorthComboBox"))
                                      << panel->findChild<QWidget*>(QStringLiteral("UnitComboBox"))
+                                     << panel->findChild<QWidget*>(QStringLiteral("MapDeclinationLineEdit"))
+                                     << strip->findChild<QWidget*>(QStringLiteral("TimePlotWidget"))
+                                     << carryDate << carryDate << carryDate
+                                     << strip->findChild<QWidget*>(QStringLiteral("FieldText"))
                                      << form_->QuitPushButton << search
                                      << form_->findChild<QWidget*>(QStringLiteral("ChartViewComboBox"))
                                      << form_->LatitudeLineEdit;
@@ -879,15 +889,21 @@ void TestDetails::resultCanBeCopied() {
 void TestDetails::windowSizeLimits() {
     QVERIFY(createForm());
     // The designed dialog and its side column on the right (x 590 to 840).
-    QCOMPARE(form_->minimumSize(), QSize(845, 448));
-    QCOMPARE(form_->maximumSize(), QSize(845, 448));
-    QCOMPARE(form_->size(), QSize(845, 448));
-    form_->resize(900, 700);
+    // As tall as the column with the plot through time under the three norths, and wider by the
+    // column's scroll bar where that is taller than the screen.
+    const auto* column = form_->findChild<ui::SideColumn*>(QStringLiteral("SideColumn"));
+    QVERIFY(column);
+    const QSize fixed = form_->size();
+    QCOMPARE(fixed.width(), 845 + (column->scrolls() ? column->verticalScrollBar()->sizeHint().width() : 0));
+    QVERIFY(fixed.height() >= 448);
+    QCOMPARE(form_->minimumSize(), fixed);
+    QCOMPARE(form_->maximumSize(), fixed);
+    form_->resize(900, 2000);
     QCoreApplication::processEvents();  // the events of the resize
-    QCOMPARE(form_->size(), QSize(845, 448));
+    QCOMPARE(form_->size(), fixed);
     form_->resize(100, 100);
     QCoreApplication::processEvents();  // the events of the resize
-    QCOMPARE(form_->size(), QSize(845, 448));
+    QCOMPARE(form_->size(), fixed);
 }
 
 // ---- Accessibility, themes, locales ----

@@ -366,7 +366,7 @@ void TestLibraryDialog::aCoefficientFolderKeepsTheDesign() {
         DeclinaisonForm designed;
         boxes_->take();  // the life-span warning: these models' years are past
         QVERIFY(!designed.DatePanel);
-        QVERIFY(!designed.findChild<QDateEdit*>());
+        QVERIFY(!designed.findChild<QDateEdit*>(QStringLiteral("DateEdit")));
         QVERIFY(designed.YearComboBox->isEnabled());
         QCOMPARE(designed.YearComboBox->count(), 6);
         QVERIFY(!designed.DetailsLabel->text().contains(QStringLiteral("IGRF")));
