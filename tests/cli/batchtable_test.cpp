@@ -32,8 +32,9 @@ TEST(BatchInput, ReadsEveryFormOfPlaceThenAltitudeAndDate) {
         {"N 48\u00b023.4' W 4\u00b029.4' 0 2026.5", true, 48.39f, -4.49f, true, true, ""},
         // Plain numbers keep their old meaning: latitude longitude altitude year.
         {"48 23 4 29", true, 48.0f, 23.0f, true, true, ""},
+        // Degrees and minutes written with blanks, a hemisphere letter before each.
+        {"N 48 23.4 W 4 29.4", true, 48.39f, -4.49f, false, false, ""},
         {"nowhere", false, 0, 0, false, false, "not-a-place"},
-        {"N 48 23.4 W 4 29.4", false, 0, 0, false, false, "not-a-place"},
         {"95 0", false, 0, 0, false, false, "out-of-range"},
         {"48 -4 high", false, 0, 0, false, false, "bad-altitude"},
         {"48 -4 0 2026-02-30", false, 0, 0, false, false, "bad-date"},

@@ -521,20 +521,22 @@ TEST_F(ThroughTime, PlainBatchTakesEveryFormOfPlace) {
                              "48\u00b023'24\"N 4\u00b029'24\"W 120 1962-05-01\n"
                              "N 48\u00b023.4' W 4\u00b029.4'\n"
                              "31UDQ4825111932\n"
-                             "N 48 23.4 W 4 29.4\n";  // --place refuses it too
+                             "N 48 23.4 W 4 29.4\n"  // degrees and minutes with blanks, as --place takes them
+                             "48 -4 0 2026-02-30\n";
     const QByteArray plain = "48.39 -4.49\n"
                              "48.39 -4.49 120 1962-05-01\n"
                              "48.39 -4.49\n"
-                             "48.8582 2.294496\n";
+                             "48.8582 2.294496\n"
+                             "48.39 -4.49\n";
     const Outcome a = run({"--batch", "--date", "2026-06-01", "--all"}, forms);
     const Outcome b = run({"--batch", "--date", "2026-06-01", "--all"}, plain);
     EXPECT_EQ(a.status, kDataError);
     ASSERT_EQ(b.status, 0) << b.err;
     const std::vector<std::string> lines = split(a.out, '\n');
-    ASSERT_EQ(lines.size(), 5u);
+    ASSERT_EQ(lines.size(), 6u);
     EXPECT_EQ(a.out.substr(0, b.out.size()), b.out);
-    EXPECT_EQ(lines[4], "nan nan nan nan nan nan nan nan");
-    EXPECT_EQ(a.err, "declimap: line 5: expected latitude longitude [altitude_m [year]], found 6 fields\n");
+    EXPECT_EQ(lines[5], "nan nan nan nan nan nan nan nan");
+    EXPECT_EQ(a.err.rfind("declimap: line 6: ", 0), 0u) << a.err;
 }
 
 // An IGRF table is added as the next generation, which then answers the years it holds.
