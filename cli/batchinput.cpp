@@ -91,21 +91,21 @@ bool read_coordinates(std::string_view text, BatchRecord* record, std::string* w
                       grid::ReferencePlaces* references, std::string* grid_refusal) {
     const places::CoordinateText read = places::parseCoordinates(text, false);
     if (read.kind == places::CoordinateText::Kind::Coordinates) {
-        record->latitude_deg = static_cast<float>(read.position.latitude_deg);
-        record->longitude_deg = static_cast<float>(read.position.longitude_deg);
+        record->latitude_deg = read.position.latitude_deg;
+        record->longitude_deg = read.position.longitude_deg;
         return true;
     }
     double latitude = 0, longitude = 0;
     if (text.find(' ') == std::string_view::npos && grid::parseMgrs(text, &latitude, &longitude)) {
-        record->latitude_deg = static_cast<float>(latitude);
-        record->longitude_deg = static_cast<float>(longitude);
+        record->latitude_deg = latitude;
+        record->longitude_deg = longitude;
         return true;
     }
     if (references != nullptr && grid::looksLikeGridReference(text)) {
         const std::string refused = references->place(text, &latitude, &longitude);
         if (refused.empty()) {
-            record->latitude_deg = static_cast<float>(latitude);
-            record->longitude_deg = static_cast<float>(longitude);
+            record->latitude_deg = latitude;
+            record->longitude_deg = longitude;
             return true;
         }
         // The longest text tried first: its reason, not that of a shorter part of it.
@@ -136,7 +136,7 @@ bool read_rest(std::string_view altitude, std::string_view year, BatchRecord* re
             *record = bad("bad-date", quoted(year) + (bad_date ? " is no day of the calendar" : " is no year or date"));
             return false;
         }
-        record->year = static_cast<float>(year_value);
+        record->year = year_value;
         record->has_year = true;
         record->year_text = std::string(year);
     }
@@ -173,7 +173,7 @@ BatchRecord readPlaceLine(std::string_view line, grid::ReferencePlaces* referenc
     BatchRecord record;
     record.kind = BatchRecord::Kind::place;
     // Plain numbers are "latitude longitude [altitude [year]]", as the batch always read them.
-    float number = 0;
+    double number = 0;
     const bool all_numbers = parts.size() >= 2 && parts.size() <= 4 &&
                              std::all_of(parts.begin(), parts.begin() + 2,
                                          [&](std::string_view p) { return parse_number(p, &number); });
@@ -256,7 +256,7 @@ BatchRecord BatchInput::readColumns(std::string_view line) const {
     if (latitude.empty() || longitude.empty()) return bad("not-a-place", "no latitude or no longitude");
     BatchRecord record;
     record.kind = BatchRecord::Kind::place;
-    float number = 0;
+    double number = 0;
     std::string why;
     if (parse_number(latitude, &number) && parse_number(longitude, &number)) {
         parse_number(latitude, &record.latitude_deg);

@@ -25,10 +25,10 @@ struct BatchRecord {
         bad       // status and reason say why
     };
     Kind kind = Kind::skipped;
-    float latitude_deg = 0, longitude_deg = 0;
+    double latitude_deg = 0, longitude_deg = 0;
     bool has_altitude = false, has_year = false;
-    float altitude_m = 0;  // when has_altitude
-    float year = 0;        // decimal year, when has_year
+    double altitude_m = 0;  // when has_altitude
+    double year = 0;        // decimal year, when has_year
     std::string year_text;  // the year or date as written
     std::string status;     // for bad: "not-a-place", "bad-altitude", "bad-date", "out-of-range"
     std::string reason;     // for bad: a sentence for the message

@@ -115,11 +115,12 @@ model::CivilDate series_date(const SeriesRange& range, long index) {
     return {year, month, range.from.day < last ? range.from.day : last};
 }
 
-bool declination_series(ModelSource& models, const SeriesRange& range, float latitude_deg, float longitude_deg,
-                        float altitude_m, std::vector<SeriesRow>* rows, std::string* error) {
+bool declination_series(ModelSource& models, const SeriesRange& range, double latitude_deg, double longitude_deg,
+                        double altitude_m, std::vector<SeriesRow>* rows, std::string* error) {
     rows->clear();
-    // The same single-precision conversion calcul_decliner makes, so the bits are its bits.
-    const float altitude_km = altitude_m / kMetresPerKilometre;
+    // The same single-precision conversions calcul_decliner makes, so the bits are its bits.
+    const auto altitude_km = static_cast<float>(altitude_m / kMetresPerKilometre);
+    const auto latitude = static_cast<float>(latitude_deg), longitude = static_cast<float>(longitude_deg);
     for (long index = 0;; ++index) {
         const model::CivilDate date = series_date(range, index);
         if (!(date < range.to) || !model::is_valid_date(date)) break;
@@ -133,19 +134,21 @@ bool declination_series(ModelSource& models, const SeriesRange& range, float lat
         row.year = model::decimal_year(date);
         const auto year = static_cast<float>(row.year);
         std::string reason;
-        if (models.life_span() && models.life_span()->fit(year) == YearFit::too_far) {
+        // Which model answers is asked in double: a float year rounds the last hours of a
+        // span up to the next.
+        if (models.life_span() && models.life_span()->fit(row.year) == YearFit::too_far) {
             *error = "no model for " + model::iso_date(date) + ": " +
                      models.life_span()->out_of_range_reason(model::iso_date(date));
             rows->clear();
             return false;
         }
-        MagneticModel* model = models.model_for(year, &reason);
+        MagneticModel* model = models.model_for(row.year, &reason);
         if (model == nullptr) {
             *error = "no model for " + model::iso_date(date) + ": " + reason;
             rows->clear();
             return false;
         }
-        const model::FieldAndRate field = model->field_and_rate(altitude_km, latitude_deg, longitude_deg, year);
+        const model::FieldAndRate field = model->field_and_rate(altitude_km, latitude, longitude, year);
         // The declination a single place prints: the model's field at single precision (exact
         // for a coefficient file's synthesis, which is single precision throughout).
         row.declination_deg = static_cast<float>(field.declination_deg);

@@ -52,8 +52,8 @@ struct SeriesRow {
 // 2029-12-31") or whose year is too far from a single model's life span; *rows is then
 // left empty. At most kMaxSeriesRows rows.
 constexpr long kMaxSeriesRows = 10'000'000;
-bool declination_series(ModelSource& models, const SeriesRange& range, float latitude_deg, float longitude_deg,
-                        float altitude_m, std::vector<SeriesRow>* rows, std::string* error);
+bool declination_series(ModelSource& models, const SeriesRange& range, double latitude_deg, double longitude_deg,
+                        double altitude_m, std::vector<SeriesRow>* rows, std::string* error);
 
 // The column names of a series table: date, declination_deg, declination_change_deg_per_year,
 // model.

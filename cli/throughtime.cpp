@@ -26,8 +26,8 @@ std::string year_words(double year) { return numbers::shortest(year); }
 
 }  // namespace
 
-bool series_text(ModelSource& models, const SeriesRange& range, float latitude_deg, float longitude_deg,
-                 float altitude_m, TableFormat format, bool header, int precision, std::string* text,
+bool series_text(ModelSource& models, const SeriesRange& range, double latitude_deg, double longitude_deg,
+                 double altitude_m, TableFormat format, bool header, int precision, std::string* text,
                  std::string* error) {
     std::vector<SeriesRow> rows;
     if (!declination_series(models, range, latitude_deg, longitude_deg, altitude_m, &rows, error)) return false;
@@ -47,11 +47,13 @@ bool series_text(ModelSource& models, const SeriesRange& range, float latitude_d
     return true;
 }
 
-bool field_text(MagneticModel& model, float latitude_deg, float longitude_deg, float altitude_m, float year,
+bool field_text(MagneticModel& model, double latitude_deg, double longitude_deg, double altitude_m, double year,
                 int precision, std::string* text) {
-    const float altitude_km = altitude_m / kMetresPerKilometre;
-    const model::FieldComponents c =
-        model::fieldComponents(model.field_and_rate(altitude_km, latitude_deg, longitude_deg, year));
+    // The components and their rates come from the single-precision interface of the model:
+    // the place and the date are rounded to float here, once.
+    const auto altitude_km = static_cast<float>(altitude_m / kMetresPerKilometre);
+    const model::FieldComponents c = model::fieldComponents(model.field_and_rate(
+        altitude_km, static_cast<float>(latitude_deg), static_cast<float>(longitude_deg), static_cast<float>(year)));
     const struct {
         const char* name;
         double value;

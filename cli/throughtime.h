@@ -18,14 +18,14 @@ namespace cli {
 
 // The table of --series at a place, with a header line when header; false with *error (no
 // model for a date of the range) and nothing written.
-bool series_text(ModelSource& models, const SeriesRange& range, float latitude_deg, float longitude_deg,
-                 float altitude_m, TableFormat format, bool header, int precision, std::string* text,
+bool series_text(ModelSource& models, const SeriesRange& range, double latitude_deg, double longitude_deg,
+                 double altitude_m, TableFormat format, bool header, int precision, std::string* text,
                  std::string* error);
 
 // --field's row: "X=... Y=... Z=... H=... F=... I=... D=... dX=... dY=... dZ=... dH=... dF=...
 // dI=... dD=..." (nT, degrees; nT a year, degrees a year), with the model's name last
 // ("model=WMM-2025"). False where the model gives no finite value.
-bool field_text(MagneticModel& model, float latitude_deg, float longitude_deg, float altitude_m, float year,
+bool field_text(MagneticModel& model, double latitude_deg, double longitude_deg, double altitude_m, double year,
                 int precision, std::string* text);
 
 // --map-declination's lines for a day (date_text "2026-12-17", year its decimal year):

@@ -37,7 +37,7 @@ std::string today_iso() { return QDate::currentDate().toString(Qt::ISODate).toSt
 
 // A date of --on or --to: a day, a decimal year, or "today". False after complaining.
 bool read_date(const QCommandLineParser& parser, const QCommandLineOption& option, const PlaceContext& place,
-               float* year, std::string* text) {
+               double* year, std::string* text) {
     if (!parser.isSet(option)) {
         *year = place.year;
         *text = place.date_text;
@@ -46,8 +46,7 @@ bool read_date(const QCommandLineParser& parser, const QCommandLineOption& optio
     const std::string value = utf8(parser.value(option));
     if (value == kToday) {
         const QDate today = QDate::currentDate();
-        *year = static_cast<float>(
-            model::decimal_year(model::CivilDate{today.year(), today.month(), today.day()}));
+        *year = model::decimal_year(model::CivilDate{today.year(), today.month(), today.day()});
         *text = today_iso();
         return true;
     }
@@ -58,13 +57,13 @@ bool read_date(const QCommandLineParser& parser, const QCommandLineOption& optio
                  " is no day of the calendar (YYYY-MM-DD), year or \"today\"");
         return false;
     }
-    *year = static_cast<float>(year_value);
+    *year = year_value;
     *text = value;
     return true;
 }
 
 // The declination of the model for a date, or false after complaining (status 65).
-bool declination_on(ModelSource& models, const PlaceContext& place, float year, const std::string& when,
+bool declination_on(ModelSource& models, const PlaceContext& place, double year, const std::string& when,
                     double* declination_deg, std::string* model_name) {
     std::string reason;
     if (models.life_span() && models.life_span()->fit(year) == YearFit::too_far) {
@@ -76,9 +75,11 @@ bool declination_on(ModelSource& models, const PlaceContext& place, float year, 
         complain("no model for " + when + ": " + reason);
         return false;
     }
-    *declination_deg =
-        model->field(place.altitude_m / kMetresPerKilometre, place.latitude_deg, place.longitude_deg, year)
-            .declination_deg;
+    // As the line of a place gives it: the place and the date in double, rounded once.
+    *declination_deg = model
+                           ->precise_field(place.altitude_m / kMetresPerKilometre, place.latitude_deg,
+                                           place.longitude_deg, year, false)
+                           .declination_deg;
     *model_name = model->name();
     return true;
 }
@@ -182,14 +183,14 @@ int run_place_request(const QCommandLineParser& parser, const ThroughTimeOptions
 int run_carried_bearing(const QCommandLineParser& parser, const ThroughTimeOptions& options, ModelSource& models,
                         const PlaceContext& place, double bearing, grid::North from, grid::AngleUnit unit,
                         double convergence_deg) {
-    float then_year = 0, now_year = 0;
+    double then_year = 0, now_year = 0;
     DatedDeclination then, now;
     if (!read_date(parser, options.on, place, &then_year, &then.date_text)) return kExitUsage;
     if (!parser.isSet(options.to)) {
         // The other date: today.
         now.date_text = today_iso();
         const QDate today = QDate::currentDate();
-        now_year = static_cast<float>(model::decimal_year(model::CivilDate{today.year(), today.month(), today.day()}));
+        now_year = model::decimal_year(model::CivilDate{today.year(), today.month(), today.day()});
     } else if (!read_date(parser, options.to, place, &now_year, &now.date_text)) {
         return kExitUsage;
     }

@@ -49,8 +49,8 @@ struct ThroughTimeOptions {
 
 // What a place request runs with.
 struct PlaceContext {
-    float latitude_deg = 0, longitude_deg = 0, altitude_m = 0;
-    float year = 0;          // the date of the run, decimal year
+    double latitude_deg = 0, longitude_deg = 0, altitude_m = 0;
+    double year = 0;          // the date of the run, decimal year
     std::string date_text;   // as given (--date, --year), or today's date YYYY-MM-DD
     int precision = kDefaultPrecision;
 };

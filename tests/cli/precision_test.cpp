@@ -106,6 +106,18 @@ TEST_F(Precision, TheLastHoursOfTheLibrarysLastDayAreAnswered) {
     ASSERT_EQ(words_of(late.out).size(), 1u) << late.out;
     const Outcome after = run({"--latitude", "48", "--longitude", "-4", "--year", "2030.00001"});
     EXPECT_EQ(after.status, kDataError) << after.out;
+    // The same evening through every request that reads a date of its own.
+    const QStringList requests[] = {
+        {"--year", "2029.99994", "--field"},
+        {"--year", "2029.99994", "--map-declination", "4.5W 1985"},
+        {"--bearing", "45", "--from", "magnetic", "--on", "2029.99994", "--to", "2029.99994"},
+        {"--bearing", "45", "--from", "magnetic", "--on", "2026-01-01", "--to", "2029.99994"},
+    };
+    for (const QStringList& request : requests) {
+        const Outcome outcome = run(QStringList{"--latitude", "48", "--longitude", "-4"} + request);
+        EXPECT_EQ(outcome.status, 0) << request.join(' ').toStdString() << ": " << outcome.err;
+        EXPECT_FALSE(outcome.out.empty()) << request.join(' ').toStdString();
+    }
 }
 
 TEST_F(Precision, AZeroIsWrittenWithoutASign) {
