@@ -18,6 +18,7 @@
 #include <QMessageBox>
 #include <QPalette>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QSignalBlocker>
 #include <QSpacerItem>
 #include <QTextDocumentFragment>
@@ -29,10 +30,12 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "ui/announce.h"
 #include "ui/datepanel.h"
 #include "ui/decimalinput.h"
 #include "ui/declinationtext.h"
 #include "ui/fittedfont.h"
+#include "ui/focusframe.h"
 #include "model/geomag.h"
 #include "images/imagesourcefactory.h"
 #include "ui/livechart.h"
@@ -174,6 +177,7 @@ DeclinaisonForm::DeclinaisonForm(QWidget* parent, const char* name, bool modal, 
     setTextColor(AltitudeLineEdit);
 
     QuitPushButton = makeChild<QPushButton>(this, "QuitPushButton", QRect(471, 401, 82, 25));
+    ui::showKeyboardFocus(QuitPushButton);
 
     YearComboBox = makeChild<QComboBox>(this, "YearComboBox", QRect(299, 353, 55, 20));
     YearComboBox->setEditable(false);
@@ -289,8 +293,17 @@ DeclinaisonForm::DeclinaisonForm(QWidget* parent, const char* name, bool modal, 
     connect(LatitudeLineEdit, &QLineEdit::textChanged, this, [this] { markPlaceOnChart(); });
     connect(LongitudeLineEdit, &QLineEdit::textChanged, this, [this] { markPlaceOnChart(); });
     connect(placeSearch_, &PlaceSearch::placeChosen, this, [this](double latitude_deg, double longitude_deg) {
+        const QScopedValueRollback<bool> fromSearch(fillingFromSearch_, true);
         fillPlace(static_cast<float>(latitude_deg), static_cast<float>(longitude_deg));
     });
+    // Fields changed any other way (typed, a pick on the chart, a refusal) no longer hold the
+    // place the search names: it empties.
+    for (QLineEdit* field : {LatitudeLineEdit, LongitudeLineEdit}) {
+        connect(field, &QLineEdit::textChanged, this, [this] {
+            if (!fillingFromSearch_)
+                placeSearch_->forgetPlace();
+        });
+    }
     // Once the gazetteer is there, the details name the place they are near. The fields hold
     // no refused value between computations, so this computation shows no box.
     connect(placeSearch_, &PlaceSearch::ready, this, &DeclinaisonForm::CalculDeclinaison);
@@ -390,8 +403,9 @@ void DeclinaisonForm::setAccessibleTexts() {
     YearComboBox->setAccessibleName(tr("Year"));
     AltitudeLineEdit->setAccessibleName(tr("Altitude"));
     AltitudeLineEdit->setAccessibleDescription(tr("metres"));
-    // The result's description is its details (showDetails): the side of the declination.
-    DeclinaisonLabel->setAccessibleName(tr("Variation"));
+    // The result is read by its number, its accessible name as a label's text is, and a new
+    // number is announced as its name changing; its caption "Variation" labels it, and its
+    // description is its details (showDetails): the side of the declination.
     MondePixMapLabel->setAccessibleName(tr("World chart of magnetic declination; click to pick a place"));
 }
 
@@ -475,9 +489,9 @@ void DeclinaisonForm::showNumber(float declination, float altitude) {
     // An infinite altitude, for one, yields no number: leave the field empty rather than
     // show "nan" or "inf". Nor is a number shown for a place deep inside the Earth, where the
     // model is not made to answer; the details say why.
-    DeclinaisonLabel->setText(std::isfinite(declination) && !(altitude < kLowestAltitude_m)
-                                  ? QString::number(static_cast<double>(declination), 'f', 2)
-                                  : QString());
+    ui::showAndAnnounce(DeclinaisonLabel, std::isfinite(declination) && !(altitude < kLowestAltitude_m)
+                                              ? QString::number(static_cast<double>(declination), 'f', 2)
+                                              : QString());
 }
 
 void DeclinaisonForm::showDetails(float declination, float latitude, float longitude, float year, float altitude) {
@@ -497,7 +511,7 @@ void DeclinaisonForm::showWords(float declination, float latitude, float longitu
         nameNearPlace(&said, latitude, longitude);
         details = DeclinationText::details(said);
     }
-    DetailsLabel->setText(details);
+    ui::showAndAnnounce(DetailsLabel, details);
     DeclinaisonLabel->setToolTip(details);
     DeclinaisonLabel->setAccessibleDescription(details);
     if (northsPanel_)
@@ -647,8 +661,19 @@ void DeclinaisonForm::openLibraryHere() {
     const auto toQDate = [](const model::CivilDate& d) { return QDate(d.year, d.month, d.day); };
     DatePanel = new ui::DatePanel(this, toQDate(library_->first_day()), toQDate(library_->last_day()),
                                   QDate::currentDate());
-    // The year box shows the date's year; the date is picked in the date row.
+    // The year box shows the date's year; the date is picked in the date row. It and its
+    // caption are drawn as the desktop draws disabled controls: the design's black was given to
+    // every colour group, the disabled one too, and would make them look live.
     YearComboBox->setEnabled(false);
+    textLabel3->setEnabled(false);
+    for (QWidget* shown : {static_cast<QWidget*>(YearComboBox), static_cast<QWidget*>(textLabel3)}) {
+        QPalette palette = shown->palette();
+        const QPalette desktop = QApplication::palette(shown);
+        for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText, QPalette::Window,
+                                         QPalette::Base, QPalette::Button})
+            palette.setColor(QPalette::Disabled, role, desktop.color(QPalette::Disabled, role));
+        shown->setPalette(palette);
+    }
 }
 
 MagneticModel DeclinaisonForm::libraryModel(const model::LibraryModel** entry, float* year) const {

@@ -141,6 +141,8 @@ private:
     void nameNearPlace(DeclinationDetails* words, float latitude, float longitude);
     // The search panel at the top of the side column.
     PlaceSearch* placeSearch_ = nullptr;
+    // True while the search's place is written into the fields.
+    bool fillingFromSearch_ = false;
 
     // ---- The side column (sidecolumn.h) ----
     // Right of the designed children, the rows added around them in a layout that follows the

@@ -17,6 +17,7 @@
 #include <cmath>
 
 #include "grid/bearing.h"
+#include "ui/announce.h"
 #include "grid/gridpoint.h"
 #include "ui/decimalinput.h"
 #include "ui/declinationtext.h"
@@ -178,14 +179,17 @@ void NorthsPanel::languageChange() {
     UnitCaption->setText(tr("Unit"));
     BearingLineEdit->setPlaceholderText(tr("bearing"));
     NorthsDiagramWidget->setAccessibleName(tr("The three norths"));
-    GridLabel->setAccessibleName(tr("Map grid"));
+    // The labels that show a result are read by their text, which is their accessible name
+    // (Qt's default for a label without one), and a change of it is announced; what they are
+    // is their description.
+    GridLabel->setAccessibleDescription(tr("Map grid"));
     BearingLineEdit->setAccessibleName(tr("Bearing"));
     BearingLineEdit->setAccessibleDescription(
         tr("a bearing to convert, in the unit and from the north chosen beside it"));
     // Named as their captions read.
     NorthComboBox->setAccessibleName(tr("Bearing from"));
     UnitComboBox->setAccessibleName(tr("Unit"));
-    BearingsLabel->setAccessibleName(tr("The bearing from the other norths"));
+    BearingsLabel->setAccessibleDescription(tr("The bearing from the other norths"));
     showGridText();
     convertBearing();
 }
@@ -224,7 +228,7 @@ void NorthsPanel::showGridText() {
                                   : tr("Magnetic north %1 of grid north").arg(DeclinationText::angle(gridMagnetic_deg));
     const QString text =
         tr("Zone %1 \u00b7 MGRS %2").arg(zone_, mgrs_) + QLatin1Char('\n') + gridLine + QLatin1Char('\n') + angleLine;
-    GridLabel->setText(text);
+    ui::showAndAnnounce(GridLabel, text);
     // The drawing in words, for those who do not see it.
     const QString declinationLine = tr("Magnetic north %1 of true north").arg(DeclinationText::angle(declination_deg_));
     NorthsDiagramWidget->setAccessibleDescription(gridLine + QLatin1String("; ") + declinationLine +
@@ -243,11 +247,11 @@ void NorthsPanel::convertBearing() {
     double bearing = 0;
     const QString range = mils ? tr("Type a bearing from 0 to 6400 mils.") : tr("Type a bearing from 0 to 360\u00b0.");
     if (typed.isEmpty() || !grid::parseBearing(typed.toStdString(), unit, &bearing)) {
-        BearingsLabel->setText(range);
+        ui::showAndAnnounce(BearingsLabel, range);
         return;
     }
     if (!hasPlace_) {
-        BearingsLabel->setText(tr("No place to convert the bearing at."));
+        ui::showAndAnnounce(BearingsLabel, tr("No place to convert the bearing at."));
         return;
     }
     const int decimals = mils ? kMilDecimals : kDegreeDecimals;
@@ -265,5 +269,5 @@ void NorthsPanel::convertBearing() {
         if (kNorths[k] != from)
             lines << tr("%1: %2").arg(names[k], shown(kNorths[k]));
     }
-    BearingsLabel->setText(lines.join(QLatin1Char('\n')));
+    ui::showAndAnnounce(BearingsLabel, lines.join(QLatin1Char('\n')));
 }
