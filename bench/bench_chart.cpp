@@ -5,6 +5,8 @@
 //   BM_field_at_every_pixel   the plain way's model evaluations alone
 //   BM_trace_chart/<dpr>      sampling, interpolation and tracing every line, no painting
 //   BM_draw_chart/<dpr>       the whole chart as the dialog draws it (581 x 320 logical px)
+//   BM_draw_polar_chart/<v>   the Arctic (1) and the Antarctic (2) view at 1x, as the dialog
+//                             draws them (the dip poles' track kept from the first drawing)
 //   BM_draw_chart_cold        the same at 1x with nothing kept from earlier drawings (sea,
 //                             land and graticule drawn anew at a size never drawn before)
 //
@@ -65,6 +67,17 @@ void BM_draw_chart(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_draw_chart)->Arg(100)->Arg(150)->Arg(200)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_draw_polar_chart(benchmark::State& state) {
+    chart::ChartOptions options;
+    options.size = kDialogChartSize;
+    options.view = state.range(0) == 1 ? chart::ChartView::Arctic : chart::ChartView::Antarctic;
+    for (auto _ : state) {
+        const QImage image = chart::drawChart(*loadedModel, kYear, 1.0, options);
+        benchmark::DoNotOptimize(image.constBits());
+    }
+}
+BENCHMARK(BM_draw_polar_chart)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_draw_chart_cold(benchmark::State& state) {
     chart::ChartOptions options;

@@ -6,6 +6,7 @@
 // and 2027. Then the same from a date picked in the model library (data/models): 1962-05-01
 // and 1963-05-01, both IGRF-14's. Run it with QT_SCALE_FACTOR=2 for a 200 % desktop
 // (bench/run.sh runs both).
+#include "ui/chartviewswitch.h"
 #include "ui/datepanel.h"
 #include "ui/declinaisonform.h"
 #include "ui/livechart.h"
@@ -67,6 +68,33 @@ void BM_date_to_chart_on_screen(benchmark::State& state) {
     state.counters["scale"] = libraryForm->devicePixelRatioF();
 }
 BENCHMARK(BM_date_to_chart_on_screen)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// From another view of the chart picked to the new view on screen: a polar view, the Arctic
+// and the Antarctic in turn, never drawn before for that year (a view drawn before for the
+// same year comes back from the chart's own keeping, at once). Between two runs, outside the
+// time, the year changes and the chart of the view shown is drawn for it.
+void BM_view_to_chart_on_screen(benchmark::State& state) {
+    const LiveChart* chart = form->MondePixMapLabel->findChild<LiveChart*>();
+    auto* views = form->findChild<ChartViewSwitch*>();
+    const int first = form->YearComboBox->findText(QStringLiteral("2026"));
+    for (auto _ : state) {
+        state.PauseTiming();
+        int shown = chart->chartsShown();
+        form->YearComboBox->setCurrentIndex(form->YearComboBox->currentIndex() == first ? first + 1 : first);
+        waitForChart(chart, shown);
+        state.ResumeTiming();
+        shown = chart->chartsShown();
+        views->setView(views->view() == chart::ChartView::Arctic ? chart::ChartView::Antarctic
+                                                                 : chart::ChartView::Arctic);
+        waitForChart(chart, shown);
+        form->MondePixMapLabel->repaint();
+    }
+    const int shown = chart->chartsShown();
+    views->setView(chart::ChartView::Mercator);
+    waitForChart(chart, shown);
+    state.counters["scale"] = form->devicePixelRatioF();
+}
+BENCHMARK(BM_view_to_chart_on_screen)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Start-up: the dialog built and its first result computed, in a WMM.COF folder (the
 // design's start) and in the model library (which reads its models first).

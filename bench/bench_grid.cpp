@@ -6,6 +6,7 @@
 #include "cli/isogones.h"
 #include "grid/bearing.h"
 #include "grid/gridpoint.h"
+#include "grid/nationalgrid.h"
 #include "model/geomag.h"
 
 #include <benchmark/benchmark.h>
@@ -26,6 +27,37 @@ void BM_grid_point(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_grid_point);
+
+// A national grid's values once it is open: easting, northing, PROJ's convergence through the
+// datum shift, and the reference as the maps print it. Britain's (a Helmert shift from WGS 84,
+// lettered references) and Sweden's (northing first in the registry).
+void BM_national_grid_values(benchmark::State& state) {
+    const int epsg = static_cast<int>(state.range(0));
+    std::string error;
+    const std::unique_ptr<grid::NationalGrid> opened = grid::NationalGrid::open(epsg, &error);
+    if (!opened) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    const double places[][2] = {{51.5074, -0.1278}, {56.7969, -5.0036}, {59.3293, 18.0686}, {55.6, 13.0}};
+    std::size_t k = 0;
+    for (auto _ : state) {
+        const auto& p = places[k++ % std::size(places)];
+        grid::GridValues values;
+        benchmark::DoNotOptimize(opened->values(p[0], p[1], &values));
+        benchmark::DoNotOptimize(grid::gridMagneticAngle_deg(-1.1, values.convergence_deg));
+    }
+}
+BENCHMARK(BM_national_grid_values)->Arg(27700)->Arg(3006);
+
+// Opening a grid from PROJ's database: what the window does on the thread pool.
+void BM_national_grid_open(benchmark::State& state) {
+    for (auto _ : state) {
+        std::string error;
+        benchmark::DoNotOptimize(grid::NationalGrid::open(27700, &error));
+    }
+}
+BENCHMARK(BM_national_grid_open)->Unit(benchmark::kMillisecond);
 
 void BM_isogones_world_1deg(benchmark::State& state) {
     const MagneticModel model = MagneticModel::loaded();

@@ -1,6 +1,7 @@
 // Costs of the model: the declination service (file load and synthesis), the load that
 // converts every number, the synthesis alone with the place or the time changing, and the
 // floor under any load of the file: reading it line by line without converting anything.
+#include "model/dippoles.h"
 #include "model/geomag.h"
 #include "model/igrf.h"
 #include "model/modellibrary.h"
@@ -229,6 +230,26 @@ void BM_igrf_field_and_rate(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_igrf_field_and_rate);
+
+// The dip poles of a date, north and south: Newton's iteration from the geomagnetic poles, as
+// --poles and the charts search them. The shipped WMM-2000 (single precision) at 2003, and
+// IGRF-14 (double) at a date each in turn.
+void BM_dip_poles_wmm(benchmark::State& state) {
+    load_once();
+    MagneticModel wmm = MagneticModel::loaded();
+    for (auto _ : state) benchmark::DoNotOptimize(model::find_dip_poles(wmm, 2003.0f).north);
+}
+BENCHMARK(BM_dip_poles_wmm);
+
+void BM_dip_poles_igrf(benchmark::State& state) {
+    int i = 0;
+    for (auto _ : state) {
+        const double year = 1900.0 + (i++ % 125);
+        MagneticModel dated(igrf().segment(year));
+        benchmark::DoNotOptimize(model::find_dip_poles(dated, static_cast<float>(year)).north);
+    }
+}
+BENCHMARK(BM_dip_poles_igrf);
 
 // Open, read every line of WMM.COF into the loader's 79-character pieces, close.
 void BM_read_file_floor(benchmark::State& state) {

@@ -1,5 +1,6 @@
 // The gazetteer: completions for one keystroke over the whole gazetteer, the nearest place to a
-// position, and loading the shipped file (its time, and the memory the loaded gazetteer holds,
+// position, opening the index the build made (as the program does) and, for comparison,
+// reading the table and indexing it in memory (its time, and the memory that gazetteer holds,
 // as the "heap_MB" counter). Standard C++ only.
 #include <benchmark/benchmark.h>
 
@@ -15,10 +16,11 @@
 namespace {
 
 const std::string kShippedGazetteer = DECLIMAP_SOURCE_DIR "/data/places/gazetteer.tsv.gz";
+const std::string kBuiltIndex = DECLIMAP_BUILD_PLACES_DIR "/gazetteer.index";
 
 const places::Gazetteer& gazetteer() {
-    static const places::Gazetteer loaded = *places::Gazetteer::load(kShippedGazetteer);
-    return loaded;
+    static const places::Gazetteer opened = *places::Gazetteer::openIndex(kBuiltIndex, nullptr);
+    return opened;
 }
 
 // Where the dialog opens: the origin of the ranking by nearness.
@@ -41,6 +43,21 @@ BENCHMARK_CAPTURE(BM_completions, three_letters_bre, "bre")->Unit(benchmark::kMi
 BENCHMARK_CAPTURE(BM_completions, word_brest, "brest")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_completions, accents_sao_paulo, "São Paulo")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_completions, no_match, "qwxzyv")->Unit(benchmark::kMillisecond);
+// Other names: whole, their start, a partial match of a name.
+BENCHMARK_CAPTURE(BM_completions, other_name_muenchen, "München")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_completions, other_name_start_wi, "wi")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_completions, partial_munchenst, "munchenst")->Unit(benchmark::kMillisecond);
+
+// What one --place or --find costs the program past its start: the index opened (its checksum
+// read through) and the best match found.
+void BM_openIndexAndFind(benchmark::State& state) {
+    for (auto _ : state) {
+        places::GazetteerError error;
+        std::optional<places::Gazetteer> g = places::Gazetteer::openIndex(kBuiltIndex, &error);
+        benchmark::DoNotOptimize(g->search("Brest", 1, kFrom));
+    }
+}
+BENCHMARK(BM_openIndexAndFind)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Positions around places (within 0.3 degree) and anywhere, taken in turn.
 void BM_nearest(benchmark::State& state) {
@@ -61,7 +78,8 @@ void BM_nearest(benchmark::State& state) {
 }
 BENCHMARK(BM_nearest)->Unit(benchmark::kMicrosecond);
 
-void BM_load(benchmark::State& state) {
+// The table read and indexed in memory: what the program does when the index is refused.
+void BM_loadTable(benchmark::State& state) {
     double heap_MB = 0.0;
     for (auto _ : state) {
         const std::size_t before = mallinfo2().uordblks;
@@ -71,7 +89,7 @@ void BM_load(benchmark::State& state) {
     }
     state.counters["heap_MB"] = heap_MB;
 }
-BENCHMARK(BM_load)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_loadTable)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

@@ -37,6 +37,11 @@ const QColor kEastLabel(0x96, 0x00, 0x00);
 const QColor kWestLabel(0x00, 0x14, 0x96);
 const QColor kCaptionText(0x50, 0x50, 0x50);
 const QColor kPoleMark(0x40, 0x40, 0x40);
+// Round a polar view's disc, and its rim.
+const QColor kMargin(0xf4, 0xf4, 0xf1);
+const QColor kRim(0x7a, 0x8c, 0x9c);
+// The dip poles' wander: a plum no line or zone takes, and the year's pole filled with it.
+const QColor kPoleTrack(0x80, 0x30, 0x90);
 // The weak-field zones: a light amber wash where a compass needs caution, a strong orange
 // where it is unreliable, each edged with a darker line of its hue. None of these reads as
 // a line colour (the chart's test tells the lines apart by colour).
@@ -67,6 +72,13 @@ constexpr double kLabelMinStraightness = 0.85; // chord / arc over the label's l
 
 constexpr double kPoleMarkRadius_px = 2.5;
 constexpr double kPoleMarkWidth = 1.0;
+constexpr double kPoleTrackWidth = 0.8;
+constexpr double kPoleTrackDot_px = 0.9;
+constexpr double kShownPoleDot_px = 1.4;
+constexpr double kRimWidth = 1.0;
+// The polar views' graticule: parallels every this many degrees, meridians every
+// kGraticuleStep_deg from the rim to the parallel nearest the pole.
+constexpr int kPolarParallelStep_deg = 10;
 
 constexpr int kCaptionPixelSize = 8;
 constexpr double kCaptionMargin_px = 3.0;
@@ -117,7 +129,37 @@ QPainterPath paintPath(const QList<QPointF>& positions) {
     return path;
 }
 
+// A polar view's disc in painter coordinates.
+QPainterPath discPath(const ChartGeometry& chart) {
+    QPainterPath disc;
+    disc.addEllipse(ChartGeometry::paintPoint(chart.polePosition()), chart.discRadius(), chart.discRadius());
+    return disc;
+}
+
+void drawPolarGraticule(QPainter& painter, const ChartGeometry& chart) {
+    QPen pen(kGraticule, kGraticuleWidth);
+    pen.setCapStyle(Qt::FlatCap);
+    painter.setPen(pen);
+    painter.setBrush(Qt::NoBrush);
+    const QPointF pole = ChartGeometry::paintPoint(chart.polePosition());
+    const double sign = chart.view == ChartView::Antarctic ? -1.0 : 1.0;
+    const int nearest = 90 - kPolarParallelStep_deg;
+    for (int latitude = int(kPolarEdgeLatitude_deg) + kPolarParallelStep_deg; latitude <= nearest;
+         latitude += kPolarParallelStep_deg) {
+        const QPointF onIt = chart.paintPointOf(0, sign * latitude);
+        const double r = std::hypot(onIt.x() - pole.x(), onIt.y() - pole.y());
+        painter.drawEllipse(pole, r, r);
+    }
+    for (int longitude = -180; longitude < 180; longitude += kGraticuleStep_deg)
+        painter.drawLine(chart.paintPointOf(longitude, sign * kPolarEdgeLatitude_deg),
+                         chart.paintPointOf(longitude, sign * nearest));
+}
+
 void drawGraticule(QPainter& painter, const ChartGeometry& chart) {
+    if (chart.isPolar()) {
+        drawPolarGraticule(painter, chart);
+        return;
+    }
     QPen pen(kGraticule, kGraticuleWidth);
     pen.setCapStyle(Qt::FlatCap);
     painter.setPen(pen);
@@ -136,6 +178,7 @@ void drawGraticule(QPainter& painter, const ChartGeometry& chart) {
 QImage baseLayer(const ChartGeometry& chart, qreal dpr) {
     struct Entry {
         QSize size;
+        ChartView view;
         qreal dpr;
         QImage image;
     };
@@ -146,25 +189,33 @@ QImage baseLayer(const ChartGeometry& chart, qreal dpr) {
     {
         const QMutexLocker lock(&mutex);
         for (const Entry& entry : cache) {
-            if (entry.size == size && entry.dpr == dpr)
+            if (entry.size == size && entry.view == chart.view && entry.dpr == dpr)
                 return entry.image;
         }
     }
     QImage image(deviceSize(chart, dpr), QImage::Format_RGB32);
     image.setDevicePixelRatio(dpr);
-    image.fill(kSea);
+    image.fill(chart.isPolar() ? kMargin : kSea);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
+    if (chart.isPolar()) {
+        painter.fillPath(discPath(chart), kSea);
+        painter.setClipPath(discPath(chart));
+    }
     const QPainterPath land = landPath(worldLand(), chart);
     painter.fillPath(land, kLand);
     painter.strokePath(land, QPen(kCoast, kCoastWidth));
     drawGraticule(painter, chart);
+    if (chart.isPolar()) {
+        painter.setClipping(false);
+        painter.strokePath(discPath(chart), QPen(kRim, kRimWidth));
+    }
     painter.end();
 
     const QMutexLocker lock(&mutex);
     if (cache.size() >= kKept)
         cache.erase(cache.begin());
-    cache.push_back({size, dpr, image});
+    cache.push_back({size, chart.view, dpr, image});
     return image;
 }
 
@@ -204,6 +255,8 @@ void washZones(QImage& image, const TracedChart& traced) {
                 auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
                 for (int x = x0; x < x1; ++x) {
                     const QPointF position((x + 0.5) / dpr - 0.5, (y + 0.5) / dpr - 0.5);
+                    if (traced.geometry.isPolar() && !traced.geometry.contains(position))
+                        continue;
                     const HorizontalField f = field.at(position);
                     const double h = f.intensity();
                     const QPointF g = f.intensityGradient();
@@ -290,6 +343,14 @@ private:
                                             -kLabelEdgeMargin_px);
         if (!inside.contains(box))
             return false;
+        if (chart_.isPolar()) {
+            const QRectF margin = box.adjusted(-kLabelEdgeMargin_px, -kLabelEdgeMargin_px, kLabelEdgeMargin_px,
+                                               kLabelEdgeMargin_px);
+            for (const QPointF& corner : {margin.topLeft(), margin.topRight(), margin.bottomLeft(), margin.bottomRight()}) {
+                if (!chart_.contains(corner - QPointF(0.5, 0.5)))
+                    return false;
+            }
+        }
         const QRectF spaced = box.adjusted(-kLabelGap_px, -kLabelGap_px, kLabelGap_px, kLabelGap_px);
         for (const QRectF& other : taken_) {
             if (spaced.intersects(other))
@@ -462,6 +523,10 @@ bool paintOverlay(QPainter& painter, const TracedChart& traced, const Overlay& o
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
     painter.setBrush(Qt::NoBrush);
+    // A polar view's lines end at its rim.
+    painter.save();
+    if (traced.geometry.isPolar())
+        painter.setClipPath(discPath(traced.geometry), Qt::IntersectClip);
     for (const ChartLine& line : traced.lines.lines) {
         switch (line.kind) {
         case ChartLine::Isogone:
@@ -478,14 +543,35 @@ bool paintOverlay(QPainter& painter, const TracedChart& traced, const Overlay& o
         }
         painter.drawPath(paintPath(line.points));
     }
-    if (cancelled(cancel))
+    if (cancelled(cancel)) {
+        painter.restore();
         return false;
+    }
 
-    // The lines stop short of the magnetic poles; a small ring shows where they meet.
-    painter.setPen(QPen(kPoleMark, kPoleMarkWidth));
-    painter.setBrush(kSea);
-    for (const QPointF& pole : traced.lines.magneticPoles)
+    // The dip poles' wander: a thin line through a dot a year.
+    painter.setPen(QPen(kPoleTrack, kPoleTrackWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    for (const QList<QPointF>& run : traced.lines.poleTracks)
+        painter.drawPath(paintPath(run));
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(kPoleTrack);
+    for (const QList<QPointF>& run : traced.lines.poleTracks) {
+        for (const QPointF& p : run)
+            painter.drawEllipse(ChartGeometry::paintPoint(p), kPoleTrackDot_px, kPoleTrackDot_px);
+    }
+    painter.restore();
+
+    // The lines stop short of the magnetic poles; a small ring shows where they meet, the
+    // date's own place on the track.
+    for (const QPointF& pole : traced.lines.magneticPoles) {
+        painter.setPen(QPen(kPoleMark, kPoleMarkWidth));
+        painter.setBrush(kSea);
         painter.drawEllipse(ChartGeometry::paintPoint(pole), kPoleMarkRadius_px, kPoleMarkRadius_px);
+        if (!traced.lines.poleTracks.isEmpty()) {
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(kPoleTrack);
+            painter.drawEllipse(ChartGeometry::paintPoint(pole), kShownPoleDot_px, kShownPoleDot_px);
+        }
+    }
 
     for (qsizetype k = 0; k < overlay.labels.size(); ++k)
         drawLabel(painter, overlay.labels[k], overlay.labelFont, overlay.halos[k]);

@@ -1,7 +1,9 @@
 #include "chart/charttracing.h"
 
+#include "model/dippoles.h"
 #include "model/geomag.h"
 #include "chart/parallel.h"
+#include "chart/poletrack.h"
 
 #include <algorithm>
 #include <cmath>
@@ -139,11 +141,41 @@ QPointF refinedPole(const FieldInterpolant& field, QPointF start, double reach) 
     return p;
 }
 
+// The runs of a pole's track that lie on the chart, broken where it leaves the chart and, on
+// the Mercator view, where it crosses the edge at 180 degrees.
+QList<QList<QPointF>> trackRuns(const std::vector<model::PoleTrackPoint>& track, bool north,
+                                const ChartGeometry& chart) {
+    QList<QList<QPointF>> runs;
+    QList<QPointF> run;
+    auto close = [&] {
+        if (!run.isEmpty())
+            runs.append(run);
+        run.clear();
+    };
+    for (const model::PoleTrackPoint& point : track) {
+        const std::optional<model::PolePosition>& pole = north ? point.north : point.south;
+        if (!pole) {
+            close();
+            continue;
+        }
+        const QPointF p = chart.positionOf(pole->longitude_deg, pole->latitude_deg);
+        if (!chart.contains(p)) {
+            close();
+            continue;
+        }
+        if (!run.isEmpty() && std::abs(p.x() - run.last().x()) > chart.width / 2.0)
+            close();
+        run.append(p);
+    }
+    close();
+    return runs;
+}
+
 }  // namespace
 
 bool traceField(const MagneticModel& model, float year, qreal devicePixelRatio, const ChartOptions& options,
                 TracedChart* traced) {
-    const ChartGeometry chart(options.size);
+    const ChartGeometry chart(options.size, options.view);
     traced->geometry = chart;
     traced->devicePixelRatio = devicePixelRatio;
     traced->lines = ChartLines();
@@ -196,11 +228,31 @@ bool traceField(const MagneticModel& model, float year, qreal devicePixelRatio, 
             traced->lines.lines.append({ChartLine::ZoneBoundary, threshold, simplified(line.points, tolerance)});
     }
 
-    for (const QPointF& cell : windingCells(traced->declination, options.threads)) {
-        const QPointF pole = refinedPole(field, cell, 2 * step);
-        if (chart.contains(pole))
-            traced->lines.magneticPoles.append(pole);
+    if (chart.isPolar()) {
+        // Every line of equal declination meets at the geographic pole too, and the
+        // declination turns round it as round a magnetic pole: the poles come from the
+        // model's own search instead.
+        MagneticModel own(model);
+        const model::DipPoles dip = model::find_dip_poles(own, year);
+        for (const std::optional<model::PolePosition>& pole : {dip.north, dip.south}) {
+            if (!pole)
+                continue;
+            const QPointF position = chart.positionOf(pole->longitude_deg, pole->latitude_deg);
+            if (chart.contains(position))
+                traced->lines.magneticPoles.append(position);
+        }
+    } else {
+        for (const QPointF& cell : windingCells(traced->declination, options.threads)) {
+            const QPointF pole = refinedPole(field, cell, 2 * step);
+            if (chart.contains(pole))
+                traced->lines.magneticPoles.append(pole);
+        }
     }
+    if (cancelled(options.cancel))
+        return false;
+    const std::vector<model::PoleTrackPoint> track = dipPoleTrack(model);
+    for (const bool north : {true, false})
+        traced->lines.poleTracks += trackRuns(track, north, chart);
     return !cancelled(options.cancel);
 }
 

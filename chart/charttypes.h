@@ -21,8 +21,14 @@ inline constexpr QSize kChartSize(582, 321);
 inline constexpr int kIsogoneStep_deg = 2;
 inline constexpr int kMajorIsogoneStep_deg = 10;
 
+// The chart's three views: the world on Mercator's projection, and each polar cap on the
+// polar stereographic projection, from its pole to kPolarEdgeLatitude_deg.
+enum class ChartView { Mercator, Arctic, Antarctic };
+inline constexpr double kPolarEdgeLatitude_deg = 50.0;
+
 struct ChartOptions {
     QSize size = kChartSize;  // logical pixels; the projection spans it (see ChartGeometry)
+    ChartView view = ChartView::Mercator;
     QString caption;          // empty: chartCaption(model name, year)
     // Polled while the chart is made; once it is true, drawChart returns a null image and
     // traceChart empty lines, soon.
@@ -44,6 +50,9 @@ struct ChartLine {
 struct ChartLines {
     QList<ChartLine> lines;
     QList<QPointF> magneticPoles;  // chart positions
+    // The dip poles' wander, one point a year: the runs of each pole's track that lie on the
+    // chart, chart positions.
+    QList<QList<QPointF>> poleTracks;
 };
 
 }  // namespace chart

@@ -1,6 +1,7 @@
 #include "chart/fieldgrid.h"
 
 #include "model/geomag.h"
+#include "chart/contours.h"
 #include "chart/parallel.h"
 
 #include <algorithm>
@@ -53,6 +54,7 @@ bool sampleField(const MagneticModel& model, float year, const ChartGeometry& ch
     const size_t samples = size_t(grid->columns) * size_t(grid->rows);
     grid->north_nT.assign(samples, 0.0f);
     grid->east_nT.assign(samples, 0.0f);
+    grid->chart = chart;
 
     // One copy of the model per worker: a copy keeps caches of its own. Row by row, so that
     // each copy reuses what depends on the latitude alone along the row.
@@ -67,31 +69,44 @@ bool sampleField(const MagneticModel& model, float year, const ChartGeometry& ch
             return;
         }
         MagneticModel& own = models[size_t(worker)];
-        const float latitude = float(chart.latitudeOfY(grid->y0 + row * step));
+        const double y = grid->y0 + row * step;
         for (int column = 0; column < grid->columns; ++column) {
-            const float longitude = float(chart.longitudeOfX(grid->x0 + column * step));
-            const MagneticField field = own.field(kSeaLevel_km, latitude, longitude, year);
+            const QPointF position(grid->x0 + column * step, y);
+            const QPointF place = chart.placeOf(position);
+            const MagneticField field = own.field(kSeaLevel_km, float(place.y()), float(place.x()), year);
             if (!drawable(field.north_nT) || !drawable(field.east_nT)) {
                 stopped = true;
                 return;
             }
             const size_t k = size_t(row) * size_t(grid->columns) + size_t(column);
-            grid->north_nT[k] = field.north_nT;
-            grid->east_nT[k] = field.east_nT;
+            if (chart.isPolar()) {
+                // (X, Y) turned by the chart's turn: along the chart's up and right.
+                const double turn = chart.northTurn_deg(position) / kDegreesPerRadian;
+                const double c = std::cos(turn), s = std::sin(turn);
+                grid->north_nT[k] = float(field.north_nT * c + field.east_nT * s);
+                grid->east_nT[k] = float(-field.north_nT * s + field.east_nT * c);
+            } else {
+                grid->north_nT[k] = field.north_nT;
+                grid->east_nT[k] = field.east_nT;
+            }
         }
     });
     return !stopped;
 }
 
-double HorizontalField::declination() const { return std::atan2(east, north) * kDegreesPerRadian; }
+double HorizontalField::declination() const {
+    const double angle = std::atan2(east, north) * kDegreesPerRadian;
+    return northTurn_deg == 0 ? angle : wrapDegrees(angle + northTurn_deg);
+}
 
 QPointF HorizontalField::declinationGradient() const {
     // d atan2(Y, X) = (X dY - Y dX) / (X^2 + Y^2)
     const double h2 = north * north + east * east;
     if (h2 <= 0)
-        return QPointF(0, 0);
+        return northTurnGradient;
     return QPointF((north * dEast_dx - east * dNorth_dx) / h2, (north * dEast_dy - east * dNorth_dy) / h2) *
-           kDegreesPerRadian;
+               kDegreesPerRadian +
+           northTurnGradient;
 }
 
 double HorizontalField::intensity() const { return std::hypot(north, east); }
@@ -158,13 +173,18 @@ HorizontalField FieldInterpolant::at(QPointF position) const {
     f.dEast_dx /= grid_.step;
     f.dNorth_dy /= grid_.step;
     f.dEast_dy /= grid_.step;
+    if (grid_.chart.isPolar()) {
+        f.northTurn_deg = grid_.chart.northTurn_deg(position);
+        f.northTurnGradient = grid_.chart.northTurnGradient(position);
+    }
     return f;
 }
 
 double FieldInterpolant::declinationAt(QPointF position) const {
     double north = 0, east = 0;
     components(position, &north, &east);
-    return std::atan2(east, north) * kDegreesPerRadian;
+    const double angle = std::atan2(east, north) * kDegreesPerRadian;
+    return grid_.chart.isPolar() ? wrapDegrees(angle + grid_.chart.northTurn_deg(position)) : angle;
 }
 
 double FieldInterpolant::intensityAt(QPointF position) const {
@@ -203,7 +223,10 @@ void FieldInterpolant::row(double y, double x0, double step, int count, float* d
             x += wx[a] * north[size_t(i0 + a)];
             e += wx[a] * east[size_t(i0 + a)];
         }
-        declination[i] = float(std::atan2(e, x) * kDegreesPerRadian);
+        const double angle = std::atan2(e, x) * kDegreesPerRadian;
+        declination[i] = float(grid_.chart.isPolar()
+                                   ? wrapDegrees(angle + grid_.chart.northTurn_deg(QPointF(x0 + i * step, y)))
+                                   : angle);
         intensity[i] = float(std::hypot(x, e));
     }
 }

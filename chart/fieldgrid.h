@@ -21,11 +21,17 @@ class MagneticModel;
 namespace chart {
 
 // Samples on the positions (x0 + i * step, y0 + j * step), 0 <= i < columns, 0 <= j < rows.
+//
+// On a polar view the components are taken along the chart's up and right rather than true
+// north and east: true north turns round the geographic pole, and the components along it
+// would break there; along the chart's axes they stay smooth. The declination is then the
+// field's angle from the chart's up plus the chart's northTurn_deg.
 struct FieldGrid {
     double x0 = 0, y0 = 0;  // position of sample (0, 0)
     double step = 1;        // pixels
     int columns = 0, rows = 0;
-    std::vector<float> north_nT, east_nT;  // X and Y of the model, row after row
+    std::vector<float> north_nT, east_nT;  // X and Y of the model (polar: up and right), row after row
+    ChartGeometry chart;                   // the chart sampled
 
     QPointF position(double column, double row) const { return QPointF(x0 + column * step, y0 + row * step); }
 };
@@ -47,9 +53,11 @@ bool sampleField(const MagneticModel& model, float year, const ChartGeometry& ch
 
 // The horizontal field at a position and how it changes across the chart.
 struct HorizontalField {
-    double north = 0, east = 0;         // X, Y: nT
+    double north = 0, east = 0;         // X, Y: nT (polar views: along the chart's up and right)
     double dNorth_dx = 0, dNorth_dy = 0;  // nT per pixel
     double dEast_dx = 0, dEast_dy = 0;    // nT per pixel
+    double northTurn_deg = 0;             // the chart's turn from up to true north, degrees
+    QPointF northTurnGradient;            // degrees per pixel
 
     // Declination, degrees in (-180, 180], east positive.
     double declination() const;

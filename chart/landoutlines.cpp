@@ -167,6 +167,27 @@ QList<Polygon> readTopoJsonPolygons(const QByteArray& json, QString* error) {
 QPainterPath landPath(const QList<Polygon>& polygons, const ChartGeometry& chart) {
     QPainterPath path;
     path.setFillRule(Qt::OddEvenFill);
+    if (chart.isPolar()) {
+        // Round a pole a ring needs no unwrapping: every ring is a closed curve there. A ring
+        // wholly in the other hemisphere lies far off the disc (and the other pole, which
+        // Antarctica's ring touches, at infinity): it is left out.
+        const double hemisphere = chart.view == ChartView::Antarctic ? -1.0 : 1.0;
+        for (const Polygon& polygon : polygons) {
+            for (const Ring& ring : polygon) {
+                const bool reaches = std::any_of(ring.begin(), ring.end(),
+                                                 [hemisphere](const QPointF& p) { return hemisphere * p.y() > 0; });
+                if (!reaches)
+                    continue;
+                QPolygonF projected;
+                projected.reserve(ring.size());
+                for (const QPointF& p : ring)
+                    projected.append(chart.paintPointOf(p.x(), p.y()));
+                path.addPolygon(projected);
+                path.closeSubpath();
+            }
+        }
+        return path;
+    }
     for (const Polygon& polygon : polygons) {
         for (const Ring& ring : polygon) {
             const Ring continuous = unwrapped(ring);

@@ -1,5 +1,7 @@
 #include "cli/batch.h"
 
+#include "grid/nationalgrid.h"
+
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -31,6 +33,20 @@ constexpr std::string_view kNoUncertainty = "-";
 // A line holds latitude and longitude, then optionally altitude and year.
 constexpr int kMinFields = 2;
 constexpr int kMaxFields = 4;
+
+// How many of a line's first fields make its grid reference: three for
+// "EPSG:27700 530073 180353" and "TQ 30073 80353", one for "TQ3007380353"; 0 when the line
+// does not start with one (its fields are then read as numbers).
+int grid_reference_fields(const std::string_view* fields, int field_count) {
+    for (const int parts : {3, 1}) {
+        if (parts > field_count) continue;
+        const std::string_view text(fields[0].data(), static_cast<std::size_t>(fields[parts - 1].data() +
+                                                                              fields[parts - 1].size() -
+                                                                              fields[0].data()));
+        if (grid::looksLikeGridReference(text)) return parts;
+    }
+    return 0;
+}
 
 // Input is read, and output written, in blocks of this size. A line in hand is never longer
 // than kMaxLineBytes, so one block always has room for it and the next read.
@@ -444,8 +460,9 @@ const char* BatchEngine::feed(const char* begin, const char* end, bool at_end) {
 void BatchEngine::process_line(std::string_view line) {
     ++line_number_;
 
-    // Split into fields; only the first kMaxFields are kept, the others only counted.
-    std::string_view fields[kMaxFields];
+    // Split into fields; only the first kMaxFields (and two more for a grid reference's
+    // parts) are kept, the others only counted.
+    std::string_view fields[kMaxFields + 2];
     int field_count = 0;
     std::size_t i = 0;
     const std::size_t size = line.size();
@@ -455,12 +472,37 @@ void BatchEngine::process_line(std::string_view line) {
         if (field_count == 0 && line[i] == '#') break;  // a comment
         const std::size_t start = i;
         while (i < size && !is_blank(line[i])) ++i;
-        if (field_count < kMaxFields) fields[field_count] = line.substr(start, i - start);
+        if (field_count < kMaxFields + 2) fields[field_count] = line.substr(start, i - start);
         ++field_count;
     }
     if (field_count == 0) {  // blank or comment: copied through as it came
         output_.append(line).push_back('\n');
         return;
+    }
+    // A grid reference in place of latitude and longitude: its parts become those two fields.
+    float values[kMaxFields] = {0.0f, 0.0f, default_altitude_m_, default_year_};
+    int first_number = 0;
+    if (const int parts = grid_reference_fields(fields, std::min(field_count, kMaxFields + 2)); parts > 0) {
+        const std::string_view reference(fields[0].data(), static_cast<std::size_t>(fields[parts - 1].data() +
+                                                                                     fields[parts - 1].size() -
+                                                                                     fields[0].data()));
+        if (!references_) references_ = std::make_shared<grid::ReferencePlaces>();
+        double latitude_deg = 0, longitude_deg = 0;
+        const std::string refused = references_->place(reference, &latitude_deg, &longitude_deg);
+        if (!refused.empty()) {
+            fail_line("grid reference " + quoted(reference) + ": " + refused);
+            return;
+        }
+        values[0] = static_cast<float>(latitude_deg);
+        values[1] = static_cast<float>(longitude_deg);
+        // The fields after the reference move up to follow the two it stands for.
+        std::string_view rest[kMaxFields + 2];
+        const int kept = std::min(field_count, kMaxFields + 2);
+        std::copy(fields + parts, fields + kept, rest);
+        std::copy(rest, rest + std::min(kept - parts, kMaxFields), fields + 2);
+        fields[0] = fields[1] = reference;
+        field_count += 2 - parts;
+        first_number = 2;
     }
     if (field_count < kMinFields || field_count > kMaxFields) {
         fail_line("expected latitude longitude [altitude_m [year]], found " + std::to_string(field_count) +
@@ -468,8 +510,7 @@ void BatchEngine::process_line(std::string_view line) {
         return;
     }
 
-    float values[kMaxFields] = {0.0f, 0.0f, default_altitude_m_, default_year_};
-    for (int f = 0; f < field_count; ++f) {
+    for (int f = first_number; f < field_count; ++f) {
         bool bad_date = false;
         const bool read = f == kMaxFields - 1 ? parse_year(fields[f], &values[f], &bad_date)
                                               : parse_number(fields[f], &values[f]);

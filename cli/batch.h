@@ -18,6 +18,10 @@
 #include "model/geomag.h"
 #include "model/modellibrary.h"
 
+namespace grid {
+class ReferencePlaces;
+}
+
 namespace cli {
 
 // Exit statuses of the command line (those of <sysexits.h>, plus the model's own 2).
@@ -194,7 +198,9 @@ private:
 constexpr std::size_t kMaxLineBytes = 4096;
 
 // The batch: lines "latitude longitude [altitude_m [year]]", fields separated by blanks or
-// tabs, in, one result line per line out. The year may be a date, YYYY-MM-DD. A line ends
+// tabs, in, one result line per line out. A map's grid reference may stand for latitude and
+// longitude: an Ordnance Survey or Irish one ("TQ 30073 80353", "TQ3007380353", "O 15 34") or
+// "EPSG:XXXX E N" (see grid::gridReferencePlace), each grid opened once for the batch. The year may be a date, YYYY-MM-DD. A line ends
 // with a line feed, a carriage return, or both in that order (one line end). Blank lines and lines whose first non-blank is '#' are
 // copied through; a bad line (not numbers, out of range, no finite result, longer than
 // kMaxLineBytes) gets a line of "nan" values and a message with its number. The first line
@@ -256,6 +262,8 @@ private:
     std::string messages_;
     std::uint64_t line_number_ = 0;
     std::uint64_t lines_failed_ = 0;
+    // The grids of the grid references read so far; made at the first one.
+    std::shared_ptr<grid::ReferencePlaces> references_;
 };
 
 // Runs the batch over the lines read from input_fd, results to output_fd, messages to

@@ -78,11 +78,13 @@ bool is_chart_file_name(const QString& path) {
     return ends_with(path, ".png") || ends_with(path, ".svg");
 }
 
-std::string write_chart(const MagneticModel& model, float year, const QString& path, QSize size) {
+std::string write_chart(const MagneticModel& model, float year, const QString& path, QSize size,
+                        chart::ChartView view) {
     if (!is_chart_file_name(path))
         return why(path, QStringLiteral("the name must end in .png or .svg"));
     chart::ChartOptions options;
     options.size = size;
+    options.view = view;
     if (!ends_with(path, ".svg")) {
         QImage image = chart::drawChart(model, year, 1.0, options);
         if (image.isNull())

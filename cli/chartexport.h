@@ -7,6 +7,8 @@
 #define DECLIMAP_CLI_CHARTEXPORT_H
 
 #include <QCoreApplication>
+
+#include "chart/charttypes.h"
 #include <QSize>
 #include <QString>
 
@@ -27,10 +29,12 @@ std::unique_ptr<QCoreApplication> make_application(int& argc, char** argv);
 // Reads "WIDTHxHEIGHT" (pixels, 1 to kMaxChartSide_px each). False otherwise.
 bool parse_chart_size(const QString& text, QSize* size);
 
-// Writes the chart of the model in the decimal year, of size logical pixels, to path: PNG or
-// SVG by the name's ending (".png", ".svg", in any case). Returns an empty string when
-// written, else why not ("cannot write FILE", "FILE: the name must end in .png or .svg").
-std::string write_chart(const MagneticModel& model, float year, const QString& path, QSize size);
+// Writes the chart of the model in the decimal year, of size logical pixels, in a view (the
+// world, or a polar cap), to path: PNG or SVG by the name's ending (".png", ".svg", in any
+// case). Returns an empty string when written, else why not ("cannot write FILE", "FILE: the
+// name must end in .png or .svg").
+std::string write_chart(const MagneticModel& model, float year, const QString& path, QSize size,
+                        chart::ChartView view = chart::ChartView::Mercator);
 
 // True when a chart file name ends in a type write_chart writes.
 bool is_chart_file_name(const QString& path);

@@ -28,6 +28,7 @@
 #include "cli/isogones.h"
 #include "grid/gridpoint.h"
 #include "cli/placelookup.h"
+#include "cli/poles.h"
 #include "model/geomag.h"
 #include "model/modellibrary.h"
 #include "numbers/numbers.h"
@@ -47,6 +48,7 @@ constexpr char kUsage[] =
     "       declimap --place TEXT [OPTIONS]\n"
     "       declimap --batch [FILE] [OPTIONS]\n"
     "       declimap --find TEXT\n"
+    "       declimap --poles [--date YYYY-MM-DD] [--all]\n"
     "\n"
     "Prints the magnetic declination, in degrees east of true north (negative west).\n"
     "The model: WMM.COF in the working directory when it holds one (or the FILE of\n"
@@ -62,8 +64,15 @@ constexpr char kUsage[] =
     "  LAT LON              the same as two bare numbers: declimap -33.9 18.4\n"
     "  --place TEXT         a place by name (\"Brest\", \"Brest, Belarus\", \"sao paulo\") or\n"
     "                       coordinates as written (48.39 -4.49, 48°23'24\"N 4°29'24\"W,\n"
-    "                       48d23.4'N 4d29.4'W) or an MGRS reference (31UDQ4825111932);\n"
-    "                       standard error names the place taken\n"
+    "                       48d23.4'N 4d29.4'W), an MGRS reference (31UDQ4825111932), an\n"
+    "                       Ordnance Survey or Irish grid reference (\"TQ 30073 80353\",\n"
+    "                       \"O 15 34\") or EPSG:XXXX E N;\n"
+    "                       standard error names the place taken, and says so when its\n"
+    "                       name only starts with or contains TEXT (\"Taken: ... \u2014\n"
+    "                       not an exact name\"); a name in the place's own language\n"
+    "                       counts (\"M\u00fcnchen\", \"Wien\", \"Praha\")\n"
+    "  --exact              with --place, a name must match whole (case and accents aside):\n"
+    "                       anything else is refused (status 65)\n"
     "Places by name:\n"
     "  --find TEXT          prints the best matches for a name, one a line, tab-separated:\n"
     "                       name, region, country, latitude, longitude, population; for\n"
@@ -76,7 +85,9 @@ constexpr char kUsage[] =
     "                       each; the year may be a date YYYY-MM-DD; blank lines and lines\n"
     "                       starting with # are copied through, a bad line gets nan and a\n"
     "                       message naming its number; a line ends with LF, CR or CR LF; a\n"
-    "                       line longer than 4096 bytes is a bad line\n"
+    "                       line longer than 4096 bytes is a bad line; a grid reference\n"
+    "                       (\"TQ 30073 80353\", \"EPSG:2056 2600000 1200000\") may stand for\n"
+    "                       latitude and longitude\n"
     "Options:\n"
     "  --altitude METRES    height above the WGS 84 ellipsoid, -100000 to 1000000 (default 0);\n"
     "                       outside the model's range, -1000 to 850000, with a warning\n"
@@ -107,12 +118,27 @@ constexpr char kUsage[] =
     "                       true, grid and magnetic north, one line each\n"
     "  --from NORTH         true, grid or magnetic\n"
     "  --mils               --bearing in mils (6400 to the circle) instead of degrees\n"
+    "  --grid-crs GRID      the grid of --grid and --bearing: utm (the default: UTM/UPS),\n"
+    "                       auto (the grid of the country's maps where declimap knows it,\n"
+    "                       British National Grid, Lambert-93, LV95, ...; else UTM/UPS) or\n"
+    "                       EPSG:XXXX (any projected grid of PROJ's EPSG database). On a\n"
+    "                       national grid --grid prints the grid's name, easting, northing\n"
+    "                       (metres), the reference as its maps print it, then the\n"
+    "                       convergence, declination and grid-magnetic angle; with --all\n"
+    "                       the columns: declination, convergence, grid-magnetic angle,\n"
+    "                       EPSG:XXXX, easting, northing, reference\n"
     "Files to take away (the whole world, no place; the model of --date or --year):\n"
     "  --chart FILE         writes the world chart of declination as FILE.png or FILE.svg\n"
     "  --size WxH           its size in pixels (default 582x321)\n"
     "  --isogones FILE      writes the lines of equal declination and the blackout and\n"
     "                       caution zones as GeoJSON (longitude, latitude; cut at 180)\n"
     "  --step DEGREES       between the lines, 0.1 to 180 (default 2)\n"
+    "  --view VIEW          the chart's view: mercator (the world, default), arctic or\n"
+    "                       antarctic (polar stereographic, from the pole to 50 degrees)\n"
+    "The magnetic poles (the model of --date or --year):\n"
+    "  --poles              prints the north and south dip poles (where the field is\n"
+    "                       vertical), one a line, tab-separated: name, latitude, longitude;\n"
+    "                       with --all the geomagnetic poles (of the dipole terms) after them\n"
     "\n"
     "Numbers are written with a decimal point whatever the locale, negative ones as\n"
     "--latitude -33.9 or --latitude=-33.9; nan marks a batch line that gave no result.\n"
@@ -122,7 +148,7 @@ constexpr char kUsage[] =
     "Exit status: 0 done (warnings included); 2 coefficient file missing or bad; 64 wrong\n"
     "usage; 65 a value out of range, no finite result, a date the calendar or the library\n"
     "does not hold, a batch line that failed, or no such place; 66 FILE or the gazetteer\n"
-    "cannot be read; 74 output not written.\n"
+    "cannot be read or is faulty (a data file at fault); 74 output not written.\n"
     "\n"
     "Examples:\n"
     "  declimap --latitude 47.92 --longitude -5.53\n"
@@ -130,8 +156,11 @@ constexpr char kUsage[] =
     "  declimap --batch places.txt --all --precision 3 > results.txt\n"
     "  declimap --latitude 56.7969 --longitude -5.0036 --grid\n"
     "  declimap --mgrs 30VUH7763396568 --bearing 3200 --from grid --mils\n"
+    "  declimap --place \"TQ 30073 80353\" --grid --grid-crs auto\n"
     "  declimap --chart world.svg --size 1164x642 --isogones lines.geojson --step 1\n"
     "  declimap --place \"Cape Town\" --date 2026-06-01\n"
+    "  declimap --poles --date 1980-01-01 --all\n"
+    "  declimap --chart arctic.png --view arctic --size 640x640\n"
     "\n"
     "Place names: GeoNames (geonames.org), CC BY 4.0.\n";
 
@@ -237,10 +266,12 @@ struct GridOptions {
     const QCommandLineOption bearing{QStringLiteral("bearing"), QString(), value_name};
     const QCommandLineOption from{QStringLiteral("from"), QString(), value_name};
     const QCommandLineOption mils{QStringLiteral("mils")};
+    const QCommandLineOption crs{QStringLiteral("grid-crs"), QString(), value_name};
 
-    void add_to(QCommandLineParser& parser) const { parser.addOptions({mgrs, grid, bearing, from, mils}); }
+    void add_to(QCommandLineParser& parser) const { parser.addOptions({mgrs, grid, bearing, from, mils, crs}); }
     bool any_request(const QCommandLineParser& parser) const {
-        return parser.isSet(grid) || parser.isSet(bearing) || parser.isSet(from) || parser.isSet(mils);
+        return parser.isSet(grid) || parser.isSet(bearing) || parser.isSet(from) || parser.isSet(mils) ||
+               parser.isSet(crs);
     }
 };
 
@@ -251,6 +282,10 @@ struct GridRequest {
     double bearing = 0;  // in unit, [0, circle)
     grid::North from = grid::North::True;
     grid::AngleUnit unit = grid::AngleUnit::Degrees;
+    // --grid-crs: UTM/UPS (the default), the country's grid, or one EPSG grid.
+    enum class Crs { Utm, Auto, Epsg };
+    Crs crs = Crs::Utm;
+    int epsg = 0;
 };
 
 // --mgrs names the place: it fills latitude and longitude. False after complaining.
@@ -277,6 +312,23 @@ bool read_grid_request(const QCommandLineParser& parser, const GridOptions& opti
     request->grid = parser.isSet(options.grid);
     request->unit = parser.isSet(options.mils) ? grid::AngleUnit::Mils : grid::AngleUnit::Degrees;
     request->bearing_given = parser.isSet(options.bearing);
+    if (parser.isSet(options.crs)) {
+        if (!request->grid && !request->bearing_given) {
+            complain("--grid-crs chooses the grid of --grid and --bearing");
+            return false;
+        }
+        const std::string crs = trimmed(parser.value(options.crs));
+        if (crs == "utm") {
+            request->crs = GridRequest::Crs::Utm;
+        } else if (crs == "auto") {
+            request->crs = GridRequest::Crs::Auto;
+        } else if (grid::parseEpsgName(crs, &request->epsg)) {
+            request->crs = GridRequest::Crs::Epsg;
+        } else {
+            complain("--grid-crs: " + cli::quoted(crs) + " is not EPSG:XXXX, auto or utm");
+            return false;
+        }
+    }
     if (parser.isSet(options.from) != request->bearing_given) {
         complain(request->bearing_given ? "--bearing needs --from true, grid or magnetic"
                                         : "--from names the north of a --bearing");
@@ -304,6 +356,35 @@ bool read_grid_request(const QCommandLineParser& parser, const GridOptions& opti
 // Prints what --grid and --bearing ask for at one place.
 int print_grid(const GridRequest& request, MagneticModel model, const cli::OutputFormat& format, float latitude_deg,
                float longitude_deg, float altitude_m, float year) {
+    // A national grid: the one named, or the country's (UTM/UPS below where it has none).
+    std::unique_ptr<grid::NationalGrid> national;
+    if (request.crs == GridRequest::Crs::Epsg) {
+        std::string error;
+        national = grid::NationalGrid::open(request.epsg, &error);
+        if (!national) {
+            complain("--grid-crs: " + error);
+            return cli::kExitDataError;
+        }
+    } else if (request.crs == GridRequest::Crs::Auto) {
+        national = grid::openCountryGrid(latitude_deg, longitude_deg);
+    }
+    if (national) {
+        grid::GridValues values;
+        const std::string refused = national->values(latitude_deg, longitude_deg, &values);
+        if (!refused.empty()) {
+            complain("--grid-crs: " + refused);
+            return cli::kExitDataError;
+        }
+        const float declination_deg =
+            model.field(altitude_m / kMetresPerKilometre, latitude_deg, longitude_deg, year).declination_deg;
+        std::string text;
+        if (request.grid)
+            text += cli::national_grid_lines(*national, values, declination_deg, format.precision, format.all);
+        if (request.bearing_given)
+            text += cli::bearing_lines(request.bearing, request.from, request.unit, declination_deg,
+                                       values.convergence_deg, format.precision);
+        return print(text);
+    }
     grid::GridPoint point;
     if (!grid::gridPoint(latitude_deg, longitude_deg, &point)) {
         complain("the place has no map grid");
@@ -374,9 +455,9 @@ bool read_export_request(const QCommandLineParser& parser, const ExportOptions& 
 
 // Writes the files asked for.
 int write_exports(const QCommandLineParser& parser, const ExportOptions& options, const ExportRequest& request,
-                  const MagneticModel& model, float year) {
+                  const MagneticModel& model, float year, chart::ChartView view) {
     if (parser.isSet(options.chart)) {
-        const std::string error = cli::write_chart(model, year, parser.value(options.chart), request.size);
+        const std::string error = cli::write_chart(model, year, parser.value(options.chart), request.size, view);
         if (!error.empty()) {
             complain(error);
             return cli::kExitOutputError;
@@ -451,6 +532,7 @@ int run_command_line(int& argc, char** argv) {
     const QCommandLineOption named_model(QStringLiteral("model"), QString(), value_name);
     const QCommandLineOption place(QStringLiteral("place"), QString(), value_name);
     const QCommandLineOption find(QStringLiteral("find"), QString(), value_name);
+    const QCommandLineOption exact(QStringLiteral("exact"));
 
     QCommandLineParser parser;
     parser.addOptions({help, version, latitude, longitude, altitude, year, precision, all, batch, coefficients});
@@ -459,7 +541,9 @@ int run_command_line(int& argc, char** argv) {
     grid_options.add_to(parser);
     const ExportOptions export_options;
     export_options.add_to(parser);
-    parser.addOptions({place, find});
+    const cli::PoleOptions pole_options;
+    pole_options.add_to(parser);
+    parser.addOptions({place, find, exact});
     // parse, not process: process ends the program with status 1 on an error, and prints Qt's
     // own help. Bare numbers are a place (LAT LON); taken out first, since Qt would read
     // "-33.9" as options.
@@ -475,7 +559,7 @@ int run_command_line(int& argc, char** argv) {
                                                           QStringLiteral("from"), QStringLiteral("chart"),
                                                           QStringLiteral("size"), QStringLiteral("isogones"),
                                                           QStringLiteral("step"), QStringLiteral("place"),
-                                                          QStringLiteral("find")});
+                                                          QStringLiteral("find"), QStringLiteral("view"), QStringLiteral("grid-crs")});
     if (!parser.parse(arguments)) {
         complain(parse_error(parser, arguments));
         return cli::kExitUsage;
@@ -537,6 +621,25 @@ int run_command_line(int& argc, char** argv) {
     // --chart and --isogones draw the whole world: no place to ask for.
     const bool exporting = export_options.requested(parser);
     ExportRequest export_request;
+    // --view chooses the view of a --chart; --poles, like the exports, asks for no place.
+    chart::ChartView chart_view = chart::ChartView::Mercator;
+    if (parser.isSet(pole_options.view)) {
+        if (!parser.isSet(export_options.chart)) {
+            complain("--view is the view of a --chart");
+            return cli::kExitUsage;
+        }
+        if (!cli::parse_view(parser.value(pole_options.view), &chart_view)) {
+            complain("--view: " + cli::quoted(trimmed(parser.value(pole_options.view))) +
+                     " is not mercator, arctic or antarctic");
+            return cli::kExitUsage;
+        }
+    }
+    const bool poles = parser.isSet(pole_options.poles);
+    if (poles && (exporting || latitude_deg.given || longitude_deg.given || parser.isSet(place) ||
+                  parser.isSet(batch) || grid_options.any_request(parser) || !parser.positionalArguments().isEmpty())) {
+        complain("--poles prints the poles of the whole Earth: no place, --batch, --grid, --bearing or --chart with it");
+        return cli::kExitUsage;
+    }
     if (exporting) {
         if (!read_export_request(parser, export_options, &export_request)) return cli::kExitUsage;
         if (latitude_deg.given || longitude_deg.given || parser.isSet(place) || parser.isSet(batch) ||
@@ -561,7 +664,7 @@ int run_command_line(int& argc, char** argv) {
             complain("unexpected argument " + cli::quoted(utf8(positional.at(1))) + ": --batch reads one FILE");
             return cli::kExitUsage;
         }
-    } else if (!exporting) {
+    } else if (!exporting && !poles) {
         if (!positional.isEmpty()) {
             complain("unexpected argument " + cli::quoted(utf8(positional.first())));
             return cli::kExitUsage;
@@ -600,7 +703,8 @@ int run_command_line(int& argc, char** argv) {
     // A place by name or coordinates text: found after every usage check, before the model.
     if (parser.isSet(place)) {
         double place_latitude_deg = 0.0, place_longitude_deg = 0.0;
-        const int status = cli::find_place(trimmed(parser.value(place)), &place_latitude_deg, &place_longitude_deg);
+        const int status = cli::find_place(trimmed(parser.value(place)), parser.isSet(exact), &place_latitude_deg,
+                                           &place_longitude_deg);
         if (status != cli::kExitOk) return status;
         latitude_deg.value = static_cast<float>(place_latitude_deg);
         longitude_deg.value = static_cast<float>(place_longitude_deg);
@@ -670,7 +774,7 @@ int run_command_line(int& argc, char** argv) {
         warn("--altitude " + cli::outside_stated_range(altitude_m.text));
 
     // The map grid and the files to take away: one model, that of the date.
-    if (exporting || grid_request.grid || grid_request.bearing_given) {
+    if (exporting || poles || grid_request.grid || grid_request.bearing_given) {
         std::string no_model;
         MagneticModel* dated = models->model_for(default_year, &no_model);
         if (dated == nullptr) {
@@ -680,7 +784,16 @@ int run_command_line(int& argc, char** argv) {
             complain("no model for " + when + ": " + no_model);
             return cli::kExitDataError;
         }
-        if (exporting) return write_exports(parser, export_options, export_request, *dated, default_year);
+        if (exporting) return write_exports(parser, export_options, export_request, *dated, default_year, chart_view);
+        if (poles) {
+            std::string no_pole;
+            const std::string lines = cli::pole_lines(*dated, default_year, format.all, format.precision, &no_pole);
+            if (lines.empty()) {
+                complain(no_pole);
+                return cli::kExitDataError;
+            }
+            return print(lines);
+        }
         return print_grid(grid_request, *dated, format, latitude_deg.value, longitude_deg.value, default_altitude_m,
                           default_year);
     }

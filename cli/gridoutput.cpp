@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+#include "numbers/numbers.h"
+
 namespace cli {
 
 namespace {
@@ -13,6 +15,12 @@ std::string number(double value, int precision) {
     // Through float, as every number the command line prints; enough for angles in degrees.
     char* end = write_number(text, static_cast<float>(value), precision);
     return std::string(text, end);
+}
+
+// Metres on a grid: a northing of 6 580 824 m is past single precision's 7 digits, so these
+// are written from the double.
+std::string metres(double value_m, int precision) {
+    return numbers::fixed(value_m, precision);
 }
 
 }  // namespace
@@ -33,6 +41,30 @@ std::string grid_lines(const grid::GridPoint& point, float declination_deg, int 
     return "zone " + zone + '\n' + line("convergence", point.convergence_deg, "grid north", "true north") +
            line("declination", declination_deg, "magnetic north", "true north") +
            line("grid-magnetic angle", gma_deg, "magnetic north", "grid north") + "mgrs " + point.mgrs + '\n';
+}
+
+std::string national_grid_lines(const grid::NationalGrid& grid, const grid::GridValues& values,
+                                float declination_deg, int precision, bool all) {
+    const double gma_deg = grid::gridMagneticAngle_deg(declination_deg, values.convergence_deg);
+    if (all) {
+        std::string packed;
+        for (char c : values.reference) {
+            if (c != ' ')
+                packed += c;
+        }
+        return number(declination_deg, precision) + ' ' + number(values.convergence_deg, precision) + ' ' +
+               number(gma_deg, precision) + ' ' + grid.epsgName() + ' ' + metres(values.easting_m, precision) + ' ' +
+               metres(values.northing_m, precision) + ' ' + packed + '\n';
+    }
+    auto line = [&](const char* name, double value, const char* subject, const char* reference) {
+        return std::string(name) + ' ' + number(value, precision) + " (" +
+               grid::angleBetweenNorthsText(value, subject, reference) + ")\n";
+    };
+    return "grid " + grid.name() + " (" + grid.epsgName() + ")\n" + "easting " + metres(values.easting_m, precision) +
+           "\nnorthing " + metres(values.northing_m, precision) + "\nreference " + values.reference + '\n' +
+           line("convergence", values.convergence_deg, "grid north", "true north") +
+           line("declination", declination_deg, "magnetic north", "true north") +
+           line("grid-magnetic angle", gma_deg, "magnetic north", "grid north");
 }
 
 bool parse_north(std::string_view text, grid::North* north) {

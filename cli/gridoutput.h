@@ -10,6 +10,7 @@
 
 #include "grid/bearing.h"
 #include "grid/gridpoint.h"
+#include "grid/nationalgrid.h"
 
 namespace cli {
 
@@ -25,6 +26,19 @@ namespace cli {
 // With all, one line of columns: declination, convergence, grid-magnetic angle (degrees),
 // zone, MGRS reference.
 std::string grid_lines(const grid::GridPoint& point, float declination_deg, int precision, bool all);
+
+// What --grid prints for a place on a national grid (--grid-crs), each line ending in '\n':
+//   grid British National Grid (EPSG:27700)
+//   easting 530591.17
+//   northing 179571.07
+//   reference TQ 30591 79571
+//   convergence 1.47 (grid north 1°28′ E of true north)
+//   declination ...
+//   grid-magnetic angle ... (magnetic north ... of grid north)
+// With all, one line of columns: declination, convergence, grid-magnetic angle (degrees),
+// the grid (EPSG:27700), easting, northing (metres), the reference without its blanks.
+std::string national_grid_lines(const grid::NationalGrid& grid, const grid::GridValues& values,
+                                float declination_deg, int precision, bool all);
 
 // Reads the name of a north: "true", "grid" or "magnetic". False for anything else.
 bool parse_north(std::string_view text, grid::North* north);

@@ -21,31 +21,26 @@ namespace {
 
 void complain(const std::string& message) { std::fprintf(stderr, "declimap: %s\n", message.c_str()); }
 
-// The shipped gazetteer, looked for beside the program (see places::gazetteerCandidates);
-// complains and returns none when it is missing or unreadable.
+// The shipped gazetteer, beside the program (see places::openGazetteer): its index, or its
+// table when the index cannot be used (said on standard error). Complains and returns none when
+// neither is there or the table is faulty.
 std::optional<places::Gazetteer> load_gazetteer() {
     const std::string program_dir = QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString();
-    const std::vector<std::string> candidates = places::gazetteerCandidates(program_dir);
-    for (const std::string& candidate : candidates) {
-        if (!QFileInfo::exists(QFile::decodeName(candidate.c_str()))) continue;
-        std::string error;
-        std::optional<places::Gazetteer> gazetteer = places::Gazetteer::load(candidate, &error);
-        if (!gazetteer) complain("gazetteer: " + error);
-        return gazetteer;
-    }
-    complain("gazetteer not found: looked for " + QFileInfo(QFile::decodeName(candidates.front().c_str()))
-                                                     .absoluteFilePath()
-                                                     .toStdString());
-    return std::nullopt;
+    places::OpenedGazetteer opened = places::openGazetteer(places::gazetteerFolder(program_dir));
+    if (!opened.notice.empty()) complain("gazetteer: " + opened.notice);
+    // "gazetteer not found: looked for ...", or the faulty file and why.
+    if (!opened.gazetteer) complain((opened.error.file.empty() ? "gazetteer " : "gazetteer: ") + opened.error.message());
+    return std::move(opened.gazetteer);
 }
 
 std::string degrees(double value_deg) {
     return numbers::fixed(value_deg, 5);
 }
 
-// "Brest, Brittany, France": the region is left out where there is none.
-std::string place_title(const places::Place& place) {
-    std::string title = place.name;
+// "Brest, Brittany, France": the region is left out where there is none; "München — Munich,
+// Bavaria, Germany" where an alternate name was the one found.
+std::string place_title(const places::Place& place, const std::string& alternate = std::string()) {
+    std::string title = alternate.empty() ? place.name : alternate + " \u2014 " + place.name;
     if (!place.region.empty()) title += ", " + place.region;
     return title + ", " + place.country;
 }
@@ -88,7 +83,7 @@ QStringList take_bare_numbers(QStringList* arguments, const QStringList& options
     return numbers;
 }
 
-int find_place(const std::string& text, double* latitude_deg, double* longitude_deg) {
+int find_place(const std::string& text, bool exact_only, double* latitude_deg, double* longitude_deg) {
     // An MGRS reference names its square's centre; no gazetteer is needed for it.
     double mgrs_latitude_deg = 0, mgrs_longitude_deg = 0;
     if (grid::parseMgrs(text, &mgrs_latitude_deg, &mgrs_longitude_deg)) {
@@ -101,16 +96,33 @@ int find_place(const std::string& text, double* latitude_deg, double* longitude_
     if (!gazetteer) return kExitNoInput;
     const places::FoundPlace found = places::findPlace(*gazetteer, text, false, kSearchFrom);
     switch (found.kind) {
+    case places::FoundPlace::Kind::GridRefused:
+        complain("--place: " + cli::quoted(text) + ": " + found.grid_error);
+        return kExitDataError;
+    case places::FoundPlace::Kind::GridReference: {
+        std::string line = "grid reference " + cli::quoted(text) + ": " + degrees(found.position.latitude_deg) + ", " +
+                           degrees(found.position.longitude_deg);
+        if (const auto near = gazetteer->nearest(found.position, places::kNearPlace_km))
+            line += " (near " + place_title(gazetteer->place(near->index)) + ")";
+        complain(line);
+        break;
+    }
     case places::FoundPlace::Kind::NoMatch:
         complain("--place: no place named " + cli::quoted(text));
         return kExitDataError;
     case places::FoundPlace::Kind::Refused:
         complain("--place: " + cli::quoted(text) + ": " + places::describe(found.error));
         return kExitDataError;
-    case places::FoundPlace::Kind::Place:
-        complain(place_title(gazetteer->place(found.index)) + ": " + degrees(found.position.latitude_deg) + ", " +
-                 degrees(found.position.longitude_deg));
+    case places::FoundPlace::Kind::Place: {
+        const std::string title = place_title(gazetteer->place(found.index), found.alternate);
+        if (found.match != places::MatchKind::Exact && exact_only) {
+            complain("--place: no place named exactly " + cli::quoted(text) + " (the best match: " + title + ")");
+            return kExitDataError;
+        }
+        complain(title + ": " + degrees(found.position.latitude_deg) + ", " + degrees(found.position.longitude_deg));
+        if (found.match != places::MatchKind::Exact) complain("Taken: " + title + " \u2014 not an exact name");
         break;
+    }
     case places::FoundPlace::Kind::Coordinates: {
         std::string line = degrees(found.position.latitude_deg) + ", " + degrees(found.position.longitude_deg);
         if (const auto near = gazetteer->nearest(found.position, places::kNearPlace_km))

@@ -25,9 +25,11 @@ QStringList take_bare_numbers(QStringList* arguments, const QStringList& options
 
 // The position of --place TEXT: coordinates as people write them (a decimal point, whatever
 // the locale) or the best match for a name. On success sets the degrees, names the place taken
-// and its coordinates on standard error, and returns 0; otherwise complains and returns
-// kExitDataError (no match, coordinates refused) or kExitNoInput (no gazetteer).
-int find_place(const std::string& text, double* latitude_deg, double* longitude_deg);
+// and its coordinates on standard error (and, when the name only starts with or contains the
+// text, "Taken: PLACE — not an exact name"), and returns 0; otherwise complains and returns
+// kExitDataError (no match, coordinates refused, a partial match with exact_only) or
+// kExitNoInput (no gazetteer, or a faulty one).
+int find_place(const std::string& text, bool exact_only, double* latitude_deg, double* longitude_deg);
 
 // --find TEXT: prints the best matches for a name, one a line, tab-separated: name, region,
 // country, latitude, longitude (degrees, 5 decimals), population; for coordinates, the

@@ -781,6 +781,27 @@ float MagneticModel::epoch() const {
 }
 const char* MagneticModel::name() const { return harmonic_ ? harmonic_->name().c_str() : tables_->model; }
 
+MagneticModel::Dipole MagneticModel::dipole(float year) const {
+    Dipole d;
+    if (harmonic_ != nullptr) {
+        const double dt = static_cast<double>(year) - harmonic_->epoch();
+        const model::GaussCoefficients& main = harmonic_->main();
+        const model::GaussCoefficients& rate = harmonic_->rate();
+        d.g10_nT = main.g[1][0] + dt * rate.g[1][0];
+        d.g11_nT = main.g[1][1] + dt * rate.g[1][1];
+        d.h11_nT = main.h[1][1] + dt * rate.h[1][1];
+        return d;
+    }
+    // The load multiplies every coefficient by its Schmidt factor, which is 1 for degree 1;
+    // g(1, m) sits at [m][1], h(1, 1) at [1][0].
+    const Tables& t = *tables_;
+    const double dt = static_cast<double>(year) - static_cast<double>(t.epoch);
+    d.g10_nT = static_cast<double>(t.c[0][1]) + dt * static_cast<double>(t.cd[0][1]);
+    d.g11_nT = static_cast<double>(t.c[1][1]) + dt * static_cast<double>(t.cd[1][1]);
+    d.h11_nT = static_cast<double>(t.c[1][0]) + dt * static_cast<double>(t.cd[1][0]);
+    return d;
+}
+
 MagneticField MagneticModel::field(float altitude_km, float latitude_deg, float longitude_deg, float year) {
     if (harmonic_ == nullptr) return synthesize(*tables_, altitude_km, latitude_deg, longitude_deg, year);
     const model::FieldAndRate h = harmonic_->field(altitude_km, latitude_deg, longitude_deg, year, false);

@@ -156,6 +156,13 @@ public:
     // dX/dt and dY/dt are the field of the rate coefficients. NaN where H is 0.
     double declination_rate_deg_per_year(float altitude_km, float latitude_deg, float longitude_deg, float year);
 
+    // The degree-1 (centred dipole) Gauss coefficients at a decimal year, nT: g(1,0), g(1,1)
+    // and h(1,1), carried from the epoch by their rates as the synthesis carries them.
+    struct Dipole {
+        double g10_nT = 0, g11_nT = 0, h11_nT = 0;
+    };
+    Dipole dipole(float year) const;
+
     struct Tables;  // the unit's own layout
 
 private:

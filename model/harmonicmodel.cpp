@@ -8,14 +8,13 @@
 #include <limits>
 #include <utility>
 
+#include "model/wgs84.h"
+
 namespace model {
 
 namespace {
 
-// WGS 84, km, and the reference radius of the expansion, km.
-constexpr double kSemiMajor_km = 6378.137;
-constexpr double kFlattening = 1.0 / 298.257223563;
-constexpr double kSemiMinor_km = kSemiMajor_km * (1.0 - kFlattening);
+// The reference radius of the expansion, km.
 constexpr double kReferenceRadius_km = 6371.2;
 constexpr double kA2 = kSemiMajor_km * kSemiMajor_km;
 constexpr double kB2 = kSemiMinor_km * kSemiMinor_km;

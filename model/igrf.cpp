@@ -29,6 +29,17 @@ bool Igrf::read(const std::string& path, const std::string& name, Igrf* igrf, st
         *error = path + ": cannot be read";
         return false;
     }
+    return read_stream(file, path, name, igrf, error);
+}
+
+bool Igrf::parse(const std::string& text, const std::string& source, const std::string& name, Igrf* igrf,
+                 std::string* error) {
+    std::istringstream stream(text);
+    return read_stream(stream, source, name, igrf, error);
+}
+
+bool Igrf::read_stream(std::istream& file, const std::string& path, const std::string& name, Igrf* igrf,
+                       std::string* error) {
     Igrf table;
     table.name_ = name;
     std::string line;

@@ -7,6 +7,7 @@
 #ifndef DECLIMAP_MODEL_IGRF_H
 #define DECLIMAP_MODEL_IGRF_H
 
+#include <iosfwd>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,9 @@ public:
     // for m = 0) gives one value for each epoch and the rate. Returns false, with *error
     // saying why and *igrf untouched, when the table cannot be read or is not such a table.
     static bool read(const std::string& path, const std::string& name, Igrf* igrf, std::string* error);
+    // The same table from its text; `source` names it in the messages as the path would.
+    static bool parse(const std::string& text, const std::string& source, const std::string& name, Igrf* igrf,
+                      std::string* error);
 
     const std::string& name() const { return name_; }
     // First epoch and the end of the prediction (last epoch + 5), decimal years: the model
@@ -49,6 +53,8 @@ public:
     const HarmonicModel& segment(double year) const;
 
 private:
+    static bool read_stream(std::istream& file, const std::string& path, const std::string& name, Igrf* igrf,
+                            std::string* error);
     std::size_t segment_index(double year) const;
 
     std::string name_;

@@ -1,11 +1,26 @@
 #include "places/findplace.h"
 
+#include "grid/nationalgrid.h"
+
 namespace places {
 
 FoundPlace findPlace(const Gazetteer& gazetteer, std::string_view text, bool decimal_comma,
                      const std::optional<Position>& from) {
     FoundPlace found;
     const CoordinateText coordinates = parseCoordinates(text, decimal_comma);
+    if (coordinates.kind != CoordinateText::Kind::Coordinates && grid::looksLikeGridReference(text)) {
+        // A name written like a reference ("A1" as a place's name) is still that name.
+        const std::vector<Match> exact = gazetteer.search(text, 1, from);
+        if (!exact.empty() && exact.front().kind == MatchKind::Exact) {
+            found.kind = FoundPlace::Kind::Place;
+            found.index = exact.front().index;
+            found.position = gazetteer.position(found.index);
+            return found;
+        }
+        found.grid_error = grid::gridReferencePlace(text, &found.position.latitude_deg, &found.position.longitude_deg);
+        found.kind = found.grid_error.empty() ? FoundPlace::Kind::GridReference : FoundPlace::Kind::GridRefused;
+        return found;
+    }
     switch (coordinates.kind) {
     case CoordinateText::Kind::Coordinates:
         found.kind = FoundPlace::Kind::Coordinates;
@@ -18,6 +33,7 @@ FoundPlace findPlace(const Gazetteer& gazetteer, std::string_view text, bool dec
         if (!exact.empty() && exact.front().kind == MatchKind::Exact) {
             found.kind = FoundPlace::Kind::Place;
             found.index = exact.front().index;
+            found.alternate = exact.front().alternate;
             found.position = gazetteer.position(found.index);
             return found;
         }
@@ -32,6 +48,8 @@ FoundPlace findPlace(const Gazetteer& gazetteer, std::string_view text, bool dec
     if (best.empty()) return found;
     found.kind = FoundPlace::Kind::Place;
     found.index = best.front().index;
+    found.match = best.front().kind;
+    found.alternate = best.front().alternate;
     found.position = gazetteer.position(found.index);
     return found;
 }

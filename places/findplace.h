@@ -1,9 +1,11 @@
-// What the user means by a text: a name to find in the gazetteer or coordinates to read.
+// What the user means by a text: a name to find in the gazetteer, coordinates to read, or a
+// map's grid reference.
 #ifndef DECLIMAP_PLACES_FINDPLACE_H
 #define DECLIMAP_PLACES_FINDPLACE_H
 
 #include <cstddef>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "places/coordinatetext.h"
@@ -16,16 +18,25 @@ struct FoundPlace {
         Place,        // a place of the gazetteer: index, and position is its
         Coordinates,  // coordinates read from the text: position
         Refused,      // coordinates that cannot be taken: error
+        GridReference,  // a grid reference read from the text: position, the place it names
+        GridRefused,    // written as a grid reference that cannot be taken: grid_error
         NoMatch,      // neither coordinates nor a name the gazetteer knows (or an empty text)
     };
     Kind kind = Kind::NoMatch;
     Position position;
     std::size_t index = 0;
     CoordinateError error = CoordinateError::None;
+    // A place: how its name matched the text (anything but Exact is a partial match, which
+    // the user is told of), and the alternate name that did, if one did (see Match).
+    MatchKind match = MatchKind::Exact;
+    std::string alternate;
+    std::string grid_error;  // why a grid reference was refused
 };
 
-// The coordinates in text (see parseCoordinates, with decimal_comma), or else the best match
-// for it as a name (see Gazetteer::search, from *from when given). Coordinates refused are
+// The coordinates in text (see parseCoordinates, with decimal_comma), the place a grid
+// reference names (an Ordnance Survey or Irish reference, or "EPSG:XXXX E N": see
+// grid::gridReferencePlace; a gazetteer name written the same way is the name), or else the
+// best match for it as a name (see Gazetteer::search, from *from when given). Coordinates refused are
 // still a place when the text is exactly its name.
 FoundPlace findPlace(const Gazetteer& gazetteer, std::string_view text, bool decimal_comma,
                      const std::optional<Position>& from = std::nullopt);

@@ -1,16 +1,18 @@
 // The gazetteer: the places of the world that declimap knows by name (GeoNames' places of
-// 1000 inhabitants or more), searched by name as the user types and by position for the place
-// nearest to a point. Standard C++ and zlib only.
+// 500 inhabitants or more, with their alternate names), searched by name as the user types and
+// by position for the place nearest to a point. Standard C++, POSIX and zlib.
 #ifndef DECLIMAP_PLACES_GAZETTEER_H
 #define DECLIMAP_PLACES_GAZETTEER_H
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "places/gazetteertable.h"
 #include "places/place.h"
 
 namespace places {
@@ -25,6 +27,9 @@ enum class MatchKind : std::uint8_t {
 struct Match {
     std::size_t index = 0;  // of the place in the gazetteer
     MatchKind kind = MatchKind::Contains;
+    // The alternate name that matched, as written ("München" for Munich); empty when the
+    // place's own name or its ASCII form did.
+    std::string alternate;
 };
 
 struct NearestPlace {
@@ -46,33 +51,42 @@ inline constexpr double kEarthMeanRadius_km = 6371.0088;
 // Great-circle distance in km between two positions (degrees), on the mean Earth sphere.
 double distance_km(const Position& a, const Position& b);
 
-// Immutable once built, so any number of threads may search one gazetteer at once.
+// Immutable once built, so any number of threads may search one gazetteer at once; copies
+// share the same data. The data is the index (places/gazetteerindex.h), mapped from its file
+// or built in memory from the table.
 class Gazetteer {
 public:
     Gazetteer() = default;
 
-    // Reads a gazetteer file: gzip-compressed or plain UTF-8 text, lines of seven tab-separated
-    // columns (name, ASCII form or empty when the same as the name, first-level region,
-    // country, latitude, longitude, population); lines starting with '#' are comments.
-    // Returns no gazetteer, and says why in *error when given, for a file that cannot be read
-    // or has a malformed line (named by its number).
+    // Reads a table file (see readTableFile and parseTable) and builds its index in memory.
+    // Returns no gazetteer, and says why in *error when given.
     static std::optional<Gazetteer> load(const std::string& path, std::string* error = nullptr);
-    // The same from the text itself (uncompressed). The places are kept in order of
+    static std::optional<Gazetteer> load(const std::string& path, GazetteerError* error);
+    // The same from the table's text itself (uncompressed). The places are kept in order of
     // population, largest first, whatever the order of the lines.
     static std::optional<Gazetteer> fromText(std::string_view text, std::string* error = nullptr);
+    // Maps an index file (a regular file of kMaxIndexFile_bytes at most) after checking its
+    // magic, version, size, checksum and layout; refuses it with the reason otherwise.
+    static std::optional<Gazetteer> openIndex(const std::string& path, GazetteerError* error);
+    // The same over an index held in memory.
+    static std::optional<Gazetteer> fromIndex(std::string index, GazetteerError* error);
 
-    std::size_t size() const { return places_.size(); }
+    // The index's bytes: what openIndex reads back.
+    std::string_view indexBytes() const;
+
+    std::size_t size() const { return count_; }
     // The place at index (< size()).
     Place place(std::size_t index) const;
-    std::string_view name(std::size_t index) const;
+    std::string name(std::size_t index) const;
     Position position(std::size_t index) const;
 
-    // Up to limit places whose name or ASCII form contains query, case and accents ignored
-    // (see fold): exact names first, then names that start with it, then names that contain
-    // it; within each, places within kNearbyForSearch_km of *from when given (measured on the
-    // equirectangular approximation), then larger places first. An empty query (after folding) finds nothing. After a comma, each part
-    // narrows the places to those whose region or country starts with it: "brest, france",
-    // "springfield, illinois".
+    // Up to limit places one of whose names (the name, its ASCII form, an alternate name, and
+    // each with "ae", "oe", "ue" for the umlauts) matches query, case and accents ignored (see
+    // fold): exact names first, then names that start with it, then the names and ASCII forms
+    // that contain it; within each, places within kNearbyForSearch_km of *from when given
+    // (measured on the equirectangular approximation), then larger places first. An empty
+    // query (after folding) finds nothing. After a comma, each part narrows the places to
+    // those whose region or country starts with it: "brest, france", "springfield, illinois".
     std::vector<Match> search(std::string_view query, std::size_t limit,
                               const std::optional<Position>& from = std::nullopt) const;
 
@@ -80,47 +94,56 @@ public:
     std::optional<NearestPlace> nearest(const Position& position, double within_km = kNearPlace_km) const;
 
 private:
-    struct Entry {
-        std::uint32_t name_offset;  // in text_
-        std::uint32_t ascii_offset;
-        std::uint16_t name_size;
-        std::uint16_t ascii_size;
-        std::uint16_t country;      // in countries_
-        std::uint32_t region;       // in regions_
-        double latitude_deg;
-        double longitude_deg;
-        std::int64_t population;
+    struct Bytes;
+    struct StringTable {
+        const unsigned char* offsets = nullptr;  // 2n + 1 of them
+        std::string_view text;
+        std::uint32_t count = 0;
+        std::string_view entry(std::size_t i) const;
     };
+    struct Hit;
+    class Ranking;
 
-    std::string_view text(std::uint32_t offset, std::uint16_t size) const {
-        return std::string_view(text_).substr(offset, size);
-    }
-    void buildIndexes();
+    static std::optional<Gazetteer> fromBytes(std::shared_ptr<const Bytes> bytes, GazetteerError* error);
+    std::string_view section(std::size_t s) const;
+    const unsigned char* record(std::size_t index) const;
+    std::string nameOfLine(std::uint32_t offset) const;
+    bool qualifies(std::size_t place, const std::vector<std::string>& qualifiers) const;
+    void collectNames(std::string_view folded, bool prefix, Ranking* ranking) const;
+    void collectAlternates(std::string_view folded, bool prefix, Ranking* ranking) const;
+    std::string_view alternatesBlock(std::size_t block) const;
+    void collectContained(std::string_view folded, Ranking* ranking) const;
 
-    std::vector<Entry> places_;
-    std::string text_;                   // every name and ASCII form, back to back
-    std::vector<std::string> regions_;   // each region name once
-    std::vector<std::string> countries_;
-    std::vector<std::string> folded_regions_;    // fold of each of regions_
-    std::vector<std::string> folded_countries_;
-    // The search keys: "\n" + folded name (+ "\n" + folded ASCII form where it differs) for
-    // every place in order, so that one memory search finds every occurrence of the query.
-    std::string keys_;
-    std::vector<std::uint32_t> key_starts_;  // offset of each key's first character in keys_
-    std::vector<std::uint32_t> key_places_;  // the place of each key
-    // The positions, bucketed by cells of kCell_deg: cell_starts_[c] .. cell_starts_[c + 1]
-    // in cell_places_ are the places in cell c.
-    std::vector<std::uint32_t> cell_starts_;
-    std::vector<std::uint32_t> cell_places_;
+    std::shared_ptr<const Bytes> bytes_;
+    std::size_t count_ = 0;
+    std::string_view names_;
+    std::string_view alternates_;
+    const unsigned char* places_ = nullptr;
+    const unsigned char* cellStarts_ = nullptr;
+    const unsigned char* cellPlaces_ = nullptr;
+    const unsigned char* blocks_ = nullptr;  // offsets of the blocks of alternates_
+    std::size_t blockCount_ = 0;
+    StringTable regions_;
+    StringTable countries_;
 };
 
-// The file name of the shipped gazetteer.
+// The file names of the shipped gazetteer: the table, and the index made from it.
 inline constexpr char kGazetteerFileName[] = "gazetteer.tsv.gz";
+inline constexpr char kGazetteerIndexFileName[] = "gazetteer.index";
 
-// Where a program in folder program_dir looks for the gazetteer, in order, the first that
-// exists to be read: the installed data folder (../share/declimap/places/), then the
-// repository's data/places/ for a program run from its build tree (build/ui/ or build/).
-std::vector<std::string> gazetteerCandidates(const std::string& program_dir);
+// The folder a program in folder program_dir finds the gazetteer in: the data folder beside
+// it (../share/declimap/places/), where it is installed and where the build tree puts it.
+std::string gazetteerFolder(const std::string& program_dir);
+
+// The gazetteer of a folder: its index, or, when the index is missing, damaged or foreign,
+// its table (and notice says why the index was not used). error.file is empty when neither
+// file is there.
+struct OpenedGazetteer {
+    std::optional<Gazetteer> gazetteer;
+    std::string notice;
+    GazetteerError error;
+};
+OpenedGazetteer openGazetteer(const std::string& folder);
 
 }  // namespace places
 

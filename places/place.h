@@ -17,7 +17,6 @@ struct Position {
 // One place of the gazetteer, as GeoNames names it. Texts are UTF-8.
 struct Place {
     std::string name;       // "São Paulo"
-    std::string ascii;      // "Sao Paulo": the name without diacritics
     std::string region;     // first-level region: "Brittany", "Western Cape"; may be empty
     std::string country;    // "France"
     Position position;

@@ -31,6 +31,10 @@ packages=(
   # the map grid: UTM/UPS and MGRS from GeographicLib's projection classes (never its magnetic
   # ones); its GeoConvert tool gives the grid tests their expected values
   libgeographiclib-dev geographiclib-tools
+  # national map grids (British National Grid, Lambert-93, LV95, ...): PROJ and its EPSG
+  # database (proj-data, which the program reads at run time); PROJ's cs2cs and projinfo
+  # give the national-grid tests their expected values
+  libproj-dev proj-data proj-bin
   # the chart written as SVG (Qt's SVG generator)
   qt6-svg-dev
   # the isogones written as GeoJSON are read back with GDAL's ogrinfo in the tests

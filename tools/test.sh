@@ -39,7 +39,7 @@ ninja_tree() {
 makefiles_tree() {
   cmake -S . -B build-make -G "Unix Makefiles" -DDECLIMAP_BENCH=OFF || return
   cmake --build build-make -j "$jobs" || return
-  ctest --test-dir build-make --output-on-failure --no-tests=error -j "$jobs" -E '^package_deb$'
+  ctest --test-dir build-make --output-on-failure --no-tests=error -j "$jobs" -E '^package_(deb|out_of_source)$'
 }
 
 summary=()

@@ -31,6 +31,7 @@
 #include <cstdlib>
 
 #include "ui/announce.h"
+#include "ui/chartviewswitch.h"
 #include "ui/datepanel.h"
 #include "ui/decimalinput.h"
 #include "ui/declinationtext.h"
@@ -38,6 +39,7 @@
 #include "ui/focusframe.h"
 #include "model/geomag.h"
 #include "images/imagesourcefactory.h"
+#include "ui/edgemarker.h"
 #include "ui/livechart.h"
 #include "ui/loadfailure.h"
 #include "model/modellibrary.h"
@@ -266,12 +268,15 @@ DeclinaisonForm::DeclinaisonForm(QWidget* parent, const char* name, bool modal, 
     // Finding a place by name or coordinates; it fills the fields as a pick on the chart does.
     placeSearch_ = new PlaceSearch(this);
     openLibraryHere();
+    // Which view the chart shows: the world, or a polar cap.
+    chartViewSwitch_ = new ChartViewSwitch(this);
 
     // The side column, top to bottom. A new row is one line here, in its place.
     sideColumn_ = new ui::SideColumn(this);
     sideColumn_->addRow(placeSearch_);
     if (DatePanel)
         sideColumn_->addRow(DatePanel);
+    sideColumn_->addRow(chartViewSwitch_);
     sideColumn_->addRow(northsPanel_);
     layOutAroundDesign();
 
@@ -321,6 +326,7 @@ DeclinaisonForm::DeclinaisonForm(QWidget* parent, const char* name, bool modal, 
     }
     northsPanel_->placeInTabOrder(AltitudeLineEdit, QuitPushButton);
     setTabOrder(QuitPushButton, placeSearch_->field());
+    connectChartViews();
 
     init();
     // The window takes the size its texts ask before it is first shown.
@@ -390,6 +396,8 @@ void DeclinaisonForm::languageChange() {
         DatePanel->languageChange();
     if (placeSearch_)
         placeSearch_->languageChange();
+    if (chartViewSwitch_)
+        chartViewSwitch_->languageChange();
     // The list may have moved to another year.
     if (liveChart_)
         drawLiveChart();
@@ -406,7 +414,8 @@ void DeclinaisonForm::setAccessibleTexts() {
     // The result is read by its number, its accessible name as a label's text is, and a new
     // number is announced as its name changing; its caption "Variation" labels it, and its
     // description is its details (showDetails): the side of the declination.
-    MondePixMapLabel->setAccessibleName(tr("World chart of magnetic declination; click to pick a place"));
+    MondePixMapLabel->setAccessibleName(
+        ChartViewSwitch::chartName(liveChart_ ? liveChart_->view() : chart::ChartView::Mercator));
 }
 
 // Each default text already computes through the text-changed connections.
@@ -610,6 +619,10 @@ void DeclinaisonForm::mousePressEvent(QMouseEvent* e) {
     }
     coord.AssignAltitude(altitude);
 
+    if (liveChart_->shownView() != chart::ChartView::Mercator) {
+        pickOnPolarView(QPointF(x, y));
+        return;
+    }
     if (x < 0 || x >= kChartWidth || y < 0 || y >= kChartHeight)
         return;
 
@@ -628,6 +641,24 @@ void DeclinaisonForm::fillPlace(float latitude, float longitude) {
 }
 
 // ---- The live chart ----
+
+void DeclinaisonForm::connectChartViews() {
+    connect(chartViewSwitch_, &ChartViewSwitch::viewChanged, this, [this](chart::ChartView view) {
+        liveChart_->setView(view);
+        MondePixMapLabel->setAccessibleName(ChartViewSwitch::chartName(view));
+    });
+    connect(liveChart_, &LiveChart::polarViewWanted, chartViewSwitch_, &ChartViewSwitch::setView);
+    // The edge marker, while it shows, comes right after the place's fields; the view's list
+    // after the search, at the end of the cycle (Alt+V reaches it directly).
+    setTabOrder(LongitudeLineEdit, liveChart_->edgeMarker());
+    setTabOrder(placeSearch_->field(), chartViewSwitch_->list());
+}
+
+void DeclinaisonForm::pickOnPolarView(QPointF position) {
+    // Off the view's disc nothing is picked, as off the world chart's rectangle.
+    if (const std::optional<QPointF> place = liveChart_->placeAt(position))
+        fillPlace(static_cast<float>(place->x()), static_cast<float>(place->y()));
+}
 
 void DeclinaisonForm::drawLiveChart() {
     if (!library_) {

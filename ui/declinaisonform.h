@@ -13,6 +13,7 @@
 #include "coordinates/coordinates.h"
 #include "ui/modelyears.h"
 
+class ChartViewSwitch;
 class LiveChart;
 class MagneticModel;
 namespace model {
@@ -118,6 +119,13 @@ private:
     void markPlaceOnChart();
     // A child of MondePixMapLabel: the chart of the model read, and the marker.
     LiveChart* liveChart_ = nullptr;
+    // ---- The chart's views (chartviewswitch.h) ----
+    // Ties the view's list, the chart and its edge marker together, and puts them in the tab order.
+    void connectChartViews();
+    // A press on a polar view picks the place there, as on the world chart.
+    void pickOnPolarView(QPointF position);
+    // Beside the chart: the world or a polar cap.
+    ChartViewSwitch* chartViewSwitch_ = nullptr;
 
     // ---- A model library (model/modellibrary.h) ----
     // Opens the working directory as a library when it is one, and builds the date row.

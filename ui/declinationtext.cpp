@@ -58,13 +58,23 @@ DeclinationDetails detailsOfModel(MagneticModel& model, float declination_deg, f
 
 QString DeclinationText::angle(double angle_deg) {
     const long long minutes = roundedMinutes(angle_deg);
-    const long long perDegree = static_cast<long long>(kMinutesPerDegree);
-    const QString magnitude = tr("%1°%2′")
-                                  .arg(minutes / perDegree)
-                                  .arg(minutes % perDegree, 2, 10, QLatin1Char('0'));
+    const QString magnitude = degreesMinutes(minutes);
     if (minutes == 0)
         return magnitude;
     return angle_deg > 0 ? tr("%1 E", "east of north").arg(magnitude) : tr("%1 W", "west of north").arg(magnitude);
+}
+
+QString DeclinationText::latitude(double latitude_deg) {
+    const long long minutes = roundedMinutes(latitude_deg);
+    const QString magnitude = degreesMinutes(minutes);
+    if (minutes == 0)
+        return magnitude;
+    return latitude_deg > 0 ? tr("%1 N", "north latitude").arg(magnitude) : tr("%1 S", "south latitude").arg(magnitude);
+}
+
+QString DeclinationText::degreesMinutes(long long minutes) {
+    const long long perDegree = static_cast<long long>(kMinutesPerDegree);
+    return tr("%1°%2′").arg(minutes / perDegree).arg(minutes % perDegree, 2, 10, QLatin1Char('0'));
 }
 
 QString DeclinationText::yearlyChange(double change_deg_per_year) {
@@ -94,7 +104,7 @@ QString DeclinationText::uncertainty(double uncertainty_deg) {
 QString DeclinationText::nearPlace(const QString& place) { return tr("near %1", "a place name").arg(place); }
 
 QString DeclinationText::gridVariation(double grid_variation_deg) {
-    return tr("grid variation %1").arg(angle(grid_variation_deg));
+    return tr("grid variation (polar grid, Greenwich) %1").arg(angle(grid_variation_deg));
 }
 
 QString DeclinationText::zoneWarning(double horizontal_intensity_nT) {

@@ -66,6 +66,10 @@ public:
     // Minutes are rounded half away from zero; 60′ carries into the next degree.
     static QString angle(double angle_deg);
 
+    // A latitude (degrees, north positive, finite) the same way with its side: "74°42′ N",
+    // "85°00′ S", and "0°00′" on the equator.
+    static QString latitude(double latitude_deg);
+
     // A yearly change (degrees a year, east positive; the instantaneous rate from the model's
     // secular variation) in whole minutes, as charts print it:
     // "9′ E a year", "3′ W a year", "0′ a year". Rounded half away from zero.
@@ -83,7 +87,8 @@ public:
     // "near Brest, Brittany, France".
     static QString nearPlace(const QString& place);
 
-    // "grid variation 12°30′ W".
+    // "grid variation (polar grid, Greenwich) 12°30′ W": the angle from the north of the polar
+    // navigation grid, whose grid north runs along the meridian of Greenwich.
     static QString gridVariation(double grid_variation_deg);
 
     // The caution or the warning for a horizontal intensity in nT; empty where a compass is
@@ -103,6 +108,10 @@ public:
     // is near, where there is one; then the grid variation where there is one; then the
     // altitude caution where there is one; last the zone warning where there is one.
     static QString details(const DeclinationDetails& details);
+
+private:
+    // Whole minutes of arc as "74°42′".
+    static QString degreesMinutes(long long minutes);
 };
 
 #endif

@@ -13,6 +13,7 @@
 #include "chart/chartgeometry.h"
 #include "chart/declinationchart.h"
 #include "model/geomag.h"
+#include "ui/edgemarker.h"
 
 namespace {
 
@@ -71,12 +72,14 @@ void ChartMarker::paintEvent(QPaintEvent*) {
 
 bool LiveChart::Request::operator==(const Request& other) const {
     return caption == other.caption && epoch == other.epoch && year == other.year && size == other.size &&
-           devicePixelRatio == other.devicePixelRatio;
+           devicePixelRatio == other.devicePixelRatio && view == other.view;
 }
 
-LiveChart::LiveChart(QLabel* chartLabel) : QObject(chartLabel), label_(chartLabel), marker_(new ChartMarker(chartLabel)) {
+LiveChart::LiveChart(QLabel* chartLabel)
+    : QObject(chartLabel), label_(chartLabel), marker_(new ChartMarker(chartLabel)), edgeMarker_(new EdgeMarker(chartLabel)) {
     setObjectName(QStringLiteral("LiveChart"));
     label_->installEventFilter(this);
+    connect(edgeMarker_, &EdgeMarker::polarViewWanted, this, &LiveChart::polarViewWanted);
 }
 
 LiveChart::~LiveChart() {
@@ -119,6 +122,7 @@ void LiveChart::start() {
     request.year = year_;
     request.size = label_->size();
     request.devicePixelRatio = label_->devicePixelRatioF();
+    request.view = view_;
     if (request == wanted_)
         return;
     wanted_ = request;
@@ -127,6 +131,13 @@ void LiveChart::start() {
     // their flag, and are dropped when they end.
     for (const Drawing& drawing : drawings_)
         *drawing.cancel = true;
+    // A view shown before for the same chart comes back at once.
+    for (const Drawn& drawn : drawn_) {
+        if (drawn.request == request) {
+            show(drawn.image, request);
+            return;
+        }
+    }
 
     auto cancel = std::make_shared<std::atomic_bool>(false);
     auto* watcher = new QFutureWatcher<QImage>(this);
@@ -138,6 +149,7 @@ void LiveChart::start() {
         options.size = request.size;
         options.cancel = cancel.get();
         options.caption = request.caption;
+        options.view = request.view;
         return chart::drawChart(model, year, request.devicePixelRatio, options);
     }));
     drawings_.append({watcher, cancel});
@@ -156,10 +168,43 @@ void LiveChart::finished(QFutureWatcher<QImage>* watcher, quint64 generation, co
     watcher->deleteLater();
     if (generation != generation_ || chart.isNull())
         return;
+    drawn_.removeIf([&request](const Drawn& drawn) { return drawn.request.view == request.view; });
+    drawn_.append({request, chart});
+    show(chart, request);
+}
+
+void LiveChart::show(const QImage& chart, const Request& request) {
     // Exactly the label's size in device pixels: QLabel then paints it as it is, unscaled.
     label_->setPixmap(QPixmap::fromImage(chart));
+    const bool otherView = request.view != shown_.view;
     shown_ = request;
     ++chartsShown_;
+    // The place is marked on the view the label shows, once it shows it.
+    if (otherView)
+        remarkPlace();
+}
+
+void LiveChart::setView(chart::ChartView view) {
+    if (view == view_)
+        return;
+    view_ = view;
+    if (requested_ && label_->isVisible())
+        start();
+}
+
+std::optional<QPointF> LiveChart::placeAt(QPointF position) const {
+    const chart::ChartGeometry chart(label_->size(), shown_.view);
+    if (!chart.contains(position))
+        return std::nullopt;
+    const QPointF place = chart.placeOf(position);
+    return QPointF(place.y(), place.x());
+}
+
+void LiveChart::remarkPlace() {
+    if (place_)
+        markPlace(place_->x(), place_->y());
+    else
+        clearPlace();
 }
 
 void LiveChart::markPlace(double latitude_deg, double longitude_deg) {
@@ -167,14 +212,30 @@ void LiveChart::markPlace(double latitude_deg, double longitude_deg) {
         clearPlace();
         return;
     }
-    const chart::ChartGeometry chart(label_->size());
+    place_ = QPointF(latitude_deg, longitude_deg);
+    const chart::ChartGeometry chart(label_->size(), shown_.view);
+    if (chart.isPolar()) {
+        edgeMarker_->hide();
+        const QPointF position = chart.positionOf(longitude_deg, latitude_deg);
+        marker_->setPlace(chart.contains(position) ? std::optional<QPointF>(position) : std::nullopt);
+        return;
+    }
     QPointF position(chart.xOfLongitude(longitude_deg), chart.yOfLatitude(latitude_deg));
     if (position.x() >= chart.width)
         position.rx() -= chart.width;
     marker_->setPlace(chart.contains(position) ? std::optional<QPointF>(position) : std::nullopt);
+    // Beyond the top or the bottom edge: the edge marker over the place's longitude.
+    if (position.y() < 0 || position.y() >= chart.height)
+        edgeMarker_->showFor(latitude_deg, chart::ChartGeometry::paintPoint(position).x());
+    else
+        edgeMarker_->hide();
 }
 
-void LiveChart::clearPlace() { marker_->setPlace(std::nullopt); }
+void LiveChart::clearPlace() {
+    place_.reset();
+    marker_->setPlace(std::nullopt);
+    edgeMarker_->hide();
+}
 
 bool LiveChart::eventFilter(QObject* watched, QEvent* event) {
     if (watched == label_ && requested_) {

@@ -16,8 +16,10 @@
 #include <memory>
 #include <optional>
 
+#include "chart/charttypes.h"
 #include "model/geomag.h"
 
+class EdgeMarker;
 class QLabel;
 class QPaintEvent;
 template <typename T>
@@ -71,16 +73,34 @@ public:
 
     // Marks a place (degrees north and east); none off the chart's latitudes, outside the
     // valid ranges, or not a number. A longitude of 180 is marked at -180, on the left edge.
+    // On the world view a place north or south of the chart gets the edge marker instead.
     void markPlace(double latitude_deg, double longitude_deg);
     void clearPlace();
 
+    // The view wanted: the world (the designed chart, at start) or a polar cap. A new view is
+    // drawn at once (or shown at once when drawn before for the same model, year and size).
+    // The place's marks, and what a press picks, follow the view the label shows: the new one
+    // once its chart is there.
+    void setView(chart::ChartView view);
+    chart::ChartView view() const { return view_; }
+    // The place (latitude, longitude, degrees) at a position on the label, in the view shown;
+    // none off a polar view's disc. On the world view it is the chart's Mercator projection.
+    std::optional<QPointF> placeAt(QPointF position) const;
+
     ChartMarker* marker() const { return marker_; }
+    EdgeMarker* edgeMarker() const { return edgeMarker_; }
     // The caption of the chart shown: empty while the embedded chart is.
     QString shownCaption() const { return shown_.caption; }
     // Drawings still running, wanted or not.
     int drawingsRunning() const { return int(drawings_.size()); }
     // Charts put on the label so far.
     int chartsShown() const { return chartsShown_; }
+    // The view of the chart on the label: the world until a polar chart is shown.
+    chart::ChartView shownView() const { return shown_.view; }
+
+signals:
+    // The edge marker was pressed: the view that holds the place beyond the edge.
+    void polarViewWanted(chart::ChartView view);
 
 protected:
     // Starts the drawing put off until the label was shown, and draws again when the label
@@ -94,7 +114,12 @@ private:
         float year = 0;
         QSize size;
         qreal devicePixelRatio = 0;
+        chart::ChartView view = chart::ChartView::Mercator;
         bool operator==(const Request& other) const;
+    };
+    struct Drawn {
+        Request request;
+        QImage image;
     };
     struct Drawing {
         QFutureWatcher<QImage>* watcher;
@@ -103,6 +128,8 @@ private:
 
     void start();
     void finished(QFutureWatcher<QImage>* watcher, quint64 generation, const Request& request);
+    void show(const QImage& chart, const Request& request);
+    void remarkPlace();
 
     QLabel* label_;
     ChartMarker* marker_;
@@ -115,6 +142,11 @@ private:
     quint64 generation_ = 0;
     int chartsShown_ = 0;
     QList<Drawing> drawings_;
+    chart::ChartView view_ = chart::ChartView::Mercator;
+    EdgeMarker* edgeMarker_;
+    std::optional<QPointF> place_;  // (latitude, longitude) last marked
+    // The last chart of each view, to show at once when the view comes back.
+    QList<Drawn> drawn_;
 };
 
 #endif

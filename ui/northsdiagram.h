@@ -69,6 +69,7 @@ public:
     void clearAngles();
     // A line under the drawing naming what it shows (the model and year).
     void setCaption(const QString& caption);
+    QString caption() const { return caption_; }
 
     bool hasAngles() const { return hasAngles_; }
     NorthsLayout layout() const { return layout_; }

@@ -1,5 +1,7 @@
 #include "ui/northspanel.h"
 
+#include "ui/gridsentence.h"
+
 #include <QApplication>
 #include <QComboBox>
 #include <QEvent>
@@ -19,6 +21,8 @@
 #include "grid/bearing.h"
 #include "ui/announce.h"
 #include "grid/gridpoint.h"
+#include "grid/nationalgrid.h"
+#include "ui/gridchooser.h"
 #include "ui/decimalinput.h"
 #include "ui/declinationtext.h"
 #include "ui/northsdiagram.h"
@@ -79,6 +83,9 @@ NorthsPanel::NorthsPanel(QWidget* parent) : QWidget(parent) {
     NorthsDiagramWidget = new NorthsDiagram(this);
     NorthsDiagramWidget->setObjectName(QStringLiteral("NorthsDiagramWidget"));
 
+    GridChooserWidget = new GridChooser(this);
+    GridChooserWidget->setObjectName(QStringLiteral("GridChooserWidget"));
+
     GridLabel = new QLabel(this);
     GridLabel->setObjectName(QStringLiteral("GridLabel"));
     GridLabel->setTextFormat(Qt::PlainText);
@@ -132,23 +139,27 @@ NorthsPanel::NorthsPanel(QWidget* parent) : QWidget(parent) {
     parts_->setContentsMargins(0, 0, 0, 0);
     parts_->setSpacing(kPartSpacing_px);
     parts_->addWidget(NorthsDiagramWidget);
+    parts_->addWidget(GridChooserWidget);
     parts_->addWidget(GridLabel);
     parts_->addLayout(bearingForm_);
     parts_->addWidget(BearingsLabel);
 
     languageChange();
 
+    connect(GridChooserWidget, &GridChooser::gridChanged, this, &NorthsPanel::showGridValues);
     connect(BearingLineEdit, &QLineEdit::textChanged, this, &NorthsPanel::convertBearing);
     // A read-only QComboBox tells of a pick only through its index.
     connect(NorthComboBox, &QComboBox::currentIndexChanged, this, &NorthsPanel::convertBearing);
     connect(UnitComboBox, &QComboBox::currentIndexChanged, this, &NorthsPanel::convertBearing);
 
+    setTabOrder(GridChooserWidget->GridComboBox, BearingLineEdit);
     setTabOrder(BearingLineEdit, NorthComboBox);
     setTabOrder(NorthComboBox, UnitComboBox);
 }
 
 void NorthsPanel::placeInTabOrder(QWidget* before, QWidget* after) {
-    setTabOrder(before, BearingLineEdit);
+    setTabOrder(before, GridChooserWidget->GridComboBox);
+    setTabOrder(GridChooserWidget->GridComboBox, BearingLineEdit);
     setTabOrder(BearingLineEdit, NorthComboBox);
     setTabOrder(NorthComboBox, UnitComboBox);
     setTabOrder(UnitComboBox, after);
@@ -195,18 +206,48 @@ void NorthsPanel::languageChange() {
 }
 
 void NorthsPanel::showPlace(double latitude_deg, double longitude_deg, double declination_deg, const QString& caption) {
-    grid::GridPoint point;
-    hasPlace_ = std::isfinite(declination_deg) && grid::gridPoint(latitude_deg, longitude_deg, &point);
-    if (hasPlace_) {
-        declination_deg_ = declination_deg;
-        convergence_deg_ = point.convergence_deg;
-        zone_ = QString::fromStdString(grid::zoneName(point));
-        mgrs_ = spacedMgrs(point.mgrs);
-        NorthsDiagramWidget->setAngles(declination_deg_, convergence_deg_);
-    } else {
-        NorthsDiagramWidget->clearAngles();
+    hasDeclination_ = std::isfinite(declination_deg);
+    latitude_deg_ = latitude_deg;
+    longitude_deg_ = longitude_deg;
+    declination_deg_ = declination_deg;
+    caption_ = caption;
+    // The grids offered follow the place; a grid that opens later shows itself through
+    // gridChanged.
+    if (hasDeclination_) {
+        const QSignalBlocker quiet(GridChooserWidget);
+        GridChooserWidget->setPlace(latitude_deg, longitude_deg);
     }
-    NorthsDiagramWidget->setCaption(hasPlace_ ? caption : QString());
+    showGridValues();
+}
+
+void NorthsPanel::showGridValues() {
+    gridName_.clear();
+    reference_.clear();
+    national_ = false;
+    grid::GridValues values;
+    grid::NationalGrid* national = hasDeclination_ ? GridChooserWidget->grid() : nullptr;
+    if (national && national->values(latitude_deg_, longitude_deg_, &values).empty()) {
+        hasPlace_ = true;
+        national_ = true;
+        convergence_deg_ = values.convergence_deg;
+        gridName_ = QString::fromStdString(national->name());
+        reference_ = QString::fromStdString(values.reference);
+    } else {
+        grid::GridPoint point;
+        hasPlace_ = hasDeclination_ && grid::gridPoint(latitude_deg_, longitude_deg_, &point);
+        if (hasPlace_) {
+            convergence_deg_ = point.convergence_deg;
+            zone_ = QString::fromStdString(grid::zoneName(point));
+            gridName_ = GridSentence::utmUpsName(point);
+            mgrs_ = spacedMgrs(point.mgrs);
+        }
+    }
+    if (hasPlace_)
+        NorthsDiagramWidget->setAngles(declination_deg_, convergence_deg_);
+    else
+        NorthsDiagramWidget->clearAngles();
+    // The caption under the drawing names the model and the grid of its GN line.
+    NorthsDiagramWidget->setCaption(hasPlace_ ? caption_ + QStringLiteral(" \u00b7 ") + gridName_ : QString());
     showGridText();
     convertBearing();
 }
@@ -220,14 +261,18 @@ void NorthsPanel::showGridText() {
     const double gridMagnetic_deg = grid::gridMagneticAngle_deg(declination_deg_, convergence_deg_);
     const bool gridMagneticNone = grid::degreesMinutes(gridMagnetic_deg).side == ' ';
     const bool convergenceNone = grid::degreesMinutes(convergence_deg_).side == ' ';
-    const QString gridLine = convergenceNone
-                                 ? tr("Grid north on true north")
-                                 : tr("Grid north %1 of true north").arg(DeclinationText::angle(convergence_deg_));
-    const QString angleLine = gridMagneticNone
-                                  ? tr("Magnetic north on grid north")
-                                  : tr("Magnetic north %1 of grid north").arg(DeclinationText::angle(gridMagnetic_deg));
-    const QString text =
-        tr("Zone %1 \u00b7 MGRS %2").arg(zone_, mgrs_) + QLatin1Char('\n') + gridLine + QLatin1Char('\n') + angleLine;
+    // Each grid sentence names its grid: the details' grid variation is another grid's.
+    const QString gridLine = GridSentence::about(
+        gridName_, convergenceNone ? tr("grid north on true north")
+                                   : tr("grid north %1 of true north").arg(DeclinationText::angle(convergence_deg_)));
+    const QString angleLine = GridSentence::about(
+        gridName_, gridMagneticNone ? tr("magnetic north on grid north")
+                                    : tr("magnetic north %1 of grid north").arg(DeclinationText::angle(gridMagnetic_deg)));
+    const QString where = national_ ? reference_ : tr("Zone %1 \u00b7 MGRS %2").arg(zone_, mgrs_);
+    QString text = where + QLatin1Char('\n') + gridLine + QLatin1Char('\n') + angleLine;
+    // A grid the user picked that cannot answer here: why, above the UTM/UPS values shown.
+    if (!GridChooserWidget->problem().isEmpty())
+        text = GridChooserWidget->problem() + QLatin1Char('\n') + text;
     ui::showAndAnnounce(GridLabel, text);
     // The drawing in words, for those who do not see it.
     const QString declinationLine = tr("Magnetic north %1 of true north").arg(DeclinationText::angle(declination_deg_));
@@ -263,7 +308,7 @@ void NorthsPanel::convertBearing() {
         const QString number = QLocale().toString(value, 'f', decimals);
         return mils ? tr("%1 mils").arg(number) : tr("%1\u00b0").arg(number);
     };
-    const QString names[] = {tr("True"), tr("Grid"), tr("Magnetic")};
+    const QString names[] = {tr("True"), national_ ? gridName_ : tr("Grid"), tr("Magnetic")};
     QStringList lines;
     for (int k = 0; k < 3; ++k) {
         if (kNorths[k] != from)

@@ -1,5 +1,6 @@
 // The dialog's side panel for map and compass: the three norths drawn as a map's margin draws
-// them, the place's grid zone, convergence, grid-magnetic angle and MGRS reference in words,
+// them, the grid of the map in hand (the country's grid, UTM/UPS, or any EPSG grid: see
+// GridChooser), the place's convergence, grid-magnetic angle and reference on it in words,
 // and a bearing typed from one north read from the other two, in degrees or mils.
 #ifndef DECLIMAP_UI_NORTHSPANEL_H
 #define DECLIMAP_UI_NORTHSPANEL_H
@@ -7,6 +8,7 @@
 #include <QString>
 #include <QWidget>
 
+class GridChooser;
 class NorthsDiagram;
 class QVBoxLayout;
 class QComboBox;
@@ -32,6 +34,7 @@ public:
 
     // Owned by the panel through Qt's parent-child ownership; in the order created.
     NorthsDiagram* NorthsDiagramWidget;
+    GridChooser* GridChooserWidget;
     QLabel* GridLabel;
     QLineEdit* BearingLineEdit;
     QComboBox* NorthComboBox;
@@ -56,6 +59,8 @@ protected:
 private:
     // The grid's words for the place shown, or empty ones when none is.
     void showGridText();
+    // The chosen grid's values at the place shown, then the drawing, words and bearings.
+    void showGridValues();
 
     // The panel is laid out top to bottom in parts_: the drawing, the grid's words, the bearing
     // converter (bearingForm_, a caption beside each field) and the bearings. A new part is one
@@ -65,9 +70,16 @@ private:
     QFormLayout* bearingForm_;
 
     bool hasPlace_ = false;
+    bool hasDeclination_ = false;
+    double latitude_deg_ = 0, longitude_deg_ = 0;
+    QString caption_;
+    // A national grid chosen and open: its reference at the place (gridName_ is its name).
+    bool national_ = false;
+    QString reference_;
     double declination_deg_ = 0;
     double convergence_deg_ = 0;
     QString zone_;
+    QString gridName_;  // "UTM 15X", "UPS N", "British National Grid"
     QString mgrs_;
 };
 

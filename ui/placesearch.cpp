@@ -32,8 +32,11 @@ namespace {
 constexpr int kPartSpacing_px = 2;
 constexpr int kStatusLines = 2;
 
-// The item data role that holds a completion's place index.
+// The item data roles that hold a completion's place index, how its name matched (a
+// places::MatchKind) and the alternate name that did.
 constexpr int kPlaceIndexRole = Qt::UserRole + 1;
+constexpr int kMatchKindRole = Qt::UserRole + 2;
+constexpr int kAlternateRole = Qt::UserRole + 3;
 
 const QColor kProblemColor(QStringLiteral("#aa0000"));
 // The same warning red, light enough to read on a dark desktop (7:1 on its window colours).
@@ -50,16 +53,19 @@ QString& gazetteerFileOverride() {
     return path;
 }
 
-// Where the program looks for the gazetteer: the tests' file, or beside the program.
-QString gazetteerFile() {
-    if (!gazetteerFileOverride().isEmpty()) return gazetteerFileOverride();
-    const std::string programDir = QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString();
-    const std::vector<std::string> candidates = places::gazetteerCandidates(programDir);
-    for (const std::string& candidate : candidates) {
-        const QString path = QFile::decodeName(candidate.c_str());
-        if (QFileInfo::exists(path)) return path;
+// The gazetteer: the tests' table, or the index (or table) beside the program. A notice (the
+// index could not be used, the table answers) goes to standard error; the search works.
+places::OpenedGazetteer openGazetteer(const QString& overridePath, const QString& programDir) {
+    if (!overridePath.isEmpty()) {
+        places::OpenedGazetteer opened;
+        const std::string path = QFile::encodeName(overridePath).toStdString();
+        opened.gazetteer = overridePath.endsWith(QLatin1String(".index")) ? places::Gazetteer::openIndex(path, &opened.error)
+                                                                          : places::Gazetteer::load(path, &opened.error);
+        return opened;
     }
-    return QFile::decodeName(candidates.front().c_str());
+    places::OpenedGazetteer opened = places::openGazetteer(places::gazetteerFolder(QFile::encodeName(programDir).toStdString()));
+    if (!opened.notice.empty()) qWarning("declimap: gazetteer: %s", opened.notice.c_str());
+    return opened;
 }
 
 QString fromUtf8(const std::string& text) { return QString::fromStdString(text); }
@@ -128,14 +134,14 @@ void PlaceSearch::startLoading() {
     if (loadStarted_)
         return;
     loadStarted_ = true;
-    const QString path = gazetteerFile();
+    const QString overridePath = gazetteerFileOverride();
+    const QString programDir = QCoreApplication::applicationDirPath();
     auto* watcher = new QFutureWatcher<Loaded>(this);
     connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher] { loaded(watcher); });
-    watcher->setFuture(QtConcurrent::run([path]() -> Loaded {
-        std::string error;
-        std::optional<places::Gazetteer> g = places::Gazetteer::load(QFile::encodeName(path).toStdString(), &error);
-        if (!g) return {nullptr, QString::fromStdString(error)};
-        return {std::make_shared<const places::Gazetteer>(std::move(*g)), QString()};
+    watcher->setFuture(QtConcurrent::run([overridePath, programDir]() -> Loaded {
+        places::OpenedGazetteer opened = openGazetteer(overridePath, programDir);
+        if (!opened.gazetteer) return {nullptr, QString::fromStdString(opened.error.message())};
+        return {std::make_shared<const places::Gazetteer>(std::move(*opened.gazetteer)), QString()};
     }));
 }
 
@@ -186,7 +192,7 @@ void PlaceSearch::loaded(QFutureWatcher<Loaded>* watcher) {
     loadError_ = result.error;
     watcher->deleteLater();
     loadDone_ = true;
-    if (!gazetteer_) showStatus(tr("Place names unavailable (%1); coordinates still work.").arg(loadError_), true);
+    if (!gazetteer_) showStatus(unavailable(), true);
     // What was typed while loading gets its completions now.
     else if (!field_->text().isEmpty() && field_->hasFocus())
         textEdited(field_->text());
@@ -197,11 +203,19 @@ void PlaceSearch::setSearchFrom(double latitude_deg, double longitude_deg) {
     searchFrom_ = places::Position{latitude_deg, longitude_deg};
 }
 
-QString PlaceSearch::title(const places::Place& place) const {
-    if (place.region.empty())
-        return tr("%1, %2", "place, country").arg(fromUtf8(place.name), fromUtf8(place.country));
-    return tr("%1, %2, %3", "place, region, country")
-        .arg(fromUtf8(place.name), fromUtf8(place.region), fromUtf8(place.country));
+QString PlaceSearch::title(const places::Place& place, const std::string& alternate) const {
+    const QString whole =
+        place.region.empty()
+            ? tr("%1, %2", "place, country").arg(fromUtf8(place.name), fromUtf8(place.country))
+            : tr("%1, %2, %3", "place, region, country")
+                  .arg(fromUtf8(place.name), fromUtf8(place.region), fromUtf8(place.country));
+    if (alternate.empty())
+        return whole;
+    return tr("%1 \u2014 %2", "the name typed (another name of the place) — the place").arg(fromUtf8(alternate), whole);
+}
+
+QString PlaceSearch::unavailable() const {
+    return tr("place names unavailable: %1").arg(loadError_);
 }
 
 QString PlaceSearch::nearPlace(double latitude_deg, double longitude_deg) const {
@@ -215,6 +229,8 @@ void PlaceSearch::showStatus(const QString& text, bool isProblem) {
     palette.setColor(QPalette::WindowText, problemOrPlainColor(isProblem));
     status_->setPalette(palette);
     ui::showAndAnnounce(status_, text);
+    // The whole text where a large font cuts it at the line's two lines ("Taken: ..." at 13 pt).
+    status_->setToolTip(text);
 }
 
 QString PlaceSearch::reason(places::CoordinateError error) const {
@@ -276,7 +292,11 @@ void PlaceSearch::textEdited(const QString& text) {
         showStatus(tr("Loading place names…"), false);
         return;
     }
-    if (!gazetteer_) return;
+    if (!gazetteer_) {
+        hideCompletions();
+        showStatus(unavailable(), true);
+        return;
+    }
     if (matches.empty()) {
         hideCompletions();
         showStatus(tr("No place named “%1”.").arg(text.trimmed()), true);
@@ -284,8 +304,10 @@ void PlaceSearch::textEdited(const QString& text) {
     }
     completer();
     for (const places::Match& match : matches) {
-        auto* item = new QStandardItem(title(gazetteer_->place(match.index)));
+        auto* item = new QStandardItem(title(gazetteer_->place(match.index), match.alternate));
         item->setData(static_cast<qulonglong>(match.index), kPlaceIndexRole);
+        item->setData(static_cast<int>(match.kind), kMatchKindRole);
+        item->setData(fromUtf8(match.alternate), kAlternateRole);
         item->setEditable(false);
         completions_->appendRow(item);
     }
@@ -305,7 +327,9 @@ void PlaceSearch::completionActivated(const QModelIndex& index) {
     // The completer hands the Return that took the completion on to the field itself, past the
     // event filters; a completion clicked has no such Return, and the next key press clears this.
     completionTaken_ = true;
-    choosePlace(static_cast<std::size_t>(place.toULongLong()));
+    choosePlace(static_cast<std::size_t>(place.toULongLong()),
+                static_cast<places::MatchKind>(index.data(kMatchKindRole).toInt()),
+                index.data(kAlternateRole).toString().toStdString());
 }
 
 void PlaceSearch::returnPressed() {
@@ -335,13 +359,15 @@ void PlaceSearch::returnPressed() {
             showStatus(reason(coordinates.error), true);
         } else if (!loadDone_) {
             showStatus(tr("Loading place names…"), false);
+        } else {
+            showStatus(unavailable(), true);
         }
         return;
     }
     const places::FoundPlace found = places::findPlace(*gazetteer_, text, decimalComma, searchFrom_);
     switch (found.kind) {
     case places::FoundPlace::Kind::Place:
-        choosePlace(found.index);
+        choosePlace(found.index, found.match, found.alternate);
         break;
     case places::FoundPlace::Kind::Coordinates: {
         const QString near = nearPlace(found.position.latitude_deg, found.position.longitude_deg);
@@ -351,6 +377,15 @@ void PlaceSearch::returnPressed() {
     }
     case places::FoundPlace::Kind::Refused:
         showStatus(reason(found.error), true);
+        break;
+    case places::FoundPlace::Kind::GridReference: {
+        const QString near = nearPlace(found.position.latitude_deg, found.position.longitude_deg);
+        showStatus(near.isEmpty() ? QString() : tr("Near %1").arg(near), false);
+        emit placeChosen(found.position.latitude_deg, found.position.longitude_deg);
+        break;
+    }
+    case places::FoundPlace::Kind::GridRefused:
+        showStatus(QString::fromStdString(found.grid_error), true);
         break;
     case places::FoundPlace::Kind::NoMatch:
         showStatus(tr("No place named “%1”.").arg(field_->text().trimmed()), true);
@@ -364,12 +399,16 @@ void PlaceSearch::forgetPlace() {
     showStatus(QString(), false);
 }
 
-void PlaceSearch::choosePlace(std::size_t index) {
+void PlaceSearch::choosePlace(std::size_t index, places::MatchKind match, const std::string& alternate) {
     const places::Place place = gazetteer_->place(index);
     // The field keeps the place whole, so that Return again finds this one and no namesake.
     field_->setText(title(place));
     hideCompletions();
-    showStatus(QString(), false);
+    // A place whose name only starts with or contains the text: the user is told which it was.
+    if (match == places::MatchKind::Exact)
+        showStatus(QString(), false);
+    else
+        showStatus(tr("Taken: %1 \u2014 not an exact name").arg(title(place, alternate)), false);
     emit placeChosen(place.position.latitude_deg, place.position.longitude_deg);
 }
 

@@ -37,9 +37,9 @@ public:
     explicit PlaceSearch(QWidget* parent);
     ~PlaceSearch() override;
 
-    // Reads the gazetteer from this file instead of looking for it beside the program (see
-    // places::gazetteerCandidates); for the tests, which run from the build tree. Call before
-    // a PlaceSearch is made.
+    // Reads the gazetteer from this file (an index when its name ends in ".index", else a
+    // table) instead of those beside the program (see places::openGazetteer); for the tests.
+    // Call before a PlaceSearch is made.
     static void useGazetteerFile(const QString& path);
 
     // True once the gazetteer is loaded (or failed to load: then only coordinates are taken).
@@ -91,10 +91,12 @@ private:
     void hideCompletions();
     bool completionsShown() const;
     void loaded(QFutureWatcher<Loaded>* watcher);
-    void choosePlace(std::size_t index);
+    void choosePlace(std::size_t index, places::MatchKind match, const std::string& alternate);
     void showStatus(const QString& text, bool isProblem);
     QString reason(places::CoordinateError error) const;
-    QString title(const places::Place& place) const;
+    QString title(const places::Place& place, const std::string& alternate = std::string()) const;
+    // "place names unavailable: REASON", the gazetteer's load having failed.
+    QString unavailable() const;
 
     QLabel* caption_;
     QLineEdit* field_;

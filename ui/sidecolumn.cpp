@@ -51,6 +51,10 @@ void SideColumn::addRow(QWidget* row) {
 bool SideColumn::eventFilter(QObject* watched, QEvent* event) {
     if (watched == widget() && event->type() == QEvent::LayoutRequest) {
         updateGeometry();
+        // A scroll bar shown for a moment, while the rows grew before the column did, takes
+        // its width from the rows; narrower, they wrap into more lines and keep it there. It
+        // only belongs where the rows cannot fit the screen.
+        setVerticalScrollBarPolicy(scrolls() ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
         // Where the column scrolls its own size stays, and the scroll area would leave the rows
         // at their old height; setting the property again has it fit them to their new one.
         setWidgetResizable(true);

@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "cli/batch.h"
+#include "grid/nationalgrid.h"
 #include "model/geomag.h"
 #include "tests/reference/reference_field.h"
 
@@ -700,6 +701,47 @@ TEST_F(BatchTest, EveryLineGetsItsResultItsCopyOrNanAndAMessageWithItsNumber) {
     EXPECT_EQ(run.messages, expected_messages);
     EXPECT_EQ(run.failed, expected_failures);
     EXPECT_EQ(run.read, cases.size());
+}
+
+// A grid reference stands for latitude and longitude: each line answers as the place it names
+// (grid::gridReferencePlace, itself checked against PROJ's cs2cs in the grid tests) does,
+// its altitude and year after it; a reference refused fails its line with the reason.
+TEST_F(BatchTest, GridReferencesStandForLatitudeAndLongitude) {
+    struct Case {
+        const char* input;
+        const char* reference;  // the reference in the line; empty for a refused one
+        float altitude_m, year;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"TQ 30073 80353", "TQ 30073 80353", kDefaultAltitude_m, kDefaultYear, ""},
+        {"TQ3007380353 100 2003.5", "TQ3007380353", 100, 2003.5f, ""},
+        {"  o 15 34\t0\t2004.25", "o 15 34", 0, 2004.25f, ""},
+        {"EPSG:2056 2600000 1200000 1500", "EPSG:2056 2600000 1200000", 1500, kDefaultYear, ""},
+        {"TI 12 34", "", 0, 0, "grid reference 'TI 12 34': the letter I names no grid square"},
+        {"EPSG:4326 10 20", "", 0, 0, "grid reference 'EPSG:4326 10 20': EPSG:4326 is not a projected grid"},
+        {"TQ 30 80 0 2004 7", "", 0, 0, "expected latitude longitude [altitude_m [year]], found 5 fields"},
+    };
+    std::string input, expected_output, expected_messages;
+    int line = 0;
+    for (const Case& c : cases) {
+        input += std::string(c.input) + "\n";
+        ++line;
+        if (c.reference[0] == '\0') {
+            expected_output += "nan\n";
+            expected_messages += "declimap: line " + std::to_string(line) + ": " + c.message + "\n";
+            continue;
+        }
+        double latitude = 0, longitude = 0;
+        ASSERT_EQ(grid::gridReferencePlace(c.reference, &latitude, &longitude), "") << c.reference;
+        expected_output += expected_declination(static_cast<float>(latitude), static_cast<float>(longitude),
+                                                c.altitude_m, c.year, 2) +
+                           "\n";
+    }
+    const BatchRun run = run_engine(*model_, cli::OutputFormat{}, input);
+    EXPECT_EQ(run.output, expected_output);
+    EXPECT_EQ(run.messages, expected_messages);
+    EXPECT_EQ(run.failed, 3u);
 }
 
 TEST_F(BatchTest, WithAllAFailedLineHasANanForEveryColumn) {

@@ -12,8 +12,10 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QImage>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QRegularExpression>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -191,6 +193,9 @@ TEST_F(Program, UsageErrorsAndRangesAnswerWithOneLineAndTheirStatus) {
         {{"--place"}, "", "declimap: missing value after '--place'\n", kUsage},
         // No such place, or coordinates refused.
         {{"--place", "Qwxzyv"}, "", "declimap: --place: no place named 'Qwxzyv'\n", kDataError},
+        {{"--place", "Münchenst", "--exact"}, "",
+         "declimap: --place: no place named exactly 'Münchenst' (the best match: Münchenstein, Basel-Landschaft, "
+         "Switzerland)\n", kDataError},
         {{"--place", "95 4"}, "", "declimap: --place: '95 4': latitude beyond 90 degrees\n", kDataError},
         {{"--place", "48.39 N -4.49"}, "",
          "declimap: --place: '48.39 N -4.49': a sign and a hemisphere letter together: use one or the other\n", kDataError},
@@ -313,6 +318,15 @@ TEST_F(Program, APlaceByNameCoordinatesTextOrBareNumbers) {
         // A name that starts like a number.
         {{"--place", "1 Decembrie", "--year", "2004"}, declination(44.29083, 26.05806, 2004),
          "declimap: 1 Decembrie, Ilfov, Romania: 44.29083, 26.05806\n"},
+        // A name in the place's own language; the name typed is said with the place's own.
+        {{"--place", "Wien", "--year", "2004"}, declination(48.20849, 16.37208, 2004),
+         "declimap: Wien \u2014 Vienna, Vienna, Austria: 48.20849, 16.37208\n"},
+        {{"--place", "muenchen", "--exact", "--year", "2004"}, declination(48.13743, 11.57549, 2004),
+         "declimap: Muenchen \u2014 Munich, Bavaria, Germany: 48.13743, 11.57549\n"},
+        // A name that only starts with the text: taken, and said to be so.
+        {{"--place", "Münchenst", "--year", "2004"}, declination(47.51848, 7.60966, 2004),
+         "declimap: Münchenstein, Basel-Landschaft, Switzerland: 47.51848, 7.60966\n"
+         "declimap: Taken: Münchenstein, Basel-Landschaft, Switzerland \u2014 not an exact name\n"},
         {{"--year", "2004", "47.92", "-5.53", "--all"}, "", ""},
     };
     for (const auto& c : cases) {
@@ -338,7 +352,7 @@ TEST_F(Program, FindPrintsTheBestMatchesTabSeparated) {
     ASSERT_GE(lines.size(), 3u);
     EXPECT_LE(lines.size(), 10u);
     EXPECT_EQ(lines[0], "Brest\tBrittany\tFrance\t48.39029\t-4.48628\t144899");
-    EXPECT_EQ(lines[1], "Brest\tBrest\tBelarus\t52.09755\t23.68775\t300715");
+    EXPECT_EQ(lines[1], "Brest\tBrest\tBelarus\t52.09755\t23.68775\t362641");
     for (const std::string& line : lines) {
         EXPECT_EQ(std::count(line.begin(), line.end(), '\t'), 5) << line;
         EXPECT_NE(line.find("\t"), 0u) << line;  // every line has a name
@@ -346,7 +360,7 @@ TEST_F(Program, FindPrintsTheBestMatchesTabSeparated) {
     // For coordinates, the nearest place.
     const Outcome near = run_here({"--find", "-33.9 18.4"});
     ASSERT_EQ(near.status, 0) << near.err;
-    EXPECT_EQ(near.out, "Cape Town\tWestern Cape\tSouth Africa\t-33.92584\t18.42322\t3433441\n");
+    EXPECT_EQ(near.out, "Cape Town\tWestern Cape\tSouth Africa\t-33.92584\t18.42322\t4710000\n");
 }
 
 TEST_F(Program, WithoutItsGazetteerAPlaceByNameIs66) {
@@ -362,6 +376,70 @@ TEST_F(Program, WithoutItsGazetteerAPlaceByNameIs66) {
     EXPECT_EQ(process.exitCode(), kNoInput);
     EXPECT_TRUE(process.readAllStandardError().startsWith("declimap: gazetteer not found: looked for "));
     EXPECT_TRUE(process.readAllStandardOutput().isEmpty());
+}
+
+TEST_F(Program, AFaultyGazetteerIs66AndADamagedIndexGivesWayToTheTable) {
+    // The program in bin/, its gazetteer in share/declimap/places/ beside it, as installed.
+    const QString program = dir_.filePath(QStringLiteral("bin/declimap"));
+    const QString places = dir_.filePath(QStringLiteral("share/declimap/places"));
+    ASSERT_TRUE(QDir(dir_.path()).mkpath(QStringLiteral("bin")));
+    ASSERT_TRUE(QDir(dir_.path()).mkpath(QStringLiteral("share/declimap/places")));
+    ASSERT_TRUE(QFile::copy(kProgram, program));
+    const QString index = places + QStringLiteral("/gazetteer.index");
+    const QString table = places + QStringLiteral("/gazetteer.tsv.gz");
+    const std::string indexPath = index.toStdString(), tablePath = table.toStdString();
+    QFile shippedIndex(QStringLiteral(DECLIMAP_BUILD_PLACES_DIR "/gazetteer.index"));
+    ASSERT_TRUE(shippedIndex.open(QIODevice::ReadOnly));
+    const QByteArray indexBytes = shippedIndex.readAll();
+    auto write = [](const QString& path, const QByteArray& bytes) {
+        QFile::remove(path);
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_EQ(file.write(bytes), bytes.size());
+    };
+    const std::string brest = "declimap: Brest, Brittany, France: 48.39029, -4.48628\n";
+
+    // A damaged index: said, and the table answers.
+    write(index, indexBytes.left(indexBytes.size() / 2));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(DECLIMAP_SOURCE_DIR "/data/places/gazetteer.tsv.gz"), table));
+    Outcome result = run({QStringLiteral("--place"), QStringLiteral("Brest"), QStringLiteral("--year"), QStringLiteral("2004")},
+                         dir_.path(), {}, headless_environment(), program);
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.err, "declimap: gazetteer: " + indexPath +
+                              ": the checksum does not match: the index is damaged; the table is read instead\n" + brest);
+    // The whole index: the same answer and nothing said.
+    write(index, indexBytes);
+    result = run({QStringLiteral("--place"), QStringLiteral("Brest"), QStringLiteral("--year"), QStringLiteral("2004")},
+                 dir_.path(), {}, headless_environment(), program);
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.err, brest);
+
+    // No index, and a table that is none: 66, the file and why, whatever is asked.
+    QFile::remove(index);
+    const struct {
+        const char* name;
+        QByteArray bytes;  // the table; null: a FIFO
+        std::string reason;
+    } cases[] = {
+        {"empty", QByteArray(""), "no places"},
+        {"a control byte in a name", QByteArray("Bre\x1b[2Jst\t\tR\tFrance\t48.39\t-4.48\t1\n"),
+         "line 1: column 1 holds a control character"},
+        {"cut", QByteArray("Brest\t\tR\tFrance\t48.39\t-4.48\t1\nBre"), "line 2: no line end: the file is cut short"},
+        {"a FIFO", QByteArray(), "not a regular file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(table);
+        if (c.bytes.isNull()) ASSERT_EQ(mkfifo(tablePath.c_str(), 0600), 0);
+        else write(table, c.bytes);
+        for (const char* option : {"--place", "--find"}) {
+            result = run({QString::fromLatin1(option), QStringLiteral("Brest")}, dir_.path(), {}, headless_environment(),
+                         program);
+            EXPECT_EQ(result.status, kNoInput) << option;
+            EXPECT_EQ(result.err, "declimap: gazetteer: " + tablePath + ": " + c.reason + "\n") << option;
+            EXPECT_EQ(result.out, "") << option;
+        }
+    }
 }
 
 TEST_F(Program, AllGivesSevenColumnsAndTheGridVariationOnlyFrom55Degrees) {
@@ -1202,6 +1280,80 @@ TEST_F(Program, BearingThroughTheThreeNorthsInDegreesAndMils) {
     EXPECT_EQ(mils.out, "true " + shown(true_mils) + "\ngrid 4800.00\nmagnetic " + shown(magnetic_mils) + "\n");
 }
 
+// London on the country's grid (--grid-crs auto): the British National Grid's easting and
+// northing as PROJ's cs2cs gives them, its lettered reference, the convergence and the
+// grid-magnetic angle in words; the same in columns with --all; a bearing turned by that
+// convergence; and a grid that does not reach the place refused with its area.
+TEST_F(Program, NationalGridOnTheCommandLine) {
+    use_coefficients(kWmm2025Coefficients);
+    QProcess cs2cs;
+    cs2cs.start(QStringLiteral(CS2CS), {"-d", "3", "EPSG:4326", "EPSG:27700"});
+    ASSERT_TRUE(cs2cs.waitForStarted(30000));
+    // The place as the command line reads it: single-precision degrees.
+    cs2cs.write(QByteArray::number(double(51.5074f), 'g', 17) + ' ' + QByteArray::number(double(-0.1278f), 'g', 17) +
+                '\n');
+    cs2cs.closeWriteChannel();
+    ASSERT_TRUE(cs2cs.waitForFinished(30000));
+    const QStringList en = QString::fromUtf8(cs2cs.readAllStandardOutput()).split(QRegularExpression(QStringLiteral("\\s+")),
+                                                                               Qt::SkipEmptyParts);
+    ASSERT_GE(en.size(), 2);
+    const double easting = en[0].toDouble(), northing = en[1].toDouble();
+
+    const QStringList place = {"--coefficients", kWmm2025Coefficients, "--latitude", "51.5074", "--longitude",
+                               "-0.1278", "--year", "2026.5"};
+    const Outcome result = run_here(place + QStringList{"--grid", "--grid-crs", "auto"});
+    ASSERT_EQ(result.status, 0) << result.err;
+    const std::vector<std::string> lines = lines_of(result.out);
+    ASSERT_EQ(lines.size(), 7u) << result.out;
+    EXPECT_EQ(lines[0], "grid British National Grid (EPSG:27700)");
+    EXPECT_NEAR(std::strtod(lines[1].c_str() + 8, nullptr), easting, 0.006) << lines[1];
+    EXPECT_NEAR(std::strtod(lines[2].c_str() + 9, nullptr), northing, 0.006) << lines[2];
+    EXPECT_EQ(lines[3].substr(0, 13), "reference TQ ");
+    // 1.47 degrees east: London is 1.87 degrees east of the grid's central meridian, 2 W.
+    const double convergence = std::strtod(lines[4].c_str() + 12, nullptr);
+    EXPECT_NEAR(convergence, 1.47, 0.005) << lines[4];
+    EXPECT_EQ(lines[4], "convergence 1.47 (grid north " + side_text(convergence) + " of true north)");
+    const float declination_deg = calcul_decliner(51.5074f, -0.1278f, 2026.5f, 0.0f);
+    EXPECT_EQ(lines[5], "declination " + dialog_text(declination_deg) + " (magnetic north " +
+                            side_text(declination_deg) + " of true north)");
+    EXPECT_EQ(lines[6].substr(0, 20), "grid-magnetic angle ");
+
+    const Outcome columns = run_here(place + QStringList{"--grid", "--grid-crs", "EPSG:27700", "--all"});
+    ASSERT_EQ(columns.status, 0) << columns.err;
+    const std::vector<std::string> words = [&] {
+        std::vector<std::string> split;
+        std::istringstream line(columns.out);
+        for (std::string word; line >> word;) split.push_back(word);
+        return split;
+    }();
+    ASSERT_EQ(words.size(), 7u) << columns.out;
+    EXPECT_EQ(words[0], dialog_text(declination_deg));
+    EXPECT_EQ(words[3], "EPSG:27700");
+    EXPECT_EQ(words[6].substr(0, 2), "TQ");
+    EXPECT_EQ(words[6].size(), 12u);
+
+    // A bearing of 90 from grid north is 90 + convergence from true north.
+    const Outcome bearing =
+        run_here(place + QStringList{"--bearing", "90", "--from", "grid", "--grid-crs", "auto", "--precision", "3"});
+    ASSERT_EQ(bearing.status, 0) << bearing.err;
+    EXPECT_EQ(lines_of(bearing.out).at(0).substr(0, 7), "true 91");
+
+    const Outcome refused = run_here(place + QStringList{"--grid", "--grid-crs", "EPSG:2056"});
+    EXPECT_EQ(refused.status, 65);
+    EXPECT_EQ(refused.out, "");
+    EXPECT_NE(refused.err.find("declimap: --grid-crs: 51.50740, -0.12780 is outside the area of LV95 (EPSG:2056): "),
+              std::string::npos)
+        << refused.err;
+    const Outcome geographic = run_here(place + QStringList{"--grid", "--grid-crs", "EPSG:4326"});
+    EXPECT_EQ(geographic.status, 65);
+    EXPECT_EQ(geographic.err, "declimap: --grid-crs: EPSG:4326 is not a projected grid\n");
+    // An Ordnance Survey reference as the place.
+    const Outcome reference = run_here({"--coefficients", kWmm2025Coefficients, "--place", "TQ 30073 80353", "--year",
+                                        "2026.5", "--grid", "--grid-crs", "auto"});
+    ASSERT_EQ(reference.status, 0) << reference.err;
+    EXPECT_NE(reference.out.find("reference TQ 30073 80353\n"), std::string::npos) << reference.out;
+}
+
 TEST_F(Program, GridUsageErrors) {
     const struct {
         QStringList arguments;
@@ -1219,6 +1371,10 @@ TEST_F(Program, GridUsageErrors) {
         {{"--latitude", "1", "--longitude", "2", "--bearing", "6401", "--from", "true", "--mils"},
          "declimap: --bearing: '6401' is not a bearing from 0 to 6400 mils\n"},
         {{"--batch", "--grid"}, "declimap: --grid and --bearing answer for a single place, not --batch\n"},
+        {{"--latitude", "1", "--longitude", "2", "--grid-crs", "auto"},
+         "declimap: --grid-crs chooses the grid of --grid and --bearing\n"},
+        {{"--latitude", "1", "--longitude", "2", "--grid", "--grid-crs", "lambert"},
+         "declimap: --grid-crs: 'lambert' is not EPSG:XXXX, auto or utm\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.arguments.join(QLatin1Char(' ')).toStdString());
@@ -1450,4 +1606,92 @@ TEST_F(Program, GridAndChartInTheModelLibraryTakeTheDaysModel) {
     const Outcome none = run({"--isogones", dir_.filePath(QStringLiteral("l.geojson")), "--date", "1850-01-01"}, library);
     EXPECT_EQ(none.status, kDataError);
     EXPECT_NE(none.err.find("no model for --date 1850-01-01"), std::string::npos) << none.err;
+}
+
+// ---- The whole Earth: --poles and --view ----
+
+// --poles in the model library at 1980 (IGRF-14): the dip and geomagnetic poles as published for
+// that epoch (Alken et al. 2021, Table 4; tests/data/poles.md), within 0.02 degrees; the same
+// text, with decimal points, under German and French locales.
+TEST_F(Program, PolesAreThePublishedOnes) {
+    const QString library = QStringLiteral(DECLIMAP_SOURCE_DIR "/data/models");
+    const Outcome poles = run({"--poles", "--date", "1980-01-01", "--all"}, library);
+    ASSERT_EQ(poles.status, 0) << poles.err;
+    const std::vector<std::string> lines = lines_of(poles.out);
+    ASSERT_EQ(lines.size(), 4u) << poles.out;
+    const struct {
+        const char* name;
+        double latitude, longitude;
+    } published[] = {{"north dip pole", 76.91, -101.68},
+                     {"south dip pole", -65.42, 139.35},
+                     {"north geomagnetic pole", 78.88, -70.76},
+                     {"south geomagnetic pole", -78.88, 109.24}};
+    for (std::size_t k = 0; k < lines.size(); ++k) {
+        std::istringstream columns(lines[k]);
+        std::string name, latitude, longitude;
+        ASSERT_TRUE(std::getline(columns, name, '\t') && std::getline(columns, latitude, '\t') &&
+                    std::getline(columns, longitude, '\t'))
+            << lines[k];
+        EXPECT_EQ(name, published[k].name);
+        EXPECT_NEAR(std::stod(latitude), published[k].latitude, 0.02) << lines[k];
+        EXPECT_NEAR(std::stod(longitude), published[k].longitude, 0.02 / std::cos(published[k].latitude * M_PI / 180))
+            << lines[k];
+    }
+    // Without --all the dip poles alone; --precision as for a place.
+    const Outcome dip = run({"--poles", "--date", "1980-01-01", "--precision", "3"}, library);
+    ASSERT_EQ(dip.status, 0) << dip.err;
+    ASSERT_EQ(lines_of(dip.out).size(), 2u);
+    EXPECT_EQ(lines_of(dip.out)[0].rfind("north dip pole\t76.9", 0), 0u) << dip.out;
+    EXPECT_EQ(column_count(lines_of(dip.out)[0]) , 5u);  // "north dip pole", then two numbers
+    // Under locales that write a decimal comma, built into a private folder (the machine is not
+    // changed): the same text.
+    const QString locales = dir_.filePath(QStringLiteral("locales"));
+    ASSERT_TRUE(QDir().mkpath(locales));
+    for (const char* locale : {"de_DE", "fr_FR"}) {
+        const std::string make = "localedef -i " + std::string(locale) + " -f UTF-8 '" + locales.toStdString() + "/" +
+                                 locale + ".UTF-8' >/dev/null 2>&1";
+        if (std::system(make.c_str()) != 0) GTEST_SKIP() << "localedef cannot build " << locale << " here";
+        QProcessEnvironment environment = headless_environment();
+        environment.insert(QStringLiteral("LOCPATH"), locales);
+        environment.insert(QStringLiteral("LC_ALL"), QString::fromLatin1(locale) + QStringLiteral(".UTF-8"));
+        const Outcome there = run({"--poles", "--date", "1980-01-01", "--all"}, library, {}, environment);
+        EXPECT_EQ(there.status, 0) << there.err;
+        EXPECT_EQ(there.out, poles.out) << locale;
+    }
+}
+
+TEST_F(Program, PolesAndViewsRefuseWhatTheyCannotDo) {
+    const struct {
+        QStringList arguments;
+        const char* message;
+    } cases[] = {
+        {{"--poles", "47", "-5"}, "--poles prints the poles of the whole Earth"},
+        {{"--poles", "--latitude", "47", "--longitude", "-5"}, "--poles prints the poles of the whole Earth"},
+        {{"--poles", "--chart", "x.png"}, "--poles prints the poles of the whole Earth"},
+        {{"--view", "arctic"}, "--view is the view of a --chart"},
+        {{"--chart", "x.png", "--view", "north"}, "--view: 'north' is not mercator, arctic or antarctic"},
+    };
+    for (const auto& c : cases) {
+        const Outcome refused = run_here(c.arguments);
+        EXPECT_EQ(refused.status, kUsage) << c.arguments.join(' ').toStdString();
+        EXPECT_NE(refused.err.find(c.message), std::string::npos) << refused.err;
+        EXPECT_TRUE(refused.out.empty());
+    }
+}
+
+// --chart with --view: the polar chart, its disc on the margin round it, as PNG and as SVG.
+TEST_F(Program, ChartInAPolarView) {
+    for (const char* view : {"arctic", "Antarctic"}) {
+        const QString png = dir_.filePath(QStringLiteral("%1.png").arg(QLatin1String(view)));
+        const Outcome drawn = run_here({"--chart", png, "--view", view, "--year", "2003", "--size", "400x300"});
+        ASSERT_EQ(drawn.status, 0) << drawn.err;
+        const QImage image(png);
+        ASSERT_EQ(image.size(), QSize(400, 300));
+        // The corners are the margin, the middle (the pole's cap) is drawn.
+        EXPECT_EQ(image.pixel(0, 0), image.pixel(399, 0));
+        EXPECT_NE(image.pixel(200, 150), image.pixel(399, 0));
+        const QString svg = dir_.filePath(QStringLiteral("%1.svg").arg(QLatin1String(view)));
+        ASSERT_EQ(run_here({"--chart", svg, "--view", view, "--year", "2003"}).status, 0);
+        EXPECT_GT(QFileInfo(svg).size(), 0);
+    }
 }

@@ -91,6 +91,7 @@ expected_files=(
   /usr/bin/declimap
   /usr/share/declimap/WMM.COF
   /usr/share/declimap/places/gazetteer.tsv.gz
+  /usr/share/declimap/places/gazetteer.index
   /usr/share/declimap/models/IGRF14/igrf14coeffs.txt
   /usr/share/declimap/models/WMM2015v2/WMM.COF
   /usr/share/declimap/models/WMM2020/WMM.COF

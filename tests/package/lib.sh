@@ -156,6 +156,13 @@ check_installed_tree() {
   # folder, and --version gives GeoNames' attribution.
   cmp "$source_dir/data/places/gazetteer.tsv.gz" "$data/places/gazetteer.tsv.gz" \
     || fail "the installed gazetteer differs from data/places/gazetteer.tsv.gz"
+  # Its index, which the program maps: when it is refused, the program says so on standard
+  # error (and reads the table instead), so a clean standard error below shows it was used.
+  [ -s "$data/places/gazetteer.index" ] || fail "no gazetteer index under $data/places"
+  out=$(cd "$data" && env -u DISPLAY -u WAYLAND_DISPLAY "$root$prefix/bin/declimap" --place Wien --year 2001 2>&1 >/dev/null) \
+    || fail "declimap --place Wien: $out"
+  [ "$out" = "declimap: Wien — Vienna, Vienna, Austria: 48.20849, 16.37208" ] \
+    || fail "declimap --place Wien, from the installed index: $out"
   out=$(cd "$data" && env -u DISPLAY -u WAYLAND_DISPLAY "$root$prefix/bin/declimap" --place Brest --year 2001 2>&1) \
     || fail "declimap --place Brest: $out"
   grep -qx 'declimap: Brest, Brittany, France: 48.39029, -4.48628' <<<"$out" \

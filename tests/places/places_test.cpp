@@ -2,7 +2,14 @@
 // the shipped GeoNames gazetteer), and the coordinate texts.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <zlib.h>
+
+#include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <optional>
 #include <random>
 #include <string>
@@ -12,6 +19,7 @@
 #include "places/findplace.h"
 #include "places/fold.h"
 #include "places/gazetteer.h"
+#include "places/gazetteerindex.h"
 
 namespace {
 
@@ -42,11 +50,25 @@ TEST(Fold, CaseAccentsAndPunctuation) {
         {"Saint-Malo", "saint malo"},   // a hyphen compares as a blank
         {"  Saint   Malo ", "saint malo"},
         {"Côte d’Ivoire", "cote d'ivoire"},
-        {"Бережани", "Бережани"},        // no Latin letters: kept as they are
+        {"Бережани", "бережани"},        // Cyrillic capitals to small letters
+        {"ΑΘΗΝΑ Їжаків", "αθηνα їжаків"},  // Greek too, and Cyrillic beyond Russian's
+        {"東京", "東京"},                // no case: kept as it is
         {"a\xff" "b", "a\xff" "b"},      // an invalid byte is kept
         {"", ""},
     };
     for (const FoldCase& c : cases) EXPECT_EQ(places::fold(c.text), c.folded) << c.text;
+}
+
+TEST(Fold, UmlautsSpelledOut) {
+    const FoldCase cases[] = {
+        {"München", "muenchen"}, {"DÜSSELDORF", "duesseldorf"}, {"Köln", "koeln"},
+        {"Ärøskøbing", "aeroskobing"},  // only ä, ö, ü: ø stays o
+        {"Paris", "paris"},
+    };
+    for (const FoldCase& c : cases) EXPECT_EQ(places::foldSpelledOut(c.text), c.folded) << c.text;
+    EXPECT_TRUE(places::hasUmlaut("Zürich"));
+    EXPECT_TRUE(places::hasUmlaut("ÖSTERREICH"));
+    EXPECT_FALSE(places::hasUmlaut("Tromsø"));
 }
 
 // ---- The gazetteer on a fixture whose ranks are known ----
@@ -87,14 +109,15 @@ TEST(GazetteerFixture, LoadsEveryColumn) {
     // The places are kept largest first: Бережани is the fifth.
     const places::Place p = g.place(4);
     EXPECT_EQ(p.name, "Бережани");
-    EXPECT_EQ(p.ascii, "Berezhany");
     EXPECT_EQ(p.region, "Ternopil");
     EXPECT_EQ(p.country, "Ukraine");
     EXPECT_DOUBLE_EQ(p.position.latitude_deg, 49.45);
     EXPECT_DOUBLE_EQ(p.position.longitude_deg, 24.93333);
     EXPECT_EQ(p.population, 16962);
-    // An empty ASCII column is the name itself.
-    EXPECT_EQ(g.place(0).ascii, "Paris");
+    // The ASCII column is searched as the name is.
+    const auto byAscii = g.search("Berezhany", 1);
+    ASSERT_EQ(byAscii.size(), 1u);
+    EXPECT_EQ(byAscii[0].index, 4u);
     EXPECT_EQ(g.place(8).region, "");
 }
 
@@ -144,6 +167,42 @@ TEST(GazetteerFixture, FindsByTheAsciiForm) {
     EXPECT_EQ(g.search("Бережани", 5).size(), 1u);
 }
 
+TEST(GazetteerFixture, AlternateNamesAndUmlautsSpelledOut) {
+    std::string error;
+    const std::optional<Gazetteer> g = Gazetteer::fromText(
+        "Munich\t\tBavaria\tGermany\t48.13743\t11.57549\t1260391\tMünchen,Monaco di Baviera,Мюнхен\n"
+        "Münchenstein\tMunchenstein\tBasel-Landschaft\tSwitzerland\t47.51848\t7.60966\t12000\n"
+        "Zürich\tZurich\tZurich\tSwitzerland\t47.36667\t8.55\t341730\n",
+        &error);
+    ASSERT_TRUE(g) << error;
+    const struct {
+        const char* query;
+        const char* name;
+        MatchKind kind;
+        const char* alternate;
+    } cases[] = {
+        {"münchen", "Munich", MatchKind::Exact, "München"},
+        {"MUNCHEN", "Munich", MatchKind::Exact, "München"},
+        {"muenchen", "Munich", MatchKind::Exact, "München"},       // spelled out: the name as written
+        {"monaco di", "Munich", MatchKind::Prefix, "Monaco di Baviera"},
+        {"мюнхен", "Munich", MatchKind::Exact, "Мюнхен"},           // Cyrillic case ignored too
+        {"Мюнхен", "Munich", MatchKind::Exact, "Мюнхен"},
+        {"münchenst", "Münchenstein", MatchKind::Prefix, ""},
+        {"zuerich", "Zürich", MatchKind::Exact, ""},                // its own name spelled out
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.query);
+        const auto matches = g->search(c.query, 5);
+        ASSERT_FALSE(matches.empty());
+        EXPECT_EQ(g->name(matches.front().index), c.name);
+        EXPECT_EQ(matches.front().kind, c.kind);
+        EXPECT_EQ(matches.front().alternate, c.alternate);
+    }
+    // Munich's own name before its alternate of the same rank; Münchenstein only after it.
+    EXPECT_EQ(describeMatches(*g, g->search("münchen", 5)),
+              (std::vector<std::string>{"Munich, Bavaria, Germany", "Münchenstein, Basel-Landschaft, Switzerland"}));
+}
+
 TEST(GazetteerFixture, NothingForNoMatchOrAnEmptyQuery) {
     const Gazetteer g = fixture();
     EXPECT_TRUE(g.search("xyzzy", 10).empty());
@@ -176,11 +235,19 @@ TEST(GazetteerFixture, MalformedTextIsRefusedWithItsLineNumber) {
         const char* error;
     };
     const Case cases[] = {
-        {"# header\nParis\t\tR\tC\t48.8\t2.3\n", "line 2: 6 columns, 7 expected"},
+        {"# header\nParis\t\tR\tC\t48.8\t2.3\n", "line 2: 6 columns, 7 or 8 expected"},
         {"Paris\t\tR\tC\t98.8\t2.3\t100\n", "line 1: latitude is no number from -90 to 90"},
         {"Paris\t\tR\tC\t48.8\teast\t100\n", "line 1: longitude is no number from -180 to 180"},
-        {"Paris\t\tR\tC\t48.8\t2.3\t-1\n", "line 1: population is no whole number >= 0"},
+        {"Paris\t\tR\tC\t48.8\t2.3\t-1\n", "line 1: population is no whole number from 0 to 4294967295"},
         {"\t\tR\tC\t48.8\t2.3\t1\n", "line 1: no name"},
+        {"Par\x1b[31mis\t\tR\tC\t48.8\t2.3\t1\n", "line 1: column 1 holds a control character"},
+        {"Paris\t\tR\tC\t48.8\t2.3\t1\tPariz,Par\x07is\n", "line 1: column 8 holds a control character"},
+        {"Paris\t\tR\tC\xc2\x9b\t48.8\t2.3\t1\n", "line 1: column 4 holds a control character"},
+        {"Par\xffis\t\tR\tC\t48.8\t2.3\t1\n", "line 1: column 1 holds no valid UTF-8"},
+        {"Paris\t\tR\tC\t48.8\t2.3\t1\nLyon\t\tR\tC\t45.7\t4.8\t1", "line 2: no line end: the file is cut short"},
+        {"", "no places"},
+        {"# a comment only\n", "no places"},
+        {"---\t\tR\tC\t48.8\t2.3\t1\n", "line 1: a name with nothing to search by"},
     };
     for (const Case& c : cases) {
         std::string error;
@@ -205,14 +272,218 @@ TEST(Distance, OneDegreeOfAGreatCircle) {
     EXPECT_NEAR(places::distance_km({90, 0}, {-90, 0}), 180 * oneDegree_km, 1e-6);
 }
 
+// ---- Files that are no gazetteer ----
+
+// A folder of its own for a test's files, removed with it.
+class TempFolder {
+public:
+    TempFolder() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "declimap-places-XXXXXX").string();
+        path_ = mkdtemp(pattern.data()) ? pattern : std::string();
+    }
+    ~TempFolder() {
+        std::error_code ignored;
+        if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
+    }
+    std::string file(const std::string& name) const { return path_ + "/" + name; }
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+};
+
+void writeFile(const std::string& path, std::string_view bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// A gzip stream of text (one member), or of size_bytes zero bytes when text is null.
+std::string gzip(const std::string* text, std::size_t size_bytes = 0) {
+    z_stream stream{};
+    EXPECT_EQ(deflateInit2(&stream, 9, Z_DEFLATED, 16 + MAX_WBITS, 9, Z_DEFAULT_STRATEGY), Z_OK);
+    const std::string zeros(1 << 20, '\0');
+    std::string out;
+    char buffer[1 << 16];
+    std::size_t left = text ? text->size() : size_bytes;
+    std::size_t at = 0;
+    int flush = Z_NO_FLUSH;
+    do {
+        const std::size_t chunk = std::min<std::size_t>(left, zeros.size());
+        stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(text ? text->data() + at : zeros.data()));
+        stream.avail_in = static_cast<uInt>(chunk);
+        left -= chunk;
+        at += chunk;
+        flush = left == 0 ? Z_FINISH : Z_NO_FLUSH;
+        do {
+            stream.next_out = reinterpret_cast<Bytef*>(buffer);
+            stream.avail_out = sizeof buffer;
+            deflate(&stream, flush);
+            out.append(buffer, sizeof buffer - stream.avail_out);
+        } while (stream.avail_out == 0);
+    } while (flush != Z_FINISH);
+    deflateEnd(&stream);
+    return out;
+}
+
+TEST(GazetteerFile, FilesThatAreNoGazetteerAreRefusedWithTheFileAndWhy) {
+    TempFolder folder;
+    ASSERT_FALSE(folder.path().empty());
+    const std::string table = std::string(kFixture);
+    const std::string compressed = gzip(&table);
+
+    ASSERT_EQ(mkfifo(folder.file("fifo").c_str(), 0600), 0);
+    writeFile(folder.file("empty"), "");
+    writeFile(folder.file("bomb.gz"), gzip(nullptr, places::kMaxTableText_bytes + (std::size_t{1} << 20)));
+    writeFile(folder.file("cut.gz"), std::string_view(compressed).substr(0, compressed.size() / 2));
+    // Cut where a line ends: the text is whole lines, the stream still lacks its end.
+    const std::string firstLine = table.substr(0, table.find('\n') + 1);
+    const std::string wholeLines = gzip(&firstLine);
+    writeFile(folder.file("cut-at-line-end.gz"), std::string_view(wholeLines).substr(0, wholeLines.size() - 8));
+    writeFile(folder.file("trailing.gz"), compressed + "junk");
+    const std::string controlLine = "Bad\x1b]0;owned\x07name\t\tR\tC\t1\t2\t3\n";
+    writeFile(folder.file("control.gz"), gzip(&controlLine));
+    writeFile(folder.file("good.gz"), compressed);
+
+    const struct {
+        std::string path;
+        std::string message;
+    } cases[] = {
+        {folder.file("fifo"), folder.file("fifo") + ": not a regular file"},
+        {"/dev/null", "/dev/null: not a regular file"},
+        {folder.path(), folder.path() + ": not a regular file"},
+        {folder.file("empty"), folder.file("empty") + ": no places"},
+        {folder.file("bomb.gz"), folder.file("bomb.gz") + ": decompresses to more than 256 MB"},
+        {folder.file("cut.gz"), folder.file("cut.gz") + ": the compressed data is cut short"},
+        {folder.file("cut-at-line-end.gz"), folder.file("cut-at-line-end.gz") + ": the compressed data is cut short"},
+        {folder.file("trailing.gz"), folder.file("trailing.gz") + ": data after the end of the compressed stream"},
+        {folder.file("control.gz"), folder.file("control.gz") + ": line 1: column 1 holds a control character"},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        EXPECT_FALSE(Gazetteer::load(c.path, &error)) << c.path;
+        EXPECT_EQ(error, c.message);
+    }
+    std::string error;
+    const std::optional<Gazetteer> good = Gazetteer::load(folder.file("good.gz"), &error);
+    ASSERT_TRUE(good) << error;
+    EXPECT_EQ(good->size(), 10u);
+}
+
+// ---- The index ----
+
+TEST(GazetteerIndex, ReadBackEqualFromItsFile) {
+    TempFolder folder;
+    const Gazetteer g = fixture();
+    writeFile(folder.file("g.index"), g.indexBytes());
+    places::GazetteerError error;
+    const std::optional<Gazetteer> read = Gazetteer::openIndex(folder.file("g.index"), &error);
+    ASSERT_TRUE(read) << error.message();
+    EXPECT_EQ(read->indexBytes(), g.indexBytes());
+    ASSERT_EQ(read->size(), g.size());
+    for (std::size_t i = 0; i < g.size(); ++i) {
+        EXPECT_EQ(read->place(i).name, g.place(i).name);
+        EXPECT_EQ(read->place(i).region, g.place(i).region);
+        EXPECT_EQ(read->place(i).population, g.place(i).population);
+    }
+    EXPECT_EQ(describeMatches(*read, read->search("paris", 10)), describeMatches(g, g.search("paris", 10)));
+}
+
+// A byte of the index at offset, changed; the checksum left as it was.
+std::string flipped(std::string index, std::size_t offset) {
+    index[offset] = static_cast<char>(index[offset] ^ 0x10);
+    return index;
+}
+
+TEST(GazetteerIndex, ADamagedOrForeignIndexIsRefusedAndTheTableAnswers) {
+    const std::string index(fixture().indexBytes());
+    std::string otherVersion = index;
+    otherVersion[8] = 2;
+    const struct {
+        const char* name;
+        std::string bytes;
+        const char* reason;
+    } cases[] = {
+        {"empty", "", "too short for an index"},
+        {"truncated", index.substr(0, index.size() / 2), "the checksum does not match: the index is damaged"},
+        {"cut to its header", index.substr(0, places::kIndexHeader_bytes), "the checksum does not match: the index is damaged"},
+        {"a bit flipped in the names", flipped(index, index.size() / 2), "the checksum does not match: the index is damaged"},
+        {"a bit flipped in the header", flipped(index, 20), "the checksum does not match: the index is damaged"},
+        {"a bit flipped in the magic", flipped(index, 2), "not a gazetteer index"},
+        {"another version", otherVersion, "index version 2, this program reads version 1"},
+        {"the table itself", std::string(kFixture) + std::string(100, '#'), "not a gazetteer index"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder folder;
+        writeFile(folder.file(places::kGazetteerFileName), kFixture);
+        writeFile(folder.file(places::kGazetteerIndexFileName), c.bytes);
+        const places::OpenedGazetteer opened = places::openGazetteer(folder.path());
+        ASSERT_TRUE(opened.gazetteer) << opened.error.message();
+        EXPECT_EQ(opened.notice, folder.file(places::kGazetteerIndexFileName) + ": " + c.reason +
+                                     "; the table is read instead");
+        EXPECT_EQ(describeMatches(*opened.gazetteer, opened.gazetteer->search("paris", 1)),
+                  std::vector<std::string>{"Paris, Île-de-France, France"});
+        // The same refusal from the bytes in memory (an index without a file).
+        places::GazetteerError error;
+        EXPECT_FALSE(Gazetteer::fromIndex(c.bytes, &error));
+    }
+}
+
+TEST(GazetteerIndex, AFolderWithTheIndexOnlyOrNothing) {
+    TempFolder folder;
+    writeFile(folder.file(places::kGazetteerIndexFileName), fixture().indexBytes());
+    places::OpenedGazetteer opened = places::openGazetteer(folder.path());
+    ASSERT_TRUE(opened.gazetteer) << opened.error.message();
+    EXPECT_EQ(opened.notice, "");
+    EXPECT_EQ(opened.gazetteer->size(), 10u);
+
+    TempFolder empty;
+    opened = places::openGazetteer(empty.path());
+    EXPECT_FALSE(opened.gazetteer);
+    EXPECT_EQ(opened.error.file, "");
+    EXPECT_EQ(opened.error.message(), "not found: looked for " + empty.file(places::kGazetteerIndexFileName) +
+                                          " and " + empty.file(places::kGazetteerFileName));
+    // A faulty table where the index is missing: the table's fault, with its file.
+    writeFile(empty.file(places::kGazetteerFileName), "Paris\t\tR\n");
+    opened = places::openGazetteer(empty.path());
+    EXPECT_FALSE(opened.gazetteer);
+    EXPECT_EQ(opened.error.message(), empty.file(places::kGazetteerFileName) + ": line 1: 3 columns, 7 or 8 expected");
+}
+
+TEST(GazetteerIndex, TheBuildsIndexIsTheShippedTables) {
+    // The index the build made (and installs) from data/places: the same bytes as one made here.
+    const std::string built = readFile(DECLIMAP_BUILD_PLACES_DIR "/gazetteer.index");
+    ASSERT_FALSE(built.empty());
+    std::string error;
+    const std::optional<Gazetteer> fromTable = Gazetteer::load(DECLIMAP_SOURCE_DIR "/data/places/gazetteer.tsv.gz", &error);
+    ASSERT_TRUE(fromTable) << error;
+    EXPECT_TRUE(fromTable->indexBytes() == built);
+    places::GazetteerError indexError;
+    const std::optional<Gazetteer> mapped = Gazetteer::openIndex(DECLIMAP_BUILD_PLACES_DIR "/gazetteer.index", &indexError);
+    ASSERT_TRUE(mapped) << indexError.message();
+    for (const char* query : {"brest", "münchen", "wien", "a", "ngeles", "springfield, illinois"}) {
+        const auto expected = fromTable->search(query, 12);
+        const auto got = mapped->search(query, 12);
+        EXPECT_EQ(describeMatches(*mapped, got), describeMatches(*fromTable, expected)) << query;
+    }
+}
+
 // ---- The shipped gazetteer ----
 
 class ShippedGazetteer : public ::testing::Test {
 protected:
+    // The index the build made from data/places, as the program reads it (that it holds the
+    // table's places is TheBuildsIndexIsTheShippedTables'): opened in milliseconds, where
+    // indexing the table takes seconds in every test process.
     static void SetUpTestSuite() {
-        std::string error;
-        gazetteer_ = Gazetteer::load(DECLIMAP_SOURCE_DIR "/data/places/gazetteer.tsv.gz", &error);
-        ASSERT_TRUE(gazetteer_) << error;
+        places::GazetteerError error;
+        gazetteer_ = Gazetteer::openIndex(DECLIMAP_BUILD_PLACES_DIR "/gazetteer.index", &error);
+        ASSERT_TRUE(gazetteer_) << error.message();
     }
     static const Gazetteer& g() { return *gazetteer_; }
     static std::optional<Gazetteer> gazetteer_;
@@ -254,6 +525,57 @@ TEST_F(ShippedGazetteer, FirstResultOfEachQuery) {
     }
 }
 
+struct NameCase {
+    const char* query;
+    const char* first;      // name, region, country of the first result
+    const char* alternate;  // the other name it shows, "" for none
+    const char* wrong;      // a place it must not give ("" for none): what a prefix used to find
+};
+
+TEST_F(ShippedGazetteer, NamesAsPeopleSayThem) {
+    const NameCase cases[] = {
+        {"München", "Munich, Bavaria, Germany", "München", "Münchenstein, Basel-Landschaft, Switzerland"},
+        {"munchen", "Munich, Bavaria, Germany", "München", ""},                // accents dropped
+        {"MÜNCHEN", "Munich, Bavaria, Germany", "München", ""},                // upper case
+        {"Muenchen", "Munich, Bavaria, Germany", "Muenchen", ""},              // "ue" for "ü"
+        {"Praha", "Prague, Prague, Czechia", "Praha", "Nova Praha, Kirovohrad, Ukraine"},
+        {"Milano", "Milan, Lombardy, Italy", "Milano", "Milanówek, Mazovia, Poland"},
+        {"Roma", "Rome, Lazio, Italy", "Roma", "Roma, Texas, United States"},
+        {"ROMA", "Rome, Lazio, Italy", "Roma", ""},
+        {"Wien", "Vienna, Vienna, Austria", "Wien", "Wiener Neustadt, Lower Austria, Austria"},
+        {"Firenze", "Florence, Tuscany, Italy", "Firenze", ""},
+        {"Lisboa", "Lisbon, Lisbon, Portugal", "Lisboa", ""},
+        {"Warszawa", "Warsaw, Mazovia, Poland", "Warszawa", ""},
+        {"København", "Copenhagen, Capital Region, Denmark", "København", ""},
+        {"Kobenhavn", "Copenhagen, Capital Region, Denmark", "København", ""},
+        {"Bruxelles", "Brussels, Brussels Capital, Belgium", "Bruxelles", ""},
+        {"Den Haag", "The Hague, South Holland, Netherlands", "Den Haag", ""},
+        {"den haag", "The Hague, South Holland, Netherlands", "Den Haag", ""},
+        {"Moskva", "Moscow, Moscow, Russia", "Moskva", ""},
+        {"Москва", "Moscow, Moscow, Russia", "Москва", ""},
+        {"МОСКВА", "Moscow, Moscow, Russia", "Москва", ""},
+        {"東京", "Tokyo, Tokyo, Japan", "東京", ""},
+        {"Sankt Petersburg", "Saint Petersburg, St.-Petersburg, Russia", "Sankt Petersburg", ""},
+        {"Zürich", "Zürich, Zurich, Switzerland", "", ""},                    // the own name: no other
+        {"Zuerich", "Zürich, Zurich, Switzerland", "Zuerich", ""},
+    };
+    for (const NameCase& c : cases) {
+        SCOPED_TRACE(c.query);
+        const auto matches = g().search(c.query, 10);
+        ASSERT_FALSE(matches.empty());
+        EXPECT_EQ(describeMatches(g(), matches).front(), c.first);
+        EXPECT_EQ(matches.front().kind, MatchKind::Exact);
+        EXPECT_EQ(matches.front().alternate, c.alternate);
+        if (*c.wrong) {
+            // The place a partial match used to take is still found, after the right one.
+            const auto found = describeMatches(g(), g().search(c.query, 50));
+            const auto at = std::find(found.begin(), found.end(), c.wrong);
+            EXPECT_NE(at, found.end()) << c.wrong;
+            EXPECT_NE(at, found.begin()) << c.wrong;
+        }
+    }
+}
+
 TEST_F(ShippedGazetteer, BrestFromBrittanyIsBrestInFrance) {
     // The position the dialog opens at, off the tip of Brittany.
     const Position brittany{47.92, -5.53};
@@ -280,7 +602,7 @@ TEST_F(ShippedGazetteer, NearestPlaceWithin25Km) {
     };
     for (const NearCase& c : cases) {
         const auto found = g().nearest(c.position, places::kNearPlace_km);
-        const std::string name = found ? describeMatches(g(), {{found->index, MatchKind::Exact}}).front() : "";
+        const std::string name = found ? describeMatches(g(), {{found->index, MatchKind::Exact, {}}}).front() : "";
         EXPECT_EQ(name, c.nearest) << c.position.latitude_deg << ", " << c.position.longitude_deg;
         if (found) {
             EXPECT_LE(found->distance_km, places::kNearPlace_km);
@@ -465,6 +787,60 @@ TEST(FindPlace, CoordinatesThenNamesThenNothing) {
     EXPECT_EQ(g.name(october.index), "6th of October");
     EXPECT_EQ(places::findPlace(g, "6th", false).kind, places::FoundPlace::Kind::Refused);
     EXPECT_EQ(places::findPlace(g, "", false).kind, places::FoundPlace::Kind::NoMatch);
+}
+
+// ---- A map's grid reference: the place it names, unless a name is written the same ----
+
+TEST(FindPlace, GridReferencesNameTheirPlace) {
+    const Gazetteer g = fixture();
+    struct Case {
+        const char* text;
+        double latitude_deg, longitude_deg;  // the place named, within 1e-3 degrees (100 m)
+    };
+    // The squares' centres turned back to WGS 84 by PROJ's cs2cs, run by hand: 530073.5
+    // 180353.5 on EPSG:27700 gives 51.507151 -0.127165; 315500 234500 on EPSG:29903 (the
+    // centre of O 15 34) 53.348349 -6.266375; LV95's origin 46.951083 7.438632.
+    const Case cases[] = {
+        {"TQ 30073 80353", 51.50715, -0.12717},
+        {"tq3007380353", 51.50715, -0.12717},
+        {"O 15 34", 53.34835, -6.26637},
+        {"EPSG:2056 2600000 1200000", 46.95108, 7.43863},
+        {"epsg:2056 2600000.0, 1200000", 46.95108, 7.43863},
+    };
+    for (const Case& c : cases) {
+        const places::FoundPlace found = places::findPlace(g, c.text, false);
+        ASSERT_EQ(found.kind, places::FoundPlace::Kind::GridReference) << c.text << ": " << found.grid_error;
+        EXPECT_NEAR(found.position.latitude_deg, c.latitude_deg, 1e-3) << c.text;
+        EXPECT_NEAR(found.position.longitude_deg, c.longitude_deg, 1e-3) << c.text;
+    }
+    struct Refusal {
+        const char* text;
+        const char* reason;
+    };
+    const Refusal refusals[] = {
+        {"TI 12 34", "the letter I names no grid square"},
+        {"TQ 123", "a grid reference has 2 to 10 digits, half for the easting and half for the northing"},
+        {"EPSG:27700 530073", "after EPSG:27700 come two numbers, the easting and the northing, with a decimal point"},
+        {"EPSG:4326 1 2", "EPSG:4326 is not a projected grid"},
+        {"EPSG:27700 400000 5000000", "outside the area of British National Grid"},
+    };
+    for (const Refusal& r : refusals) {
+        const places::FoundPlace found = places::findPlace(g, r.text, false);
+        EXPECT_EQ(found.kind, places::FoundPlace::Kind::GridRefused) << r.text;
+        EXPECT_NE(found.grid_error.find(r.reason), std::string::npos) << r.text << ": " << found.grid_error;
+    }
+    // Coordinates written with hemisphere letters stay coordinates.
+    EXPECT_EQ(places::findPlace(g, "N 48°23.4′ W 4°29.4′", false).kind, places::FoundPlace::Kind::Coordinates);
+    // A gazetteer name written like a reference is the name.
+    std::string error;
+    const std::optional<Gazetteer> named =
+        Gazetteer::fromText("Paris\t\tÎle-de-France\tFrance\t48.85341\t2.34880\t2138551\n"
+                            "A 1\t\tNowhere\tNowhere\t10.0\t10.0\t100\n",
+                            &error);
+    ASSERT_TRUE(named) << error;
+    const places::FoundPlace a1 = places::findPlace(*named, "A 1", false);
+    ASSERT_EQ(a1.kind, places::FoundPlace::Kind::Place);
+    EXPECT_EQ(named->name(a1.index), "A 1");
 }
 
 }  // namespace

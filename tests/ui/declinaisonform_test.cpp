@@ -25,6 +25,7 @@
 #include "tests/ui/eventbound.h"
 #include "model/geomag.h"
 #include "ui/loadfailure.h"
+#include "ui/placesearch.h"
 
 namespace {
 
@@ -260,6 +261,12 @@ bool TestDeclinaisonForm::createShownForm() {
     }
     if (!showForm())
         return false;
+    // The gazetteer arrives a moment after the window and recomputes once for the details'
+    // "near ..."; that run belongs to the start, not to what the test does next.
+    const auto* search = form_->findChild<PlaceSearch*>();
+    if (!search || !QTest::qWaitFor([search] { return search->isReady(); }, kEventBound_ms))
+        return false;
+    QCoreApplication::processEvents();
     runs_->take();
     return true;
 }
@@ -430,10 +437,11 @@ void TestDeclinaisonForm::appearance() {
 void TestDeclinaisonForm::tabOrder() {
     QVERIFY(createShownForm());
     QCOMPARE(QApplication::focusWidget(), form_->LatitudeLineEdit);
-    // The map-and-compass panel's bearing controls come between the altitude and Quit.
+    // The map-and-compass panel's grid and bearing controls come between the altitude and Quit.
     auto* panel = form_->findChild<QWidget*>(QStringLiteral("NorthsPanel"));
     QVERIFY(panel);
     const QList<QWidget*> order = {form_->LongitudeLineEdit, form_->YearComboBox, form_->AltitudeLineEdit,
+                                   panel->findChild<QWidget*>(QStringLiteral("GridComboBox")),
                                    panel->findChild<QWidget*>(QStringLiteral("BearingLineEdit")),
                                    panel->findChild<QWidget*>(QStringLiteral("NorthComboBox")),
                                    panel->findChild<QWidget*>(QStringLiteral("UnitComboBox")),

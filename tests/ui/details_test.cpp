@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QValidator>
@@ -36,6 +37,7 @@
 #include "model/geomag.h"
 #include "ui/livechart.h"
 #include "ui/northspanel.h"
+#include "ui/placesearch.h"
 #include "tests/reference/reference_field.h"
 
 namespace {
@@ -150,6 +152,9 @@ void TestDetails::initTestCase() {
     QVERIFY(QFile::copy(QStringLiteral(DECLIMAP_SHIPPED_COEFFICIENTS), workDir_.filePath("WMM.COF")));
     QVERIFY(QDir::setCurrent(workDir_.path()));
     QVERIFY(read_reference_model("WMM.COF", &reference_));
+    // The gazetteer a user's install has, for the details' "near ...": the window is measured
+    // as users see it, not with the notice of a missing gazetteer in its column.
+    PlaceSearch::useGazetteerFile(QStringLiteral(DECLIMAP_BUILD_PLACES_DIR "/gazetteer.index"));
     startLocale_ = QLocale();
     startPalette_ = QApplication::palette();
 }
@@ -173,7 +178,15 @@ bool TestDetails::createForm() {
         }
     }
     form_->show();
-    return QTest::qWaitForWindowExposed(form_.get(), kEventBound_ms);
+    if (!QTest::qWaitForWindowExposed(form_.get(), kEventBound_ms))
+        return false;
+    // The gazetteer arrives a moment after the window; the details then name a place nearby and
+    // the column may grow. Measurements start from the window as it settles.
+    const auto* search = form_->findChild<PlaceSearch*>();
+    if (!search || !QTest::qWaitFor([search] { return search->isReady(); }, kEventBound_ms))
+        return false;
+    QCoreApplication::processEvents();
+    return true;
 }
 
 // Item i of the year list is the whole year of the model's epoch plus i.
@@ -295,17 +308,17 @@ void TestDetails::detailsText_data() {
                                      << "1°00′ E  ·  0′ a year  ·  WMM-2000, 2004.5";
     QTest::newRow("grid variation, reliable") << 12.5 << 1.0 << 2002.0 << true << -12.5 << 6000.0
                                               << "12°30′ E  ·  1′ E a year  ·  WMM-2000, 2002\n"
-                                                 "grid variation 12°30′ W";
+                                                 "grid variation (polar grid, Greenwich) 12°30′ W";
     QTest::newRow("grid variation, caution") << -20.0 << 30.0 << 2003.0 << true << 110.0 << 5999.7
                                              << "20°00′ W  ·  30′ E a year  ·  WMM-2000, 2003\n"
-                                                "grid variation 110°00′ E\n"
+                                                "grid variation (polar grid, Greenwich) 110°00′ E\n"
                                                 "Caution: weak horizontal field (5999 nT); compass less reliable";
     QTest::newRow("caution at 2000 exactly") << 30.0 << 0.0 << 2000.0 << false << 0.0 << 2000.0
                                              << "30°00′ E  ·  0′ a year  ·  WMM-2000, 2000\n"
                                                 "Caution: weak horizontal field (2000 nT); compass less reliable";
     QTest::newRow("unreliable") << -150.0 << -150.0 << 2005.0 << true << 0.0 << 1999.9
                                 << "150°00′ W  ·  150′ W a year  ·  WMM-2000, 2005\n"
-                                   "grid variation 0°00′\n"
+                                   "grid variation (polar grid, Greenwich) 0°00′\n"
                                    "Compass unreliable here: horizontal field only 1999 nT";
 }
 
@@ -402,7 +415,7 @@ void TestDetails::altitudeCautionText() {
     details.horizontal_intensity_nT = 5999.7;
     details.altitude_m = altitude_m;
     QStringList lines = {QStringLiteral("20°00′ W  ·  30′ E a year  ·  WMM-2000, 2003"),
-                         QStringLiteral("grid variation 110°00′ E")};
+                         QStringLiteral("grid variation (polar grid, Greenwich) 110°00′ E")};
     if (caution)
         lines << cautionLine;
     lines << QStringLiteral("Caution: weak horizontal field (5999 nT); compass less reliable");
@@ -439,23 +452,25 @@ void TestDetails::detailsChild() {
     QVERIFY(QTest::qWaitForWindowActive(form_.get(), kEventBound_ms));
     form_->LatitudeLineEdit->setFocus();
     QList<QWidget*> visited;
-    for (int i = 0; i < 10; ++i) {
+    for (int i = 0; i < 11; ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         visited << QApplication::focusWidget();
     }
-    // The map-and-compass panel's bearing controls come between the altitude and Quit, the
-    // place search after Quit.
+    // The map-and-compass panel's grid and bearing controls come between the altitude and
+    // Quit, the place search after Quit, then the chart's view.
     auto* panel = form_->findChild<QWidget*>(QStringLiteral("NorthsPanel"));
     QVERIFY(panel);
     auto* search = form_->findChild<QLineEdit*>(QStringLiteral("PlaceSearchLineEdit"));
     QVERIFY(search);
     const QList<QWidget*> tabOrder = QList<QWidget*>()
                                      << form_->LongitudeLineEdit << form_->YearComboBox << form_->AltitudeLineEdit
+                                     << panel->findChild<QWidget*>(QStringLiteral("GridComboBox"))
                                      << panel->findChild<QWidget*>(QStringLiteral("BearingLineEdit"))
                                      << panel->findChild<QWidget*>(QStringLiteral("NorthComboBox"))
                                      << panel->findChild<QWidget*>(QStringLiteral("UnitComboBox"))
-                                     << form_->QuitPushButton << search << form_->LatitudeLineEdit
-                                     << form_->LongitudeLineEdit;
+                                     << form_->QuitPushButton << search
+                                     << form_->findChild<QWidget*>(QStringLiteral("ChartViewComboBox"))
+                                     << form_->LatitudeLineEdit;
     QCOMPARE(visited, tabOrder);
 }
 
@@ -683,14 +698,14 @@ void TestDetails::gridVariationFromFiftyFiveDegrees() {
     typeInto(form_->LatitudeLineEdit, latitude);
     const QString details = form_->DetailsLabel->text();
     const QStringList lines = details.split(QLatin1Char('\n'));
-    const bool hasLine = lines.size() > 1 && lines[1].startsWith(QLatin1String("grid variation "));
+    const bool hasLine = lines.size() > 1 && lines[1].startsWith(QLatin1String("grid variation (polar grid, Greenwich) "));
     QCOMPARE(hasLine, shown);
     if (!shown)
         return;
     const float lat = latitude.toFloat();
     const double declination = calcul_decliner(lat, 100.0f, selectedYear(), 0.0f);
     const double grid = std::remainder(lat > 0 ? declination - 100.0 : declination + 100.0, 360.0);
-    QCOMPARE(lines[1], QStringLiteral("grid variation ") + DeclinationText::angle(grid));
+    QCOMPARE(lines[1], QStringLiteral("grid variation (polar grid, Greenwich) ") + DeclinationText::angle(grid));
 }
 
 float TestDetails::crossing(float weakLatitude, float strongLatitude, float longitude, float year,
@@ -940,13 +955,22 @@ void TestDetails::darkPalette() {
     QVERIFY(norths);
     typeInto(norths->BearingLineEdit, QStringLiteral("45"));
     const QImage shot = darkwindow::grab(form_.get());
+    // Where the chart was in that grab: scrolling the column below may move things.
+    const QRect chartLogical = form_->MondePixMapLabel->geometry();
     const QStringList faults = darkwindow::faults(
         shot, form_.get(), {QRect(0, 321, 581, 7)},
         {form_->textLabel1, form_->textLabel2, form_->textLabel3, form_->textLabel5, form_->textLabel4,
          form_->LatitudeLineEdit, form_->LongitudeLineEdit, form_->AltitudeLineEdit, form_->YearComboBox,
          form_->DeclinaisonLabel, form_->DetailsLabel, form_->QuitPushButton, norths->GridLabel,
-         norths->BearingLineEdit, norths->NorthComboBox, norths->UnitComboBox, norths->BearingsLabel});
+         norths->BearingLineEdit, norths->NorthComboBox, norths->UnitComboBox});
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+    // The bearings' answer at the foot of the column, scrolled into view where the screen is
+    // too small for the whole column (at 2x).
+    if (auto* column = form_->findChild<QScrollArea*>())
+        column->ensureWidgetVisible(norths->BearingsLabel);
+    const QStringList footFaults =
+        darkwindow::faults(darkwindow::grab(form_.get()), form_.get(), {}, {norths->BearingsLabel});
+    QVERIFY2(footFaults.isEmpty(), qPrintable(footFaults.join(QLatin1Char('\n'))));
     // The result keeps its colour: a red.
     const QColor result = darkwindow::measure(shot, form_->DeclinaisonLabel->geometry()).text;
     QVERIFY2(result.red() > result.green() + 64 && result.red() > result.blue() + 64, qPrintable(result.name()));
@@ -957,16 +981,16 @@ void TestDetails::darkPalette() {
     // lines are longer) are its letters; each is measured against the pixel behind it. (The
     // place's marker, the other difference, is far north.)
     chart::ChartOptions options;
-    options.size = form_->MondePixMapLabel->size();
+    options.size = chartLogical.size();
     options.caption = QStringLiteral(" ");
     const QImage blank =
         chart::drawChart(MagneticModel::loaded(), selectedYear(), form_->MondePixMapLabel->devicePixelRatioF(), options)
             .convertToFormat(QImage::Format_RGB32);
     QVERIFY(!blank.isNull());
-    const QRect chartLogical = form_->MondePixMapLabel->geometry();
     const QRect chartArea(QPoint(qRound(chartLogical.left() * ratio), qRound(chartLogical.top() * ratio)),
                           QSize(qRound(chartLogical.width() * ratio), qRound(chartLogical.height() * ratio)));
     QCOMPARE(blank.size(), chartArea.size());
+    QVERIFY2(shot.rect().contains(chartArea), "the chart lies outside the window's grab");
     QRect letters;
     double caption = 1.0;
     for (int y = blank.height() / 2; y < blank.height(); ++y) {

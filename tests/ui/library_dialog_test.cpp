@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
 
 #include <cmath>
 #include <memory>
@@ -232,8 +233,15 @@ void TestLibraryDialog::darkPalette() {
          form_->textLabel5, form_->textLabel4, form_->LatitudeLineEdit, form_->LongitudeLineEdit,
          form_->AltitudeLineEdit, form_->YearComboBox, form_->DeclinaisonLabel, form_->DetailsLabel,
          form_->QuitPushButton, norths->GridLabel, norths->BearingLineEdit, norths->NorthComboBox,
-         norths->UnitComboBox, norths->BearingsLabel, search->caption(), search->field(), search->statusLabel()});
+         norths->UnitComboBox, search->caption(), search->field(), search->statusLabel()});
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+    // The bearings' answer at the foot of the column, scrolled into view where the screen is
+    // too small for the whole column (at 2x).
+    if (auto* column = form_->findChild<QScrollArea*>())
+        column->ensureWidgetVisible(norths->BearingsLabel);
+    const QStringList footFaults =
+        darkwindow::faults(darkwindow::grab(form_.get()), form_.get(), {}, {norths->BearingsLabel});
+    QVERIFY2(footFaults.isEmpty(), qPrintable(footFaults.join(QLatin1Char('\n'))));
 }
 
 // With DECLIMAP_PICTURES set to a folder: the dialog on 1962-05-01 once its chart is shown,

@@ -24,6 +24,9 @@
 #include "model/geomag.h"
 #include "ui/datepanel.h"
 #include "ui/declinaisonform.h"
+#include "ui/declinationtext.h"
+#include "ui/gridsentence.h"
+#include "ui/gridchooser.h"
 #include "ui/livechart.h"
 #include "ui/northsdiagram.h"
 #include "ui/northspanel.h"
@@ -117,6 +120,8 @@ private slots:
     void longLinesStayInTheDrawing();
     void gridTextNamesTheSides_data();
     void gridTextNamesTheSides();
+    void gridSentencesNameTheirGrid_data();
+    void gridSentencesNameTheirGrid();
     void bearingsThroughTheNorths_data();
     void bearingsThroughTheNorths();
     void dialogAtBenNevisToday();
@@ -224,6 +229,36 @@ void NorthsPanelTest::longLinesStayInTheDrawing() {
     QVERIFY(diagram.lineLength() >= 30.0);
 }
 
+void NorthsPanelTest::gridSentencesNameTheirGrid_data() {
+    QTest::addColumn<double>("latitude");
+    QTest::addColumn<double>("longitude");
+    QTest::addColumn<QString>("grid");
+    // Resolute Bay, where UTM's grid north and the polar grid's differ by 80 degrees; and the
+    // polar caps, where UPS takes over (north of 84 N, south of 80 S).
+    QTest::newRow("Resolute Bay") << 74.7 << -94.8 << QStringLiteral("UTM 15X");
+    QTest::newRow("84.5 N") << 84.5 << 10.0 << QStringLiteral("UPS N");
+    QTest::newRow("McMurdo") << -77.85 << 166.67 << QStringLiteral("UTM 58C");
+    QTest::newRow("South Pole") << -90.0 << 0.0 << QStringLiteral("UPS S");
+}
+
+// Both grid sentences start with the grid's name; the details' grid variation names the polar
+// grid, so that two figures of two grids are never read as one.
+void NorthsPanelTest::gridSentencesNameTheirGrid() {
+    QFETCH(double, latitude);
+    QFETCH(double, longitude);
+    QFETCH(QString, grid);
+    grid::GridPoint point;
+    QVERIFY(grid::gridPoint(latitude, longitude, &point));
+    QCOMPARE(GridSentence::utmUpsName(point), grid);
+    NorthsPanel panel;
+    panel.showPlace(latitude, longitude, -13.05, QStringLiteral("WMM-2025, 2026"));
+    const QStringList lines = panel.GridLabel->text().split(QLatin1Char('\n'));
+    QCOMPARE(lines.size(), 3);
+    QVERIFY2(lines[1].startsWith(grid + QStringLiteral(": grid north ")), qPrintable(lines[1]));
+    QVERIFY2(lines[2].startsWith(grid + QStringLiteral(": magnetic north ")), qPrintable(lines[2]));
+    QVERIFY(DeclinationText::gridVariation(80.0).startsWith(QStringLiteral("grid variation (polar grid, Greenwich) ")));
+}
+
 void NorthsPanelTest::gridTextNamesTheSides_data() {
     // Declination and place in the four quadrants of declination and convergence; the text
     // worked by hand from the grid's convergence there.
@@ -244,6 +279,8 @@ void NorthsPanelTest::gridTextNamesTheSides() {
     grid::GridPoint point;
     QVERIFY(grid::gridPoint(latitude, longitude, &point));
     NorthsPanel panel;
+    // UTM's words: a national grid's are the grid chooser test's.
+    panel.GridChooserWidget->choose(GridChooser::kUtm);
     panel.showPlace(latitude, longitude, declination, QStringLiteral("WMM-2025, 2026"));
     const QStringList lines = panel.GridLabel->text().split(QLatin1Char('\n'));
     QCOMPARE(lines.size(), 3);
@@ -255,9 +292,11 @@ void NorthsPanelTest::gridTextNamesTheSides() {
             .arg(minutes % 60, 2, 10, QLatin1Char('0'))
             .arg(angle_deg > 0 ? QLatin1Char('E') : QLatin1Char('W'));
     };
-    QCOMPARE(lines[1], QStringLiteral("Grid north %1 of true north").arg(words(point.convergence_deg)));
+    // Each grid sentence names its grid, UTM's zone.
+    const QString grid = QStringLiteral("UTM ") + QString::fromStdString(grid::zoneName(point));
+    QCOMPARE(lines[1], grid + QStringLiteral(": grid north %1 of true north").arg(words(point.convergence_deg)));
     QCOMPARE(lines[2],
-             QStringLiteral("Magnetic north %1 of grid north").arg(words(declination - point.convergence_deg)));
+             grid + QStringLiteral(": magnetic north %1 of grid north").arg(words(declination - point.convergence_deg)));
     QCOMPARE(panel.NorthsDiagramWidget->layout().magnetic_deg < 0, declination < 0);
     QCOMPARE(panel.NorthsDiagramWidget->layout().grid_deg < 0, point.convergence_deg < 0);
 
@@ -300,6 +339,7 @@ void NorthsPanelTest::bearingsThroughTheNorths() {
     grid::GridPoint point;
     QVERIFY(grid::gridPoint(latitude, longitude, &point));
     QVERIFY2(std::abs(point.convergence_deg + 2.0) < 1e-3, qPrintable(QString::number(point.convergence_deg)));
+    panel.GridChooserWidget->choose(GridChooser::kUtm);
     panel.showPlace(latitude, longitude, 5.0, QString());
     panel.NorthComboBox->setCurrentIndex(from);
     panel.UnitComboBox->setCurrentIndex(unit);
@@ -344,6 +384,8 @@ void NorthsPanelTest::dialogAtBenNevisToday() {
         form.LongitudeLineEdit->setText(QStringLiteral("-5.0036"));
         auto* panel = form.findChild<NorthsPanel*>(QStringLiteral("NorthsPanel"));
         QVERIFY(panel);
+        // On UTM, as the user picks it: Britain's own grid is the grid chooser test's.
+        panel->GridChooserWidget->choose(GridChooser::kUtm);
         // In the side column, right of the chart, as wide as the column.
         const QRect inForm(panel->mapTo(&form, QPoint(0, 0)), panel->size());
         QCOMPARE(inForm.left(), 590);
@@ -356,7 +398,7 @@ void NorthsPanelTest::dialogAtBenNevisToday() {
         QVERIFY(grid::gridPoint(56.7969f, -5.0036f, &point));
         const double angle = double(declination) - point.convergence_deg;
         const long minutes = std::lround(std::abs(angle) * 60);
-        const QString expected = QStringLiteral("Magnetic north %1\u00b0%2\u2032 %3 of grid north")
+        const QString expected = QStringLiteral("UTM 30V: magnetic north %1\u00b0%2\u2032 %3 of grid north")
                                      .arg(minutes / 60)
                                      .arg(minutes % 60, 2, 10, QLatin1Char('0'))
                                      .arg(angle > 0 ? QLatin1Char('E') : QLatin1Char('W'));
@@ -371,13 +413,14 @@ void NorthsPanelTest::dialogAtBenNevisToday() {
         QList<QWidget*> order;
         for (QWidget* w = form.AltitudeLineEdit->nextInFocusChain(); w != form.AltitudeLineEdit;
              w = w->nextInFocusChain()) {
-            if (w->focusPolicy() & Qt::TabFocus)
+            // The grid list's own line edit is part of the list.
+            if ((w->focusPolicy() & Qt::TabFocus) && !qobject_cast<QComboBox*>(w->parentWidget()))
                 order << w;
             if (w == form.QuitPushButton)
                 break;
         }
-        const QList<QWidget*> expectedOrder = {panel->BearingLineEdit, panel->NorthComboBox, panel->UnitComboBox,
-                                               form.QuitPushButton};
+        const QList<QWidget*> expectedOrder = {panel->GridChooserWidget->GridComboBox, panel->BearingLineEdit,
+                                               panel->NorthComboBox, panel->UnitComboBox, form.QuitPushButton};
         QCOMPARE(order, expectedOrder);
         for (QWidget* control :
              std::initializer_list<QWidget*>{panel->NorthsDiagramWidget, panel->GridLabel, panel->BearingLineEdit,
@@ -410,6 +453,7 @@ void NorthsPanelTest::dialogInTheModelLibrary() {
         form.LongitudeLineEdit->setText(QStringLiteral("-5.0036"));
         auto* panel = form.findChild<NorthsPanel*>(QStringLiteral("NorthsPanel"));
         QVERIFY(panel);
+        panel->GridChooserWidget->choose(GridChooser::kUtm);
         // Under the date row, clear of it.
         QVERIFY(panel->y() > form.DatePanel->geometry().bottom());
         QCOMPARE(panel->parentWidget(), form.DatePanel->parentWidget());
@@ -442,6 +486,7 @@ void NorthsPanelTest::darkPalette() {
     QApplication::setPalette(::darkPalette());
     {
         NorthsPanel panel;
+        panel.GridChooserWidget->choose(GridChooser::kUtm);
         panel.showPlace(kBenNevisLatitude, kBenNevisLongitude, -1.1, QStringLiteral("WMM-2025, 2026"));
         QTest::keyClicks(panel.BearingLineEdit, QStringLiteral("45"));
         // As tall as its parts ask with these texts, at the column's designed width.

@@ -49,9 +49,13 @@ private slots:
     void detailsNameTheNearestPlace();
     void detailsFitWithThePlaceAndTheGridVariation_data();
     void detailsFitWithThePlaceAndTheGridVariation();
+    void namesInOtherLanguagesAndAPartialMatchSaid();
+    void withoutPlaceNamesCoordinatesStillWork();
 
 private:
     [[nodiscard]] bool createForm();
+    // The same, up to the gazetteer's load, whatever its outcome.
+    [[nodiscard]] bool createFormWithoutPlaceNames();
     PlaceSearch* search() const { return form_->findChild<PlaceSearch*>(); }
     QLineEdit* searchField() const { return search()->field(); }
     QAbstractItemView* popup() const { return search()->completer()->popup(); }
@@ -72,10 +76,13 @@ void TestPlaceSearch::initTestCase() {
     QVERIFY(workDir_.isValid());
     QVERIFY(QFile::copy(QStringLiteral(DECLIMAP_SOURCE_DIR "/data/WMM.COF"), workDir_.filePath("WMM.COF")));
     QVERIFY(QDir::setCurrent(workDir_.path()));
-    PlaceSearch::useGazetteerFile(QStringLiteral(DECLIMAP_SOURCE_DIR "/data/places/gazetteer.tsv.gz"));
 }
 
-void TestPlaceSearch::init() { boxes_ = std::make_unique<MessageBoxCloser>(); }
+// The index the build made from the shipped table.
+void TestPlaceSearch::init() {
+    PlaceSearch::useGazetteerFile(QStringLiteral(DECLIMAP_BUILD_PLACES_DIR "/gazetteer.index"));
+    boxes_ = std::make_unique<MessageBoxCloser>();
+}
 
 void TestPlaceSearch::cleanup() {
     form_.reset();
@@ -83,6 +90,17 @@ void TestPlaceSearch::cleanup() {
 }
 
 bool TestPlaceSearch::createForm() {
+    if (!createFormWithoutPlaceNames())
+        return false;
+    if (!search()->gazetteer()) {
+        qWarning() << "no gazetteer:" << search()->statusLabel()->text();
+        return false;
+    }
+    form_->activateWindow();
+    return QTest::qWaitForWindowActive(form_.get());
+}
+
+bool TestPlaceSearch::createFormWithoutPlaceNames() {
     form_ = std::make_unique<DeclinaisonForm>();
     // Today's clock is past the model's life span: that warning, and no other box.
     for (const QString& text : boxes_->take()) {
@@ -95,14 +113,7 @@ bool TestPlaceSearch::createForm() {
     if (!QTest::qWaitForWindowExposed(form_.get()))
         return false;
     // The gazetteer loads off the GUI thread; a slow machine takes a few seconds.
-    if (!QTest::qWaitFor([this] { return search()->isReady(); }, 60000))
-        return false;
-    if (!search()->gazetteer()) {
-        qWarning() << "no gazetteer:" << search()->statusLabel()->text();
-        return false;
-    }
-    form_->activateWindow();
-    return QTest::qWaitForWindowActive(form_.get());
+    return QTest::qWaitFor([this] { return search()->isReady(); }, 60000);
 }
 
 QString TestPlaceSearch::expectedResult() const {
@@ -337,6 +348,63 @@ void TestPlaceSearch::detailsFitWithThePlaceAndTheGridVariation() {
     QCOMPARE(details.count(QLatin1Char('\n')) + 1, lines);
     QLabel* label = form_->DetailsLabel;
     QVERIFY2(label->heightForWidth(label->contentsRect().width()) <= label->contentsRect().height(), qPrintable(details));
+}
+
+void TestPlaceSearch::namesInOtherLanguagesAndAPartialMatchSaid() {
+    QVERIFY(createForm());
+    typeSearch(QStringLiteral("Wien"));
+    QTRY_VERIFY(popup()->isVisible());
+    // The name typed, then the place's own: Vienna.
+    QCOMPARE(search()->completer()->completionModel()->index(0, 0).data().toString(),
+             QStringLiteral("Wien — Vienna, Vienna, Austria"));
+    key(Qt::Key_Return);
+    QCOMPARE(form_->LatitudeLineEdit->text(), QStringLiteral("48.21"));
+    QCOMPARE(form_->LongitudeLineEdit->text(), QStringLiteral("16.37"));
+    QVERIFY(search()->statusLabel()->text().isEmpty());
+
+    // Only the start of a name: Return takes the best completion and says which place it took.
+    searchField()->clear();
+    typeSearch(QStringLiteral("Munchenst"));  // keyClicks types ASCII; accents are ignored anyway
+    QTRY_VERIFY(popup()->isVisible());
+    key(Qt::Key_Return);
+    QVERIFY(!popup()->isVisible());
+    QCOMPARE(form_->LatitudeLineEdit->text(), QStringLiteral("47.52"));
+    QLabel* status = search()->statusLabel();
+    QCOMPARE(status->text(), QStringLiteral("Taken: Münchenstein, Basel-Landschaft, Switzerland — not an exact name"));
+    // On the status's two lines at this scale factor.
+    QVERIFY2(status->heightForWidth(status->contentsRect().width()) <= status->contentsRect().height(),
+             qPrintable(status->text()));
+    QVERIFY(boxes_->take().isEmpty());
+}
+
+void TestPlaceSearch::withoutPlaceNamesCoordinatesStillWork() {
+    const QString missing = workDir_.filePath(QStringLiteral("no-gazetteer.tsv.gz"));
+    PlaceSearch::useGazetteerFile(missing);
+    QVERIFY(createFormWithoutPlaceNames());
+    QVERIFY(!search()->gazetteer());
+    const QString unavailable = QStringLiteral("place names unavailable: ") + missing + QStringLiteral(": No such file or directory");
+    QCOMPARE(search()->statusLabel()->text(), unavailable);
+    // A name: said again while typing and on Return; nothing else changes.
+    const QString latitude = form_->LatitudeLineEdit->text();
+    for (const char* name : {"brest", "paris", "Cape Town"}) {
+        searchField()->clear();
+        typeSearch(QString::fromLatin1(name));
+        QCOMPARE(search()->statusLabel()->text(), unavailable);
+        QVERIFY(!popup()->isVisible());
+        QTest::keyClick(searchField(), Qt::Key_Return);
+        QCOMPARE(search()->statusLabel()->text(), unavailable);
+        QCOMPARE(form_->LatitudeLineEdit->text(), latitude);
+    }
+    // Coordinates and an MGRS reference are taken.
+    searchField()->clear();
+    typeSearch(QStringLiteral("48.39 -4.49"));
+    QTest::keyClick(searchField(), Qt::Key_Return);
+    QCOMPARE(form_->LatitudeLineEdit->text(), QStringLiteral("48.39"));
+    searchField()->clear();
+    typeSearch(QStringLiteral("31UDQ4825111932"));
+    QTest::keyClick(searchField(), Qt::Key_Return);
+    QCOMPARE(form_->LatitudeLineEdit->text(), QStringLiteral("48.86"));  // 48.85820 N: the square's centre
+    QVERIFY(boxes_->take().isEmpty());
 }
 
 QTEST_MAIN(TestPlaceSearch)
