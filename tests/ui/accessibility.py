@@ -53,6 +53,13 @@ def descendants(accessible, depth=0):
         yield from descendants(child, depth + 1)
 
 
+def show_labels(dialog):
+    """What a screen reader finds instead, for the log of a failure."""
+    for a in descendants(dialog):
+        if a.getRole() == pyatspi.ROLE_LABEL:
+            print('     label: ' + repr(a.name))
+
+
 def application():
     for app in pyatspi.Registry.getDesktop(0):
         if app is not None and app.name == 'declimap':
@@ -192,8 +199,10 @@ def main():
 
     grid = wait_for(seconds, label_starting('Zone 15X'))
     check(grid is not None, 'the map grid reads as its words ("Zone 15X · MGRS ...")')
+    if grid is None:
+        show_labels(dialog)
     if grid is not None:
-        check('Magnetic north' in grid.name and 'of grid north' in grid.name,
+        check('magnetic north' in grid.name.lower() and 'of grid north' in grid.name,
               f'the map grid names the grid-magnetic angle ({grid.name!r})')
 
     # A bearing converted.
@@ -204,6 +213,8 @@ def main():
         converted = wait_for(seconds, label_starting('Grid: '))
         check(converted is not None and 'Magnetic: ' in converted.name,
               'the bearing from the other norths reads as its words')
+        if converted is None:
+            show_labels(dialog)
 
     quit_button = next((a for a in descendants(dialog)
                         if a.getRole() == pyatspi.ROLE_PUSH_BUTTON and a.name.replace('&', '') == 'Quit'), None)

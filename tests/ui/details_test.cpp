@@ -890,26 +890,32 @@ void TestDetails::accessibleTexts() {
         QLabel* caption;  // null: none
         QString name;
         QString description;
+        bool readAsItsText = false;  // a result: named by the text it shows, its caption aside
     };
     const Expected expected[] = {
         {form_->LatitudeLineEdit, form_->textLabel1, QStringLiteral("Latitude"), QStringLiteral("degrees north")},
         {form_->LongitudeLineEdit, form_->textLabel2, QStringLiteral("Longitude"), QStringLiteral("degrees east")},
         {form_->YearComboBox, form_->textLabel3, QStringLiteral("Year"), QString()},
         {form_->AltitudeLineEdit, form_->textLabel4, QStringLiteral("Altitude"), QStringLiteral("metres")},
-        {form_->DeclinaisonLabel, form_->textLabel5, QStringLiteral("Variation"), form_->DetailsLabel->text()},
+        {form_->DeclinaisonLabel, form_->textLabel5, QStringLiteral("Variation"), form_->DetailsLabel->text(), true},
         {form_->MondePixMapLabel, nullptr,
          QStringLiteral("World chart of magnetic declination; click to pick a place"), QString()},
     };
     for (const Expected& e : expected) {
         const QString name = e.widget->objectName();
-        QCOMPARE(e.widget->accessibleName(), e.name);
         QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(e.widget);
         QVERIFY2(accessible, qPrintable(name));
+        if (e.readAsItsText) {
+            QVERIFY2(e.widget->accessibleName().isEmpty(), qPrintable(name));
+            QCOMPARE(accessible->text(QAccessible::Name), qobject_cast<QLabel*>(e.widget)->text());
+        } else {
+            QCOMPARE(e.widget->accessibleName(), e.name);
+        }
         // On Linux Qt names a non-editable combo box by its current text, whatever its
         // accessible name; its caption names it through the label relation below.
         const bool namedByText = e.widget == form_->YearComboBox && accessible->text(QAccessible::Name) ==
                                                                         form_->YearComboBox->currentText();
-        if (!namedByText)
+        if (!namedByText && !e.readAsItsText)
             QCOMPARE(accessible->text(QAccessible::Name), e.name);
         QCOMPARE(accessible->text(QAccessible::Description), e.description);
         if (!e.caption)

@@ -4,6 +4,7 @@
 // palette. With DECLIMAP_PICTURES set to a folder, the pictures are saved there to be looked at.
 #include <QtTest>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
@@ -425,7 +426,8 @@ void NorthsPanelTest::dialogAtBenNevisToday() {
         for (QWidget* control :
              std::initializer_list<QWidget*>{panel->NorthsDiagramWidget, panel->GridLabel, panel->BearingLineEdit,
                                              panel->NorthComboBox, panel->UnitComboBox, panel->BearingsLabel})
-            QVERIFY2(!control->accessibleName().isEmpty(), qPrintable(control->objectName()));
+            QVERIFY2(!QAccessible::queryAccessibleInterface(control)->text(QAccessible::Name).isEmpty(),
+                     qPrintable(control->objectName()));
 
         QTest::keyClicks(panel->BearingLineEdit, QStringLiteral("90"));
         form.show();

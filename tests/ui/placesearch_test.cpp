@@ -4,6 +4,7 @@
 // scale factors 1, 1.5 and 2, with the shipped gazetteer and WMM-2000 in a temporary folder.
 #include <QtTest>
 
+#include <QAccessible>
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
@@ -169,7 +170,8 @@ void TestPlaceSearch::panelInTheSideColumn() {
              qPrintable(status->text()));
     // Names for assistive technologies.
     QVERIFY(!searchField()->accessibleName().isEmpty());
-    QVERIFY(!status->accessibleName().isEmpty());
+    // The status is read by its text.
+    QCOMPARE(QAccessible::queryAccessibleInterface(status)->text(QAccessible::Name), status->text());
 }
 
 void TestPlaceSearch::typeANameAndReturn() {
@@ -215,11 +217,12 @@ void TestPlaceSearch::chooseWithTheArrowKeys() {
     QVERIFY2(form_->DetailsLabel->text().contains(QStringLiteral("near Brest, Brest, Belarus")),
              qPrintable(form_->DetailsLabel->text()));
     // The search keeps the place whole: Return on it again takes this Brest, not the other.
+    // (Fields changed another way empty the search: tests/ui/window_access_test.cpp.)
     QCOMPARE(searchField()->text(), QStringLiteral("Brest, Brest, Belarus"));
-    form_->LatitudeLineEdit->setText(QStringLiteral("0"));
     searchField()->setFocus();
     key(Qt::Key_Return);
     QCOMPARE(form_->LatitudeLineEdit->text(), QStringLiteral("52.10"));
+    QCOMPARE(form_->LongitudeLineEdit->text(), QStringLiteral("23.69"));
 }
 
 void TestPlaceSearch::escapeLeavesEverythingAsItWas() {

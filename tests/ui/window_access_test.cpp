@@ -21,6 +21,7 @@
 #include "tests/ui/messageboxcloser.h"
 #include "ui/datepanel.h"
 #include "ui/declinaisonform.h"
+#include "ui/gridchooser.h"
 #include "ui/northspanel.h"
 #include "ui/placesearch.h"
 
@@ -129,14 +130,15 @@ void TestWindowAccess::tabCycle_data() {
     QTest::newRow("library") << true;
 }
 
-// The designed order, the panel, Quit, the search, and round again.
+// The designed order, the panel, Quit, the search, the chart's view, and round again.
 void TestWindowAccess::tabCycle() {
     QFETCH(bool, library);
     QVERIFY(showForm(library));
     QList<QWidget*> expected = {form_->LatitudeLineEdit, form_->LongitudeLineEdit};
     expected << (library ? static_cast<QWidget*>(form_->DatePanel->dateEdit()) : form_->YearComboBox);
-    expected << form_->AltitudeLineEdit << panel()->BearingLineEdit << panel()->NorthComboBox
-             << panel()->UnitComboBox << form_->QuitPushButton << search()->field() << form_->LatitudeLineEdit;
+    expected << form_->AltitudeLineEdit << panel()->GridChooserWidget->GridComboBox << panel()->BearingLineEdit
+             << panel()->NorthComboBox << panel()->UnitComboBox << form_->QuitPushButton << search()->field()
+             << form_->findChild<QWidget*>(QStringLiteral("ChartViewComboBox")) << form_->LatitudeLineEdit;
     form_->LatitudeLineEdit->setFocus();
     QList<QWidget*> visited = {QApplication::focusWidget()};
     for (int i = 1; i < expected.size(); ++i) {
@@ -177,6 +179,8 @@ void TestWindowAccess::shortcutsReachTheirControls_data() {
     QTest::newRow("Alt+F, the search") << false << int(Qt::Key_F) << QStringLiteral("PlaceSearchLineEdit");
     QTest::newRow("Alt+D, the date") << true << int(Qt::Key_D) << QStringLiteral("DateEdit");
     QTest::newRow("Alt+B in a library") << true << int(Qt::Key_B) << QStringLiteral("BearingLineEdit");
+    QTest::newRow("Alt+V, the chart's view") << false << int(Qt::Key_V) << QStringLiteral("ChartViewComboBox");
+    QTest::newRow("Alt+V in a library") << true << int(Qt::Key_V) << QStringLiteral("ChartViewComboBox");
 }
 
 // Each from a designed field, its mnemonic underlined in its caption.
@@ -196,7 +200,7 @@ void TestWindowAccess::shortcutsReachTheirControls() {
     bool captioned = false;
     for (const QLabel* caption : form_->findChildren<QLabel*>()) {
         if (caption->buddy() == control)
-            captioned = caption->text().contains(QLatin1Char('&') + letter);
+            captioned |= caption->text().contains(QLatin1Char('&') + letter, Qt::CaseInsensitive);
     }
     QVERIFY(captioned);
     // Escape still leaves the dialog open.
