@@ -22,6 +22,7 @@
 #include <QSignalBlocker>
 #include <QSpacerItem>
 #include <QTextDocumentFragment>
+#include <QVBoxLayout>
 #include <QVector>
 #include <QtMath>
 
@@ -32,6 +33,7 @@
 
 #include "ui/announce.h"
 #include "ui/chartviewswitch.h"
+#include "ui/compasswarning.h"
 #include "ui/datepanel.h"
 #include "ui/decimalinput.h"
 #include "ui/declinationtext.h"
@@ -228,6 +230,7 @@ DeclinaisonForm::DeclinaisonForm(QWidget* parent, const char* name, bool modal, 
     DetailsLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     DetailsLabel->setWordWrap(true);
     DetailsLabel->setTextFormat(Qt::PlainText);
+    compassWarning_ = new CompassWarning(kDesignedDetails.width(), this);
 
     northsPanel_ = new NorthsPanel(this);
     northsPanel_->setObjectName(QStringLiteral("NorthsPanel"));
@@ -366,9 +369,14 @@ void DeclinaisonForm::layOutAroundDesign() {
     // The details wrap within their designed width and take as many lines as they need.
     DetailsLabel->setFixedWidth(kDesignedDetails.width());
     DetailsLabel->setMinimumHeight(kDesignedDetails.height());
+    // A compass warning, while there is one, stands above them.
+    auto* details = new QVBoxLayout;
+    details->setSpacing(0);
+    details->addWidget(compassWarning_);
+    details->addWidget(DetailsLabel);
     auto* detailsRow = new QHBoxLayout;
     detailsRow->setContentsMargins(kDesignedDetails.left(), 0, 0, 0);
-    detailsRow->addWidget(DetailsLabel);
+    detailsRow->addLayout(details);
     detailsRow->addStretch(1);
     window->addLayout(detailsRow, 1, 0);
     window->addWidget(sideColumn_, 0, 1, 2, 1);
@@ -513,14 +521,20 @@ void DeclinaisonForm::showDetails(float declination, float latitude, float longi
 void DeclinaisonForm::showWords(float declination, float latitude, float longitude, float altitude,
                                 const std::function<DeclinationDetails()>& words, const QString& source) {
     QString details;
+    QString shownDetails;
+    QString warning;
     if (altitude < kLowestAltitude_m) {
-        details = DeclinationText::belowLowestAltitude();
+        details = shownDetails = DeclinationText::belowLowestAltitude();
     } else if (std::isfinite(declination)) {
         DeclinationDetails said = words();
         nameNearPlace(&said, latitude, longitude);
         details = DeclinationText::details(said);
+        shownDetails = DeclinationText::withoutCompassWarning(said);
+        warning = DeclinationText::zoneWarning(said.horizontal_intensity_nT);
     }
-    ui::showAndAnnounce(DetailsLabel, details);
+    // The compass warning stands out above the details, not as their last line.
+    compassWarning_->showWarning(warning);
+    ui::showAndAnnounce(DetailsLabel, shownDetails);
     DeclinaisonLabel->setToolTip(details);
     DeclinaisonLabel->setAccessibleDescription(details);
     if (northsPanel_)

@@ -14,6 +14,7 @@
 #include "ui/modelyears.h"
 
 class ChartViewSwitch;
+class CompassWarning;
 class LiveChart;
 class MagneticModel;
 namespace model {
@@ -111,6 +112,9 @@ private:
     ui::ModelYears years_;
     QString modelName_;
     float modelEpoch_;
+
+    // Above the details: the compass caution or blackout warning, while there is one.
+    CompassWarning* compassWarning_ = nullptr;
 
     // ---- The live chart (livechart.h) ----
     // Asks for the chart of the model last read at the year selected.

@@ -38,14 +38,10 @@ constexpr int kPlaceIndexRole = Qt::UserRole + 1;
 constexpr int kMatchKindRole = Qt::UserRole + 2;
 constexpr int kAlternateRole = Qt::UserRole + 3;
 
-const QColor kProblemColor(QStringLiteral("#aa0000"));
-// The same warning red, light enough to read on a dark desktop (7:1 on its window colours).
-const QColor kProblemColorOnDark(QStringLiteral("#ff9e9e"));
-
 QColor problemOrPlainColor(bool isProblem) {
-    if (ui::desktopIsDark())
-        return isProblem ? kProblemColorOnDark : QApplication::palette().color(QPalette::WindowText);
-    return isProblem ? kProblemColor : QColor(Qt::black);
+    if (isProblem)
+        return ui::warningTextColor();
+    return ui::desktopIsDark() ? QApplication::palette().color(QPalette::WindowText) : QColor(Qt::black);
 }
 
 QString& gazetteerFileOverride() {

@@ -4,11 +4,17 @@
 #ifndef DECLIMAP_UI_THEME_H
 #define DECLIMAP_UI_THEME_H
 
+#include <QColor>
+
 namespace ui {
 
 // True when the application's palette is dark: its window colour darker than mid-grey
 // (lightness below one half).
 bool desktopIsDark();
+
+// The colour of a warning's words: a dark red on the design's light greys, a light red on a
+// dark desktop; either at least 4.5:1 from the window colour it is drawn on.
+QColor warningTextColor();
 
 }  // namespace ui
 

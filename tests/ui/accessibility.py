@@ -181,6 +181,10 @@ def main():
     check(heard is not None, 'the result announces its new number (a name change)')
     pyatspi.Registry.deregisterEventListener(on_name_change, 'object:property-change:accessible-name')
 
+    def label_starting(start):
+        return lambda: next((a for a in descendants(dialog)
+                             if a.getRole() == pyatspi.ROLE_LABEL and a.name.startswith(start)), None)
+
     def polar_details():
         d = the_result()
         return d.description if d is not None and 'grid variation' in d.description else None
@@ -190,12 +194,10 @@ def main():
     if described is not None:
         lines = described.split('\n')
         print('     ' + ' | '.join(lines))
-        check(len(lines) == 3 and lines[2].startswith('Compass unreliable here'),
-              'at Resolute the compass is called unreliable')
-
-    def label_starting(start):
-        return lambda: next((a for a in descendants(dialog)
-                             if a.getRole() == pyatspi.ROLE_LABEL and a.name.startswith(start)), None)
+        check(len(lines) == 3 and lines[0].startswith('Compass unreliable here'),
+              'at Resolute the compass is called unreliable, first')
+        warning = wait_for(seconds, label_starting('Compass unreliable here'))
+        check(warning is not None, 'the compass warning above the details reads as its words')
 
     grid = wait_for(seconds, label_starting('Zone 15X'))
     check(grid is not None, 'the map grid reads as its words ("Zone 15X · MGRS ...")')
@@ -214,6 +216,18 @@ def main():
         check(converted is not None and 'Magnetic: ' in converted.name,
               'the bearing from the other norths reads as its words')
         if converted is None:
+            show_labels(dialog)
+
+    # The search's status, for coordinates typed into the search as keys (a text set through
+    # AT-SPI is no edit of the user's, which is what the search answers).
+    search = by_name('Find a place', pyatspi.ROLE_TEXT)
+    check(search is not None, 'a text field named "Find a place"')
+    if search is not None:
+        search.queryComponent().grabFocus()
+        pyatspi.Registry.generateKeyboardEvent(0, '95 N, 3 E', pyatspi.KEY_STRING)
+        status = wait_for(seconds, label_starting('Latitude beyond 90'))
+        check(status is not None, 'the search status reads as its words ("Latitude beyond 90°.")')
+        if status is None:
             show_labels(dialog)
 
     quit_button = next((a for a in descendants(dialog)

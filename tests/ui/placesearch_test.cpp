@@ -333,19 +333,26 @@ void TestPlaceSearch::detailsNameTheNearestPlace() {
 void TestPlaceSearch::detailsFitWithThePlaceAndTheGridVariation_data() {
     QTest::addColumn<QString>("place");
     QTest::addColumn<int>("lines");
+    QTest::addColumn<bool>("caution");  // the compass caution, above the details
     // Longyearbyen, Svalbard: the place, and the grid variation north of 55°.
-    QTest::newRow("Longyearbyen") << QStringLiteral("Longyearbyen") << 3;
+    QTest::newRow("Longyearbyen") << QStringLiteral("Longyearbyen") << 3 << false;
     // Gjoa Haven, Nunavut, in 2004 (WMM-2000): H about 3586 nT, so the caution as well.
-    QTest::newRow("Gjoa Haven") << QStringLiteral("Gjoa Haven") << 4;
+    QTest::newRow("Gjoa Haven") << QStringLiteral("Gjoa Haven") << 3 << true;
 }
 
 void TestPlaceSearch::detailsFitWithThePlaceAndTheGridVariation() {
     QFETCH(QString, place);
     QFETCH(int, lines);
+    QFETCH(bool, caution);
     QVERIFY(createForm());
     typeSearch(place);
     key(Qt::Key_Return);
     const QString details = form_->DetailsLabel->text();
+    const auto* words = form_->findChild<QLabel*>(QStringLiteral("CompassWarningLabel"));
+    QVERIFY(words);
+    QCOMPARE(words->isVisible(), caution);
+    if (caution)
+        QVERIFY2(words->text().startsWith(QLatin1String("Caution: weak horizontal field")), qPrintable(words->text()));
     QVERIFY2(details.contains(QStringLiteral("\nnear ") + place), qPrintable(details));
     QVERIFY2(details.contains(QStringLiteral("\ngrid variation")), qPrintable(details));
     QCOMPARE(details.count(QLatin1Char('\n')) + 1, lines);

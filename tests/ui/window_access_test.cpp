@@ -13,12 +13,15 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
 #include <QTemporaryDir>
 
 #include <memory>
 
+#include "tests/ui/darkwindow.h"
 #include "tests/ui/eventbound.h"
 #include "tests/ui/messageboxcloser.h"
+#include "ui/compasswarning.h"
 #include "ui/datepanel.h"
 #include "ui/declinaisonform.h"
 #include "ui/gridchooser.h"
@@ -46,6 +49,8 @@ private slots:
     void cleanup();
 
     void resultsReadByTheirText();
+    void compassWarningStandsOut_data();
+    void compassWarningStandsOut();
     void tabCycle_data();
     void tabCycle();
     void focusOnQuitIsSeen();
@@ -122,6 +127,69 @@ void TestWindowAccess::resultsReadByTheirText() {
     }
     QCOMPARE(panel()->NorthComboBox->accessibleName(), QStringLiteral("Bearing from"));
     QCOMPARE(panel()->UnitComboBox->accessibleName(), QStringLiteral("Unit"));
+}
+
+void TestWindowAccess::compassWarningStandsOut_data() {
+    QTest::addColumn<bool>("dark");
+    QTest::newRow("light") << false;
+    QTest::newRow("dark") << true;
+}
+
+// The blackout warning and the compass caution stand above the details and the model they
+// name, with the desktop's warning icon, in a red at least 4.5:1 from the window measured on
+// the drawn pixels, light and dark; where a compass is reliable, nothing.
+void TestWindowAccess::compassWarningStandsOut() {
+    QFETCH(bool, dark);
+    if (dark)
+        QApplication::setPalette(darkwindow::darkPalette());
+    QVERIFY(showForm());
+    auto* warning = form_->findChild<CompassWarning*>();
+    QVERIFY(warning);
+    QVERIFY(!warning->isVisible());
+    struct Place {
+        const char* latitude;
+        const char* longitude;
+        const char* warning;  // how it starts; empty: none
+    };
+    const Place places[] = {
+        {"74.70", "-94.83", "Compass unreliable here: horizontal field only "},  // Resolute
+        {"68.63", "-95.88", "Caution: weak horizontal field ("},                  // Gjoa Haven
+        {"45.00", "6.00", ""},
+    };
+    for (const Place& place : places) {
+        form_->LatitudeLineEdit->setText(QString::fromLatin1(place.latitude));
+        form_->LongitudeLineEdit->setText(QString::fromLatin1(place.longitude));
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        const QString expected = QString::fromUtf8(place.warning);
+        const QString where = QString::fromLatin1(place.latitude);
+        QCOMPARE(warning->isVisible(), !expected.isEmpty());
+        // Said once: not also as a line of the details.
+        QVERIFY2(!form_->DetailsLabel->text().contains(QLatin1String(" nT")), qPrintable(form_->DetailsLabel->text()));
+        QVERIFY(form_->DetailsLabel->text().section(QLatin1Char('\n'), 0, 0).contains(QLatin1String("WMM-2000, 2004")));
+        if (expected.isEmpty())
+            continue;
+        QVERIFY2(warning->words()->text().startsWith(expected), qPrintable(where + warning->words()->text()));
+        // Above the line that names the model, inside the window, whole.
+        QVERIFY(warning->geometry().bottom() < form_->DetailsLabel->geometry().top());
+        QVERIFY(form_->rect().contains(warning->geometry()));
+        QVERIFY(warning->words()->heightForWidth(warning->words()->width()) <= warning->words()->height());
+        // The desktop's warning icon.
+        const QPixmap icon = warning->icon()->pixmap();
+        QVERIFY(!icon.isNull());
+        const QPixmap desktops = form_->style()
+                                     ->standardIcon(QStyle::SP_MessageBoxWarning, nullptr, warning)
+                                     .pixmap(warning->icon()->size(), icon.devicePixelRatio());
+        QCOMPARE(icon.toImage(), desktops.toImage());
+        // Its words as drawn: a red that stands out from the window, light or dark.
+        const QImage shot = form_->grab().toImage();
+        const QRect words(warning->words()->mapTo(form_.get(), QPoint(0, 0)), warning->words()->size());
+        const darkwindow::Measured measured = darkwindow::measure(shot, words);
+        QVERIFY2(measured.contrast >= darkwindow::kLeastTextContrast, qPrintable(where + QString::number(measured.contrast)));
+        QCOMPARE(darkwindow::isDark(measured.background), dark);
+        QVERIFY2(measured.text.red() > measured.text.green() + 60 && measured.text.red() > measured.text.blue() + 60,
+                 qPrintable(where + measured.text.name()));
+    }
 }
 
 void TestWindowAccess::tabCycle_data() {
