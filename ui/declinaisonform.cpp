@@ -374,6 +374,8 @@ void DeclinaisonForm::layOutAroundDesign() {
     details->setSpacing(0);
     details->addWidget(compassWarning_);
     details->addWidget(DetailsLabel);
+    // Room the column leaves below them stays under them, not between the two.
+    details->addStretch(1);
     auto* detailsRow = new QHBoxLayout;
     detailsRow->setContentsMargins(kDesignedDetails.left(), 0, 0, 0);
     detailsRow->addLayout(details);

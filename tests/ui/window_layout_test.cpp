@@ -398,6 +398,8 @@ void TestWindowLayout::picture() {
     const QString folder = qEnvironmentVariable("DECLIMAP_PICTURES");
     if (folder.isEmpty())
         QSKIP("set DECLIMAP_PICTURES to a folder to save the pictures");
+    // The places a user's install has, so the details name the place near.
+    PlaceSearch::useGazetteerFile(QStringLiteral(DECLIMAP_SOURCE_DIR "/data/places/gazetteer.tsv.gz"));
     QVERIFY(QFile::remove(workDir_.filePath(QStringLiteral("WMM.COF"))));
     QVERIFY(QFile::copy(kToday, workDir_.filePath(QStringLiteral("WMM.COF"))));
     const qreal scale = qApp->devicePixelRatio();
