@@ -175,6 +175,10 @@ void drawGraticule(QPainter& painter, const ChartGeometry& chart) {
 
 // Sea, land, coasts and graticule: the same for every model and year, so kept for the few
 // sizes and pixel ratios in use. Guarded: charts are drawn on several threads.
+// Grounds up to this size are kept: a window's chart at any usual scale (1164 x 642 device
+// pixels at 2x is 3 MB).
+constexpr qsizetype kMaxCachedGround_bytes = 64 << 20;
+
 QImage baseLayer(const ChartGeometry& chart, qreal dpr) {
     struct Entry {
         QSize size;
@@ -194,6 +198,8 @@ QImage baseLayer(const ChartGeometry& chart, qreal dpr) {
         }
     }
     QImage image(deviceSize(chart, dpr), QImage::Format_RGB32);
+    if (image.isNull())
+        return image;  // no memory for it: no chart
     image.setDevicePixelRatio(dpr);
     image.fill(chart.isPolar() ? kMargin : kSea);
     QPainter painter(&image);
@@ -212,6 +218,10 @@ QImage baseLayer(const ChartGeometry& chart, qreal dpr) {
     }
     painter.end();
 
+    // A ground far larger than a window's (a chart to take away) is drawn once: kept, it
+    // would be copied by the caller that draws on it, twice its memory for nothing.
+    if (image.sizeInBytes() > kMaxCachedGround_bytes)
+        return image;
     const QMutexLocker lock(&mutex);
     if (cache.size() >= kKept)
         cache.erase(cache.begin());

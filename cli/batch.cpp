@@ -323,9 +323,8 @@ MagneticModel* ModelSource::model_for(float year, std::string* reason) {
         entry = nullptr;
     }
     if (entry == nullptr) {
-        *reason = named_ == nullptr ? "the library holds " + model::iso_date(library_->first_day()) + " to " +
-                                          model::iso_date(library_->last_day())
-                                    : named_->name + " holds " + std::to_string(static_cast<int>(named_->first_year)) +
+        *reason = named_ == nullptr ? "the library covers " + model::describe_spans(library_->covered_spans())
+                                    : escaped(named_->name) + " holds " + std::to_string(static_cast<int>(named_->first_year)) +
                                           ".0 to " + std::to_string(static_cast<int>(named_->end_year)) + ".0";
         return nullptr;
     }
@@ -339,6 +338,36 @@ MagneticModel* ModelSource::model_for(float year, std::string* reason) {
     }
     return &*current_;
 }
+
+namespace {
+
+// The model's name as the model column shows it: at most kMaxModelNameChars, its control
+// bytes escaped (a name comes from a file, and a tab or a line end in it would break the
+// row), "-" where it has none.
+char* append_model_name(char* out, std::string_view name) {
+    if (name.empty()) return append(out, kNoUncertainty);
+    name = name.substr(0, kMaxModelNameChars);
+    const bool plain = std::all_of(name.begin(), name.end(), [](char ch) {
+        return static_cast<unsigned char>(ch) > 0x20 && static_cast<unsigned char>(ch) < 0x7f;
+    });
+    if (plain) return append(out, name);
+    // A space, too, would split the column.
+    const auto shown_as = [](std::string_view text) {
+        std::string shown = escaped(text);
+        for (std::size_t at = shown.find(' '); at != std::string::npos; at = shown.find(' ', at))
+            shown.replace(at, 1, "\\x20");
+        return shown;
+    };
+    std::string shown = shown_as(name);
+    // Escapes make it longer: whole characters and escapes up to the width, never half of one.
+    while (shown.size() > kMaxModelNameChars) {
+        name.remove_suffix(1);
+        shown = shown_as(name);
+    }
+    return append(out, shown);
+}
+
+}  // namespace
 
 PlaceWriter::PlaceWriter(MagneticModel model, OutputFormat format)
     : models_(std::move(model)), format_(format) {}
@@ -376,8 +405,7 @@ char* PlaceWriter::write_place(char* out, float latitude_deg, float longitude_de
         out = append(out, kNoUncertainty);
     }
     *out++ = ' ';
-    const std::string_view name(model.name());
-    out = append(out, name.empty() ? kNoUncertainty : name.substr(0, kMaxModelNameChars));
+    out = append_model_name(out, model.name());
     if (field.grid_variation_deg != kNoGridVariation_deg) {
         if (!std::isfinite(field.grid_variation_deg)) return nullptr;
         *out++ = ' ';

@@ -30,6 +30,7 @@ constexpr int kExitCoefficientFile = 2;  // the coefficient file cannot be read 
 constexpr int kExitUsage = 64;           // unknown option, missing value, not a number
 constexpr int kExitDataError = 65;       // a value out of range, no finite result, a batch line failed
 constexpr int kExitNoInput = 66;         // the batch file cannot be opened or read
+constexpr int kExitNoDisplay = 69;       // --chart: the platform QT_QPA_PLATFORM names cannot start
 constexpr int kExitOutputError = 74;     // the result could not be written
 
 // Decimals of every column: 2 unless asked otherwise, as the dialog shows.
@@ -134,7 +135,7 @@ public:
     ModelSource(std::shared_ptr<const model::ModelLibrary> library, const model::LibraryModel* named);
 
     // The model for a decimal year, or nullptr with *reason saying which years there are
-    // ("the library holds 1900-01-01 to 2029-12-31").
+    // ("the library covers 1900-01-01 to 2029-12-31").
     MagneticModel* model_for(float year, std::string* reason);
     // The published declination uncertainty of the model model_for last returned, if any.
     const std::optional<model::DeclinationUncertainty>& uncertainty() const { return uncertainty_; }

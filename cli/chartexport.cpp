@@ -5,14 +5,20 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
-#include <QSaveFile>
+#include <QFile>
 #include <QStringList>
 #include <QSvgGenerator>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "chart/declinationchart.h"
+#include "cli/batch.h"
 #include "cli/isogones.h"
+#include "cli/outputfile.h"
 #include "model/geomag.h"
 
 namespace cli {
@@ -22,10 +28,40 @@ namespace {
 // The SVG's ground (sea, land, shaded zones) is an image of twice the chart's size in pixels,
 // so that it stays sharp when a viewer zooms in twice; its lines and letters are drawing.
 constexpr qreal kSvgPixelRatio = 2.0;
+// ... up to this many pixels: a larger chart's ground has fewer pixels than the chart, which
+// keeps the largest SVG's memory near the largest PNG's (the ground is held as an image and
+// again as the PNG inside the SVG's text).
+constexpr double kMaxSvgGround_px = 4096.0 * 4096.0;
+
+qreal svgGroundRatio(QSize size) {
+    const double pixels = double(size.width()) * double(size.height());
+    return std::min(kSvgPixelRatio, std::sqrt(kMaxSvgGround_px / pixels));
+}
 
 // Starting on the offscreen platform, Qt warns on standard error of things a command line
 // need not hear (no XDG_RUNTIME_DIR, say); the program's own complaints go through complain().
-void drop_message(QtMsgType, const QMessageLogContext&, const QString&) {}
+// A platform that QT_QPA_PLATFORM names and that cannot start (xcb without a display) is
+// fatal to Qt, which would abort without a word that reaches the user: the last warning says
+// why, and the program ends with a status of its own.
+QString& last_platform_warning() {
+    static QString text;
+    return text;
+}
+
+void platform_message(QtMsgType type, const QMessageLogContext&, const QString& text) {
+    if (type != QtFatalMsg) {
+        last_platform_warning() = text;
+        return;
+    }
+    const QString platform = qEnvironmentVariable("QT_QPA_PLATFORM");
+    std::string message = "--chart: the platform QT_QPA_PLATFORM names, " + cli::quoted(platform.toStdString()) +
+                          ", cannot start";
+    if (!last_platform_warning().isEmpty()) message += " (" + last_platform_warning().toStdString() + ")";
+    message += "; without QT_QPA_PLATFORM the chart is drawn with no display";
+    std::fprintf(stderr, "declimap: %s\n", cli::escaped(message).c_str());
+    std::fflush(stderr);
+    std::_Exit(kExitNoDisplay);
+}
 
 bool ends_with(const QString& path, const char* suffix) {
     return path.endsWith(QLatin1String(suffix), Qt::CaseInsensitive);
@@ -35,12 +71,11 @@ std::string why(const QString& path, const QString& reason) {
     return QString(path % QStringLiteral(": ") % reason).toStdString();
 }
 
-// Writes the file whole or not at all: a reader never sees half of it.
+// Writes the file whole or not at all, never through a link another user planted (see
+// cli/outputfile.h).
 std::string save(const QString& path, const QByteArray& bytes) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        return why(path, file.errorString());
-    return std::string();
+    return write_file_safely(QFile::encodeName(path).toStdString(),
+                             std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
 }
 
 }  // namespace
@@ -52,7 +87,7 @@ std::unique_ptr<QCoreApplication> make_application(int& argc, char** argv) {
         if (std::strcmp(argv[k], "--chart") == 0 || std::strncmp(argv[k], "--chart=", 8) == 0) {
             if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
                 qputenv("QT_QPA_PLATFORM", "offscreen");
-            qInstallMessageHandler(drop_message);
+            qInstallMessageHandler(platform_message);
             auto application = std::make_unique<QGuiApplication>(argc, argv);
             qInstallMessageHandler(nullptr);
             return application;
@@ -109,7 +144,7 @@ std::string write_chart(const MagneticModel& model, float year, const QString& p
     if (!painter.begin(&generator))
         return why(path, QStringLiteral("the chart could not be drawn"));
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    const bool drawn = chart::drawChartOn(painter, model, year, kSvgPixelRatio, options);
+    const bool drawn = chart::drawChartOn(painter, model, year, svgGroundRatio(size), options);
     painter.end();
     if (!drawn)
         return why(path, QStringLiteral("the chart could not be drawn"));

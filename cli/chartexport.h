@@ -20,7 +20,7 @@ class MagneticModel;
 namespace cli {
 
 // The largest chart --chart draws, logical pixels each way.
-inline constexpr int kMaxChartSide_px = 16384;
+inline constexpr int kMaxChartSide_px = 8192;
 
 // The application object for these arguments: a QGuiApplication when they ask for --chart,
 // else a QCoreApplication. argc and argv are main's.

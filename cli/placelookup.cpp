@@ -19,7 +19,9 @@
 namespace cli {
 namespace {
 
-void complain(const std::string& message) { std::fprintf(stderr, "declimap: %s\n", message.c_str()); }
+// The names in a message come from the gazetteer's file: escaped, as every text of a file or
+// of the user that reaches the terminal.
+void complain(const std::string& message) { std::fprintf(stderr, "declimap: %s\n", escaped(message).c_str()); }
 
 // The shipped gazetteer, beside the program (see places::openGazetteer): its index, or its
 // table when the index cannot be used (said on standard error). Complains and returns none when
@@ -84,17 +86,18 @@ QStringList take_bare_numbers(QStringList* arguments, const QStringList& options
 }
 
 int find_place(const std::string& text, bool exact_only, double* latitude_deg, double* longitude_deg) {
-    // An MGRS reference names its square's centre; no gazetteer is needed for it.
-    double mgrs_latitude_deg = 0, mgrs_longitude_deg = 0;
-    if (grid::parseMgrs(text, &mgrs_latitude_deg, &mgrs_longitude_deg)) {
-        complain("MGRS " + cli::quoted(text) + ": " + degrees(mgrs_latitude_deg) + ", " + degrees(mgrs_longitude_deg));
-        *latitude_deg = mgrs_latitude_deg;
-        *longitude_deg = mgrs_longitude_deg;
-        return kExitOk;
+    // An MGRS reference in its full form names its square's centre; no gazetteer is needed for
+    // it. A short one may be a place's name as well, which the gazetteer decides.
+    double square_latitude_deg = 0, square_longitude_deg = 0;
+    bool full = false;
+    const bool square = grid::parseMgrs(text, &square_latitude_deg, &square_longitude_deg, &full);
+    std::optional<places::Gazetteer> gazetteer;
+    if (!(square && full)) {
+        gazetteer = load_gazetteer();
+        if (!gazetteer && !square) return kExitNoInput;
     }
-    const std::optional<places::Gazetteer> gazetteer = load_gazetteer();
-    if (!gazetteer) return kExitNoInput;
-    const places::FoundPlace found = places::findPlace(*gazetteer, text, false, kSearchFrom);
+    const places::FoundPlace found =
+        places::findPlace(gazetteer ? &*gazetteer : nullptr, text, false, kSearchFrom);
     switch (found.kind) {
     case places::FoundPlace::Kind::GridRefused:
         complain("--place: " + cli::quoted(text) + ": " + found.grid_error);
@@ -113,6 +116,10 @@ int find_place(const std::string& text, bool exact_only, double* latitude_deg, d
     case places::FoundPlace::Kind::Refused:
         complain("--place: " + cli::quoted(text) + ": " + places::describe(found.error));
         return kExitDataError;
+    case places::FoundPlace::Kind::GridSquare:
+        complain("MGRS " + cli::quoted(text) + ": " + degrees(found.position.latitude_deg) + ", " +
+                 degrees(found.position.longitude_deg));
+        break;
     case places::FoundPlace::Kind::Place: {
         const std::string title = place_title(gazetteer->place(found.index), found.alternate);
         if (found.match != places::MatchKind::Exact && exact_only) {
@@ -160,8 +167,10 @@ int print_found_places(const std::string& text) {
     std::string out;
     for (std::size_t index : found) {
         const places::Place p = gazetteer->place(index);
-        out += p.name + '\t' + p.region + '\t' + p.country + '\t' + degrees(p.position.latitude_deg) + '\t' +
-               degrees(p.position.longitude_deg) + '\t' + std::to_string(p.population) + '\n';
+        // A tab or a line end inside a name would break the row: each column escaped.
+        out += escaped(p.name) + '\t' + escaped(p.region) + '\t' + escaped(p.country) + '\t' +
+               degrees(p.position.latitude_deg) + '\t' + degrees(p.position.longitude_deg) + '\t' +
+               std::to_string(p.population) + '\n';
     }
     if (std::fwrite(out.data(), 1, out.size(), stdout) != out.size() || std::fflush(stdout) != 0) {
         complain(std::string("standard output: ") + std::strerror(errno));

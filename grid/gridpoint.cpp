@@ -42,6 +42,11 @@ std::string zoneName(const GridPoint& point) {
 }
 
 bool parseMgrs(std::string_view reference, double* latitude_deg, double* longitude_deg) {
+    bool full = false;
+    return parseMgrs(reference, latitude_deg, longitude_deg, &full);
+}
+
+bool parseMgrs(std::string_view reference, double* latitude_deg, double* longitude_deg, bool* full) {
     std::string packed;
     for (char c : reference) {
         if (c == ' ' || c == '\t')
@@ -65,6 +70,8 @@ bool parseMgrs(std::string_view reference, double* latitude_deg, double* longitu
             return false;
         *latitude_deg = latitude;
         *longitude_deg = longitude;
+        // precision: the pairs of digits, -1 for a band without its square.
+        *full = zone != kUpsZone ? precision >= 0 : precision >= 1;
         return true;
     } catch (const std::exception&) {
         return false;

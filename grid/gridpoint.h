@@ -45,6 +45,11 @@ std::string zoneName(const GridPoint& point);
 // Returns false, leaving both outputs unchanged, for anything else or a square that its zone
 // and band do not hold.
 bool parseMgrs(std::string_view reference, double* latitude_deg, double* longitude_deg);
+// The same, and *full says whether the reference is in its full form: a UTM zone, its band,
+// the 100 km square and an even number of digits (none included), or in the polar grid a
+// band, the square and at least two digits. A short form ("31U", a polar square alone such
+// as "AYR") reads as a word too.
+bool parseMgrs(std::string_view reference, double* latitude_deg, double* longitude_deg, bool* full);
 
 }  // namespace grid
 

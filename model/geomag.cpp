@@ -177,15 +177,14 @@ LoadError make_error(LoadError::Kind kind, const char* path, int line, std::stri
     return error;
 }
 
-LoadError too_large(const char* path) {
-    return make_error(LoadError::Kind::bad_content, path, 0,
-                      "larger than " + std::to_string(model::kMaxCoefficientFile_bytes) + " bytes");
+LoadError too_large(const char* path, long max_bytes) {
+    return make_error(LoadError::Kind::bad_content, path, 0, "larger than " + std::to_string(max_bytes) + " bytes");
 }
 
 // Reads the whole file at path into bytes. The file is opened without blocking, so a FIFO
 // with no writer or a device cannot hold the program, and it is refused before any read
-// unless it is a regular file of at most kMaxCoefficientFile_bytes.
-std::optional<LoadError> read_file_bytes(const char* path, std::string& bytes) {
+// unless it is a regular file of at most max_bytes.
+std::optional<LoadError> read_file_bytes(const char* path, long max_bytes, std::string& bytes) {
     const int fd = open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) return make_error(LoadError::Kind::cannot_open, path, 0, system_reason(errno));
     std::optional<LoadError> failure;
@@ -197,8 +196,8 @@ std::optional<LoadError> read_file_bytes(const char* path, std::string& bytes) {
         failure = make_error(LoadError::Kind::cannot_open, path, 0, system_reason(EISDIR));
     } else if (!S_ISREG(info.st_mode)) {
         failure = make_error(LoadError::Kind::bad_content, path, 0, "not a regular file");
-    } else if (info.st_size > model::kMaxCoefficientFile_bytes) {
-        failure = too_large(path);
+    } else if (info.st_size > max_bytes) {
+        failure = too_large(path, max_bytes);
     }
     // One byte beyond the size, so that the end of the file is seen by the second read; the
     // file may still grow meanwhile, up to the limit.
@@ -206,11 +205,11 @@ std::optional<LoadError> read_file_bytes(const char* path, std::string& bytes) {
     if (!failure) bytes.resize(static_cast<std::size_t>(info.st_size) + 1);
     while (!failure) {
         if (used == bytes.size()) {
-            if (used > static_cast<std::size_t>(model::kMaxCoefficientFile_bytes)) {
-                failure = too_large(path);
+            if (used > static_cast<std::size_t>(max_bytes)) {
+                failure = too_large(path, max_bytes);
                 break;
             }
-            bytes.resize(std::min(2 * used, static_cast<std::size_t>(model::kMaxCoefficientFile_bytes) + 1));
+            bytes.resize(std::min(2 * used, static_cast<std::size_t>(max_bytes) + 1));
         }
         const ssize_t got = read(fd, &bytes[used], bytes.size() - used);
         if (got < 0 && errno == EINTR) continue;
@@ -477,7 +476,8 @@ std::optional<LoadError> load_bytes(const char* path, const std::string& bytes, 
 // The same from the file at path.
 std::optional<LoadError> load_file(const char* path, int maxdeg, Tables& t) {
     std::string bytes;
-    if (std::optional<LoadError> failure = read_file_bytes(path, bytes)) return failure;
+    if (std::optional<LoadError> failure = read_file_bytes(path, model::kMaxCoefficientFile_bytes, bytes))
+        return failure;
     return load_bytes(path, bytes, maxdeg, t);
 }
 
@@ -498,7 +498,8 @@ Tables last_loaded{};
 // declination service, which reloads for every declination, near the cost of reading the file.
 std::optional<LoadError> load_unit(int maxdeg) {
     std::string bytes;
-    if (std::optional<LoadError> failure = read_file_bytes(coefficient_file.c_str(), bytes)) {
+    if (std::optional<LoadError> failure =
+            read_file_bytes(coefficient_file.c_str(), model::kMaxCoefficientFile_bytes, bytes)) {
         return failure;
     }
     if (g_loaded && clamp_degree(maxdeg) == last_maxord && bytes == last_bytes) {
@@ -846,15 +847,34 @@ namespace model {
 
 std::string LoadError::message() const {
     if (kind == Kind::bad_header) return kBadHeaderMessage;
+    return located();
+}
+
+std::string LoadError::located() const {
     std::string text = file + ": ";
     if (line > 0) text += "line " + std::to_string(line) + ": ";
     return text + reason;
+}
+
+std::optional<LoadError> read_model_file(const char* path, long max_bytes, std::string* bytes) {
+    return read_file_bytes(path, max_bytes, *bytes);
 }
 
 ModelLoad load_coefficient_file(const char* path, int max_degree) {
     ModelLoad result;
     Tables loaded{};
     if (std::optional<LoadError> failure = load_file(path, max_degree, loaded)) {
+        result.error = std::move(*failure);
+    } else {
+        result.model = MagneticModelAccess::make(loaded);
+    }
+    return result;
+}
+
+ModelLoad load_coefficient_bytes(const char* path, const std::string& bytes, int max_degree) {
+    ModelLoad result;
+    Tables loaded{};
+    if (std::optional<LoadError> failure = load_bytes(path, bytes, max_degree, loaded)) {
         result.error = std::move(*failure);
     } else {
         result.model = MagneticModelAccess::make(loaded);

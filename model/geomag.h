@@ -207,6 +207,9 @@ struct LoadError {
     // ("Pb with :"epoch" ou "model" a partir de "WMM.COF"") for bad_header, whatever the
     // file; otherwise "<file>: <reason>" or "<file>: line <line>: <reason>".
     std::string message() const;
+    // "<file>: <reason>" or "<file>: line <line>: <reason>" whatever the kind: the text where
+    // the file must be named (a model of a library, the command line), the header's too.
+    std::string located() const;
 };
 
 // A model read, or why not: exactly one of the two is meaningful.
@@ -242,6 +245,17 @@ struct ModelLoad {
 // with m > n or negative indexes, are skipped unchecked; a repeated record replaces the
 // earlier one.
 ModelLoad load_coefficient_file(const char* path, int max_degree);
+
+// The same checks and model over bytes already read from the file at path, which only names
+// it in the error.
+ModelLoad load_coefficient_bytes(const char* path, const std::string& bytes, int max_degree);
+
+// Reads the whole file at path into *bytes, as load_coefficient_file reads its file: opened
+// without blocking, refused unless it is a regular file (a FIFO, a device, a socket, a
+// directory are refused before any read) of at most max_bytes. Returns the reason for
+// refusing it (cannot_open or bad_content, line 0), or nothing with *bytes the file's bytes.
+// Prints nothing; any thread.
+std::optional<LoadError> read_model_file(const char* path, long max_bytes, std::string* bytes);
 
 // The same load of the file set_coefficient_file names ("WMM.COF" by default), and, when the
 // file is accepted, that model becomes the unit's: geomg1 evaluates it, MagneticModel::

@@ -1,9 +1,13 @@
 #include "model/igrf.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
-#include <fstream>
-#include <sstream>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "model/geomag.h"
 
 #include "numbers/numbers.h"
 
@@ -21,53 +25,101 @@ int degree_of(const GaussCoefficients& a, const GaussCoefficients& b) {
     return 1;
 }
 
+bool is_blank(char ch) { return ch == ' ' || ch == '\t' || ch == '\r' || ch == '\v' || ch == '\f'; }
+
+// The words of a line, split at blanks.
+std::vector<std::string_view> words_of(std::string_view line) {
+    std::vector<std::string_view> words;
+    std::size_t at = 0;
+    while (at < line.size()) {
+        while (at < line.size() && is_blank(line[at])) ++at;
+        const std::size_t start = at;
+        while (at < line.size() && !is_blank(line[at])) ++at;
+        if (at > start) words.push_back(line.substr(start, at - start));
+    }
+    return words;
+}
+
+bool read_index(std::string_view word, int* value) {
+    const char* end = word.data() + word.size();
+    const std::from_chars_result result = std::from_chars(word.data(), end, *value);
+    return result.ec == std::errc() && result.ptr == end;
+}
+
 }  // namespace
 
 bool Igrf::read(const std::string& path, const std::string& name, Igrf* igrf, std::string* error) {
-    std::ifstream file(path);
-    if (!file) {
-        *error = path + ": cannot be read";
+    LoadError failure;
+    if (!parse(path, name, igrf, &failure)) {
+        *error = failure.located();
         return false;
     }
-    return read_stream(file, path, name, igrf, error);
+    return true;
 }
 
 bool Igrf::parse(const std::string& text, const std::string& source, const std::string& name, Igrf* igrf,
                  std::string* error) {
-    std::istringstream stream(text);
-    return read_stream(stream, source, name, igrf, error);
+    LoadError failure;
+    if (!parse_bytes(source, name, text, igrf, &failure)) {
+        *error = failure.located();
+        return false;
+    }
+    return true;
 }
 
-bool Igrf::read_stream(std::istream& file, const std::string& path, const std::string& name, Igrf* igrf,
-                       std::string* error) {
+bool Igrf::parse(const std::string& path, const std::string& name, Igrf* igrf, LoadError* error) {
+    std::string bytes;
+    if (std::optional<LoadError> unread = read_model_file(path.c_str(), kMaxCoefficientFile_bytes, &bytes)) {
+        *error = std::move(*unread);
+        return false;
+    }
+    return parse_bytes(path, name, bytes, igrf, error);
+}
+
+bool Igrf::parse_bytes(const std::string& path, const std::string& name, std::string_view bytes, Igrf* igrf,
+                       LoadError* error) {
+    int line_number = 0;
+    const auto fail = [&](int line, const std::string& why) {
+        error->kind = LoadError::Kind::bad_content;
+        error->file = path;
+        error->line = line;
+        error->reason = why;
+        return false;
+    };
+    // A table cut short at a line end still reads whole rows; cut anywhere else, its last
+    // number could be a shorter one that reads as well ("-29404.8" cut to "-294").
+    if (!bytes.empty() && bytes.back() != '\n') {
+        const auto lines = std::count(bytes.begin(), bytes.end(), '\n');
+        return fail(static_cast<int>(lines) + 1, "the last line has no line end: the table is cut");
+    }
     Igrf table;
     table.name_ = name;
-    std::string line;
-    int line_number = 0;
     bool have_header = false;
-    int rows = 0;
-    while (std::getline(file, line)) {
+    // Which rows the table has given, so that none is missing and none comes twice.
+    bool seen_g[kHarmonicTableSize][kHarmonicTableSize] = {};
+    bool seen_h[kHarmonicTableSize][kHarmonicTableSize] = {};
+    std::size_t from = 0;
+    while (from < bytes.size()) {
+        const std::size_t line_end = bytes.find('\n', from);
+        const std::string_view line = bytes.substr(from, line_end - from);
+        from = line_end + 1;
         ++line_number;
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        std::istringstream fields(line);
-        std::string first;
-        if (!(fields >> first) || first[0] == '#') continue;
-        const auto fail = [&](const std::string& why) {
-            *error = path + ": line " + std::to_string(line_number) + ": " + why;
-            return false;
-        };
+        if (line.find('\0') != std::string_view::npos) return fail(line_number, "a NUL byte");
+        const std::vector<std::string_view> words = words_of(line);
+        if (words.empty() || words.front()[0] == '#') continue;
+        const std::string_view first = words.front();
         if (first == "g/h") {
-            std::string word;
-            fields >> word >> word;  // "n m"
-            std::vector<std::string> columns;
-            while (fields >> word) columns.push_back(word);
-            if (columns.size() < 2) return fail("the header names no epochs");
-            columns.pop_back();  // the rate's column, "2025-30"
-            for (const std::string& column : columns) {
+            if (have_header) return fail(line_number, "a second header row");
+            // "g/h n m 1900.0 ... 2025.0 2025-30": the epochs, then the rate's column.
+            if (words.size() < 5) return fail(line_number, "the header names no epochs");
+            for (std::size_t k = 3; k + 1 < words.size(); ++k) {
                 double epoch = 0;
-                if (!numbers::parse(column, &epoch) || !std::isfinite(epoch) ||
-                    (!table.epochs_.empty() && epoch <= table.epochs_.back())) {
-                    return fail("\"" + column + "\" is no epoch after the one before");
+                // Not written "epoch < earliest || epoch > latest": a NaN must fail too.
+                if (!numbers::parse(words[k], &epoch) ||
+                    !(epoch >= kEarliestEpoch_year && epoch <= kLatestEpoch_year) ||
+                    (!table.epochs_.empty() && !(epoch > table.epochs_.back()))) {
+                    return fail(line_number, "epoch " + std::to_string(k - 2) +
+                                                 " is no year from 1000 to 3000 after the one before");
                 }
                 table.epochs_.push_back(epoch);
             }
@@ -75,27 +127,43 @@ bool Igrf::read_stream(std::istream& file, const std::string& path, const std::s
             have_header = true;
             continue;
         }
-        if (first != "g" && first != "h") continue;  // the lines above the header row
-        if (!have_header) return fail("a coefficient before the header row");
-        int n = 0, m = 0;
-        if (!(fields >> n >> m) || n < 1 || n > kMaxHarmonicDegree || m < 0 || m > n || (first == "h" && m == 0))
-            return fail("no coefficient g or h of 1 <= n <= 13, 0 <= m <= n");
+        if (!have_header) continue;  // the title lines above the header row
+        if (first != "g" && first != "h") return fail(line_number, "not a row \"g n m\" or \"h n m\"");
         const bool is_g = first == "g";
-        for (std::size_t e = 0; e <= table.epochs_.size(); ++e) {
-            std::string word;
+        int n = 0, m = 0;
+        if (words.size() < 3 || !read_index(words[1], &n) || !read_index(words[2], &m) || n < 1 ||
+            n > kMaxHarmonicDegree || m < 0 || m > n || (!is_g && m == 0))
+            return fail(line_number, "no coefficient g or h of 1 <= n <= 13, 0 <= m <= n");
+        bool& seen = (is_g ? seen_g : seen_h)[n][m];
+        if (seen) return fail(line_number, "a second row for this coefficient");
+        seen = true;
+        const std::size_t values = table.epochs_.size() + 1;  // each epoch's, then the rate
+        if (words.size() - 3 != values)
+            return fail(line_number, words.size() - 3 < values ? "fewer values than epochs and the rate"
+                                                               : "more values than epochs and the rate");
+        for (std::size_t e = 0; e < values; ++e) {
+            const bool is_rate = e == table.epochs_.size();
+            const double limit = is_rate ? kMaxCoefficientRate_nTPerYear : kMaxCoefficient_nT;
             double value = 0;
-            if (!(fields >> word) || !numbers::parse(word, &value) || !std::isfinite(value))
-                return fail("a value is missing or not a number");
-            GaussCoefficients& set = e < table.epochs_.size() ? table.coefficients_[e] : table.last_rate_;
+            if (!numbers::parse(words[3 + e], &value) || !std::isfinite(value))
+                return fail(line_number, "value " + std::to_string(e + 1) + " is not a finite number");
+            if (!(std::fabs(value) <= limit))
+                return fail(line_number, "value " + std::to_string(e + 1) + " is beyond " +
+                                             std::to_string(static_cast<long>(limit)) + (is_rate ? " nT a year" : " nT"));
+            GaussCoefficients& set = is_rate ? table.last_rate_ : table.coefficients_[e];
             (is_g ? set.g : set.h)[n][m] = value;
         }
-        std::string extra;
-        if (fields >> extra) return fail("more values than epochs");
-        ++rows;
     }
-    if (!have_header || rows == 0) {
-        *error = path + ": no coefficient table";
-        return false;
+    if (!have_header) return fail(0, "no coefficient table (no header row \"g/h n m ...\")");
+    // Every coefficient to the format's highest degree: a row lost, or a table that stops
+    // early, must not pass for a model of lower degree.
+    for (int n = 1; n <= kMaxHarmonicDegree; ++n) {
+        for (int m = 0; m <= n; ++m) {
+            if (!seen_g[n][m])
+                return fail(0, "no row for g " + std::to_string(n) + " " + std::to_string(m));
+            if (m > 0 && !seen_h[n][m])
+                return fail(0, "no row for h " + std::to_string(n) + " " + std::to_string(m));
+        }
     }
     // Each segment's slope, once: the model of every year is its segment carried on.
     const std::size_t last = table.epochs_.size() - 1;

@@ -9,8 +9,10 @@
 
 #include <iosfwd>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "model/geomag.h"
 #include "model/harmonicmodel.h"
 
 namespace model {
@@ -21,12 +23,23 @@ constexpr double kIgrfPredictionYears = 5.0;
 // A default Igrf holds no table: read one before asking it anything.
 class Igrf {
 public:
-    // Reads a coefficient table such as igrf14coeffs.txt. Comment lines start with '#'; the
-    // header row "g/h n m 1900.0 ... 2025.0 2025-30" names the epochs (ascending, at least
-    // one) and the last column, the rate. Each "g|h n m" row (1 <= n <= 13, 0 <= m <= n, no h
-    // for m = 0) gives one value for each epoch and the rate. Returns false, with *error
-    // saying why and *igrf untouched, when the table cannot be read or is not such a table.
+    // Reads a coefficient table such as igrf14coeffs.txt, checked as a coefficient file is
+    // (model/geomag.h: a regular file of at most kMaxCoefficientFile_bytes, opened without
+    // blocking). Comment lines start with '#'; lines above the header row are its title. The
+    // header row "g/h n m 1900.0 ... 2025.0 2025-30" names the epochs (decimal years from
+    // kEarliestEpoch_year to kLatestEpoch_year, ascending, at least one) and the last column,
+    // the rate. Below it every line is a "g|h n m" row (1 <= n <= 13, 0 <= m <= n, no h for
+    // m = 0) with one finite value for each epoch (at most kMaxCoefficient_nT) and the rate
+    // (at most kMaxCoefficientRate_nTPerYear). Every coefficient to degree 13 has its row,
+    // once; the file ends with a line end. Returns false, with *error ("<path>: line <n>:
+    // <reason>", line 0 for the whole table) and *igrf untouched, when the table cannot be
+    // read or is not such a table. Prints nothing; any thread.
     static bool read(const std::string& path, const std::string& name, Igrf* igrf, std::string* error);
+    // The same, with the fault as the model's one error type.
+    static bool parse(const std::string& path, const std::string& name, Igrf* igrf, LoadError* error);
+    // The same checks over the bytes of a table; path only names it in *error.
+    static bool parse_bytes(const std::string& path, const std::string& name, std::string_view bytes, Igrf* igrf,
+                            LoadError* error);
     // The same table from its text; `source` names it in the messages as the path would.
     static bool parse(const std::string& text, const std::string& source, const std::string& name, Igrf* igrf,
                       std::string* error);
@@ -53,8 +66,6 @@ public:
     const HarmonicModel& segment(double year) const;
 
 private:
-    static bool read_stream(std::istream& file, const std::string& path, const std::string& name, Igrf* igrf,
-                            std::string* error);
     std::size_t segment_index(double year) const;
 
     std::string name_;

@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
+#include <utility>
 #include <system_error>
 
 #include "model/geomag.h"
@@ -33,8 +33,11 @@ int days_in_month(int year, int month) {
     return month == 2 && is_leap(year) ? 29 : kDays[month - 1];
 }
 
-// The first day whose start is at or after the decimal year (years kMinYear..kMaxYear).
+// The first day whose start is at or after the decimal year. The year is brought into
+// kMinYear..kMaxYear first (the loaders keep epochs far inside it): the walk below is then at
+// most a year of days, and the conversion to int is defined.
 CivilDate first_day_from(double year) {
+    year = std::isnan(year) ? kMinYear : std::clamp(year, static_cast<double>(kMinYear), static_cast<double>(kMaxYear));
     const int whole = static_cast<int>(std::floor(year));
     CivilDate date{whole, 1, 1};
     while (decimal_year(date) < year) date = next_day(date);
@@ -134,24 +137,26 @@ std::string installed_library_folder(const std::string& program_folder) {
 bool read_wmm_file(const std::string& path, HarmonicModel* model, std::string* error) {
     // The file passes the same checks as one read on its own (complete, finite, ended), so a
     // library never answers from a file that the single-model loader refuses.
-    const ModelLoad checked = load_coefficient_file(path.c_str(), kWmmDegree);
+    std::string bytes;
+    if (std::optional<LoadError> unread = read_model_file(path.c_str(), kMaxCoefficientFile_bytes, &bytes)) {
+        *error = unread->located();
+        return false;
+    }
+    const ModelLoad checked = load_coefficient_bytes(path.c_str(), bytes, kWmmDegree);
     if (!checked) {
-        *error = checked.error.message();
+        *error = checked.error.located();
         return false;
     }
-    std::ifstream file(path);
+    std::istringstream file(bytes);
     std::string line;
-    if (!file || !std::getline(file, line)) {
-        *error = path + ": cannot be read";
-        return false;
-    }
+    std::getline(file, line);
     std::istringstream header(line);
     std::string epoch_text, name;
     double epoch = 0;
-    if (!(header >> epoch_text >> name) || !numbers::parse(epoch_text, &epoch) || !std::isfinite(epoch)) {
-        *error = path + ": the first line is no \"epoch name\"";
-        return false;
-    }
+    header >> epoch_text >> name;
+    numbers::parse(epoch_text, &epoch);  // checked above
+    // The checked model's name: its first 19 characters, as the single-model loader keeps it.
+    name = checked.model->name();
     GaussCoefficients main, rate;
     while (std::getline(file, line) && line.rfind("9999", 0) != 0) {
         std::istringstream record(line);
@@ -178,13 +183,58 @@ bool ModelLibrary::is_model_folder_name(std::string_view name) {
     return name.rfind("WMM", 0) == 0 || name.rfind("IGRF", 0) == 0;
 }
 
-bool ModelLibrary::is_library(const std::string& folder) {
+namespace {
+
+// An entry of any kind, a link that leads nowhere included.
+bool has_entry(const fs::path& path) {
     std::error_code ec;
-    if (fs::exists(fs::path(folder) / kSingleModelFile, ec)) return false;
+    return fs::symlink_status(path, ec).type() != fs::file_type::not_found && !ec;
+}
+
+// The union of the models' years as runs of whole days, in order.
+std::vector<DaySpan> spans_of(const std::vector<LibraryModel>& models) {
+    std::vector<std::pair<double, double>> years;
+    for (const LibraryModel& m : models) years.emplace_back(m.first_year, m.end_year);
+    std::sort(years.begin(), years.end());
+    std::vector<std::pair<double, double>> merged;
+    for (const auto& span : years) {
+        if (!merged.empty() && span.first <= merged.back().second) {
+            merged.back().second = std::max(merged.back().second, span.second);
+        } else {
+            merged.push_back(span);
+        }
+    }
+    std::vector<DaySpan> days;
+    for (const auto& [first, end] : merged) {
+        const CivilDate first_day = first_day_from(first);
+        const CivilDate last_day = previous_day(first_day_from(end));
+        if (last_day < first_day) continue;  // less than a day
+        days.push_back({first_day, last_day});
+    }
+    return days;
+}
+
+}  // namespace
+
+std::string describe_spans(const std::vector<DaySpan>& spans) {
+    std::string text;
+    for (std::size_t i = 0; i < spans.size(); ++i) {
+        if (i > 0) text += i + 1 == spans.size() ? " and " : ", ";
+        text += iso_date(spans[i].first) + " to " + iso_date(spans[i].last);
+    }
+    return text;
+}
+
+bool ModelLibrary::holds_single_model_file(const std::string& folder) {
+    return has_entry(fs::path(folder) / kSingleModelFile);
+}
+
+bool ModelLibrary::is_library(const std::string& folder) {
+    if (holds_single_model_file(folder)) return false;
+    std::error_code ec;
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
         if (!is_model_folder_name(it->path().filename().string())) continue;
-        if (fs::is_regular_file(it->path() / kSingleModelFile, ec) || fs::is_regular_file(it->path() / kIgrfFile, ec))
-            return true;
+        if (has_entry(it->path() / kSingleModelFile) || has_entry(it->path() / kIgrfFile)) return true;
     }
     return false;
 }
@@ -199,14 +249,19 @@ bool ModelLibrary::open(const std::string& folder, ModelLibrary* library, std::s
         return false;
     }
     std::sort(folders.begin(), folders.end());
+    std::string igrf_path;  // the IGRF table that answers
     for (const fs::path& sub : folders) {
         if (!is_model_folder_name(sub.filename().string())) continue;
         LibraryModel entry;
         entry.folder = sub.filename().string();
-        if (fs::is_regular_file(sub / kSingleModelFile, ec)) {
+        std::string why;
+        if (has_entry(sub / kSingleModelFile)) {
             HarmonicModel wmm;
             entry.path = (sub / kSingleModelFile).string();
-            if (!read_wmm_file(entry.path, &wmm, error)) return false;
+            if (!read_wmm_file(entry.path, &wmm, &why)) {
+                result.left_out_.push_back({entry.folder, why});
+                continue;
+            }
             entry.kind = ModelKind::wmm;
             entry.name = wmm.name();
             entry.first_year = wmm.epoch();
@@ -214,22 +269,37 @@ bool ModelLibrary::open(const std::string& folder, ModelLibrary* library, std::s
             entry.uncertainty = published_uncertainty(entry.name);
             result.models_.push_back(entry);
             result.wmm_.push_back(std::move(wmm));
-        } else if (fs::is_regular_file(sub / kIgrfFile, ec)) {
-            if (result.igrf_) continue;  // one IGRF: the first folder's
-            auto igrf = std::make_shared<Igrf>();
+        } else if (has_entry(sub / kIgrfFile)) {
             entry.path = (sub / kIgrfFile).string();
+            if (result.igrf_) {
+                // One IGRF answers: the first folder's.
+                result.left_out_.push_back({entry.folder, entry.path + ": a second IGRF table; " +
+                                                              igrf_path + " answers"});
+                continue;
+            }
+            auto igrf = std::make_shared<Igrf>();
             entry.kind = ModelKind::igrf;
             entry.name = igrf_name(entry.folder);
-            if (!Igrf::read(entry.path, entry.name, igrf.get(), error)) return false;
+            if (!Igrf::read(entry.path, entry.name, igrf.get(), &why)) {
+                result.left_out_.push_back({entry.folder, why});
+                continue;
+            }
             entry.first_year = igrf->first_year();
             entry.end_year = igrf->end_year();
             result.igrf_ = std::move(igrf);
             result.models_.push_back(entry);
             result.wmm_.emplace_back();
+            igrf_path = entry.path;
+        } else if (fs::is_directory(sub, ec)) {
+            result.left_out_.push_back(
+                {entry.folder, sub.string() + ": no " + kSingleModelFile + " or " + kIgrfFile + " in it"});
         }
     }
     if (result.models_.empty()) {
-        *error = folder + ": no model (no sub-folder with WMM.COF or " + kIgrfFile + ")";
+        // Each model folder's own fault, or that there is none.
+        *error = result.left_out_.empty() ? folder + ": no model (no sub-folder with WMM.COF or " + kIgrfFile + ")"
+                                          : std::string();
+        for (const LeftOutModel& left : result.left_out_) *error += (error->empty() ? "" : "; ") + left.reason;
         return false;
     }
     double first = result.models_.front().first_year, end = result.models_.front().end_year;
@@ -239,6 +309,7 @@ bool ModelLibrary::open(const std::string& folder, ModelLibrary* library, std::s
     }
     result.first_day_ = first_day_from(first);
     result.last_day_ = previous_day(first_day_from(end));
+    result.spans_ = spans_of(result.models_);
     *library = std::move(result);
     return true;
 }

@@ -82,6 +82,22 @@ struct LibraryModel {
 
 class Igrf;
 
+// A run of days, both included.
+struct DaySpan {
+    CivilDate first, last;
+};
+
+// "2015-01-01 to 2019-12-31 and 2025-01-01 to 2029-12-31": the spans in order, the last two
+// joined by "and", the others by commas.
+std::string describe_spans(const std::vector<DaySpan>& spans);
+
+// A model folder of a library that does not answer: its folder's name and why, naming the
+// file ("/lib/WMM2030/WMM.COF: line 3: not a finite number").
+struct LeftOutModel {
+    std::string folder;
+    std::string reason;
+};
+
 class ModelLibrary {
 public:
     // The file of a folder that makes it a single model's folder, used as it always was.
@@ -93,15 +109,32 @@ public:
     // project holding a WMM.COF somewhere below) is never taken for a library.
     static bool is_model_folder_name(std::string_view name);
 
-    // True when folder holds no WMM.COF of its own and at least one model-named sub-folder
-    // (is_model_folder_name) with a WMM.COF or the IGRF table.
+    // True when folder has an entry named WMM.COF of any kind: a file, but also a link that
+    // leads nowhere or a FIFO, which the load then refuses with its reason; such a folder is
+    // a single model's, never a library.
+    static bool holds_single_model_file(const std::string& folder);
+
+    // True when folder holds no WMM.COF of its own (holds_single_model_file) and at least one
+    // model-named sub-folder (is_model_folder_name) with an entry named WMM.COF or the IGRF
+    // table.
     static bool is_library(const std::string& folder);
 
-    // Reads every model of folder. Returns false, with *error saying why and *library
-    // untouched, when the folder holds no model or a model's file cannot be read.
+    // Reads and checks every model of folder, each as a whole: a WMM.COF as
+    // load_coefficient_file checks it, the IGRF table as Igrf::read does. A model whose file
+    // is refused, a model-named sub-folder with neither file, and a second IGRF table are left
+    // out (left_out() says which and why) and the others answer. Returns false, with *error
+    // saying why (every model left out, each with its reason) and *library untouched, when
+    // the folder cannot be listed or no model is left.
     static bool open(const std::string& folder, ModelLibrary* library, std::string* error);
 
     const std::vector<LibraryModel>& models() const { return models_; }
+    // The model folders open() left out, in the folders' order.
+    const std::vector<LeftOutModel>& left_out() const { return left_out_; }
+    // The days some model answers, in order, without overlaps: one span, first_day() to
+    // last_day(), unless the library has a gap.
+    const std::vector<DaySpan>& covered_spans() const { return spans_; }
+    // The date as a valid day some model answers (for_date gives a model for it).
+    bool covers(const CivilDate& date) const { return for_date(date) != nullptr; }
 
     // The model a user names: its folder ("WMM2020", any case) or its name ("WMM-2020").
     // nullptr when the library has none.
@@ -132,6 +165,8 @@ private:
     std::vector<HarmonicModel> wmm_;      // parallel to models_ (unused for IGRF)
     std::shared_ptr<const Igrf> igrf_;
     CivilDate first_day_, last_day_;
+    std::vector<DaySpan> spans_;
+    std::vector<LeftOutModel> left_out_;
 };
 
 // The library a program installed in <prefix>/bin finds: <prefix>/share/declimap/models, given
@@ -139,8 +174,9 @@ private:
 std::string installed_library_folder(const std::string& program_folder);
 
 // Reads a WMM.COF ("epoch name", then "n m g h g-rate h-rate" up to a line starting with
-// 9999) into a double-precision model of degree 12. False, with *error (the loader's message),
-// when it cannot, or when load_coefficient_file refuses the file.
+// 9999) into a double-precision model of degree 12. False, with *error (the loader's reason,
+// naming the file: LoadError::located), when it cannot, or when load_coefficient_file would
+// refuse the file. The file is read once, so what is checked is what is used.
 bool read_wmm_file(const std::string& path, HarmonicModel* model, std::string* error);
 
 }  // namespace model

@@ -1,21 +1,68 @@
 #include "places/findplace.h"
 
+#include "grid/gridpoint.h"
 #include "grid/nationalgrid.h"
 
 namespace places {
 
+namespace {
+
+// The place whose whole name is text, if any: the first exact match of the search.
+std::optional<Match> exactName(const Gazetteer& gazetteer, std::string_view text,
+                               const std::optional<Position>& from) {
+    std::vector<Match> exact = gazetteer.search(text, 1, from);
+    if (!exact.empty() && exact.front().kind == MatchKind::Exact) return std::move(exact.front());
+    return std::nullopt;
+}
+
+FoundPlace placeAt(const Gazetteer& gazetteer, const Match& match) {
+    FoundPlace found;
+    found.kind = FoundPlace::Kind::Place;
+    found.index = match.index;
+    found.match = match.kind;
+    found.alternate = match.alternate;
+    found.position = gazetteer.position(match.index);
+    return found;
+}
+
+}  // namespace
+
+bool isAlsoGridSquare(const Gazetteer& gazetteer, std::string_view text, Position* square_deg) {
+    Position square;
+    bool full = false;
+    if (!grid::parseMgrs(text, &square.latitude_deg, &square.longitude_deg, &full) || full) return false;
+    if (!exactName(gazetteer, text, std::nullopt)) return false;
+    *square_deg = square;
+    return true;
+}
+
 FoundPlace findPlace(const Gazetteer& gazetteer, std::string_view text, bool decimal_comma,
                      const std::optional<Position>& from) {
+    return findPlace(&gazetteer, text, decimal_comma, from);
+}
+
+FoundPlace findPlace(const Gazetteer* gazetteer, std::string_view text, bool decimal_comma,
+                     const std::optional<Position>& from) {
     FoundPlace found;
+    // Names before grid squares: a short MGRS form is also a word ("Ayr" is the polar square
+    // A YR), and a town of that name is what a person typing it means.
+    Position square;
+    bool full = false;
+    if (grid::parseMgrs(text, &square.latitude_deg, &square.longitude_deg, &full)) {
+        if (!full && gazetteer != nullptr) {
+            if (const std::optional<Match> named = exactName(*gazetteer, text, from))
+                return placeAt(*gazetteer, *named);
+        }
+        found.kind = FoundPlace::Kind::GridSquare;
+        found.position = square;
+        return found;
+    }
     const CoordinateText coordinates = parseCoordinates(text, decimal_comma);
     if (coordinates.kind != CoordinateText::Kind::Coordinates && grid::looksLikeGridReference(text)) {
         // A name written like a reference ("A1" as a place's name) is still that name.
-        const std::vector<Match> exact = gazetteer.search(text, 1, from);
-        if (!exact.empty() && exact.front().kind == MatchKind::Exact) {
-            found.kind = FoundPlace::Kind::Place;
-            found.index = exact.front().index;
-            found.position = gazetteer.position(found.index);
-            return found;
+        if (gazetteer != nullptr) {
+            if (const std::optional<Match> named = exactName(*gazetteer, text, from))
+                return placeAt(*gazetteer, *named);
         }
         found.grid_error = grid::gridReferencePlace(text, &found.position.latitude_deg, &found.position.longitude_deg);
         found.kind = found.grid_error.empty() ? FoundPlace::Kind::GridReference : FoundPlace::Kind::GridRefused;
@@ -29,13 +76,9 @@ FoundPlace findPlace(const Gazetteer& gazetteer, std::string_view text, bool dec
     case CoordinateText::Kind::Refused: {
         // A name that starts with a digit ("6th of October") is still a name when the
         // gazetteer has it as it is.
-        const std::vector<Match> exact = gazetteer.search(text, 1, from);
-        if (!exact.empty() && exact.front().kind == MatchKind::Exact) {
-            found.kind = FoundPlace::Kind::Place;
-            found.index = exact.front().index;
-            found.alternate = exact.front().alternate;
-            found.position = gazetteer.position(found.index);
-            return found;
+        if (gazetteer != nullptr) {
+            if (const std::optional<Match> named = exactName(*gazetteer, text, from))
+                return placeAt(*gazetteer, *named);
         }
         found.kind = FoundPlace::Kind::Refused;
         found.error = coordinates.error;
@@ -44,14 +87,10 @@ FoundPlace findPlace(const Gazetteer& gazetteer, std::string_view text, bool dec
     case CoordinateText::Kind::NotCoordinates:
         break;
     }
-    const std::vector<Match> best = gazetteer.search(text, 1, from);
+    if (gazetteer == nullptr) return found;
+    const std::vector<Match> best = gazetteer->search(text, 1, from);
     if (best.empty()) return found;
-    found.kind = FoundPlace::Kind::Place;
-    found.index = best.front().index;
-    found.match = best.front().kind;
-    found.alternate = best.front().alternate;
-    found.position = gazetteer.position(found.index);
-    return found;
+    return placeAt(*gazetteer, best.front());
 }
 
 }  // namespace places

@@ -1,5 +1,5 @@
-// What the user means by a text: a name to find in the gazetteer, coordinates to read, or a
-// map's grid reference.
+// What the user means by a text: a name to find in the gazetteer, coordinates to read, an
+// MGRS reference (a map's grid square) or another map's grid reference.
 #ifndef DECLIMAP_PLACES_FINDPLACE_H
 #define DECLIMAP_PLACES_FINDPLACE_H
 
@@ -17,6 +17,7 @@ struct FoundPlace {
     enum class Kind {
         Place,        // a place of the gazetteer: index, and position is its
         Coordinates,  // coordinates read from the text: position
+        GridSquare,   // an MGRS reference: position is its square's centre
         Refused,      // coordinates that cannot be taken: error
         GridReference,  // a grid reference read from the text: position, the place it names
         GridRefused,    // written as a grid reference that cannot be taken: grid_error
@@ -33,13 +34,26 @@ struct FoundPlace {
     std::string grid_error;  // why a grid reference was refused
 };
 
-// The coordinates in text (see parseCoordinates, with decimal_comma), the place a grid
-// reference names (an Ordnance Survey or Irish reference, or "EPSG:XXXX E N": see
-// grid::gridReferencePlace; a gazetteer name written the same way is the name), or else the
-// best match for it as a name (see Gazetteer::search, from *from when given). Coordinates refused are
-// still a place when the text is exactly its name.
+// The place a text names, in this order:
+//   - an MGRS reference in its full form (see grid::parseMgrs: "31U DQ 48251 11932");
+//   - a short MGRS form that no place has as its whole name: "Ayr" is Ayr, Scotland, "31U"
+//     and "Ayrx" are grid squares;
+//   - the place a grid reference names (an Ordnance Survey or Irish reference, or
+//     "EPSG:XXXX E N": see grid::gridReferencePlace; a gazetteer name written the same way is
+//     the name);
+//   - the coordinates in text (see parseCoordinates, with decimal_comma);
+//   - the best match for it as a name (see Gazetteer::search, from *from when given).
+// Coordinates refused are still a place when the text is exactly its name.
 FoundPlace findPlace(const Gazetteer& gazetteer, std::string_view text, bool decimal_comma,
                      const std::optional<Position>& from = std::nullopt);
+// The same without place names (gazetteer null: not loaded, or unavailable): grid squares
+// and coordinates only, NoMatch for anything else.
+FoundPlace findPlace(const Gazetteer* gazetteer, std::string_view text, bool decimal_comma,
+                     const std::optional<Position>& from = std::nullopt);
+
+// Where text is an MGRS reference that some place also has as its whole name ("Ayr", "Bam"):
+// both readings are plausible, the name first. Sets *square_deg to the square's centre.
+bool isAlsoGridSquare(const Gazetteer& gazetteer, std::string_view text, Position* square_deg);
 
 }  // namespace places
 

@@ -28,7 +28,7 @@ CompassWarning::CompassWarning(int width_px, QWidget* parent)
     bold.setBold(true);
     words_->setFont(bold);
     QPalette palette = words_->palette();
-    palette.setColor(QPalette::WindowText, ui::warningTextColor());
+    palette.setColor(QPalette::WindowText, ui::problemTextColor());
     words_->setPalette(palette);
     // The icon says nothing the words do not; the words are read by their text.
     icon_->setAccessibleName(tr("Warning"));

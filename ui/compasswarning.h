@@ -1,6 +1,6 @@
 // Where a compass cannot be trusted (a weak horizontal field, the blackout near the dip
 // poles), the dialog says so as a warning, above the details and the model they name: the
-// desktop's warning icon, then the words in bold in the warning colour (ui::warningTextColor).
+// desktop's warning icon, then the words in bold in the warning colour (ui::problemTextColor).
 // Hidden while there is nothing to warn of.
 #ifndef DECLIMAP_UI_COMPASSWARNING_H
 #define DECLIMAP_UI_COMPASSWARNING_H

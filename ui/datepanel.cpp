@@ -4,6 +4,7 @@
 #include <QDateEdit>
 #include <QLabel>
 #include <QPalette>
+#include <QHBoxLayout>
 #include <QVBoxLayout>
 
 #include "ui/theme.h"
@@ -15,6 +16,8 @@ namespace {
 // The designed width of the field; wider where the font needs it.
 constexpr int kFieldWidth = 130;
 constexpr int kCaptionToField_px = 2;
+// Between the field and the refusal beside it.
+constexpr int kFieldToRefusal_px = 6;
 
 }  // namespace
 
@@ -36,11 +39,26 @@ DatePanel::DatePanel(QWidget* dialog, QDate first, QDate last, QDate initial) : 
     dateEdit_->setKeyboardTracking(true);
     caption_->setBuddy(dateEdit_);
 
+    // Beside the field, the day's refusal where no model answers it (shown only then).
+    refusal_ = new QLabel(this);
+    refusal_->setObjectName(QStringLiteral("DateRefusalLabel"));
+    refusal_->setWordWrap(true);
+    refusal_->setTextFormat(Qt::PlainText);
+    refusal_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    refusal_->setVisible(false);
+    QPalette refusalPalette = refusal_->palette();
+    refusalPalette.setColor(QPalette::WindowText, problemTextColor());
+    refusal_->setPalette(refusalPalette);
+
     auto* rows = new QVBoxLayout(this);
     rows->setContentsMargins(0, 0, 0, 0);
     rows->setSpacing(kCaptionToField_px);
     rows->addWidget(caption_);
-    rows->addWidget(dateEdit_, 0, Qt::AlignLeft);
+    auto* fieldRow = new QHBoxLayout;
+    fieldRow->setSpacing(kFieldToRefusal_px);
+    fieldRow->addWidget(dateEdit_, 0, Qt::AlignLeft);
+    fieldRow->addWidget(refusal_, 1);
+    rows->addLayout(fieldRow);
 
     // Like the form's other fields: black text on the light colours of the design; under a
     // dark desktop palette the desktop's own colours (the caption would take the dialog's red
@@ -66,12 +84,23 @@ DatePanel::DatePanel(QWidget* dialog, QDate first, QDate last, QDate initial) : 
 
 QDate DatePanel::date() const { return dateEdit_->date(); }
 
+void DatePanel::showNoModel(bool noModel) {
+    if (noModel == noModel_)
+        return;
+    noModel_ = noModel;
+    languageChange();
+}
+
 void DatePanel::languageChange() {
     caption_->setText(tr("&Date"));
     dateEdit_->setAccessibleName(tr("Date"));
-    dateEdit_->setAccessibleDescription(tr("year-month-day, %1 to %2; type the digits, or step a part with Up and Down")
-                                            .arg(dateEdit_->minimumDate().toString(Qt::ISODate),
-                                                 dateEdit_->maximumDate().toString(Qt::ISODate)));
+    const QString range = tr("year-month-day, %1 to %2; type the digits, or step a part with Up and Down")
+                              .arg(dateEdit_->minimumDate().toString(Qt::ISODate),
+                                   dateEdit_->maximumDate().toString(Qt::ISODate));
+    refusal_->setText(noModel_ ? tr("No model for this day") : QString());
+    refusal_->setVisible(noModel_);
+    refusal_->setAccessibleName(tr("Date refused"));
+    dateEdit_->setAccessibleDescription(noModel_ ? tr("No model for this day") + QStringLiteral("; ") + range : range);
 }
 
 }  // namespace ui

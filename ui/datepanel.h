@@ -26,7 +26,13 @@ public:
 
     QDateEdit* dateEdit() const { return dateEdit_; }
     QLabel* caption() const { return caption_; }
+    // Beside the field: empty, or that no model answers the day shown.
+    QLabel* refusalLabel() const { return refusal_; }
     QDate date() const;
+
+    // Says beside the field, and in its accessible description, that no model of the library
+    // answers the day shown (a gap between its models), or with false that one does.
+    void showNoModel(bool noModel);
 
     // Sets the caption and the field's accessible texts.
     void languageChange();
@@ -34,6 +40,8 @@ public:
 private:
     QLabel* caption_;
     QDateEdit* dateEdit_;
+    QLabel* refusal_;
+    bool noModel_ = false;
 };
 
 }  // namespace ui

@@ -32,6 +32,7 @@
 #include <cstdlib>
 
 #include "ui/announce.h"
+#include "cli/batch.h"
 #include "ui/chartviewswitch.h"
 #include "ui/compasswarning.h"
 #include "ui/datepanel.h"
@@ -683,8 +684,11 @@ void DeclinaisonForm::drawLiveChart() {
     }
     const model::LibraryModel* entry = nullptr;
     float year = 0.0f;
-    const MagneticModel model = libraryModel(&entry, &year);
-    liveChart_->draw(model, year,
+    const std::optional<MagneticModel> model = libraryModel(&entry, &year);
+    // A day in a gap of the library has no chart; the date field says so.
+    if (!model)
+        return;
+    liveChart_->draw(*model, year,
                      QString::fromStdString(entry->name) + QStringLiteral(" \u00b7 ") +
                          DatePanel->date().toString(Qt::ISODate));
 }
@@ -693,18 +697,29 @@ void DeclinaisonForm::drawLiveChart() {
 
 void DeclinaisonForm::openLibraryHere() {
     const std::string here = QFile::encodeName(QDir::currentPath()).toStdString();
-    if (QFileInfo::exists(QStringLiteral("WMM.COF")) || !model::ModelLibrary::is_library(here))
+    // is_library says no for a folder with a WMM.COF of any kind, a broken link included.
+    if (!model::ModelLibrary::is_library(here))
         return;
     auto library = std::make_unique<model::ModelLibrary>();
     std::string error;
     if (!model::ModelLibrary::open(here, library.get(), &error)) {
         // As a coefficient file that cannot be read: the reason on standard error and in a
         // box, then status 2.
-        std::fprintf(stderr, "%s\n", error.c_str());
+        std::fprintf(stderr, "%s\n", cli::escaped(error).c_str());
         showLoadFailure(error.c_str());
         std::exit(2);
     }
     library_ = std::move(library);
+    // The models that answer still do; those left out are named once, before the window.
+    if (!library_->left_out().empty()) {
+        QStringList lines;
+        for (const model::LeftOutModel& left : library_->left_out()) {
+            std::fprintf(stderr, "declimap: warning: model %s left out: %s\n", cli::escaped(left.folder).c_str(),
+                         cli::escaped(left.reason).c_str());
+            lines << tr("%1 left out: %2").arg(QString::fromStdString(left.folder), QString::fromStdString(left.reason));
+        }
+        QMessageBox::information(this, kMessageTitle, lines.join(QLatin1Char('\n')));
+    }
     const auto toQDate = [](const model::CivilDate& d) { return QDate(d.year, d.month, d.day); };
     DatePanel = new ui::DatePanel(this, toQDate(library_->first_day()), toQDate(library_->last_day()),
                                   QDate::currentDate());
@@ -723,20 +738,23 @@ void DeclinaisonForm::openLibraryHere() {
     }
 }
 
-MagneticModel DeclinaisonForm::libraryModel(const model::LibraryModel** entry, float* year) const {
+std::optional<MagneticModel> DeclinaisonForm::libraryModel(const model::LibraryModel** entry, float* year) const {
     const QDate day = DatePanel->date();
     const model::CivilDate date{day.year(), day.month(), day.day()};
-    // The field's range is the library's days: a model answers each of them.
+    // The field's range is the library's first to last day; a library with a gap between its
+    // models has days in it that no model answers.
     *entry = library_->for_date(date);
     const double decimal = model::decimal_year(date);
     *year = static_cast<float>(decimal);
+    if (*entry == nullptr)
+        return std::nullopt;
     return MagneticModel(library_->at(**entry, decimal));
 }
 
 void DeclinaisonForm::showLibraryResult(float latitude, float longitude, float altitude) {
     const model::LibraryModel* entry = nullptr;
     float year = 0.0f;
-    MagneticModel model = libraryModel(&entry, &year);
+    std::optional<MagneticModel> answering = libraryModel(&entry, &year);
     // The year box shows the year of the date, which alone counts.
     {
         const QSignalBlocker quiet(YearComboBox);
@@ -746,6 +764,12 @@ void DeclinaisonForm::showLibraryResult(float latitude, float longitude, float a
             YearComboBox->addItem(yearText);
         }
     }
+    DatePanel->showNoModel(!answering);
+    if (!answering) {
+        showNoLibraryModel(latitude, longitude);
+        return;
+    }
+    MagneticModel& model = *answering;
     const float altitude_km = altitude / kMetresPerKilometre;
     const float declination = model.field(altitude_km, latitude, longitude, year).declination_deg;
     // As for a coefficient file: no number deep inside the Earth, and the details say why.
@@ -760,6 +784,19 @@ void DeclinaisonForm::showLibraryResult(float latitude, float longitude, float a
             return words;
         },
         QString::fromLatin1(model.name()) % QStringLiteral(", ") % date);
+}
+
+void DeclinaisonForm::showNoLibraryModel(float latitude, float longitude) {
+    // In place, without a box: stepping the date through a gap is no mistake of the user's.
+    DeclinaisonLabel->setText(QString());
+    const QString details = tr("No model for %1: the library covers %2.")
+                                .arg(DatePanel->date().toString(Qt::ISODate),
+                                     QString::fromStdString(model::describe_spans(library_->covered_spans())));
+    DetailsLabel->setText(details);
+    DeclinaisonLabel->setToolTip(details);
+    DeclinaisonLabel->setAccessibleDescription(details);
+    if (northsPanel_)
+        northsPanel_->showPlace(latitude, longitude, std::nan(""), QString());
 }
 
 void DeclinaisonForm::markPlaceOnChart() {

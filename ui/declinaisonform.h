@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "coordinates/coordinates.h"
 #include "ui/modelyears.h"
@@ -134,10 +135,13 @@ private:
     // ---- A model library (model/modellibrary.h) ----
     // Opens the working directory as a library when it is one, and builds the date row.
     void openLibraryHere();
-    // The library's model for the date shown, at that date's decimal year.
-    MagneticModel libraryModel(const model::LibraryModel** entry, float* year) const;
+    // The library's model for the date shown, at that date's decimal year; none, *entry null,
+    // for a day in a gap between the library's models.
+    std::optional<MagneticModel> libraryModel(const model::LibraryModel** entry, float* year) const;
     // Computes and shows the result of the place for the date shown.
     void showLibraryResult(float latitude, float longitude, float altitude);
+    // No result for a day no model answers: the details name the days the library covers.
+    void showNoLibraryModel(float latitude, float longitude);
     std::unique_ptr<model::ModelLibrary> library_;
 
     // ---- Map and compass (northspanel.h) ----

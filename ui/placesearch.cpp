@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QPalette>
+#include <QPointF>
 #include <QStandardItemModel>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -37,10 +38,13 @@ constexpr int kStatusLines = 2;
 constexpr int kPlaceIndexRole = Qt::UserRole + 1;
 constexpr int kMatchKindRole = Qt::UserRole + 2;
 constexpr int kAlternateRole = Qt::UserRole + 3;
+// The role that holds a grid square's centre (QPointF: latitude, longitude in degrees), on the
+// completion of a text that is both a name and an MGRS square.
+constexpr int kGridSquareRole = Qt::UserRole + 4;
 
 QColor problemOrPlainColor(bool isProblem) {
     if (isProblem)
-        return ui::warningTextColor();
+        return ui::problemTextColor();
     return ui::desktopIsDark() ? QApplication::palette().color(QPalette::WindowText) : QColor(Qt::black);
 }
 
@@ -262,7 +266,10 @@ void PlaceSearch::textEdited(const QString& text) {
         return;
     }
     double mgrsLatitude_deg = 0, mgrsLongitude_deg = 0;
-    if (grid::parseMgrs(utf8, &mgrsLatitude_deg, &mgrsLongitude_deg)) {
+    // A name that is also a grid square ("Ayr") offers both, the places first.
+    places::Position alsoSquare;
+    const bool nameAndSquare = gazetteer_ && places::isAlsoGridSquare(*gazetteer_, utf8, &alsoSquare);
+    if (!nameAndSquare && grid::parseMgrs(utf8, &mgrsLatitude_deg, &mgrsLongitude_deg)) {
         hideCompletions();
         showStatus(tr("MGRS %1, %2: Return takes them.")
                        .arg(QLocale().toString(mgrsLatitude_deg, 'f', 5), QLocale().toString(mgrsLongitude_deg, 'f', 5)),
@@ -307,6 +314,12 @@ void PlaceSearch::textEdited(const QString& text) {
         item->setEditable(false);
         completions_->appendRow(item);
     }
+    if (nameAndSquare) {
+        auto* item = new QStandardItem(tr("MGRS '%1' (grid square)").arg(text.simplified().toUpper()));
+        item->setData(QPointF(alsoSquare.latitude_deg, alsoSquare.longitude_deg), kGridSquareRole);
+        item->setEditable(false);
+        completions_->appendRow(item);
+    }
     showStatus(QString(), false);
     // The list is made when first shown: making it costs the window's start a few milliseconds.
     if (!list_) {
@@ -318,6 +331,16 @@ void PlaceSearch::textEdited(const QString& text) {
 }
 
 void PlaceSearch::completionActivated(const QModelIndex& index) {
+    const QVariant square = index.data(kGridSquareRole);
+    if (square.isValid()) {
+        completionTaken_ = true;
+        const QPointF centre = square.toPointF();
+        hideCompletions();
+        const QString near = nearPlace(centre.x(), centre.y());
+        showStatus(near.isEmpty() ? QString() : tr("Near %1").arg(near), false);
+        emit placeChosen(centre.x(), centre.y());
+        return;
+    }
     const QVariant place = index.data(kPlaceIndexRole);
     if (!place.isValid() || !gazetteer_) return;
     // The completer hands the Return that took the completion on to the field itself, past the
@@ -337,34 +360,21 @@ void PlaceSearch::returnPressed() {
     const std::string text = field_->text().toStdString();
     if (field_->text().trimmed().isEmpty()) return;
     const bool decimalComma = writesDecimalComma(QLocale());
-    // An MGRS reference (a map's grid reference) names its square's centre.
-    double mgrsLatitude_deg = 0, mgrsLongitude_deg = 0;
-    if (grid::parseMgrs(text, &mgrsLatitude_deg, &mgrsLongitude_deg)) {
-        const QString near = nearPlace(mgrsLatitude_deg, mgrsLongitude_deg);
-        showStatus(near.isEmpty() ? QString() : tr("Near %1").arg(near), false);
-        emit placeChosen(mgrsLatitude_deg, mgrsLongitude_deg);
-        return;
-    }
-    if (!gazetteer_) {
-        // Without the gazetteer, coordinates still work.
-        const places::CoordinateText coordinates = places::parseCoordinates(text, decimalComma);
-        if (coordinates.kind == places::CoordinateText::Kind::Coordinates) {
-            showStatus(QString(), false);
-            emit placeChosen(coordinates.position.latitude_deg, coordinates.position.longitude_deg);
-        } else if (coordinates.kind == places::CoordinateText::Kind::Refused) {
-            showStatus(reason(coordinates.error), true);
-        } else if (!loadDone_) {
+    // Names before grid squares, then coordinates; without the gazetteer, squares and
+    // coordinates still work.
+    const places::FoundPlace found = places::findPlace(gazetteer_.get(), text, decimalComma, searchFrom_);
+    if (!gazetteer_ && found.kind == places::FoundPlace::Kind::NoMatch) {
+        if (!loadDone_)
             showStatus(tr("Loading place names…"), false);
-        } else {
+        else
             showStatus(unavailable(), true);
-        }
         return;
     }
-    const places::FoundPlace found = places::findPlace(*gazetteer_, text, decimalComma, searchFrom_);
     switch (found.kind) {
     case places::FoundPlace::Kind::Place:
         choosePlace(found.index, found.match, found.alternate);
         break;
+    case places::FoundPlace::Kind::GridSquare:
     case places::FoundPlace::Kind::Coordinates: {
         const QString near = nearPlace(found.position.latitude_deg, found.position.longitude_deg);
         showStatus(near.isEmpty() ? QString() : tr("Near %1").arg(near), false);

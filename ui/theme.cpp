@@ -1,6 +1,7 @@
 #include "ui/theme.h"
 
 #include <QApplication>
+#include <QColor>
 #include <QPalette>
 
 namespace ui {
@@ -9,10 +10,8 @@ namespace {
 
 constexpr double kMidGreyLightness = 0.5;
 
-// About 6.7:1 on the design's light grey window (#efefef).
-const QColor kWarningColor(0xaa, 0x00, 0x00);
-// The same red, light enough to read on a dark desktop (7:1 on its usual window colours).
-const QColor kWarningColorOnDark(0xff, 0x9e, 0x9e);
+const QColor kProblemColor(QStringLiteral("#aa0000"));
+const QColor kProblemColorOnDark(QStringLiteral("#ff9e9e"));
 
 }  // namespace
 
@@ -20,6 +19,6 @@ bool desktopIsDark() {
     return QApplication::palette().color(QPalette::Window).lightnessF() < kMidGreyLightness;
 }
 
-QColor warningTextColor() { return desktopIsDark() ? kWarningColorOnDark : kWarningColor; }
+QColor problemTextColor() { return desktopIsDark() ? kProblemColorOnDark : kProblemColor; }
 
 }  // namespace ui

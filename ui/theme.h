@@ -4,7 +4,7 @@
 #ifndef DECLIMAP_UI_THEME_H
 #define DECLIMAP_UI_THEME_H
 
-#include <QColor>
+class QColor;
 
 namespace ui {
 
@@ -12,9 +12,9 @@ namespace ui {
 // (lightness below one half).
 bool desktopIsDark();
 
-// The colour of a warning's words: a dark red on the design's light greys, a light red on a
-// dark desktop; either at least 4.5:1 from the window colour it is drawn on.
-QColor warningTextColor();
+// The colour of a text that says something is wrong (a refusal, nothing found): a dark red on
+// the light design, a light red under a dark palette (7:1 on its window colours).
+QColor problemTextColor();
 
 }  // namespace ui
 

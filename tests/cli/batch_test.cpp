@@ -479,8 +479,8 @@ TEST(LibraryBatch, EachDateIsAnsweredByItsModel) {
     }
     EXPECT_EQ(engine.lines_failed(), 2u);
     EXPECT_EQ(engine.messages(),
-              "declimap: line 1: no model for 1899-12-31: the library holds 1900-01-01 to 2029-12-31\n"
-              "declimap: line 8: no model for 2030-01-01: the library holds 1900-01-01 to 2029-12-31\n");
+              "declimap: line 1: no model for 1899-12-31: the library covers 1900-01-01 to 2029-12-31\n"
+              "declimap: line 8: no model for 2030-01-01: the library covers 1900-01-01 to 2029-12-31\n");
 }
 
 // A named model answers every date: a WMM any year (extrapolated), IGRF its own years.

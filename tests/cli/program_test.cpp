@@ -802,7 +802,7 @@ TEST_F(Library, EveryBoundaryAndBadDate) {
         const char* model;  // the model column, or the message
     } cases[] = {
         {"1899-12-31", kDataError,
-         "declimap: no model for --date 1899-12-31: the library holds 1900-01-01 to 2029-12-31\n"},
+         "declimap: no model for --date 1899-12-31: the library covers 1900-01-01 to 2029-12-31\n"},
         {"1900-01-01", 0, "IGRF-14"},
         {"2024-02-29", 0, "IGRF-14"},
         {"2024-12-31", 0, "IGRF-14"},
@@ -810,7 +810,7 @@ TEST_F(Library, EveryBoundaryAndBadDate) {
         {"2028-02-29", 0, "WMM-2025"},
         {"2029-12-31", 0, "WMM-2025"},
         {"2030-01-01", kDataError,
-         "declimap: no model for --date 2030-01-01: the library holds 1900-01-01 to 2029-12-31\n"},
+         "declimap: no model for --date 2030-01-01: the library covers 1900-01-01 to 2029-12-31\n"},
         {"2026-02-30", kDataError, "declimap: --date: '2026-02-30' is no day of the calendar (YYYY-MM-DD)\n"},
         {"2026-13-01", kDataError, "declimap: --date: '2026-13-01' is no day of the calendar (YYYY-MM-DD)\n"},
         {"2025-02-29", kDataError, "declimap: --date: '2025-02-29' is no day of the calendar (YYYY-MM-DD)\n"},
@@ -867,7 +867,7 @@ TEST_F(Library, ABrokenLibraryHereIsStatus2) {
     const Outcome result = run({"--latitude", "1", "--longitude", "2"}, library);
     EXPECT_EQ(result.status, kCoefficientFile);
     EXPECT_EQ(result.out, "");
-    EXPECT_EQ(result.err, (library + QStringLiteral("/IGRF14/igrf14coeffs.txt: line 2: a value is missing or not a number\n"))
+    EXPECT_EQ(result.err, (library + QStringLiteral("/IGRF14/igrf14coeffs.txt: line 2: fewer values than epochs and the rate\n"))
                               .toStdString());
 }
 
@@ -1453,8 +1453,8 @@ TEST_F(Program, ExportUsageErrors) {
         std::string err;
     } cases[] = {
         {{"--chart", "world.jpg"}, "declimap: --chart: 'world.jpg' does not end in .png or .svg\n"},
-        {{"--chart", "w.png", "--size", "100"}, "declimap: --size: '100' is not WIDTHxHEIGHT, 1 to 16384 pixels each\n"},
-        {{"--chart", "w.png", "--size", "0x10"}, "declimap: --size: '0x10' is not WIDTHxHEIGHT, 1 to 16384 pixels each\n"},
+        {{"--chart", "w.png", "--size", "100"}, "declimap: --size: '100' is not WIDTHxHEIGHT, 1 to 8192 pixels each\n"},
+        {{"--chart", "w.png", "--size", "0x10"}, "declimap: --size: '0x10' is not WIDTHxHEIGHT, 1 to 8192 pixels each\n"},
         {{"--size", "100x100"}, "declimap: --size is the size of a --chart\n"},
         {{"--step", "1"}, "declimap: --step is the spacing of --isogones\n"},
         {{"--isogones", "l.geojson", "--step", "0"}, "declimap: --step: '0' is not a number of degrees from 0.1 to 180\n"},

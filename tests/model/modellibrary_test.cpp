@@ -163,11 +163,20 @@ TEST_F(LibraryFolders, AFolderWithWmmCofIsNoLibrary) {
     EXPECT_EQ(library.last_day(), (CivilDate{2029, 12, 31}));
     EXPECT_EQ(library.for_date({2024, 12, 31}), nullptr);
 
-    // A bad file in the library is reported, not skipped.
+    // A bad file in the library is left out and named, not skipped without a word; the rest
+    // answers.
     std::filesystem::create_directory(dir_ / "IGRF14");
     write_file(dir_ / "IGRF14" / "igrf14coeffs.txt", "nothing here\n");
+    ASSERT_TRUE(model::ModelLibrary::open(dir_.string(), &library, &error)) << error;
+    ASSERT_EQ(library.left_out().size(), 1u);
+    EXPECT_EQ(library.left_out().front().folder, "IGRF14");
+    EXPECT_EQ(library.left_out().front().reason, (dir_ / "IGRF14" / "igrf14coeffs.txt").string() +
+                                                     ": no coefficient table (no header row \"g/h n m ...\")");
+    EXPECT_EQ(library.models().size(), 1u);
+    // With nothing else, that fault is why the library does not open.
+    std::filesystem::remove_all(dir_ / "WMM2025");
     EXPECT_FALSE(model::ModelLibrary::open(dir_.string(), &library, &error));
-    EXPECT_NE(error.find("igrf14coeffs.txt"), std::string::npos) << error;
+    EXPECT_NE(error.find("igrf14coeffs.txt: no coefficient table"), std::string::npos) << error;
 }
 
 // Only sub-folders named after a model make a library: the temporary folder, or a home whose

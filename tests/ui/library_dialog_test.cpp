@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QTemporaryDir>
 
 #include <cmath>
 #include <memory>
@@ -56,6 +57,8 @@ private slots:
     void theKeyboardAloneReachesAnyDay();
     void theFieldHoldsTheLibrarysDaysOnly();
     void aCoefficientFolderKeepsTheDesign();
+    void aDayInAGapIsRefusedInPlace();
+    void aFaultyModelIsNamedAndTheRestAnswers();
     void darkPalette();
     void picture();
 
@@ -204,6 +207,85 @@ void TestLibraryDialog::aCoefficientFolderKeepsTheDesign() {
 // Under a dark desktop palette the side column follows it as the rest of the window does: the
 // date row's caption and field, and every other text, light on dark and at least 4.5:1 apart
 // on the drawn pixels (at 1x here, at 2x in ui.library_dialog.dark_2x).
+// A library of WMM-2015v2 and WMM-2025 alone: stepping the year through 2020 to 2024 reaches
+// days no model answers. Each is refused beside the date field, without a box and without a
+// result; on either side of the gap the models answer again.
+void TestLibraryDialog::aDayInAGapIsRefusedInPlace() {
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    for (const char* folder : {"WMM2015v2", "WMM2025"}) {
+        QVERIFY(QDir(dir.path()).mkdir(QString::fromLatin1(folder)));
+        QVERIFY(QFile::copy(kLibrary + QLatin1Char('/') + QLatin1String(folder) + QStringLiteral("/WMM.COF"),
+                            dir.filePath(QLatin1String(folder) + QStringLiteral("/WMM.COF"))));
+    }
+    form_.reset();
+    QVERIFY(QDir::setCurrent(dir.path()));
+    form_ = std::make_unique<DeclinaisonForm>();
+    QVERIFY(QDir::setCurrent(kLibrary));
+    form_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form_.get(), kEventBound_ms));
+    QCOMPARE(dateEdit()->minimumDate(), QDate(2015, 1, 1));
+    QCOMPARE(dateEdit()->maximumDate(), QDate(2029, 12, 31));
+
+    dateEdit()->setDate(QDate(2018, 6, 1));
+    dateEdit()->setFocus();
+    dateEdit()->setCurrentSection(QDateTimeEdit::YearSection);
+    for (int year = 2018; year <= 2027; ++year) {
+        QCOMPARE(dateEdit()->date(), QDate(year, 6, 1));
+        const bool gap = year >= 2020 && year <= 2024;
+        QCOMPARE(form_->DatePanel->refusalLabel()->text().isEmpty(), !gap);
+        QCOMPARE(form_->DeclinaisonLabel->text().isEmpty(), gap);
+        if (gap) {
+            const QString details = form_->DetailsLabel->text();
+            QCOMPARE(details, QStringLiteral("No model for %1-06-01: the library covers 2015-01-01 to 2019-12-31 "
+                                             "and 2025-01-01 to 2029-12-31.")
+                                  .arg(year));
+            QVERIFY(dateEdit()->accessibleDescription().startsWith(QStringLiteral("No model for this day")));
+        } else {
+            QVERIFY2(form_->DetailsLabel->text().contains(year < 2020 ? QStringLiteral("WMM-2015v2")
+                                                                       : QStringLiteral("WMM-2025")),
+                     qPrintable(form_->DetailsLabel->text()));
+        }
+        QTest::keyClick(dateEdit(), Qt::Key_Up);
+    }
+    QCOMPARE(boxes_->take(), QStringList());
+    const QString pictures = qEnvironmentVariable("DECLIMAP_PICTURES");
+    if (!pictures.isEmpty()) {
+        dateEdit()->setDate(QDate(2022, 6, 1));
+        const bool twice = form_->devicePixelRatioF() > 1.5;
+        QVERIFY(form_->grab().save(pictures + (twice ? QStringLiteral("/library-gap@2x.png")
+                                                     : QStringLiteral("/library-gap.png"))));
+    }
+}
+
+// A WMM.COF the loader refuses, in a folder of the library: one box names it with its file,
+// line and reason, and the other model answers.
+void TestLibraryDialog::aFaultyModelIsNamedAndTheRestAnswers() {
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("WMM2025")));
+    QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("WMMjunk")));
+    QVERIFY(QFile::copy(kLibrary + QStringLiteral("/WMM2025/WMM.COF"), dir.filePath(QStringLiteral("WMM2025/WMM.COF"))));
+    QFile junk(dir.filePath(QStringLiteral("WMMjunk/WMM.COF")));
+    QVERIFY(junk.open(QIODevice::WriteOnly));
+    junk.write("junk\n");
+    junk.close();
+    form_.reset();
+    boxes_->take();
+    QVERIFY(QDir::setCurrent(dir.path()));
+    form_ = std::make_unique<DeclinaisonForm>();
+    QVERIFY(QDir::setCurrent(kLibrary));
+    const QStringList boxes = boxes_->take();
+    QCOMPARE(boxes.size(), 1);
+    QVERIFY2(boxes.front().contains(QStringLiteral("WMMjunk left out: ") + dir.path() +
+                                    QStringLiteral("/WMMjunk/WMM.COF: line 1: the first line is not an epoch and a "
+                                                   "model name")),
+             qPrintable(boxes.front()));
+    dateEdit()->setDate(QDate(2026, 6, 1));
+    QVERIFY(!form_->DeclinaisonLabel->text().isEmpty());
+    QVERIFY(form_->DetailsLabel->text().contains(QStringLiteral("WMM-2025")));
+}
+
 void TestLibraryDialog::darkPalette() {
     struct RestorePalette {
         QPalette palette = QApplication::palette();

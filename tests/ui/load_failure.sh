@@ -2,7 +2,7 @@
 # A coefficient file that cannot be read, on an X server of its own: the program tells it in a
 # box (the reason and the folder), and once the box is closed it ends with status 2 and the
 # same terminal output as without a display. At start with the file missing, with a bad
-# header line, with a coefficient that is no number and in a model library whose table is
+# header line, with a coefficient that is no number and in a model library whose only table is
 # bad, and while the dialog is open when the file goes missing.
 #
 # usage: load_failure.sh DECLIMAP WMM.COF
@@ -58,13 +58,13 @@ close_failure_box_and_expect_2 "coefficient not a number"
 [ "$(cat "$work/stderr")" = "WMM.COF: line 2: not a finite number" ] || fail "coefficient not a number: stderr differs"
 [ ! -s "$work/stdout" ] || fail "coefficient not a number: something on stdout"
 
-# --- A model library whose IGRF table cannot be read, at start.
-mkdir -p "$work/library/IGRF14" "$work/library/WMM2025"
-cp "$coefficients" "$work/library/WMM2025/WMM.COF"
+# --- A model library whose one model, IGRF, has a table that cannot be read, at start (beside
+# a model that answers, a bad table is left out and named instead: tests/ui/library_dialog).
+mkdir -p "$work/library/IGRF14"
 printf 'g/h n m 1900.0 1905.0 1905-10\ng 1 0 -31543\n' >"$work/library/IGRF14/igrf14coeffs.txt"
 start "$work/library"
 close_failure_box_and_expect_2 "library with a bad table"
-[ "$(cat "$work/stderr")" = "$work/library/IGRF14/igrf14coeffs.txt: line 2: a value is missing or not a number" ] \
+[ "$(cat "$work/stderr")" = "$work/library/IGRF14/igrf14coeffs.txt: line 2: fewer values than epochs and the rate" ] \
   || fail "library with a bad table: stderr differs: $(cat "$work/stderr")"
 
 # --- Goes missing while the dialog is open (the clock is past WMM-2000's life span, so the

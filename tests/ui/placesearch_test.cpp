@@ -42,6 +42,7 @@ private slots:
     void panelInTheSideColumn();
     void typeANameAndReturn();
     void chooseWithTheArrowKeys();
+    void aNameThatIsAGridSquareOffersBoth();
     void escapeLeavesEverythingAsItWas();
     void pasteCoordinates_data();
     void pasteCoordinates();
@@ -223,6 +224,35 @@ void TestPlaceSearch::chooseWithTheArrowKeys() {
     key(Qt::Key_Return);
     QCOMPARE(form_->LatitudeLineEdit->text(), QStringLiteral("52.10"));
     QCOMPARE(form_->LongitudeLineEdit->text(), QStringLiteral("23.69"));
+}
+
+// "Ayr" is a town and the polar MGRS square A YR: the completions offer the towns first and the
+// square after them; Return takes the town, the square's completion the square.
+void TestPlaceSearch::aNameThatIsAGridSquareOffersBoth() {
+    QVERIFY(createForm());
+    typeSearch(QStringLiteral("Ayr"));
+    QTRY_VERIFY(popup()->isVisible());
+    const QAbstractItemModel* completions = search()->completer()->completionModel();
+    const int rows = completions->rowCount();
+    QVERIFY(rows >= 2);
+    QCOMPARE(completions->index(0, 0).data().toString(), QStringLiteral("Ayr, Scotland, United Kingdom"));
+    QCOMPARE(completions->index(rows - 1, 0).data().toString(), QStringLiteral("MGRS 'AYR' (grid square)"));
+    key(Qt::Key_Return);
+    // GeoNames: Ayr, 55.46273 N, 4.63393 W.
+    QCOMPARE(form_->LatitudeLineEdit->text(), QStringLiteral("55.46"));
+    QCOMPARE(form_->LongitudeLineEdit->text(), QStringLiteral("-4.63"));
+
+    searchField()->clear();
+    typeSearch(QStringLiteral("Ayr"));
+    QTRY_VERIFY(popup()->isVisible());
+    for (int k = 0; k < rows; ++k)
+        key(Qt::Key_Down);
+    QCOMPARE(popup()->currentIndex().row(), rows - 1);
+    key(Qt::Key_Return);
+    // The square's centre, in Antarctica.
+    QVERIFY2(form_->LatitudeLineEdit->text().startsWith(QStringLiteral("-8")),
+             qPrintable(form_->LatitudeLineEdit->text()));
+    QCOMPARE(form_->DeclinaisonLabel->text(), expectedResult());
 }
 
 void TestPlaceSearch::escapeLeavesEverythingAsItWas() {
