@@ -62,7 +62,7 @@ BENCHMARK(BM_national_grid_open)->Unit(benchmark::kMillisecond);
 void BM_isogones_world_1deg(benchmark::State& state) {
     const MagneticModel model = MagneticModel::loaded();
     for (auto _ : state) {
-        const cli::IsogoneMap map = cli::traceIsogones(model, 2026.5f, 1.0);
+        const isogones::IsogoneMap map = isogones::traceIsogones(model, 2026.5f, 1.0);
         benchmark::DoNotOptimize(map.isogones.size());
     }
 }
@@ -71,7 +71,7 @@ BENCHMARK(BM_isogones_world_1deg)->Unit(benchmark::kMillisecond)->UseRealTime();
 void BM_isogones_world_1deg_geojson(benchmark::State& state) {
     const MagneticModel model = MagneticModel::loaded();
     for (auto _ : state) {
-        const cli::IsogoneMap map = cli::traceIsogones(model, 2026.5f, 1.0);
+        const isogones::IsogoneMap map = isogones::traceIsogones(model, 2026.5f, 1.0);
         const std::string json = cli::isogonesGeoJson(map, model.name(), 2026.5f);
         benchmark::DoNotOptimize(json.size());
     }

@@ -14,7 +14,7 @@ src=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$src/build-bench}
 repetitions=${REPETITIONS:-10}
 
-cmake -S "$src" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DDECLIMAP_BENCH=ON -DDECLIMAP_WITH_QT=ON >/dev/null
+cmake -S "$src" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DDECLIMAP_BUILD_BENCHMARKS=ON -DDECLIMAP_WITH_QT=ON >/dev/null
 cmake --build "$build" --target bench_model bench_cli bench_chart bench_dialog bench_grid bench_norths bench_places >/dev/null
 
 model_json=$(mktemp)

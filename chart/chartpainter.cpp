@@ -255,8 +255,8 @@ void washZones(QImage& image, const TracedChart& traced) {
             if (*low - (*high - *low) >= kCautionBelow_nT)
                 continue;
             // The device pixels whose centres lie in this cell.
-            const QPointF from = ChartGeometry::paintPoint(grid.position(i, j)) * dpr;
-            const QPointF to = ChartGeometry::paintPoint(grid.position(i + 1, j + 1)) * dpr;
+            const QPointF from = ChartGeometry::paintPoint(toQPointF(grid.position(i, j))) * dpr;
+            const QPointF to = ChartGeometry::paintPoint(toQPointF(grid.position(i + 1, j + 1))) * dpr;
             const int x0 = std::max(0, int(std::ceil(from.x() - 0.5)));
             const int x1 = std::min(image.width(), int(std::ceil(to.x() - 0.5)));
             const int y0 = std::max(0, int(std::ceil(from.y() - 0.5)));

@@ -2,7 +2,7 @@
 
 #include "model/dippoles.h"
 #include "model/geomag.h"
-#include "chart/parallel.h"
+#include "contours/parallel.h"
 #include "chart/poletrack.h"
 
 #include <algorithm>
@@ -46,13 +46,13 @@ bool fillFineGrids(const FieldInterpolant& field, const ChartGeometry& chart, do
     declination->angular = true;
     intensity->angular = false;
     std::atomic_bool stopped{false};
-    parallelFor(declination->rows, threads, [&](int, int row) {
+    contours::parallelFor(declination->rows, threads, [&](int, int row) {
         if (stopped || cancelled(cancel)) {
             stopped = true;
             return;
         }
         const size_t first = size_t(row) * size_t(declination->columns);
-        field.row(declination->position(0, row).y(), declination->x0, step, declination->columns,
+        field.row(declination->position(0, row).y, declination->x0, step, declination->columns,
                   &declination->values[first], &intensity->values[first]);
     });
     return !stopped;
@@ -197,7 +197,7 @@ bool traceField(const MagneticModel& model, float year, qreal devicePixelRatio, 
     const int levels = 360 / kIsogoneStep_deg;
     std::vector<QList<ChartLine>> runsOfLevel(static_cast<size_t>(levels));
     std::atomic_bool stopped{false};
-    parallelFor(levels, options.threads, [&](int, int index) {
+    contours::parallelFor(levels, options.threads, [&](int, int index) {
         if (stopped || cancelled(options.cancel)) {
             stopped = true;
             return;
@@ -242,7 +242,7 @@ bool traceField(const MagneticModel& model, float year, qreal devicePixelRatio, 
                 traced->lines.magneticPoles.append(position);
         }
     } else {
-        for (const QPointF& cell : windingCells(traced->declination, options.threads)) {
+        for (const QPointF& cell : chart::windingCells(traced->declination, options.threads)) {
             const QPointF pole = refinedPole(field, cell, 2 * step);
             if (chart.contains(pole))
                 traced->lines.magneticPoles.append(pole);

@@ -2,7 +2,7 @@
 
 #include "model/geomag.h"
 #include "chart/contours.h"
-#include "chart/parallel.h"
+#include "contours/parallel.h"
 
 #include <algorithm>
 #include <cmath>
@@ -58,10 +58,10 @@ bool sampleField(const MagneticModel& model, float year, const ChartGeometry& ch
 
     // One copy of the model per worker: a copy keeps caches of its own. Row by row, so that
     // each copy reuses what depends on the latitude alone along the row.
-    std::vector<MagneticModel> models(size_t(workerCount(threads)), model);
+    std::vector<MagneticModel> models(size_t(contours::workerCount(threads)), model);
     std::atomic_bool stopped{false};
     auto drawable = [](float component) { return std::fabs(component) <= kMaxFieldComponent_nT; };  // NaN: false
-    parallelFor(grid->rows, threads, [&](int worker, int row) {
+    contours::parallelFor(grid->rows, threads, [&](int worker, int row) {
         if (stopped)
             return;
         if (cancel && *cancel) {

@@ -161,7 +161,7 @@ std::string write_chart(const MagneticModel& model, float year, const QString& p
 }
 
 std::string write_isogones(const MagneticModel& model, float year, double step_deg, const QString& path) {
-    const IsogoneMap map = traceIsogones(model, year, step_deg);
+    const isogones::IsogoneMap map = isogones::traceIsogones(model, year, step_deg);
     const std::string json = isogonesGeoJson(map, model.name(), year);
     return save(path, QByteArray::fromStdString(json));
 }

@@ -421,7 +421,7 @@ struct ExportOptions {
 
 struct ExportRequest {
     QSize size = chart::kChartSize;
-    double step_deg = cli::kDefaultIsogoneStep_deg;
+    double step_deg = isogones::kDefaultIsogoneStep_deg;
 };
 
 // Reads --chart, --size, --isogones and --step. False after complaining.
@@ -446,7 +446,7 @@ bool read_export_request(const QCommandLineParser& parser, const ExportOptions& 
     if (parser.isSet(options.step)) {
         const std::string text = trimmed(parser.value(options.step));
         float step = 0;
-        if (!cli::parse_number(text, &step) || !(step >= cli::kMinIsogoneStep_deg && step <= cli::kMaxIsogoneStep_deg)) {
+        if (!cli::parse_number(text, &step) || !(step >= isogones::kMinIsogoneStep_deg && step <= isogones::kMaxIsogoneStep_deg)) {
             complain("--step: " + cli::quoted(text) + " is not a number of degrees from 0.1 to 180");
             return false;
         }

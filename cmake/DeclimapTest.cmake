@@ -17,6 +17,14 @@
 # CTest name says what is tested and the binary is easy to find in the build tree.
 include_guard(GLOBAL)
 
+# Without GoogleTest the programs written with it are skipped, each named in the configure log;
+# the Qt Test programs and the script tests are built and run all the same.
+find_package(GTest QUIET)
+if(NOT GTest_FOUND)
+  message(STATUS "GoogleTest not found: the tests written with it are skipped (named below); "
+                 "install libgtest-dev to build them")
+endif()
+
 function(declimap_add_test name)
   cmake_parse_arguments(PARSE_ARGV 1 arg "GTEST;OWN_MAIN;OFFSCREEN" "TIMEOUT"
                         "SOURCES;LIBRARIES;DEFINITIONS;ENVIRONMENT;LABELS;DEPENDS")
@@ -24,6 +32,10 @@ function(declimap_add_test name)
     message(FATAL_ERROR "declimap_add_test(${name}): SOURCES is required")
   endif()
   string(REPLACE "." "_" target "${name}_test")
+  if(arg_GTEST AND NOT GTest_FOUND)
+    message(STATUS "  skipped without GoogleTest: ${name}")
+    return()
+  endif()
   if(NOT arg_LABELS)
     set(arg_LABELS unit)
   endif()
@@ -43,7 +55,6 @@ function(declimap_add_test name)
   endif()
 
   if(arg_GTEST)
-    find_package(GTest REQUIRED)
     include(GoogleTest)
     if(arg_OWN_MAIN)
       target_link_libraries(${target} PRIVATE ${arg_LIBRARIES} GTest::gtest)
@@ -82,6 +93,15 @@ function(declimap_add_locale_tests name)
   if(NOT arg_COMMAND)
     message(FATAL_ERROR "declimap_add_locale_tests(${name}): COMMAND is required")
   endif()
+  # A test program that was skipped (no GoogleTest) is not run under the locales either.
+  string(REGEX MATCHALL "\\$<TARGET_FILE:[^>]+>" programs "${arg_COMMAND}")
+  foreach(program IN LISTS programs)
+    string(REGEX REPLACE "^\\$<TARGET_FILE:([^>]+)>$" "\\1" program "${program}")
+    if(NOT TARGET ${program})
+      message(STATUS "  skipped without ${program}: ${name} under each locale")
+      return()
+    endif()
+  endforeach()
   if(NOT arg_LABELS)
     set(arg_LABELS unit)
   endif()

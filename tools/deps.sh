@@ -18,7 +18,7 @@ packages=(
   # fonts for the dialog's texts and the chart's labels
   fonts-dejavu-core
   # end-to-end tests on a real X server: a virtual display, a mouse driver, window lookup and
-  # properties, screenshots; ImageMagick also builds the window icon
+  # properties, screenshots
   xvfb xauth xdotool x11-utils imagemagick
   # the clock moved to another year for the life-span warning test
   faketime
@@ -46,7 +46,7 @@ packages=(
   dpkg-dev debhelper file desktop-file-utils
   # tools/stress.sh keeps every core busy, to run the tests as on a loaded machine
   stress-ng
-  # the window icon: the SVG rendered to PNG, the sizes gathered into one .ico (ImageMagick)
+  # the tests read the chart written as SVG, and the installed icon, with librsvg's converter
   librsvg2-bin
   # the package test: Debian's package checker, the AppStream metadata check, and two checks
   # of the manual page (mandoc's lint, man-db's formatting with warnings)

@@ -6,6 +6,8 @@
 #   build/       the program and every test, the Debian package's among them (Ninja)
 #   build-make/  the same with CMake's default generator, Unix Makefiles; every test but the
 #                Debian package's, which builds from the source tree, not from a build tree
+# The test that builds the program once more without the test frameworks runs in the Ninja tree
+# only.
 # Every tree is built and tested even when one before it failed. The last lines say how each
 # tree did; the exit status is non-zero if any failed.
 set -euo pipefail
@@ -16,16 +18,17 @@ bash tools/deps.sh
 jobs=$(nproc)
 
 asan_tree() {
-  cmake -S . -B build-asan -G Ninja -DDECLIMAP_SANITIZE=ON -DDECLIMAP_BENCH=OFF || return
+  cmake -S . -B build-asan -G Ninja -DDECLIMAP_SANITIZE=ON -DDECLIMAP_BUILD_BENCHMARKS=OFF || return
   cmake --build build-asan -j "$jobs" || return
   # The package tests pack what they build; an instrumented program is not one to ship.
   LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp" \
-    ctest --test-dir build-asan --output-on-failure --no-tests=error -j "$jobs" -LE package
+    ctest --test-dir build-asan --output-on-failure --no-tests=error -j "$jobs" -LE package \
+      -E '^build\.without_test_frameworks$'
 }
 
 fuzz_tree() {
   cmake -S . -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++-14 \
-    -DDECLIMAP_WITH_QT=OFF -DDECLIMAP_FUZZ=ON -DDECLIMAP_BENCH=OFF || return
+    -DDECLIMAP_WITH_QT=OFF -DDECLIMAP_FUZZ=ON -DDECLIMAP_BUILD_BENCHMARKS=OFF || return
   cmake --build build-fuzz -j "$jobs" || return
   ctest --test-dir build-fuzz --output-on-failure --no-tests=error -L fuzz
 }
@@ -37,9 +40,9 @@ ninja_tree() {
 }
 
 makefiles_tree() {
-  cmake -S . -B build-make -G "Unix Makefiles" -DDECLIMAP_BENCH=OFF || return
+  cmake -S . -B build-make -G "Unix Makefiles" -DDECLIMAP_BUILD_BENCHMARKS=OFF || return
   cmake --build build-make -j "$jobs" || return
-  ctest --test-dir build-make --output-on-failure --no-tests=error -j "$jobs" -E '^package_(deb|out_of_source)$'
+  ctest --test-dir build-make --output-on-failure --no-tests=error -j "$jobs" -E '^(package_(deb|out_of_source)|build\.without_test_frameworks)$'
 }
 
 summary=()

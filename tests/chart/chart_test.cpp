@@ -1,4 +1,4 @@
-// The chart unit: its projection, the contour tracer on fields whose lines are known, every
+// The chart unit: its projection, the land outlines, every
 // line the chart draws checked against the model itself, the zones, the images it returns,
 // and the committed picture as the drawing of the shipped model.
 #include "chart/chartgeometry.h"
@@ -8,7 +8,6 @@
 #include "model/geomag.h"
 #include "model/geomag_internal.h"
 #include "chart/landoutlines.h"
-#include "chart/parallel.h"
 
 #include <QColor>
 #include <QFile>
@@ -92,9 +91,6 @@ class ChartTest : public QObject {
 private slots:
     void geometryIsCoordsProjection_data();
     void geometryIsCoordsProjection();
-    void tracerFollowsKnownLines_data();
-    void tracerFollowsKnownLines();
-    void tracerEndsLinesAtAPole();
     void landComesFromACompressedResource();
     void topoJsonReading_data();
     void topoJsonReading();
@@ -111,9 +107,6 @@ private slots:
     void cancelledChartIsNull();
     void unusableModelDrawsNothing_data();
     void unusableModelDrawsNothing();
-    void tracerTracesNothingOnUnusableGrids_data();
-    void tracerTracesNothingOnUnusableGrids();
-    void parallelForHandsAnExceptionToTheCaller();
     void committedPictureIsTheDrawing();
 };
 
@@ -145,80 +138,6 @@ void ChartTest::geometryIsCoordsProjection() {
     QVERIFY(std::abs(chart.yOfLatitude(chart.latitudeOfY(position.y())) - position.y()) < 1e-9);
     QCOMPARE(chart.contains(position),
              position.x() >= 0 && position.y() >= 0 && position.x() < size.width() && position.y() < size.height());
-}
-
-void ChartTest::tracerFollowsKnownLines_data() {
-    QTest::addColumn<bool>("exact");      // the tracer is given the field, not just its samples
-    QTest::addColumn<double>("tolerance");  // pixels, off the true circle
-    // Linear interpolation along a side of 1 px cuts a circle of radius r by at most
-    // h^2 / (8 r): 0.042 px for the smallest, r = 3; on the field itself the crossings are
-    // placed within 0.005 px.
-    QTest::newRow("samples only") << false << 0.045;
-    QTest::newRow("on the field") << true << 0.006;
-}
-
-// Circles round a centre: every level gives one closed line, on its circle.
-void ChartTest::tracerFollowsKnownLines() {
-    QFETCH(bool, exact);
-    QFETCH(double, tolerance);
-    const QPointF centre(20.3, 18.6);
-    auto radius = [&](QPointF p) { return std::hypot(p.x() - centre.x(), p.y() - centre.y()); };
-    ScalarGrid grid;
-    grid.columns = 41;
-    grid.rows = 37;
-    for (int j = 0; j < grid.rows; ++j)
-        for (int i = 0; i < grid.columns; ++i)
-            grid.values.push_back(float(radius(grid.position(i, j))));
-    const ContourTracer tracer(grid, 1.0, exact ? std::function<double(QPointF)>(radius) : nullptr);
-    for (const double level : {3.0, 7.5, 10.0, 15.25}) {
-        const QList<ContourLine> lines = tracer.trace(level);
-        QCOMPARE(lines.size(), 1);
-        QVERIFY(lines[0].closed);
-        QCOMPARE(lines[0].points.first(), lines[0].points.last());
-        QVERIFY(lines[0].points.size() > 4 * level);
-        for (const QPointF& p : lines[0].points)
-            QVERIFY2(std::abs(radius(p) - level) < tolerance, qPrintable(QString::number(radius(p) - level)));
-    }
-    // A level beyond every sample gives nothing, one cut by the grid's edge an open line.
-    QVERIFY(tracer.trace(40.0).isEmpty());
-    const QList<ContourLine> cut = tracer.trace(18.0);  // crosses the bottom edge alone
-    QCOMPARE(cut.size(), 1);
-    QVERIFY(!cut[0].closed);
-}
-
-// An angle round a point: the lines of every level run straight out of the cell that holds
-// the point, and the jump from +180 to -180 is no line at all.
-void ChartTest::tracerEndsLinesAtAPole() {
-    const QPointF pole(12.4, 9.7);
-    auto angle = [&](QPointF p) { return std::atan2(p.y() - pole.y(), p.x() - pole.x()) * 180 / M_PI; };
-    ScalarGrid grid;
-    grid.columns = 30;
-    grid.rows = 25;
-    grid.angular = true;
-    for (int j = 0; j < grid.rows; ++j)
-        for (int i = 0; i < grid.columns; ++i)
-            grid.values.push_back(float(angle(grid.position(i, j))));
-    const QList<QPointF> poles = windingCells(grid);
-    QCOMPARE(poles.size(), 1);
-    QCOMPARE(poles[0], QPointF(12.5, 9.5));
-
-    const ContourTracer tracer(grid, 10.0, angle);
-    for (const double level : {-170.0, -90.0, 0.0, 45.0, 180.0}) {
-        const QList<ContourLine> lines = tracer.trace(level);
-        QCOMPARE(lines.size(), 1);
-        QVERIFY(!lines[0].closed);
-        // Off the true ray by the angle's error times the distance from the pole: within
-        // the tolerance the tracer places crossings to (0.005 px along a 1 px side).
-        for (const QPointF& p : lines[0].points) {
-            const double off_px = std::abs(wrapDegrees(angle(p) - level)) * M_PI / 180 *
-                                  std::hypot(p.x() - pole.x(), p.y() - pole.y());
-            QVERIFY2(off_px < 0.006, qPrintable(QStringLiteral("level %1 at (%2, %3)").arg(level).arg(p.x()).arg(p.y())));
-        }
-        // It starts next to the pole and runs out to the grid's edge.
-        const QPointF near = lines[0].points.first(), far = lines[0].points.last();
-        QVERIFY(std::hypot(near.x() - pole.x(), near.y() - pole.y()) < 1.5 ||
-                std::hypot(far.x() - pole.x(), far.y() - pole.y()) < 1.5);
-    }
 }
 
 void ChartTest::landComesFromACompressedResource() {
@@ -507,73 +426,6 @@ void ChartTest::unusableModelDrawsNothing() {
         QVERIFY(traceChart(model, year, ratio).magneticPoles.isEmpty());
     }
     QVERIFY(!drawChart(good, 2000.0f, 1.0).isNull());
-}
-
-void ChartTest::tracerTracesNothingOnUnusableGrids_data() {
-    QTest::addColumn<bool>("angular");
-    QTest::addColumn<float>("value");  // put at one sample of a smooth field
-    QTest::addColumn<double>("bucketWidth");
-    const float nan = std::numeric_limits<float>::quiet_NaN();
-    const float inf = std::numeric_limits<float>::infinity();
-    QTest::newRow("NaN, angular") << true << nan << 10.0;
-    QTest::newRow("NaN, scalar") << false << nan << 1000.0;
-    QTest::newRow("infinity, angular") << true << inf << 10.0;
-    QTest::newRow("infinity, scalar") << false << -inf << 1000.0;
-    QTest::newRow("angle of 1e30 degrees") << true << 1e30f << 10.0;
-    QTest::newRow("range of 1e30 buckets") << false << 1e33f << 1000.0;
-    QTest::newRow("no bucket width") << false << 100.0f << 0.0;
-}
-
-void ChartTest::tracerTracesNothingOnUnusableGrids() {
-    QFETCH(bool, angular);
-    QFETCH(float, value);
-    QFETCH(double, bucketWidth);
-    ScalarGrid grid;
-    grid.columns = 20;
-    grid.rows = 15;
-    grid.angular = angular;
-    for (int j = 0; j < grid.rows; ++j)
-        for (int i = 0; i < grid.columns; ++i)
-            grid.values.push_back(float(angular ? 7 * i - 60 : 1000 * (i + j)));
-    grid.values[size_t(7 * grid.columns + 9)] = value;
-    const ContourTracer tracer(grid, bucketWidth);
-    const double level = angular ? 10.0 : 12000.0;
-    QVERIFY(tracer.trace(level).isEmpty());
-    QVERIFY(tracer.trace(std::numeric_limits<double>::quiet_NaN()).isEmpty());
-    // The same grid with that sample in line with the others has the line.
-    grid.values[size_t(7 * grid.columns + 9)] = float(angular ? 7 * 9 - 60 : 1000 * (9 + 7));
-    if (bucketWidth > 0)
-        QVERIFY(!ContourTracer(grid, bucketWidth).trace(level).isEmpty());
-}
-
-// An exception thrown by one piece of work reaches the caller, on the caller's thread, after
-// every piece under way has ended: none leaves a pool thread (which would end the process).
-void ChartTest::parallelForHandsAnExceptionToTheCaller() {
-    for (const int failing : {0, 5, 99}) {
-        std::atomic_int running{0}, calls{0};
-        bool caught = false;
-        try {
-            parallelFor(100, 4, [&](int, int index) {
-                ++running;
-                ++calls;
-                if (index == failing) {
-                    --running;
-                    throw std::runtime_error("piece " + std::to_string(index));
-                }
-                --running;
-            });
-        } catch (const std::runtime_error& error) {
-            caught = true;
-            QCOMPARE(QString::fromStdString(error.what()), QStringLiteral("piece %1").arg(failing));
-        }
-        QVERIFY(caught);
-        QCOMPARE(running.load(), 0);  // nothing still running once the exception is out
-        QVERIFY(calls.load() >= 1 && calls.load() <= 100);
-    }
-    // And the pool is still of use.
-    std::atomic_int sum{0};
-    parallelFor(10, 4, [&](int, int index) { sum += index; });
-    QCOMPARE(sum.load(), 45);
 }
 
 // images/cartedumonde.png is what the chart target wrote: the drawing of the shipped model

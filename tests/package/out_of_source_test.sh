@@ -12,7 +12,7 @@ tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 build=$tmp/elsewhere/build
 
-cmake -S "$source_dir" -B "$build" -G "$generator" -DBUILD_TESTING=OFF -DDECLIMAP_BENCH=OFF >"$tmp/configure.log" 2>&1 \
+cmake -S "$source_dir" -B "$build" -G "$generator" -DDECLIMAP_BUILD_TESTS=OFF -DDECLIMAP_BUILD_BENCHMARKS=OFF >"$tmp/configure.log" 2>&1 \
   || { cat "$tmp/configure.log"; fail "configure out of source"; }
 cmake --build "$build" -j "${JOBS:-$(nproc)}" --target declimap gazetteer_index >"$tmp/build.log" 2>&1 \
   || { tail -50 "$tmp/build.log"; fail "build out of source"; }

@@ -1,6 +1,4 @@
-#include "chart/parallel.h"
-
-#include <QThreadPool>
+#include "contours/parallel.h"
 
 #include <algorithm>
 #include <atomic>
@@ -8,9 +6,10 @@
 #include <exception>
 #include <memory>
 #include <mutex>
+#include <system_error>
 #include <thread>
 
-namespace chart {
+namespace contours {
 
 int workerCount(int threads) {
     if (threads > 0)
@@ -21,8 +20,8 @@ int workerCount(int threads) {
 void parallelFor(int count, int threads, const std::function<void(int worker, int index)>& work) {
     if (count <= 0)
         return;
-    // Shared with the helpers, which may outlive this call: a late helper only reads `next`,
-    // finds nothing left, and touches nothing else.
+    // Shared with the helpers, which may outlive this call (they are detached): a late helper
+    // only reads `next`, finds nothing left, and touches nothing else.
     struct Shared {
         std::atomic<int> next{0};
         std::atomic<int> done{0};
@@ -40,9 +39,9 @@ void parallelFor(int count, int threads, const std::function<void(int worker, in
     shared->work = &work;
     auto run = [](const std::shared_ptr<Shared>& s, int worker) {
         for (int index = s->next++; index < s->count; index = s->next++) {
-            // An exception must not leave a pool thread (Qt ends the process then), nor
-            // leave this call while helpers still use `work`: it is kept, and rethrown on
-            // the caller's thread once every index is done.
+            // An exception must not leave a thread (the process would end), nor leave this
+            // call while helpers still use `work`: it is kept, and rethrown on the caller's
+            // thread once every index is done.
             if (!s->failed) {
                 try {
                     (*s->work)(worker, index);
@@ -61,8 +60,11 @@ void parallelFor(int count, int threads, const std::function<void(int worker, in
     };
     const int workers = std::min(workerCount(threads), count);
     for (int worker = 1; worker < workers; ++worker) {
-        if (!QThreadPool::globalInstance()->tryStart([shared, worker, run] { run(shared, worker); }))
-            break;
+        try {
+            std::thread([shared, worker, run] { run(shared, worker); }).detach();
+        } catch (const std::system_error&) {
+            break;  // no thread to be had now: the ones started, and this one, do the work
+        }
     }
     run(shared, 0);
     std::unique_lock<std::mutex> lock(shared->mutex);
@@ -71,4 +73,4 @@ void parallelFor(int count, int threads, const std::function<void(int worker, in
         std::rethrow_exception(shared->failure);
 }
 
-}  // namespace chart
+}  // namespace contours

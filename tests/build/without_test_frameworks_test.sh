@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# A contributor's tree, or a distribution's, without GoogleTest and without Google Benchmark:
+# configuring succeeds and its log names what is left out, the Qt Test and script tests are
+# still registered, and the program builds and runs.
+# Usage: without_test_frameworks_test.sh SOURCE_DIR GENERATOR
+set -euo pipefail
+source_dir=$1 generator=$2
+
+fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
+
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+build=$tmp/build
+log=$tmp/configure.log
+
+cmake -S "$source_dir" -B "$build" -G "$generator" \
+  -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON -DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON >"$log" 2>&1 \
+  || { cat "$log"; fail "configure without GoogleTest and Google Benchmark"; }
+for said in \
+  "GoogleTest not found: the tests written with it are skipped" \
+  "skipped without GoogleTest: model" \
+  "skipped without GoogleTest: cli.program" \
+  "skipped without numbers_test: numbers under each locale" \
+  "skipped without cli_program_test: cli.program.locale under each locale" \
+  "Google Benchmark not found: the benchmarks are skipped (bench_model, bench_cli"; do
+  grep -qF -- "$said" "$log" || { cat "$log"; fail "the configure log does not say: $said"; }
+done
+
+# The tests that need neither remain: the chart's (Qt Test) and a script test.
+tests=$(ctest --test-dir "$build" -N)
+grep -qE '^ *Test +#[0-9]+: chart$' <<<"$tests" || fail "the chart's test is missing: $tests"
+grep -qE '^ *Test +#[0-9]+: numbers\.no_locale_numbers$' <<<"$tests" || fail "a script test is missing: $tests"
+if grep -qE '^ *Test +#[0-9]+: model\.' <<<"$tests"; then fail "a GoogleTest test is registered: $tests"; fi
+
+cmake --build "$build" -j "${JOBS:-$(nproc)}" --target declimap >"$tmp/build.log" 2>&1 \
+  || { tail -50 "$tmp/build.log"; fail "the program does not build"; }
+program=$(find "$build" -name declimap -type f -perm -u+x | head -1)
+[ -n "$program" ] || fail "no program in $build"
+out=$(env -u DISPLAY -u WAYLAND_DISPLAY "$program" --version 2>&1) || fail "--version: $out"
+echo "without GoogleTest and Google Benchmark: configured, skipped tests and benchmarks named, $out built"
