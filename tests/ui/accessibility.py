@@ -199,22 +199,26 @@ def main():
         warning = wait_for(seconds, label_starting('Compass unreliable here'))
         check(warning is not None, 'the compass warning above the details reads as its words')
 
-    grid = wait_for(seconds, label_starting('Zone 15X'))
-    check(grid is not None, 'the map grid reads as its words ("Zone 15X · MGRS ...")')
+    # The map grid: UTM's zone and MGRS reference, or, once the country's grid has opened (a
+    # moment later, off the GUI thread), that grid's reference; its sentences either way.
+    def label_containing(part):
+        return lambda: next((a for a in descendants(dialog)
+                             if a.getRole() == pyatspi.ROLE_LABEL and part in a.name), None)
+
+    grid = wait_for(seconds, label_containing('magnetic north 33°11′ W of grid north'))
+    check(grid is not None, 'the map grid reads as its words ("... magnetic north 33°11′ W of grid north")')
     if grid is None:
         show_labels(dialog)
-    if grid is not None:
-        check('magnetic north' in grid.name.lower() and 'of grid north' in grid.name,
-              f'the map grid names the grid-magnetic angle ({grid.name!r})')
+    else:
+        print('     ' + grid.name.replace('\n', ' | '))
 
     # A bearing converted.
     bearing = by_name('Bearing', pyatspi.ROLE_TEXT)
     check(bearing is not None, 'a text field named "Bearing", labelled by its caption')
     if bearing is not None:
         bearing.queryEditableText().setTextContents('45')
-        converted = wait_for(seconds, label_starting('Grid: '))
-        check(converted is not None and 'Magnetic: ' in converted.name,
-              'the bearing from the other norths reads as its words')
+        converted = wait_for(seconds, label_containing('\nMagnetic: '))
+        check(converted is not None, 'the bearing from the other norths reads as its words')
         if converted is None:
             show_labels(dialog)
 
