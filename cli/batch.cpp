@@ -144,6 +144,8 @@ void report(int error_fd, std::string_view name, int error_number) {
 
 bool parse_number(std::string_view text, float* value) { return numbers::parse(text, value); }
 
+bool parse_number(std::string_view text, double* value) { return numbers::parse(text, value); }
+
 bool parse_precision(std::string_view text, int* precision) {
     int parsed = 0;
     const char* const end = text.data() + text.size();
@@ -154,15 +156,18 @@ bool parse_precision(std::string_view text, int* precision) {
     return true;
 }
 
-bool in_range(PlaceValue which, float value) {
+bool in_range(PlaceValue which, double value) {
+    // The dialog's checks (Coord's, in float), and the limits again in double: a value a hair
+    // beyond one rounds to it in float.
     Coord checker{};
+    const auto single = static_cast<float>(value);
     switch (which) {
         case PlaceValue::latitude:
-            return checker.ControlLatitude(value) == 0;
+            return checker.ControlLatitude(single) == 0 && !(std::fabs(value) > 90.0);
         case PlaceValue::longitude:
-            return checker.ControlLongitude(value) == 0;
+            return checker.ControlLongitude(single) == 0 && !(std::fabs(value) > 180.0);
         case PlaceValue::altitude:
-            return checker.ControlAltitude(value) == 0 && !(value < kLowestAltitude_m);
+            return checker.ControlAltitude(single) == 0 && !(value < static_cast<double>(kLowestAltitude_m));
     }
     return false;
 }
@@ -180,8 +185,9 @@ std::string out_of_range_reason(PlaceValue which, std::string_view text) {
     return reason;
 }
 
-bool in_stated_range(float altitude_m) {
-    return altitude_m >= kLowestStatedAltitude_m && altitude_m <= kHighestStatedAltitude_m;
+bool in_stated_range(double altitude_m) {
+    return altitude_m >= static_cast<double>(kLowestStatedAltitude_m) &&
+           altitude_m <= static_cast<double>(kHighestStatedAltitude_m);
 }
 
 std::string outside_stated_range(std::string_view altitude_text) {
@@ -192,11 +198,13 @@ std::string outside_stated_range(std::string_view altitude_text) {
 
 LifeSpan::LifeSpan(float epoch, std::string model_name) : epoch_(epoch), model_name_(std::move(model_name)) {}
 
-YearFit LifeSpan::fit(float year) const {
-    const float first = epoch_;
-    const float last = epoch_ + kLifeSpan_years;
+YearFit LifeSpan::fit(double year) const {
+    // The limits as the float sums they have always been, compared in double.
+    const double first = epoch_;
+    const double last = static_cast<double>(epoch_ + kLifeSpan_years);
     if (year >= first && year <= last) return YearFit::life_span;
-    if (year >= first - kLifeSpan_years && year <= last + kLifeSpan_years) return YearFit::outside_life_span;
+    if (year >= static_cast<double>(epoch_ - kLifeSpan_years) && year <= static_cast<double>(epoch_ + 2 * kLifeSpan_years))
+        return YearFit::outside_life_span;
     return YearFit::too_far;  // a NaN too: no comparison holds
 }
 
@@ -250,42 +258,12 @@ std::string quoted(std::string_view text) {
 
 // ---- Writing results ----
 
-namespace {
-
-// True when value lies exactly halfway between two numbers of precision decimals. With
-// value = M 2^E, M odd, value 10^p = M 5^p 2^(E + p) where M 5^p is odd: its fraction is
-// exactly one half when E = -(p + 1), and only then. value must be finite and not zero.
-bool is_decimal_tie(float value, int precision) {
-    int exponent = 0;
-    const float fraction = std::frexp(value, &exponent);  // value = fraction 2^exponent, |fraction| in [0.5, 1)
-    auto mantissa = static_cast<std::uint32_t>(std::ldexp(std::fabs(fraction), kFloatMantissaBits));
-    exponent -= kFloatMantissaBits;
-    while ((mantissa & 1u) == 0) {
-        mantissa >>= 1;
-        ++exponent;
-    }
-    return exponent == -(precision + 1);
-}
-
-}  // namespace
-
-char* write_number(char* out, float value, int precision) {
+char* write_number(char* out, double value, int precision) {
     if (!std::isfinite(value)) return append(out, kNotFinite);
-    // The dialog writes a float through double, rounding its exact value to the decimals
-    // shown, a tie away from zero, and a zero without a sign. to_chars rounds exactly too but
-    // breaks a tie to even and keeps the sign of -0.0 (a value that merely rounds to zero,
-    // -0.001, keeps its "-" in both). Ties are common: 49544.65625 is a float. A tie is moved
-    // outward by one unit of the double; a float that is a tie at p decimals is below
-    // 2^(23 - p), so that unit stays under half the last decimal for every p up to 12.
-    if (value == 0.0f) value = 0.0f;
-    double shown = static_cast<double>(value);
-    if (value != 0.0f && is_decimal_tie(value, precision)) {
-        shown = std::nextafter(shown, value > 0.0f ? HUGE_VAL : -HUGE_VAL);
-    }
-    return std::to_chars(out, out + kMaxNumberChars, shown, std::chars_format::fixed, precision).ptr;
+    return numbers::write_fixed(out, value, precision);
 }
 
-bool parse_year(std::string_view text, float* year, bool* bad_date) {
+bool parse_year(std::string_view text, double* year, bool* bad_date) {
     *bad_date = false;
     // A date has its hyphen after four digits; a number never has one there.
     if (text.size() >= 5 && text[4] == '-' && is_digit(text[0])) {
@@ -294,7 +272,7 @@ bool parse_year(std::string_view text, float* year, bool* bad_date) {
             *bad_date = text.size() == 10 && text[7] == '-';
             return false;
         }
-        *year = static_cast<float>(model::decimal_year(date));
+        *year = model::decimal_year(date);
         return true;
     }
     return parse_number(text, year);
@@ -314,12 +292,12 @@ ModelSource::ModelSource(std::shared_ptr<const model::ModelLibrary> library, con
         life_span_.emplace(static_cast<float>(named_->first_year), named_->name);
 }
 
-MagneticModel* ModelSource::model_for(float year, std::string* reason) {
+MagneticModel* ModelSource::model_for(double year, std::string* reason) {
     if (single_) return &*single_;
     const model::LibraryModel* entry = named_;
     if (entry == nullptr) {
-        entry = library_->for_year(static_cast<double>(year));
-    } else if (entry->kind == model::ModelKind::igrf && !entry->covers(static_cast<double>(year))) {
+        entry = library_->for_year(year);
+    } else if (entry->kind == model::ModelKind::igrf && !entry->covers(year)) {
         entry = nullptr;
     }
     if (entry == nullptr) {
@@ -329,9 +307,9 @@ MagneticModel* ModelSource::model_for(float year, std::string* reason) {
         return nullptr;
     }
     // A new model only where the year leaves the last one's segment.
-    const double epoch = library_->epoch_at(*entry, static_cast<double>(year));
+    const double epoch = library_->epoch_at(*entry, year);
     if (!current_ || entry != current_entry_ || epoch != current_epoch_) {
-        current_.emplace(library_->at(*entry, static_cast<double>(year)));
+        current_.emplace(library_->at(*entry, year));
         current_entry_ = entry;
         current_epoch_ = epoch;
         uncertainty_ = entry->uncertainty;
@@ -374,39 +352,41 @@ PlaceWriter::PlaceWriter(MagneticModel model, OutputFormat format)
 
 PlaceWriter::PlaceWriter(ModelSource models, OutputFormat format) : models_(std::move(models)), format_(format) {}
 
-bool PlaceWriter::has_model_for(float year, std::string* reason) { return models_.model_for(year, reason) != nullptr; }
+bool PlaceWriter::has_model_for(double year, std::string* reason) { return models_.model_for(year, reason) != nullptr; }
 
-char* PlaceWriter::write_place(char* out, float latitude_deg, float longitude_deg, float altitude_m,
-                               float year) {
+char* PlaceWriter::write_place(char* out, double latitude_deg, double longitude_deg, double altitude_m, double year) {
     std::string reason;
     MagneticModel& model = *models_.model_for(year, &reason);
-    // The same single-precision conversion calcul_decliner makes, so the bits are its bits.
-    const float altitude_km = altitude_m / kMetresPerKilometre;
-    const MagneticField field = model.field(altitude_km, latitude_deg, longitude_deg, year);
+    // A coefficient file's model computes from the place rounded to float, as calcul_decliner
+    // does, and from the altitude in km as the dialog converts it (in float); its bits are
+    // calcul_decliner's. A library's computes in double throughout.
+    const double altitude_km = static_cast<double>(static_cast<float>(altitude_m) / kMetresPerKilometre);
+    const double exact_altitude_km = altitude_m / static_cast<double>(kMetresPerKilometre);
+    const bool single = models_.single_precision();
+    const PreciseField field = model.precise_field(single ? altitude_km : exact_altitude_km, latitude_deg,
+                                                   longitude_deg, year, format_.all);
     if (!std::isfinite(field.declination_deg)) return nullptr;
+    last_horizontal_nT_ = field.horizontal_intensity_nT;
     out = write_number(out, field.declination_deg, format_.precision);
     if (!format_.all) return out;
 
-    const auto rate_deg_per_year = static_cast<float>(
-        model.declination_rate_deg_per_year(altitude_km, latitude_deg, longitude_deg, year));
-    const float columns[] = {rate_deg_per_year, field.inclination_deg, field.total_intensity_nT,
-                             field.horizontal_intensity_nT};
-    for (const float value : columns) {
+    const double columns[] = {field.declination_rate_deg_per_year, field.inclination_deg, field.total_intensity_nT,
+                              field.horizontal_intensity_nT};
+    for (const double value : columns) {
         if (!std::isfinite(value)) return nullptr;
         *out++ = ' ';
         out = write_number(out, value, format_.precision);
     }
     *out++ = ' ';
     if (models_.uncertainty()) {
-        const auto sigma = static_cast<float>(
-            model::declination_uncertainty_deg(*models_.uncertainty(), field.horizontal_intensity_nT));
+        const double sigma = model::declination_uncertainty_deg(*models_.uncertainty(), field.horizontal_intensity_nT);
         out = write_number(out, std::isfinite(field.horizontal_intensity_nT) ? sigma : NAN, format_.precision);
     } else {
         out = append(out, kNoUncertainty);
     }
     *out++ = ' ';
     out = append_model_name(out, model.name());
-    if (field.grid_variation_deg != kNoGridVariation_deg) {
+    if (field.grid_variation_deg != static_cast<double>(kNoGridVariation_deg)) {
         if (!std::isfinite(field.grid_variation_deg)) return nullptr;
         *out++ = ' ';
         out = write_number(out, field.grid_variation_deg, format_.precision);
@@ -425,12 +405,12 @@ char* PlaceWriter::write_failure(char* out) const {
 
 // ---- BatchEngine ----
 
-BatchEngine::BatchEngine(MagneticModel model, OutputFormat format, float default_altitude_m,
-                         float default_year, std::string unchecked_year_text)
+BatchEngine::BatchEngine(MagneticModel model, OutputFormat format, double default_altitude_m,
+                         double default_year, std::string unchecked_year_text)
     : BatchEngine(ModelSource(std::move(model)), format, default_altitude_m, default_year,
                   std::move(unchecked_year_text)) {}
 
-BatchEngine::BatchEngine(ModelSource models, OutputFormat format, float default_altitude_m, float default_year,
+BatchEngine::BatchEngine(ModelSource models, OutputFormat format, double default_altitude_m, double default_year,
                          std::string unchecked_year_text)
     : life_span_(models.life_span()),
       writer_(std::move(models), format),
@@ -508,7 +488,7 @@ void BatchEngine::process_line(std::string_view line) {
         return;
     }
     // A grid reference in place of latitude and longitude: its parts become those two fields.
-    float values[kMaxFields] = {0.0f, 0.0f, default_altitude_m_, default_year_};
+    double values[kMaxFields] = {0.0, 0.0, default_altitude_m_, default_year_};
     int first_number = 0;
     if (const int parts = grid_reference_fields(fields, std::min(field_count, kMaxFields + 2)); parts > 0) {
         const std::string_view reference(fields[0].data(), static_cast<std::size_t>(fields[parts - 1].data() +
@@ -521,8 +501,8 @@ void BatchEngine::process_line(std::string_view line) {
             fail_line("grid reference " + quoted(reference) + ": " + refused);
             return;
         }
-        values[0] = static_cast<float>(latitude_deg);
-        values[1] = static_cast<float>(longitude_deg);
+        values[0] = latitude_deg;
+        values[1] = longitude_deg;
         // The fields after the reference move up to follow the two it stands for.
         std::string_view rest[kMaxFields + 2];
         const int kept = std::min(field_count, kMaxFields + 2);
@@ -531,6 +511,18 @@ void BatchEngine::process_line(std::string_view line) {
         fields[0] = fields[1] = reference;
         field_count += 2 - parts;
         first_number = 2;
+    }
+    // Another form of place (48.39,-4.49; degrees and minutes with sides): its plain fields.
+    std::string plain[kMaxFields];
+    float number = 0.0f;
+    const bool plain_numbers = first_number > 0 || (field_count >= kMinFields && field_count <= kMaxFields &&
+                                                    parse_number(fields[0], &number) &&
+                                                    parse_number(fields[1], &number));
+    if (!plain_numbers && place_line_reader_ != nullptr) {
+        if (const int count = place_line_reader_(line, plain); count >= kMinFields && count <= kMaxFields) {
+            field_count = count;
+            for (int f = 0; f < count; ++f) fields[f] = plain[f];
+        }
     }
     if (field_count < kMinFields || field_count > kMaxFields) {
         fail_line("expected latitude longitude [altitude_m [year]], found " + std::to_string(field_count) +
@@ -583,6 +575,7 @@ void BatchEngine::process_line(std::string_view line) {
         fail_line("the model gives no finite result for this place");
         return;
     }
+    compass_cautions_.add(writer_.last_horizontal_nT());
     if (year_fit == YearFit::outside_life_span && !warned_year_) {
         warned_year_ = true;
         warn_line("year " + life_span_->outside_reason(year_text) + "; not repeated for later lines");
@@ -651,6 +644,7 @@ int run_batch(BatchEngine& engine, int input_fd, const char* input_name, int out
         engine.output().clear();
         if (at_end) break;
     }
+    write_all(error_fd, engine.compass_cautions().summary());
     if (read_failed) return kExitNoInput;
     return engine.lines_failed() > 0 ? kExitDataError : kExitOk;
 }

@@ -2,12 +2,15 @@
 // the batch loop over lines of places. Standard C++ and POSIX only, no Qt, so that the
 // benchmarks link it alone.
 //
-// Every number is read as the dialog reads its fields (to double, then to float) and the field
-// is evaluated with the very single-precision code calcul_decliner runs, so a line printed
-// here carries the digits the dialog shows for the same place.
+// Numbers are kept in double from the argument to the result, which is rounded once to the
+// decimals written. A coefficient file's model is evaluated with the very single-precision
+// code calcul_decliner runs (from the place rounded to float, as the dialog's fields are), so
+// a line printed here carries the digits the dialog shows for the same place; a library's
+// models are evaluated in double throughout.
 #ifndef DECLIMAP_CLI_BATCH_H
 #define DECLIMAP_CLI_BATCH_H
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -15,6 +18,7 @@
 #include <string>
 #include <string_view>
 
+#include "cli/compasscaution.h"
 #include "model/geomag.h"
 #include "model/modellibrary.h"
 
@@ -30,7 +34,9 @@ constexpr int kExitCoefficientFile = 2;  // the coefficient file cannot be read 
 constexpr int kExitUsage = 64;           // unknown option, missing value, not a number
 constexpr int kExitDataError = 65;       // a value out of range, no finite result, a batch line failed
 constexpr int kExitNoInput = 66;         // the batch file cannot be opened or read
-constexpr int kExitNoDisplay = 69;       // --chart: the platform QT_QPA_PLATFORM names cannot start
+// No usable display (<sysexits.h>'s EX_UNAVAILABLE): the window started without one, or
+// --chart with a platform QT_QPA_PLATFORM names that cannot start.
+constexpr int kExitNoDisplay = 69;
 constexpr int kExitOutputError = 74;     // the result could not be written
 
 // Decimals of every column: 2 unless asked otherwise, as the dialog shows.
@@ -50,6 +56,8 @@ struct OutputFormat {
 // "inf"), hexadecimal, group separators and decimal commas are refused. Returns false, with
 // *value untouched, where the whole text is not such a number.
 bool parse_number(std::string_view text, float* value);
+// The same number kept in double, as the command line reads its arguments and lines.
+bool parse_number(std::string_view text, double* value);
 
 // Reads a whole number of decimals, 0 to kMaxPrecision. Returns false otherwise.
 bool parse_precision(std::string_view text, int* precision);
@@ -59,7 +67,7 @@ bool parse_precision(std::string_view text, int* precision);
 //   latitude_deg  -90 to 90      longitude_deg  -180 to 180      altitude_m  -100000 to 1000000
 // A NaN passes, as in the dialog.
 enum class PlaceValue { latitude, longitude, altitude };
-bool in_range(PlaceValue which, float value);
+bool in_range(PlaceValue which, double value);
 // The end of the message for a value out of range, with the value as it was written:
 // "95 is out of range (-90 to 90 degrees)".
 std::string out_of_range_reason(PlaceValue which, std::string_view text);
@@ -68,11 +76,11 @@ std::string out_of_range_reason(PlaceValue which, std::string_view text);
 // ("1962-05-01") as its decimal year, year + (day of the year - 1) / (days in the year).
 // Returns false, *year untouched, for anything else; *bad_date is then true when the text has
 // a date's form but names no day of the calendar ("2026-02-30").
-bool parse_year(std::string_view text, float* year, bool* bad_date);
+bool parse_year(std::string_view text, double* year, bool* bad_date);
 
 // A piece of the user's text for a message: at most a few dozen bytes of it, in quotes.
 // Whether an altitude in metres lies in the range the model is made for, -1000 to 850000.
-bool in_stated_range(float altitude_m);
+bool in_stated_range(double altitude_m);
 // The end of the warning for an altitude outside that range, as it was written:
 // "900000 is outside the model's range (-1000 to 850000 metres): less accurate".
 std::string outside_stated_range(std::string_view altitude_text);
@@ -87,7 +95,7 @@ public:
     // epoch: decimal year of the model's coefficients; model_name as its header names it.
     LifeSpan(float epoch, std::string model_name);
 
-    YearFit fit(float year) const;
+    YearFit fit(double year) const;
     // With the year as it was written:
     // "3000 is out of range (2020 to 2035 for WMM-2025, whose life span is 2025 to 2030)".
     std::string out_of_range_reason(std::string_view year_text) const;
@@ -110,11 +118,12 @@ std::string quoted(std::string_view text);
 std::string escaped(std::string_view text);
 
 // Writes value at out with precision (0 to kMaxPrecision) decimals after the point, as the
-// dialog writes its result (QString::number(value, 'f', precision)): exact rounding of the
-// float's value, a zero without a sign; "nan" for any value that is not finite. No locale,
-// no allocation.
-// Returns the end of what it wrote (at most 1 + 39 + 1 + precision characters, no NUL).
-char* write_number(char* out, float value, int precision);
+// dialog writes its result: the exact value rounded once, a tie away from zero, and a result
+// that reads as zero written "0.00", never "-0.00" (numbers::write_fixed); "nan" for any value
+// that is not finite. No locale, no allocation.
+// Returns the end of what it wrote (at most 1 + 39 + 1 + precision characters, no NUL, for a
+// value a float holds; results are such values).
+char* write_number(char* out, double value, int precision);
 
 // The model column holds at most this many characters of the model's name.
 constexpr std::size_t kMaxModelNameChars = 32;
@@ -136,13 +145,16 @@ public:
 
     // The model for a decimal year, or nullptr with *reason saying which years there are
     // ("the library covers 1900-01-01 to 2029-12-31").
-    MagneticModel* model_for(float year, std::string* reason);
+    MagneticModel* model_for(double year, std::string* reason);
     // The published declination uncertainty of the model model_for last returned, if any.
     const std::optional<model::DeclinationUncertainty>& uncertainty() const { return uncertainty_; }
     // The life span of the one model that answers every year, extrapolating from its epoch (a
     // coefficient file's, a WMM named in a library); none where the library picks a model
     // for each date or IGRF answers only its own years.
     const std::optional<LifeSpan>& life_span() const { return life_span_; }
+    // Whether the models are a coefficient file's, evaluated in single precision as the
+    // dialog evaluates them.
+    bool single_precision() const { return single_.has_value(); }
 
 private:
     std::optional<LifeSpan> life_span_;
@@ -165,7 +177,7 @@ public:
 
     // False, with *reason, when no model answers the year (a library's date outside it);
     // write_place must then not be called for it.
-    bool has_model_for(float year, std::string* reason);
+    bool has_model_for(double year, std::string* reason);
 
     // Writes the result line of a place at out (room for kMaxResultChars, no newline, no NUL)
     // and returns the end of what it wrote. The place must be in range:
@@ -180,17 +192,20 @@ public:
     // (degrees).
     // Returns nullptr, and what it wrote is no result, where any of these numbers is not
     // finite: a number the model cannot give is never printed as if it were one.
-    char* write_place(char* out, float latitude_deg, float longitude_deg, float altitude_m, float year);
+    char* write_place(char* out, double latitude_deg, double longitude_deg, double altitude_m, double year);
 
     // Writes the line of a place that could not be evaluated: "nan" in every column the
     // format has, grid variation included.
     char* write_failure(char* out) const;
 
     const OutputFormat& format() const { return format_; }
+    // The horizontal intensity of the last place write_place wrote, nT.
+    double last_horizontal_nT() const { return last_horizontal_nT_; }
 
 private:
     ModelSource models_;
     OutputFormat format_;
+    double last_horizontal_nT_ = NAN;
 };
 
 // The longest line the batch reads, its line end excluded. A place takes a few dozen bytes; a
@@ -215,9 +230,9 @@ public:
     // unchecked_year_text is given: then the lines that take the default year have it
     // checked as their own, named by that text in messages ("2026.96 (today)"), so that a
     // default no line takes refuses nothing.
-    BatchEngine(MagneticModel model, OutputFormat format, float default_altitude_m, float default_year,
+    BatchEngine(MagneticModel model, OutputFormat format, double default_altitude_m, double default_year,
                 std::string unchecked_year_text = {});
-    BatchEngine(ModelSource models, OutputFormat format, float default_altitude_m, float default_year,
+    BatchEngine(ModelSource models, OutputFormat format, double default_altitude_m, double default_year,
                 std::string unchecked_year_text = {});
 
     // Processes every line of [begin, end) that has its line end, and when at_end the last
@@ -233,7 +248,18 @@ public:
     std::string& output() { return output_; }
     std::string& messages() { return messages_; }
 
+    // Reads a line in another form than plain numbers (the forms --place reads: 48.39,-4.49,
+    // degrees-minutes-seconds with sides) into the fields "latitude longitude [altitude_m
+    // [year]]" written plainly, and returns how many; 0 for a line that is no place. The
+    // command line sets cli::plainPlaceFields (cli/batchinput.h); without one such a line is
+    // a bad line.
+    using PlaceLineReader = int (*)(std::string_view line, std::string fields[4]);
+    void set_place_line_reader(PlaceLineReader reader) { place_line_reader_ = reader; }
+
     std::uint64_t lines_read() const { return line_number_; }
+    // The lines whose place a compass can hardly be trusted at, said once at the end of the
+    // input (a "declimap: caution: ..." line in messages()).
+    const CompassCautionCount& compass_cautions() const { return compass_cautions_; }
     std::uint64_t lines_failed() const { return lines_failed_; }
 
 private:
@@ -248,8 +274,8 @@ private:
     // Before writer_, which takes the model source: initialised from it first.
     std::optional<LifeSpan> life_span_;
     PlaceWriter writer_;
-    float default_altitude_m_;
-    float default_year_;
+    double default_altitude_m_;
+    double default_year_;
     std::string unchecked_year_text_;
     // Where the input stands between calls of feed: just after a carriage return (a line feed
     // next belongs to it), inside a line already reported as too long, and how many bytes of
@@ -259,12 +285,14 @@ private:
     std::size_t rest_scanned_ = 0;
     bool warned_year_ = false;
     bool warned_altitude_ = false;
+    CompassCautionCount compass_cautions_;
     std::string output_;
     std::string messages_;
     std::uint64_t line_number_ = 0;
     std::uint64_t lines_failed_ = 0;
     // The grids of the grid references read so far; made at the first one.
     std::shared_ptr<grid::ReferencePlaces> references_;
+    PlaceLineReader place_line_reader_ = nullptr;
 };
 
 // Runs the batch over the lines read from input_fd, results to output_fd, messages to

@@ -24,13 +24,17 @@
 #include "chart/charttypes.h"
 #include "cli/batch.h"
 #include "cli/chartexport.h"
+#include "cli/compasscaution.h"
 #include "cli/gridoutput.h"
 #include "cli/isogones.h"
 #include "grid/gridpoint.h"
+#include "cli/batchinput.h"
 #include "cli/placelookup.h"
 #include "cli/poles.h"
+#include "cli/throughtimecommands.h"
 #include "model/geomag.h"
 #include "model/modellibrary.h"
+#include "model/userlibrary.h"
 #include "numbers/numbers.h"
 
 #ifndef DECLIMAP_VERSION
@@ -127,6 +131,35 @@ constexpr char kUsage[] =
     "                       convergence, declination and grid-magnetic angle; with --all\n"
     "                       the columns: declination, convergence, grid-magnetic angle,\n"
     "                       EPSG:XXXX, easting, northing, reference\n"
+    "Through time (a single place):\n"
+    "  --series FROM:TO[:STEP]  the declination (degrees), its yearly change (degrees a\n"
+    "                       year) and the model at each date from FROM up to, not including,\n"
+    "                       TO; FROM and TO a year (its 1 January) or YYYY-MM-DD, STEP a\n"
+    "                       number and y, m or d (default 1y): --series 1900:2030:1d\n"
+    "  --field              X, Y, Z, H, F (nT), I, D (degrees) and their yearly changes dX,\n"
+    "                       dY, dZ, dH, dF (nT a year), dI, dD (degrees a year), then the\n"
+    "                       model: one row of NAME=value\n"
+    "  --map-declination TEXT  a map's printed declination, year and annual change\n"
+    "                       (\"4\u00b030'W 1985 8'E\", \"-4.5 1985 0.13\") brought to the date beside\n"
+    "                       the model's, with the difference\n"
+    "  --on DATE            with --bearing: the date the bearing was read; --to DATE (or\n"
+    "                       today, the default) the date it is carried to: the true, grid and\n"
+    "                       both magnetic bearings\n"
+    "The batch as a table (--batch with any of these; also with --grid and --field):\n"
+    "  --format FORMAT      tsv, csv or geojson (a FeatureCollection of points): the same\n"
+    "                       columns on every row: line, latitude, longitude, altitude_m,\n"
+    "                       date, declination_deg, declination_change_deg_per_year, model,\n"
+    "                       [--all: inclination_deg total_intensity_nT horizontal_intensity_nT\n"
+    "                       uncertainty_deg grid_variation_deg], [--grid: zone convergence_deg\n"
+    "                       grid_magnetic_angle_deg mgrs], [--field: x_nT ... dd_deg_per_year],\n"
+    "                       status; a bad line has empty values and its status; lines take\n"
+    "                       every form --place reads, or CSV whose first line names latitude,\n"
+    "                       longitude, altitude and date columns in any order\n"
+    "  --header             a first line naming the columns (tsv, csv, --series)\n"
+    "The user's models ($XDG_DATA_HOME/declimap/models, ~/.local/share/declimap/models by\n"
+    "default; read before the installed library):\n"
+    "  --add-model FILE     checks a WMM.COF or IGRF table with the library's loader and\n"
+    "                       copies it there; --force replaces a model of the same name\n"
     "Files to take away (the whole world, no place; the model of --date or --year):\n"
     "  --chart FILE         writes the world chart of declination as FILE.png or FILE.svg\n"
     "  --size WxH           its size in pixels, at most 8192x8192 (default 582x321)\n"
@@ -207,16 +240,15 @@ std::string parse_error(const QCommandLineParser& parser, const QStringList& arg
 }
 
 // Today as a decimal year: the start of the day, the year's days counted from 0.
-float today_as_decimal_year() {
+double today_as_decimal_year() {
     const QDate today = QDate::currentDate();
-    return static_cast<float>(today.year() +
-                              static_cast<double>(today.dayOfYear() - 1) / static_cast<double>(today.daysInYear()));
+    return today.year() + static_cast<double>(today.dayOfYear() - 1) / static_cast<double>(today.daysInYear());
 }
 
 // A number option the user may have given.
 struct NumberValue {
     bool given = false;
-    float value = 0.0f;
+    double value = 0.0;  // kept in double from the argument to the result
     std::string text;  // as written, for messages
 };
 
@@ -248,7 +280,7 @@ int print(std::string_view text) {
 
 // Writes the result line of one place to standard output; nothing there, and status 65,
 // where the model gives no finite result.
-int print_place(cli::PlaceWriter& writer, float latitude_deg, float longitude_deg, float altitude_m, float year) {
+int print_place(cli::PlaceWriter& writer, double latitude_deg, double longitude_deg, double altitude_m, double year) {
     char line[cli::kMaxResultChars + 1];
     char* end = writer.write_place(line, latitude_deg, longitude_deg, altitude_m, year);
     if (end == nullptr) {
@@ -256,7 +288,11 @@ int print_place(cli::PlaceWriter& writer, float latitude_deg, float longitude_de
         return cli::kExitDataError;
     }
     *end++ = '\n';
-    return print(std::string_view(line, static_cast<std::size_t>(end - line)));
+    const int status = print(std::string_view(line, static_cast<std::size_t>(end - line)));
+    // Where the window cautions, the line for scripts stays as it is and a person reads why.
+    const std::string caution = cli::compass_caution(writer.last_horizontal_nT());
+    if (status == cli::kExitOk && !caution.empty()) std::fputs(caution.c_str(), stderr);
+    return status;
 }
 
 // ---- The map grid: --mgrs as a place, --grid, --bearing ----
@@ -284,6 +320,7 @@ struct GridRequest {
     double bearing = 0;  // in unit, [0, circle)
     grid::North from = grid::North::True;
     grid::AngleUnit unit = grid::AngleUnit::Degrees;
+    int zone = grid::kOwnZone;  // that of --mgrs: its place stays in its reference's zone
     // --grid-crs: UTM/UPS (the default), the country's grid, or one EPSG grid.
     enum class Crs { Utm, Auto, Epsg };
     Crs crs = Crs::Utm;
@@ -292,7 +329,7 @@ struct GridRequest {
 
 // --mgrs names the place: it fills latitude and longitude. False after complaining.
 bool read_mgrs_place(const QCommandLineParser& parser, const GridOptions& options, NumberValue* latitude_deg,
-                     NumberValue* longitude_deg) {
+                     NumberValue* longitude_deg, int* zone) {
     if (!parser.isSet(options.mgrs)) return true;
     if (latitude_deg->given || longitude_deg->given) {
         complain("--mgrs names the place: no --latitude or --longitude with it");
@@ -300,12 +337,13 @@ bool read_mgrs_place(const QCommandLineParser& parser, const GridOptions& option
     }
     const std::string text = trimmed(parser.value(options.mgrs));
     double latitude = 0, longitude = 0;
-    if (!grid::parseMgrs(text, &latitude, &longitude)) {
+    bool full = false;
+    if (!grid::parseMgrs(text, &latitude, &longitude, &full, zone)) {
         complain("--mgrs: " + cli::quoted(text) + " is not an MGRS reference");
         return false;
     }
-    *latitude_deg = {true, static_cast<float>(latitude), text};
-    *longitude_deg = {true, static_cast<float>(longitude), text};
+    *latitude_deg = {true, latitude, text};
+    *longitude_deg = {true, longitude, text};
     return true;
 }
 
@@ -355,30 +393,71 @@ bool read_grid_request(const QCommandLineParser& parser, const GridOptions& opti
     return true;
 }
 
-// Prints what --grid and --bearing ask for at one place.
-int print_grid(const GridRequest& request, MagneticModel model, const cli::OutputFormat& format, float latitude_deg,
-               float longitude_deg, float altitude_m, float year) {
-    // A national grid: the one named, or the country's (UTM/UPS below where it has none).
+// The national grid --grid-crs names at a place (the one named, or the country's), with its
+// values there; null for UTM/UPS (asked for, or no country's grid here). On a refusal
+// *status is the exit status, after complaining.
+std::unique_ptr<grid::NationalGrid> open_requested_grid(const GridRequest& request, double latitude_deg,
+                                                        double longitude_deg, grid::GridValues* values, int* status) {
+    *status = 0;
     std::unique_ptr<grid::NationalGrid> national;
     if (request.crs == GridRequest::Crs::Epsg) {
         std::string error;
         national = grid::NationalGrid::open(request.epsg, &error);
         if (!national) {
             complain("--grid-crs: " + error);
-            return cli::kExitDataError;
+            *status = cli::kExitDataError;
+            return nullptr;
         }
     } else if (request.crs == GridRequest::Crs::Auto) {
         national = grid::openCountryGrid(latitude_deg, longitude_deg);
     }
     if (national) {
-        grid::GridValues values;
-        const std::string refused = national->values(latitude_deg, longitude_deg, &values);
+        const std::string refused = national->values(latitude_deg, longitude_deg, values);
         if (!refused.empty()) {
             complain("--grid-crs: " + refused);
-            return cli::kExitDataError;
+            *status = cli::kExitDataError;
+            return nullptr;
         }
-        const float declination_deg =
-            model.field(altitude_m / kMetresPerKilometre, latitude_deg, longitude_deg, year).declination_deg;
+    }
+    return national;
+}
+
+// The convergence of the grid --grid-crs names (UTM/UPS by default, in the zone of --mgrs) at
+// a place, degrees east of true north; 0, or the exit status after complaining.
+int requested_convergence(const GridRequest& request, double latitude_deg, double longitude_deg,
+                          double* convergence_deg) {
+    grid::GridValues values;
+    int status = 0;
+    if (open_requested_grid(request, latitude_deg, longitude_deg, &values, &status)) {
+        *convergence_deg = values.convergence_deg;
+        return 0;
+    }
+    if (status != 0)
+        return status;
+    grid::GridPoint point;
+    if (!grid::gridPointInZone(latitude_deg, longitude_deg, request.zone, &point)) {
+        complain("the place has no map grid");
+        return cli::kExitDataError;
+    }
+    *convergence_deg = point.convergence_deg;
+    return 0;
+}
+
+// Prints what --grid and --bearing ask for at one place.
+int print_grid(const GridRequest& request, MagneticModel model, const cli::OutputFormat& format, double latitude_deg,
+               double longitude_deg, double altitude_m, double year) {
+    // A national grid: the one named, or the country's (UTM/UPS below where it has none).
+    grid::GridValues values;
+    int status = 0;
+    const std::unique_ptr<grid::NationalGrid> national =
+        open_requested_grid(request, latitude_deg, longitude_deg, &values, &status);
+    if (status != 0)
+        return status;
+    if (national) {
+        const double declination_deg =
+            model.precise_field(altitude_m / static_cast<double>(kMetresPerKilometre), latitude_deg, longitude_deg, year,
+                                false)
+                .declination_deg;
         std::string text;
         if (request.grid)
             text += cli::national_grid_lines(*national, values, declination_deg, format.precision, format.all);
@@ -388,14 +467,15 @@ int print_grid(const GridRequest& request, MagneticModel model, const cli::Outpu
         return print(text);
     }
     grid::GridPoint point;
-    if (!grid::gridPoint(latitude_deg, longitude_deg, &point)) {
+    if (!grid::gridPointInZone(latitude_deg, longitude_deg, request.zone, &point)) {
         complain("the place has no map grid");
         return cli::kExitDataError;
     }
-    // The same single-precision conversion calcul_decliner makes, so the declination is the
-    // dialog's.
-    const float declination_deg =
-        model.field(altitude_m / kMetresPerKilometre, latitude_deg, longitude_deg, year).declination_deg;
+    // A coefficient file's model rounds the place to float, as calcul_decliner does; a
+    // library's computes in double.
+    const double declination_deg =
+        model.precise_field(altitude_m / static_cast<double>(kMetresPerKilometre), latitude_deg, longitude_deg, year, false)
+            .declination_deg;
     std::string text;
     if (request.grid) text += cli::grid_lines(point, declination_deg, format.precision, format.all);
     if (request.bearing_given)
@@ -494,14 +574,14 @@ void warn_left_out(const model::ModelLibrary& library) {
 }
 
 // Today's date as the year of a message: "2026.96 (today)".
-std::string today_text(float year) {
-    return numbers::fixed(static_cast<double>(year), 2) + " (today)";
+std::string today_text(double year) {
+    return numbers::fixed(year, 2) + " (today)";
 }
 
 // False after complaining that the year of the run is too far from the model's life span; a
 // warning when it is outside that life span but near it. option is the one that gave the
 // year ("--year", "--date"), empty for today's date; text the year as given, or today's.
-bool check_year(const cli::LifeSpan& life_span, const std::string& option, const std::string& text, float year) {
+bool check_year(const cli::LifeSpan& life_span, const std::string& option, const std::string& text, double year) {
     switch (life_span.fit(year)) {
         case cli::YearFit::life_span:
             return true;
@@ -549,6 +629,8 @@ int run_command_line(int& argc, char** argv) {
     const cli::PoleOptions pole_options;
     pole_options.add_to(parser);
     parser.addOptions({place, find, exact});
+    const cli::ThroughTimeOptions time_options;
+    time_options.add_to(parser);
     // parse, not process: process ends the program with status 1 on an error, and prints Qt's
     // own help. Bare numbers are a place (LAT LON); taken out first, since Qt would read
     // "-33.9" as options.
@@ -556,7 +638,7 @@ int run_command_line(int& argc, char** argv) {
     const bool batch_given = arguments.contains(QStringLiteral("--batch"));
     const QStringList bare_numbers =
         batch_given ? QStringList()
-                    : cli::take_bare_numbers(&arguments, {QStringLiteral("latitude"), QStringLiteral("longitude"),
+                    : cli::take_bare_numbers(&arguments, QStringList{QStringLiteral("latitude"), QStringLiteral("longitude"),
                                                           QStringLiteral("altitude"), QStringLiteral("year"),
                                                           QStringLiteral("precision"), QStringLiteral("coefficients"),
                                                           QStringLiteral("date"), QStringLiteral("model"),
@@ -564,13 +646,18 @@ int run_command_line(int& argc, char** argv) {
                                                           QStringLiteral("from"), QStringLiteral("chart"),
                                                           QStringLiteral("size"), QStringLiteral("isogones"),
                                                           QStringLiteral("step"), QStringLiteral("place"),
-                                                          QStringLiteral("find"), QStringLiteral("view"), QStringLiteral("grid-crs")});
+                                                          QStringLiteral("find"), QStringLiteral("view"), QStringLiteral("grid-crs")} +
+                                                              time_options.with_values());
     if (!parser.parse(arguments)) {
         complain(parse_error(parser, arguments));
         return cli::kExitUsage;
     }
     if (parser.isSet(help)) return print(kUsage);
     if (parser.isSet(version)) return print(std::string("declimap " DECLIMAP_VERSION "\n") + kPlaceNamesAttribution);
+    if (parser.isSet(time_options.add_model))
+        return cli::run_add_model(parser, time_options,
+                                  model::installed_library_folder(
+                                      QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString()));
     if (parser.isSet(find)) {
         if (parser.isSet(batch) || parser.isSet(latitude) || parser.isSet(longitude) || parser.isSet(place) ||
             !bare_numbers.isEmpty() || !parser.positionalArguments().isEmpty()) {
@@ -609,7 +696,7 @@ int run_command_line(int& argc, char** argv) {
         }
     }
     GridRequest grid_request;
-    if (!read_mgrs_place(parser, grid_options, &latitude_deg, &longitude_deg) ||
+    if (!read_mgrs_place(parser, grid_options, &latitude_deg, &longitude_deg, &grid_request.zone) ||
         !read_grid_request(parser, grid_options, &grid_request)) {
         return cli::kExitUsage;
     }
@@ -656,13 +743,20 @@ int run_command_line(int& argc, char** argv) {
     }
     const QStringList positional = parser.positionalArguments();
     const bool is_batch = parser.isSet(batch);
+    // The batch as a table: --format, --header, --field or --grid with --batch.
+    const bool table_batch = time_options.table_batch(parser, is_batch) || (is_batch && parser.isSet(grid_options.grid));
     if (is_batch) {
         if (latitude_deg.given || longitude_deg.given || parser.isSet(place)) {
             complain("--batch reads the places from its input: no --latitude, --longitude or --place with it");
             return cli::kExitUsage;
         }
-        if (grid_options.any_request(parser)) {
-            complain("--grid and --bearing answer for a single place, not --batch");
+        if (parser.isSet(grid_options.crs)) {
+            complain("--grid-crs answers for a single place; a batch's grid columns are UTM/UPS");
+            return cli::kExitUsage;
+        }
+        if (grid_options.any_request(parser) && !(table_batch && !parser.isSet(grid_options.bearing) &&
+                                                  !parser.isSet(grid_options.from) && !parser.isSet(grid_options.mils))) {
+            complain("--bearing answers for a single place, not --batch");
             return cli::kExitUsage;
         }
         if (positional.size() > 1) {
@@ -686,6 +780,13 @@ int run_command_line(int& argc, char** argv) {
         }
     }
 
+    const std::string time_usage = time_options.usage_error(parser, is_batch, parser.isSet(grid_options.bearing),
+                                                            parser.isSet(grid_options.grid), exporting);
+    if (!time_usage.empty()) {
+        complain(time_usage);
+        return cli::kExitUsage;
+    }
+
     // Then the ranges the dialog enforces.
     if (!check_range(cli::PlaceValue::latitude, "--latitude", latitude_deg) ||
         !check_range(cli::PlaceValue::longitude, "--longitude", longitude_deg) ||
@@ -696,7 +797,7 @@ int run_command_line(int& argc, char** argv) {
         complain("--year and --date name the same thing: give one of them");
         return cli::kExitUsage;
     }
-    float default_year = decimal_year.given ? decimal_year.value : today_as_decimal_year();
+    double default_year = decimal_year.given ? decimal_year.value : today_as_decimal_year();
     if (parser.isSet(date)) {
         const std::string text = trimmed(parser.value(date));
         bool bad_date = false;
@@ -708,13 +809,14 @@ int run_command_line(int& argc, char** argv) {
     // A place by name or coordinates text: found after every usage check, before the model.
     if (parser.isSet(place)) {
         double place_latitude_deg = 0.0, place_longitude_deg = 0.0;
+        // An MGRS reference's place stays in its zone, as with --mgrs.
         const int status = cli::find_place(trimmed(parser.value(place)), parser.isSet(exact), &place_latitude_deg,
-                                           &place_longitude_deg);
+                                           &place_longitude_deg, &grid_request.zone);
         if (status != cli::kExitOk) return status;
-        latitude_deg.value = static_cast<float>(place_latitude_deg);
-        longitude_deg.value = static_cast<float>(place_longitude_deg);
+        latitude_deg.value = place_latitude_deg;
+        longitude_deg.value = place_longitude_deg;
     }
-    const float default_altitude_m = altitude_m.given ? altitude_m.value : 0.0f;
+    const double default_altitude_m = altitude_m.given ? altitude_m.value : 0.0;
 
     // The model: --coefficients or a WMM.COF here, as the window reads it; otherwise a model
     // library, this folder or the installed one.
@@ -728,7 +830,7 @@ int run_command_line(int& argc, char** argv) {
         std::string error;
         const bool library_here = model::ModelLibrary::is_library(here);
         const std::string folder = library_here ? here : model::installed_library_folder(installed);
-        const bool opened = model::ModelLibrary::open(folder, library.get(), &error);
+        const bool opened = model::ModelLibrary::open(model::with_user_library(folder), library.get(), &error);
         // A library here whose model cannot be read is this folder's fault, as a bad WMM.COF
         // is; an installed library that is missing leaves the designed failure below.
         if (!opened && library_here) {
@@ -781,6 +883,29 @@ int run_command_line(int& argc, char** argv) {
     if (altitude_m.given && !cli::in_stated_range(altitude_m.value))
         warn("--altitude " + cli::outside_stated_range(altitude_m.text));
 
+    // Through time, and the batch as a table.
+    const cli::PlaceContext context{latitude_deg.value, longitude_deg.value, default_altitude_m, default_year,
+                                    parser.isSet(date)    ? trimmed(parser.value(date))
+                                    : decimal_year.given ? decimal_year.text
+                                                         : utf8(QDate::currentDate().toString(Qt::ISODate)),
+                                    format.precision};
+    if (!is_batch && time_options.place_request(parser))
+        return cli::run_place_request(parser, time_options, *models, context);
+    if (grid_request.bearing_given && time_options.carries_bearing(parser)) {
+        double convergence_deg = 0;
+        if (const int status = requested_convergence(grid_request, latitude_deg.value, longitude_deg.value,
+                                                     &convergence_deg);
+            status != 0)
+            return status;
+        return cli::run_carried_bearing(parser, time_options, *models, context, grid_request.bearing,
+                                        grid_request.from, grid_request.unit, convergence_deg);
+    }
+    if (table_batch)
+        return cli::run_table_batch(parser, time_options, std::move(*models), context, format.all,
+                                    parser.isSet(grid_options.grid),
+                                    positional.isEmpty() ? std::string("-")
+                                                         : QFile::encodeName(positional.first()).toStdString());
+
     // The map grid and the files to take away: one model, that of the date.
     if (exporting || poles || grid_request.grid || grid_request.bearing_given) {
         std::string no_model;
@@ -819,6 +944,7 @@ int run_command_line(int& argc, char** argv) {
     }
     cli::BatchEngine engine(std::move(*models), format, default_altitude_m, default_year,
                             year_checked_here ? std::string() : year_text);
+    engine.set_place_line_reader(cli::plainPlaceFields);
     const QByteArray input_path = positional.isEmpty() ? QByteArray("-") : QFile::encodeName(positional.first());
     std::fflush(stdout);  // the batch writes to the descriptor itself
     return cli::run_batch_file(engine, input_path.constData(), STDOUT_FILENO, STDERR_FILENO);

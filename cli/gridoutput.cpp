@@ -12,8 +12,7 @@ namespace {
 
 std::string number(double value, int precision) {
     char text[kMaxResultChars];
-    // Through float, as every number the command line prints; enough for angles in degrees.
-    char* end = write_number(text, static_cast<float>(value), precision);
+    char* end = write_number(text, value, precision);
     return std::string(text, end);
 }
 
@@ -25,7 +24,7 @@ std::string metres(double value_m, int precision) {
 
 }  // namespace
 
-std::string grid_lines(const grid::GridPoint& point, float declination_deg, int precision, bool all) {
+std::string grid_lines(const grid::GridPoint& point, double declination_deg, int precision, bool all) {
     const double gma_deg = grid::gridMagneticAngle_deg(declination_deg, point.convergence_deg);
     const std::string zone = grid::zoneName(point);
     if (all) {

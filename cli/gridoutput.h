@@ -25,7 +25,7 @@ namespace cli {
 //   mgrs 30VUH7763396568
 // With all, one line of columns: declination, convergence, grid-magnetic angle (degrees),
 // zone, MGRS reference.
-std::string grid_lines(const grid::GridPoint& point, float declination_deg, int precision, bool all);
+std::string grid_lines(const grid::GridPoint& point, double declination_deg, int precision, bool all);
 
 // What --grid prints for a place on a national grid (--grid-crs), each line ending in '\n':
 //   grid British National Grid (EPSG:27700)

@@ -85,7 +85,7 @@ QStringList take_bare_numbers(QStringList* arguments, const QStringList& options
     return numbers;
 }
 
-int find_place(const std::string& text, bool exact_only, double* latitude_deg, double* longitude_deg) {
+int find_place(const std::string& text, bool exact_only, double* latitude_deg, double* longitude_deg, int* utm_zone) {
     // An MGRS reference in its full form names its square's centre; no gazetteer is needed for
     // it. A short one may be a place's name as well, which the gazetteer decides.
     double square_latitude_deg = 0, square_longitude_deg = 0;
@@ -140,6 +140,7 @@ int find_place(const std::string& text, bool exact_only, double* latitude_deg, d
     }
     *latitude_deg = found.position.latitude_deg;
     *longitude_deg = found.position.longitude_deg;
+    if (utm_zone != nullptr) *utm_zone = found.utm_zone;
     return kExitOk;
 }
 

@@ -29,7 +29,10 @@ QStringList take_bare_numbers(QStringList* arguments, const QStringList& options
 // text, "Taken: PLACE — not an exact name"), and returns 0; otherwise complains and returns
 // kExitDataError (no match, coordinates refused, a partial match with exact_only) or
 // kExitNoInput (no gazetteer, or a faulty one).
-int find_place(const std::string& text, bool exact_only, double* latitude_deg, double* longitude_deg);
+// utm_zone, where not null, receives the zone of the MGRS reference that named the place
+// (places::FoundPlace::utm_zone), grid::kOwnZone for any other place.
+int find_place(const std::string& text, bool exact_only, double* latitude_deg, double* longitude_deg,
+               int* utm_zone = nullptr);
 
 // --find TEXT: prints the best matches for a name, one a line, tab-separated: name, region,
 // country, latitude, longitude (degrees, 5 decimals), population; for coordinates, the

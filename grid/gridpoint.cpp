@@ -15,7 +15,13 @@ constexpr double kMaxLatitude_deg = 90.0;
 
 }  // namespace
 
+static_assert(kOwnZone == GeographicLib::UTMUPS::STANDARD, "GeographicLib's choice of the place's own zone");
+
 bool gridPoint(double latitude_deg, double longitude_deg, GridPoint* point) {
+    return gridPointInZone(latitude_deg, longitude_deg, kOwnZone, point);
+}
+
+bool gridPointInZone(double latitude_deg, double longitude_deg, int zone, GridPoint* point) {
     if (!std::isfinite(latitude_deg) || !std::isfinite(longitude_deg) || std::abs(latitude_deg) > kMaxLatitude_deg)
         return false;
     // GeographicLib reports its own failures by throwing; the checks above leave none it
@@ -23,7 +29,7 @@ bool gridPoint(double latitude_deg, double longitude_deg, GridPoint* point) {
     try {
         GridPoint result;
         GeographicLib::UTMUPS::Forward(latitude_deg, longitude_deg, result.zone, result.north, result.easting_m,
-                                       result.northing_m, result.convergence_deg, result.scale);
+                                       result.northing_m, result.convergence_deg, result.scale, zone);
         GeographicLib::MGRS::Forward(result.zone, result.north, result.easting_m, result.northing_m, latitude_deg,
                                      kMgrsDigits, result.mgrs);
         // The band is the letter after the zone's digits, or the first letter in UPS.
@@ -46,7 +52,7 @@ bool parseMgrs(std::string_view reference, double* latitude_deg, double* longitu
     return parseMgrs(reference, latitude_deg, longitude_deg, &full);
 }
 
-bool parseMgrs(std::string_view reference, double* latitude_deg, double* longitude_deg, bool* full) {
+bool parseMgrs(std::string_view reference, double* latitude_deg, double* longitude_deg, bool* full, int* zone_out) {
     std::string packed;
     for (char c : reference) {
         if (c == ' ' || c == '\t')
@@ -72,6 +78,8 @@ bool parseMgrs(std::string_view reference, double* latitude_deg, double* longitu
         *longitude_deg = longitude;
         // precision: the pairs of digits, -1 for a band without its square.
         *full = zone != kUpsZone ? precision >= 0 : precision >= 1;
+        if (zone_out != nullptr)
+            *zone_out = zone;
         return true;
     } catch (const std::exception&) {
         return false;

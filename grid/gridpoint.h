@@ -11,6 +11,8 @@ namespace grid {
 
 // A UTM zone is 1 to 60; UPS, the polar grid, has zone 0.
 inline constexpr int kUpsZone = 0;
+// For gridPointInZone: the zone the place lies in.
+inline constexpr int kOwnZone = -1;
 
 // Digits of an easting and of a northing in an MGRS reference from this call: 5, a square of
 // 1 metre.
@@ -36,6 +38,12 @@ struct GridPoint {
 // is not finite.
 bool gridPoint(double latitude_deg, double longitude_deg, GridPoint* point);
 
+// The same in a zone given rather than the place's own (kUpsZone or 1 to 60; kOwnZone: the
+// place's own, as gridPoint): a place named
+// by an MGRS reference stays in the reference's zone, as its square's centre may lie a hair
+// across the zone's edge. Also false, *point unchanged, where the zone cannot hold the place.
+bool gridPointInZone(double latitude_deg, double longitude_deg, int zone, GridPoint* point);
+
 // The zone as a map names it: "30V" (zone and band), or "UPS N" and "UPS S".
 std::string zoneName(const GridPoint& point);
 
@@ -48,8 +56,10 @@ bool parseMgrs(std::string_view reference, double* latitude_deg, double* longitu
 // The same, and *full says whether the reference is in its full form: a UTM zone, its band,
 // the 100 km square and an even number of digits (none included), or in the polar grid a
 // band, the square and at least two digits. A short form ("31U", a polar square alone such
-// as "AYR") reads as a word too.
-bool parseMgrs(std::string_view reference, double* latitude_deg, double* longitude_deg, bool* full);
+// as "AYR") reads as a word too. zone, where not null, receives the reference's zone
+// (kUpsZone, or 1 to 60), in which its place stays (gridPointInZone).
+bool parseMgrs(std::string_view reference, double* latitude_deg, double* longitude_deg, bool* full,
+               int* zone = nullptr);
 
 }  // namespace grid
 

@@ -835,6 +835,38 @@ float MagneticModel::declination_change_per_year(float altitude_km, float latitu
     return change;
 }
 
+PreciseField MagneticModel::precise_field(double altitude_km, double latitude_deg, double longitude_deg, double year,
+                                          bool with_rate) {
+    PreciseField f{};
+    f.declination_rate_deg_per_year = NAN;
+    if (harmonic_ == nullptr) {
+        const auto alt = static_cast<float>(altitude_km), lat = static_cast<float>(latitude_deg),
+                   lon = static_cast<float>(longitude_deg), t = static_cast<float>(year);
+        const MagneticField single = field(alt, lat, lon, t);
+        f.declination_deg = single.declination_deg;
+        f.inclination_deg = single.inclination_deg;
+        f.total_intensity_nT = single.total_intensity_nT;
+        f.horizontal_intensity_nT = single.horizontal_intensity_nT;
+        f.grid_variation_deg = single.grid_variation_deg;
+        if (with_rate) f.declination_rate_deg_per_year = declination_rate_deg_per_year(alt, lat, lon, t);
+        return f;
+    }
+    const model::FieldAndRate h = harmonic_->field(altitude_km, latitude_deg, longitude_deg, year, with_rate);
+    f.declination_deg = h.declination_deg;
+    f.inclination_deg = h.inclination_deg;
+    f.total_intensity_nT = h.total_nT;
+    f.horizontal_intensity_nT = h.horizontal_nT;
+    if (with_rate) f.declination_rate_deg_per_year = h.declination_deg_per_year;
+    // The grid variation as field gives it, in double.
+    f.grid_variation_deg = kNoGridVariation_deg;
+    if (std::fabs(latitude_deg) >= static_cast<double>(kGridLatitude)) {
+        f.grid_variation_deg = latitude_deg > 0.0 ? h.declination_deg - longitude_deg : h.declination_deg + longitude_deg;
+        if (f.grid_variation_deg > 180.0) f.grid_variation_deg -= 360.0;
+        if (f.grid_variation_deg < -180.0) f.grid_variation_deg += 360.0;
+    }
+    return f;
+}
+
 // The unit's way to make a MagneticModel from tables of its own.
 struct MagneticModelAccess {
     static MagneticModel make(const Tables& tables) { return MagneticModel(tables); }
@@ -953,3 +985,33 @@ State state() {
 }
 
 }  // namespace geomag_internal
+
+model::FieldAndRate MagneticModel::field_and_rate(float altitude_km, float latitude_deg, float longitude_deg,
+                                                  float year) {
+    if (harmonic_ != nullptr) return harmonic_->field(altitude_km, latitude_deg, longitude_deg, year, true);
+    // As declination_rate_deg_per_year: the synthesis of the rates alone is the yearly change
+    // of X, Y and Z.
+    Tables rates = *tables_;
+    std::memcpy(rates.c, tables_->cd, sizeof rates.c);
+    std::memset(rates.cd, 0, sizeof rates.cd);
+    rates.caches_stale = true;
+    const MagneticField change = synthesize(rates, altitude_km, latitude_deg, longitude_deg, tables_->epoch);
+    const MagneticField now = field(altitude_km, latitude_deg, longitude_deg, year);
+    model::FieldAndRate result;
+    result.north_nT = now.north_nT;
+    result.east_nT = now.east_nT;
+    result.down_nT = now.down_nT;
+    result.north_nT_per_year = change.north_nT;
+    result.east_nT_per_year = change.east_nT;
+    result.down_nT_per_year = change.down_nT;
+    result.horizontal_nT = now.horizontal_intensity_nT;
+    result.total_nT = now.total_intensity_nT;
+    result.declination_deg = now.declination_deg;
+    result.inclination_deg = now.inclination_deg;
+    const double h2 = result.north_nT * result.north_nT + result.east_nT * result.east_nT;
+    constexpr double kRadToDeg = 57.29577951308232;
+    result.declination_deg_per_year =
+        h2 > 0.0 ? (result.north_nT * result.east_nT_per_year - result.east_nT * result.north_nT_per_year) / h2 * kRadToDeg
+                 : NAN;
+    return result;
+}

@@ -24,6 +24,20 @@ inline constexpr float kNoGridVariation_deg = -999.0f;
 inline constexpr double kBlackoutBelow_nT = 2000.0;
 inline constexpr double kCautionBelow_nT = 6000.0;
 
+// How far a compass needle can be trusted, by the horizontal intensity H of the field.
+enum class CompassZone {
+    Reliable,    // H >= kCautionBelow_nT
+    Caution,     // kBlackoutBelow_nT <= H < kCautionBelow_nT: the needle is sluggish
+    Unreliable,  // H < kBlackoutBelow_nT: the needle no longer points anywhere useful
+};
+
+// The zone of a horizontal intensity in nT (>= 0); NaN is Reliable (no comparison holds).
+inline CompassZone compassZone(double horizontal_intensity_nT) {
+    if (horizontal_intensity_nT < kBlackoutBelow_nT) return CompassZone::Unreliable;
+    if (horizontal_intensity_nT < kCautionBelow_nT) return CompassZone::Caution;
+    return CompassZone::Reliable;
+}
+
 // Where and when the model is made for. Outside these its results are extrapolated: callers
 // warn. A model is made for the five years from its epoch, and for heights from 1 km below
 // the WGS 84 ellipsoid to 850 km above it.
@@ -98,6 +112,7 @@ void set_load_failure_hook(LoadFailureHook hook);
 
 namespace model {
 class HarmonicModel;
+struct FieldAndRate;
 }
 
 // The field at a place and time, the geodetic frame: north, east and down components.
@@ -108,6 +123,17 @@ struct MagneticField {
     float horizontal_intensity_nT;   // H, the field a compass needle feels
     float north_nT, east_nT, down_nT;  // X, Y, Z
     float grid_variation_deg;        // as geomg1's gv: -999.0 where |latitude| < 55
+};
+
+// The field in double precision, for callers that keep their numbers in double from argument
+// to output (the command line): MagneticModel::precise_field.
+struct PreciseField {
+    double declination_deg;                // east of true north positive, (-180, 180]
+    double inclination_deg;                // downward positive, [-90, 90]
+    double total_intensity_nT;             // F
+    double horizontal_intensity_nT;        // H
+    double grid_variation_deg;             // kNoGridVariation_deg where |latitude| < 55
+    double declination_rate_deg_per_year;  // NaN unless asked for, or where H is 0
 };
 
 // A copy of the coefficients of a load, with synthesis caches of its own. It shares nothing
@@ -155,6 +181,18 @@ public:
     // secular variation, degrees a year, east positive: (X dY/dt - Y dX/dt) / H^2, where
     // dX/dt and dY/dt are the field of the rate coefficients. NaN where H is 0.
     double declination_rate_deg_per_year(float altitude_km, float latitude_deg, float longitude_deg, float year);
+
+    // The field with the place, the year and the results in double (units as for field): a
+    // model of the double engine computes from the double values and its results are not
+    // rounded to float; the design's single-precision tables compute as field does, from the
+    // place and year rounded to float, and their results are widened exactly. with_rate adds
+    // the declination's yearly rate, as declination_rate_deg_per_year gives it.
+    PreciseField precise_field(double altitude_km, double latitude_deg, double longitude_deg, double year,
+                               bool with_rate);
+
+    // The field and the yearly rates of its components at a place and time, the arguments as
+    // field's; in double precision (a coefficient file's single-precision synthesis widened).
+    model::FieldAndRate field_and_rate(float altitude_km, float latitude_deg, float longitude_deg, float year);
 
     // The degree-1 (centred dipole) Gauss coefficients at a decimal year, nT: g(1,0), g(1,1)
     // and h(1,1), carried from the epoch by their rates as the synthesis carries them.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <cstdlib>
 #include <cmath>
 #include <filesystem>
 #include <sstream>
@@ -240,15 +241,36 @@ bool ModelLibrary::is_library(const std::string& folder) {
 }
 
 bool ModelLibrary::open(const std::string& folder, ModelLibrary* library, std::string* error) {
+    return open(std::vector<std::string>{folder}, library, error);
+}
+
+bool ModelLibrary::open(const std::vector<std::string>& libraries, ModelLibrary* library, std::string* error) {
     ModelLibrary result;
     std::error_code ec;
     std::vector<fs::path> folders;
-    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) folders.push_back(it->path());
-    if (ec) {
-        *error = folder + ": " + ec.message();
-        return false;
+    for (const std::string& folder : libraries) {
+        for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+            const bool hidden = std::any_of(folders.begin(), folders.end(), [&](const fs::path& kept) {
+                return kept.filename() == it->path().filename();
+            });
+            if (!hidden) folders.push_back(it->path());
+        }
+        if (ec) {
+            *error = folder + ": " + ec.message();
+            return false;
+        }
     }
-    std::sort(folders.begin(), folders.end());
+    const std::string folder = libraries.empty() ? std::string() : libraries.back();
+    // By name, except that of several IGRF generations the newest comes first, and so answers.
+    const auto igrf_generation = [](const fs::path& p) {
+        const std::string name = p.filename().string();
+        return name.rfind("IGRF", 0) == 0 ? std::atoi(name.c_str() + 4) : -1;
+    };
+    std::sort(folders.begin(), folders.end(), [&](const fs::path& a, const fs::path& b) {
+        const int ga = igrf_generation(a), gb = igrf_generation(b);
+        if (ga >= 0 && gb >= 0 && ga != gb) return ga > gb;
+        return a.filename() < b.filename();
+    });
     std::string igrf_path;  // the IGRF table that answers
     for (const fs::path& sub : folders) {
         if (!is_model_folder_name(sub.filename().string())) continue;
@@ -295,6 +317,9 @@ bool ModelLibrary::open(const std::string& folder, ModelLibrary* library, std::s
                 {entry.folder, sub.string() + ": no " + kSingleModelFile + " or " + kIgrfFile + " in it"});
         }
     }
+    // The folders left out are named in the order of their names, whichever was tried first.
+    std::stable_sort(result.left_out_.begin(), result.left_out_.end(),
+                     [](const LeftOutModel& a, const LeftOutModel& b) { return a.folder < b.folder; });
     if (result.models_.empty()) {
         // Each model folder's own fault, or that there is none.
         *error = result.left_out_.empty() ? folder + ": no model (no sub-folder with WMM.COF or " + kIgrfFile + ")"

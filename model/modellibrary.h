@@ -126,6 +126,9 @@ public:
     // saying why (every model left out, each with its reason) and *library untouched, when
     // the folder cannot be listed or no model is left.
     static bool open(const std::string& folder, ModelLibrary* library, std::string* error);
+    // The same over several folders read as one library: a model folder of an earlier one
+    // (the user's own library) hides one of the same name in a later one (the installed).
+    static bool open(const std::vector<std::string>& folders, ModelLibrary* library, std::string* error);
 
     const std::vector<LibraryModel>& models() const { return models_; }
     // The model folders open() left out, in the folders' order.

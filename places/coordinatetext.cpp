@@ -1,6 +1,6 @@
 #include "places/coordinatetext.h"
 
-#include <charconv>
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -222,6 +222,77 @@ bool group(const std::vector<Token>& tokens, std::vector<Component>* components,
     return close();
 }
 
+// Groups tokens without any degree, minute or second mark, as GPS units and logbooks write
+// degrees and minutes with blanks ("48 23.4 N 004 29.4 W", "N 48 23 24 W 4 29 24",
+// "48 23 24 -4 29 24"): the numbers of a coordinate run until its hemisphere letter (all
+// after or all before their numbers) or the sign of the next. Up to three numbers each
+// (degrees, minutes, seconds). False with *error set where the numbers cannot be split so.
+bool groupSpaced(const std::vector<Token>& tokens, std::vector<Component>* components, CoordinateError* error) {
+    bool lettersAfter = false;
+    for (const Token& t : tokens) {
+        if (t.type == Token::Type::Letter || t.type == Token::Type::Number) {
+            lettersAfter = t.type == Token::Type::Number;
+            break;
+        }
+    }
+    Component current;
+    bool closedByLetter = false;
+    const auto close = [&]() {
+        if (current.parts.empty())
+            return current.empty();
+        components->push_back(current);
+        current = Component{};
+        return true;
+    };
+    for (const Token& t : tokens) {
+        const bool afterLetter = closedByLetter;
+        closedByLetter = false;
+        bool ok = true;
+        switch (t.type) {
+        case Token::Type::Number:
+            current.parts.push_back({t.number, t.fraction, Mark::None});
+            break;
+        case Token::Type::Sign:
+            ok = close() && current.sign == 0;
+            current.sign = t.sign;
+            break;
+        case Token::Type::Letter:
+            if (lettersAfter) {
+                ok = !current.parts.empty();
+                current.letter = t.letter;
+                ok = ok && close();
+                closedByLetter = true;
+            } else {
+                ok = close() && current.letter == 0;
+                current.letter = t.letter;
+            }
+            break;
+        case Token::Type::Separator:
+            ok = (afterLetter && current.empty()) || (!current.parts.empty() && close());
+            break;
+        case Token::Type::Mark:
+            ok = false;
+            break;
+        }
+        if (!ok) {
+            *error = CoordinateError::NotANumber;
+            return false;
+        }
+    }
+    if (!close()) {
+        *error = CoordinateError::NotANumber;
+        return false;
+    }
+    constexpr std::size_t kMostParts = 3;  // degrees, minutes, seconds
+    for (const Component& c : *components) {
+        if (c.parts.size() > kMostParts) {
+            *error = CoordinateError::TooManyCoordinates;
+            return false;
+        }
+    }
+    return true;
+}
+
 // The value in degrees of one coordinate, without its sign or letter; false with *error set.
 bool degrees(const Component& c, double* value, CoordinateError* error) {
     Mark previous = Mark::None;
@@ -295,6 +366,14 @@ CoordinateText parseCoordinates(std::string_view text, bool decimal_comma) {
 
     std::vector<Component> components;
     if (!group(tokens, &components, &error)) return refused(error);
+    // Without marks, more than two numbers may be degrees, minutes and seconds written with
+    // blanks between them.
+    const bool anyMark = std::any_of(tokens.begin(), tokens.end(), [](const Token& t) { return t.type == Token::Type::Mark; });
+    if (components.size() > 2 && !anyMark) {
+        std::vector<Component> spaced;
+        CoordinateError spacedError = CoordinateError::None;
+        if (groupSpaced(tokens, &spaced, &spacedError) && spaced.size() == 2) components = spaced;
+    }
     if (components.empty()) return refused(CoordinateError::NotANumber);
     if (components.size() == 1) return refused(CoordinateError::OneCoordinate);
     if (components.size() > 2) return refused(CoordinateError::TooManyCoordinates);

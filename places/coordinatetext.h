@@ -44,7 +44,9 @@ struct CoordinateText {
 // - two decimal numbers separated by a comma, a semicolon or blanks, latitude first;
 //   negative for south and west;
 // - each coordinate in degrees, minutes and seconds or degrees and decimal minutes, with
-//   ° ′ ″ (or º, the ASCII stand-ins d ' ", and '' for seconds);
+//   ° ′ ″ (or º, the ASCII stand-ins d ' ", and '' for seconds), or without any mark and
+//   blanks between them where a hemisphere letter or a sign tells the coordinates apart
+//   ("48 23.4 N 004 29.4 W", "N 48 23 24 W 4 29 24", "48 23 24 -4 29 24");
 // - N, S, E or W before or after each (upper or lower case); with letters the order is free;
 // - decimal_comma: the user's locale writes decimals with a comma, so a comma between two
 //   digits is a decimal comma ("47,5; -5,5"); a point is always a decimal point.

@@ -48,13 +48,15 @@ FoundPlace findPlace(const Gazetteer* gazetteer, std::string_view text, bool dec
     // A YR), and a town of that name is what a person typing it means.
     Position square;
     bool full = false;
-    if (grid::parseMgrs(text, &square.latitude_deg, &square.longitude_deg, &full)) {
+    int zone = grid::kOwnZone;
+    if (grid::parseMgrs(text, &square.latitude_deg, &square.longitude_deg, &full, &zone)) {
         if (!full && gazetteer != nullptr) {
             if (const std::optional<Match> named = exactName(*gazetteer, text, from))
                 return placeAt(*gazetteer, *named);
         }
         found.kind = FoundPlace::Kind::GridSquare;
         found.position = square;
+        found.utm_zone = zone;
         return found;
     }
     const CoordinateText coordinates = parseCoordinates(text, decimal_comma);

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "grid/gridpoint.h"
 #include "places/coordinatetext.h"
 #include "places/gazetteer.h"
 
@@ -32,6 +33,10 @@ struct FoundPlace {
     MatchKind match = MatchKind::Exact;
     std::string alternate;
     std::string grid_error;  // why a grid reference was refused
+    // A grid square: its reference's zone (grid::kUpsZone, or 1 to 60), in which its place
+    // stays (grid::gridPointInZone), as the square's centre may lie a hair across the zone's
+    // edge; grid::kOwnZone for any other place.
+    int utm_zone = grid::kOwnZone;
 };
 
 // The place a text names, in this order:

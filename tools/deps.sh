@@ -4,8 +4,9 @@
 set -euo pipefail
 
 packages=(
-  # compiler and build system
-  cmake g++ ninja-build pkg-config
+  # compiler and build system; build-essential as well, which dpkg-checkbuilddeps requires of
+  # every package build (the compilers alone do not satisfy it)
+  cmake g++ ninja-build pkg-config build-essential
   # Qt 6 Widgets, Qt Test, moc, and the platform plugins (xcb for a desktop, offscreen for tests)
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libqt6test6
   # the gazetteer is read gzip-compressed (places/); tools/make-gazetteer.sh, which remakes

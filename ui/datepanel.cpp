@@ -27,7 +27,7 @@ DatePanel::DatePanel(QWidget* dialog, QDate first, QDate last, QDate initial) : 
     caption_ = new QLabel(this);
     caption_->setObjectName(QStringLiteral("DateLabel"));
 
-    dateEdit_ = new QDateEdit(this);
+    dateEdit_ = new DateField(this);
     dateEdit_->setObjectName(QStringLiteral("DateEdit"));
     dateEdit_->setMinimumWidth(kFieldWidth);
     dateEdit_->setDisplayFormat(QString::fromLatin1(kDisplayFormat));
@@ -38,8 +38,17 @@ DatePanel::DatePanel(QWidget* dialog, QDate first, QDate last, QDate initial) : 
     // 1); the computation follows each finished edit, which is what a user sees as they type.
     dateEdit_->setKeyboardTracking(true);
     caption_->setBuddy(dateEdit_);
+    connect(dateEdit_, &DateField::refused, this, &DatePanel::refuse);
+    // A day shown is no longer refused.
+    connect(dateEdit_, &QDateEdit::dateChanged, this, [this] {
+        if (refused_) {
+            refused_.reset();
+            languageChange();
+        }
+    });
 
-    // Beside the field, the day's refusal where no model answers it (shown only then).
+    // Beside the field, the day's refusal where no model answers it or a day typed or stepped
+    // to is refused (shown only then).
     refusal_ = new QLabel(this);
     refusal_->setObjectName(QStringLiteral("DateRefusalLabel"));
     refusal_->setWordWrap(true);
@@ -91,16 +100,41 @@ void DatePanel::showNoModel(bool noModel) {
     languageChange();
 }
 
+void DatePanel::refuse(const QString& typed, DateField::Refusal refusal) {
+    refused_ = RefusedDay{typed, refusal};
+    languageChange();
+}
+
+QString DatePanel::refusalText() const {
+    if (refused_) {
+        const QString first = dateEdit_->minimumDate().toString(Qt::ISODate);
+        const QString last = dateEdit_->maximumDate().toString(Qt::ISODate);
+        const QString& typed = refused_->typed;
+        switch (refused_->refusal) {
+        case DateField::Refusal::AfterLastDay:
+            return typed.isEmpty() ? tr("%1 is the last day with a model").arg(last)
+                                   : tr("%1: no model after %2", "a day typed, the last day").arg(typed, last);
+        case DateField::Refusal::BeforeFirstDay:
+            return typed.isEmpty() ? tr("%1 is the first day with a model").arg(first)
+                                   : tr("%1: no model before %2", "a day typed, the first day").arg(typed, first);
+        case DateField::Refusal::NoSuchDay:
+            return tr("%1: no such day", "a day typed").arg(typed);
+        }
+    }
+    return noModel_ ? tr("No model for this day") : QString();
+}
+
 void DatePanel::languageChange() {
     caption_->setText(tr("&Date"));
     dateEdit_->setAccessibleName(tr("Date"));
     const QString range = tr("year-month-day, %1 to %2; type the digits, or step a part with Up and Down")
                               .arg(dateEdit_->minimumDate().toString(Qt::ISODate),
                                    dateEdit_->maximumDate().toString(Qt::ISODate));
-    refusal_->setText(noModel_ ? tr("No model for this day") : QString());
-    refusal_->setVisible(noModel_);
+    const QString refusal = refusalText();
+    refusal_->setText(refusal);
+    refusal_->setVisible(!refusal.isEmpty());
     refusal_->setAccessibleName(tr("Date refused"));
-    dateEdit_->setAccessibleDescription(noModel_ ? tr("No model for this day") + QStringLiteral("; ") + range : range);
+    dateEdit_->setAccessibleDescription(refusal.isEmpty() ? range : refusal + QStringLiteral("; ") + range);
 }
 
 }  // namespace ui

@@ -1,26 +1,19 @@
 #include "ui/decimalinput.h"
 
-namespace {
-
-// A comma as the decimal point, where one is accepted. A validator must not change what it
-// validates, so this works on a copy.
-QString withDecimalPoint(const QString& text, bool acceptComma) {
+// A validator must not change what it validates, so this works on a copy.
+QString withDecimalPoint(const QString& text) {
     QString copy = text;
-    if (acceptComma)
-        copy.replace(QLatin1Char(','), QLatin1Char('.'));
+    copy.replace(QLatin1Char(','), QLatin1Char('.'));
     return copy;
 }
-
-}  // namespace
 
 bool writesDecimalComma(const QLocale& locale) { return locale.decimalPoint() == QStringLiteral(","); }
 
 // Qt 6's QDoubleValidator follows the default locale, which under French, say, refuses "47.5"
 // and lets "47,5" through, which QString::toDouble then reads as 0. The checks are therefore
-// those of the C locale, the point the program itself writes ("70.19"), and the comma is
+// those of the C locale, the point the program itself writes ("70.19"), and a comma is
 // turned into that point before them.
-DecimalValidator::DecimalValidator(bool acceptComma, QObject* parent)
-    : QDoubleValidator(parent), acceptComma_(acceptComma) {
+DecimalValidator::DecimalValidator(QObject* parent) : QDoubleValidator(parent) {
     QLocale locale = QLocale::c();
     locale.setNumberOptions(QLocale::RejectGroupSeparator);
     setLocale(locale);
@@ -35,15 +28,15 @@ QValidator::State DecimalValidator::validate(QString& input, int& pos) const {
     for (const QChar ch : input) {
         const char16_t code = ch.unicode();
         const bool allowed = (code >= u'0' && code <= u'9') || code == u'+' || code == u'-' || code == u'.' ||
-                             code == u'e' || code == u'E' || (acceptComma_ && code == u',');
+                             code == u'e' || code == u'E' || code == u',';
         if (!allowed)
             return Invalid;
     }
-    QString pointed = withDecimalPoint(input, acceptComma_);
+    QString pointed = withDecimalPoint(input);
     return QDoubleValidator::validate(pointed, pos);
 }
 
-double decimalValue(const QString& text, bool acceptComma) {
+double decimalValue(const QString& text) {
     // QString::toDouble reads the C locale whatever the default locale is.
-    return withDecimalPoint(text, acceptComma).toDouble();
+    return withDecimalPoint(text).toDouble();
 }

@@ -1,5 +1,5 @@
-// Numbers typed into the dialog's fields: the decimal point always, and the decimal comma too
-// where the desktop writes decimals with a comma.
+// Numbers typed into the dialog's fields: the decimal point, or a comma in its place, in every
+// locale: a comma typed is never dropped nor read as a group separator.
 #ifndef DECLIMAP_UI_DECIMALINPUT_H
 #define DECLIMAP_UI_DECIMALINPUT_H
 
@@ -10,23 +10,23 @@
 // Whether a locale writes decimals with a comma ("47,5"): French or German do, English does not.
 bool writesDecimalComma(const QLocale& locale);
 
-// Takes a number written with the decimal point ("47.5", "-5.53", "1e3"), and with
-// acceptComma a comma in its place too ("47,5"). Never a group separator: under English
-// "1,000" means a thousand, and under German "1.000,5" is neither reading. Unlike a plain
-// QDoubleValidator it does not follow the default locale (see the source).
+// Takes a number written with the decimal point ("47.5", "-5.53", "1e3") or a comma in its
+// place ("47,5"), whatever the desktop's locale: a person typing a comma means a decimal
+// separator, and a comma refused as a keystroke silently made "4,5" read as 45. Never a group
+// separator: "1.000,5" is refused. Unlike a plain QDoubleValidator it does not follow the
+// default locale (see the source).
 class DecimalValidator : public QDoubleValidator {
 public:
-    DecimalValidator(bool acceptComma, QObject* parent);
+    explicit DecimalValidator(QObject* parent);
 
-    bool acceptsComma() const { return acceptComma_; }
     State validate(QString& input, int& pos) const override;
-
-private:
-    bool acceptComma_;
 };
+
+// The text with a comma turned into the decimal point, as DecimalValidator takes it.
+QString withDecimalPoint(const QString& text);
 
 // The number a field's text stands for, read as DecimalValidator takes it; an empty text, a
 // lone sign or anything unreadable counts as 0.
-double decimalValue(const QString& text, bool acceptComma);
+double decimalValue(const QString& text);
 
 #endif

@@ -46,11 +46,16 @@
 #include "ui/livechart.h"
 #include "ui/loadfailure.h"
 #include "model/modellibrary.h"
+#include "numbers/numbers.h"
 #include "ui/northspanel.h"
 #include "ui/modelyears.h"
 #include "ui/placesearch.h"
 #include "ui/sidecolumn.h"
 #include "ui/theme.h"
+#include "ui/throughtimepanel.h"
+#include <QPlainTextEdit>
+#include "ui/timeplot.h"
+#include "model/userlibrary.h"
 
 Coord coord;
 
@@ -144,18 +149,14 @@ void setLightBackground(QWidget* widget, const QVector<QPalette::ColorRole>& rol
     widget->setPalette(palette);
 }
 
-// The fields take the point the program itself writes ("70.19") in every locale, and where
-// the desktop's locale writes decimals with a comma, the comma as well; never a group
-// separator, which would be read as something else.
-void installNumberValidator(QLineEdit* field) {
-    field->setValidator(new DecimalValidator(writesDecimalComma(QLocale()), field));
-}
+// The fields take the point the program itself writes ("70.19") and a comma in its place, in
+// every locale; never a group separator, which would be read as something else.
+void installNumberValidator(QLineEdit* field) { field->setValidator(new DecimalValidator(field)); }
 
 // The field's text as a number, read the way its validator takes it; an empty text, a lone
 // sign or anything unreadable counts as 0.
 float fieldValue(const QLineEdit* field) {
-    const auto* validator = dynamic_cast<const DecimalValidator*>(field->validator());
-    return static_cast<float>(decimalValue(field->text(), validator && validator->acceptsComma()));
+    return static_cast<float>(decimalValue(field->text()));
 }
 
 template <typename Widget>
@@ -235,6 +236,8 @@ DeclinaisonForm::DeclinaisonForm(QWidget* parent, const char* name, bool modal, 
 
     northsPanel_ = new NorthsPanel(this);
     northsPanel_->setObjectName(QStringLiteral("NorthsPanel"));
+    throughTimePanel_ = new ThroughTimePanel(northsPanel_, this);
+    throughTimePanel_->setObjectName(QStringLiteral("ThroughTimePanel"));
 
     // The result and its details can be selected and copied. Keyboard selection would put the
     // labels in the tab order; a click gives them the keyboard instead.
@@ -272,6 +275,7 @@ DeclinaisonForm::DeclinaisonForm(QWidget* parent, const char* name, bool modal, 
     // Finding a place by name or coordinates; it fills the fields as a pick on the chart does.
     placeSearch_ = new PlaceSearch(this);
     openLibraryHere();
+    throughTimePanel_->setLibrary(library_ ? library_ : installedLibrary());
     // Which view the chart shows: the world, or a polar cap.
     chartViewSwitch_ = new ChartViewSwitch(this);
 
@@ -282,6 +286,7 @@ DeclinaisonForm::DeclinaisonForm(QWidget* parent, const char* name, bool modal, 
         sideColumn_->addRow(DatePanel);
     sideColumn_->addRow(chartViewSwitch_);
     sideColumn_->addRow(northsPanel_);
+    sideColumn_->addRow(throughTimePanel_);
     layOutAroundDesign();
 
     languageChange();
@@ -301,10 +306,11 @@ DeclinaisonForm::DeclinaisonForm(QWidget* parent, const char* name, bool modal, 
     connect(YearComboBox, &QComboBox::currentIndexChanged, this, [this] { drawLiveChart(); });
     connect(LatitudeLineEdit, &QLineEdit::textChanged, this, [this] { markPlaceOnChart(); });
     connect(LongitudeLineEdit, &QLineEdit::textChanged, this, [this] { markPlaceOnChart(); });
-    connect(placeSearch_, &PlaceSearch::placeChosen, this, [this](double latitude_deg, double longitude_deg) {
-        const QScopedValueRollback<bool> fromSearch(fillingFromSearch_, true);
-        fillPlace(static_cast<float>(latitude_deg), static_cast<float>(longitude_deg));
-    });
+    connect(placeSearch_, &PlaceSearch::placeChosen, this,
+            [this](double latitude_deg, double longitude_deg, int utm_zone) {
+                const QScopedValueRollback<bool> fromSearch(fillingFromSearch_, true);
+                fillPlaceAsGiven(latitude_deg, longitude_deg, utm_zone);
+            });
     // Fields changed any other way (typed, a pick on the chart, a refusal) no longer hold the
     // place the search names: it empties.
     for (QLineEdit* field : {LatitudeLineEdit, LongitudeLineEdit}) {
@@ -328,7 +334,8 @@ DeclinaisonForm::DeclinaisonForm(QWidget* parent, const char* name, bool modal, 
         setTabOrder(LongitudeLineEdit, DatePanel->dateEdit());
         setTabOrder(DatePanel->dateEdit(), AltitudeLineEdit);
     }
-    northsPanel_->placeInTabOrder(AltitudeLineEdit, QuitPushButton);
+    northsPanel_->placeInTabOrder(AltitudeLineEdit, throughTimePanel_->TimePlotWidget);
+    setTabOrder(throughTimePanel_->FieldText, QuitPushButton);
     setTabOrder(QuitPushButton, placeSearch_->field());
     connectChartViews();
 
@@ -503,6 +510,8 @@ void DeclinaisonForm::CalculDeclinaison() {
     showNumber(declination, altitude);
     // The year of the computation shown, which the line above may have moved.
     showDetails(declination, latitude, longitude, selectedYear(), altitude);
+    MagneticModel loaded = MagneticModel::loaded();
+    throughTimePanel_->showPlace(latitude, longitude, altitude, QDate(int(selectedYear()), 1, 1), selectedYear(), loaded);
 }
 
 void DeclinaisonForm::showNumber(float declination, float altitude) {
@@ -510,7 +519,7 @@ void DeclinaisonForm::showNumber(float declination, float altitude) {
     // show "nan" or "inf". Nor is a number shown for a place deep inside the Earth, where the
     // model is not made to answer; the details say why.
     ui::showAndAnnounce(DeclinaisonLabel, std::isfinite(declination) && !(altitude < kLowestAltitude_m)
-                                              ? QString::number(static_cast<double>(declination), 'f', 2)
+                                              ? QString::fromStdString(numbers::fixed(static_cast<double>(declination), 2))
                                               : QString());
 }
 
@@ -534,14 +543,35 @@ void DeclinaisonForm::showWords(float declination, float latitude, float longitu
         details = DeclinationText::details(said);
         shownDetails = DeclinationText::withoutCompassWarning(said);
         warning = DeclinationText::zoneWarning(said.horizontal_intensity_nT);
+        // An empty place field counts as 0, as designed (a refused value empties its field):
+        // the details say so, or they would name a place nobody typed.
+        QStringList empty;
+        if (LatitudeLineEdit->text().trimmed().isEmpty())
+            empty << tr("latitude empty: computed for 0\u00b0");
+        if (LongitudeLineEdit->text().trimmed().isEmpty())
+            empty << tr("longitude empty: computed for 0\u00b0");
+        if (!empty.isEmpty()) {
+            details = empty.join(QStringLiteral("; ")) % QLatin1Char('\n') % details;
+            shownDetails = empty.join(QStringLiteral("; ")) % QLatin1Char('\n') % shownDetails;
+        }
     }
     // The compass warning stands out above the details, not as their last line.
     compassWarning_->showWarning(warning);
     ui::showAndAnnounce(DetailsLabel, shownDetails);
     DeclinaisonLabel->setToolTip(details);
     DeclinaisonLabel->setAccessibleDescription(details);
-    if (northsPanel_)
-        northsPanel_->showPlace(latitude, longitude, declination, source);
+    // The grid from the fields' text in double: in float an MGRS square of a metre could move
+    // to its neighbour. A place given by the search, while the fields show it, in its full value
+    // and its MGRS reference's zone: the reference comes back as it went in.
+    if (northsPanel_) {
+        if (givenPlace_ && givenPlace_->latitude_text == LatitudeLineEdit->text() &&
+            givenPlace_->longitude_text == LongitudeLineEdit->text())
+            northsPanel_->showPlace(givenPlace_->latitude_deg, givenPlace_->longitude_deg, declination, source,
+                                    givenPlace_->utm_zone);
+        else
+            northsPanel_->showPlace(decimalValue(LatitudeLineEdit->text()), decimalValue(LongitudeLineEdit->text()),
+                                    declination, source);
+    }
 }
 
 void DeclinaisonForm::nameNearPlace(DeclinationDetails* words, float latitude, float longitude) {
@@ -648,9 +678,30 @@ void DeclinaisonForm::mousePressEvent(QMouseEvent* e) {
 }
 
 void DeclinaisonForm::fillPlace(float latitude, float longitude) {
-    LatitudeLineEdit->setText(QString::number(static_cast<double>(latitude), 'f', 2));
-    LongitudeLineEdit->setText(QString::number(static_cast<double>(longitude), 'f', 2));
-    // The fields are read again, so the result is that of the two-decimal texts shown.
+    // A pixel of the chart is coarser than two decimals.
+    showPlaceTexts(QString::number(static_cast<double>(latitude), 'f', 2),
+                   QString::number(static_cast<double>(longitude), 'f', 2));
+}
+
+void DeclinaisonForm::fillPlaceAsGiven(double latitude_deg, double longitude_deg, int utm_zone) {
+    // A place found or an MGRS square is finer than a pixel: as many decimals as it needs, up
+    // to 6 (a tenth of a metre), at least 2, so the place computed is the place named.
+    constexpr int kMostDecimals = 6;
+    constexpr int kFewestDecimals = 2;
+    const auto text = [](double value) {
+        QString written = QString::fromStdString(numbers::fixed(value, kMostDecimals));
+        while (written.size() - written.indexOf(QLatin1Char('.')) - 1 > kFewestDecimals && written.endsWith(QLatin1Char('0')))
+            written.chop(1);
+        return written;
+    };
+    givenPlace_ = GivenPlace{text(latitude_deg), text(longitude_deg), latitude_deg, longitude_deg, utm_zone};
+    showPlaceTexts(givenPlace_->latitude_text, givenPlace_->longitude_text);
+}
+
+void DeclinaisonForm::showPlaceTexts(const QString& latitude, const QString& longitude) {
+    LatitudeLineEdit->setText(latitude);
+    LongitudeLineEdit->setText(longitude);
+    // The fields are read again, so the result is that of the texts shown.
     CalculDeclinaison();
     setForegroundColor(DeclinaisonLabel, resultColor());
     LatitudeLineEdit->setFocus();
@@ -700,9 +751,9 @@ void DeclinaisonForm::openLibraryHere() {
     // is_library says no for a folder with a WMM.COF of any kind, a broken link included.
     if (!model::ModelLibrary::is_library(here))
         return;
-    auto library = std::make_unique<model::ModelLibrary>();
+    auto library = std::make_shared<model::ModelLibrary>();
     std::string error;
-    if (!model::ModelLibrary::open(here, library.get(), &error)) {
+    if (!model::ModelLibrary::open(model::with_user_library(here), library.get(), &error)) {
         // As a coefficient file that cannot be read: the reason on standard error and in a
         // box, then status 2.
         std::fprintf(stderr, "%s\n", cli::escaped(error).c_str());
@@ -784,15 +835,29 @@ void DeclinaisonForm::showLibraryResult(float latitude, float longitude, float a
             return words;
         },
         QString::fromLatin1(model.name()) % QStringLiteral(", ") % date);
+    throughTimePanel_->showPlace(latitude, longitude, altitude, DatePanel->date(), year, model);
+}
+
+std::shared_ptr<const model::ModelLibrary> DeclinaisonForm::installedLibrary() {
+    const std::string installed = model::installed_library_folder(
+        QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString());
+    auto library = std::make_shared<model::ModelLibrary>();
+    std::string error;
+    // Without an installed library the strip through time stays empty; the result does not
+    // depend on it.
+    if (!model::ModelLibrary::open(model::with_user_library(installed), library.get(), &error))
+        return nullptr;
+    return library;
 }
 
 void DeclinaisonForm::showNoLibraryModel(float latitude, float longitude) {
     // In place, without a box: stepping the date through a gap is no mistake of the user's.
-    DeclinaisonLabel->setText(QString());
+    ui::showAndAnnounce(DeclinaisonLabel, QString());
     const QString details = tr("No model for %1: the library covers %2.")
                                 .arg(DatePanel->date().toString(Qt::ISODate),
                                      QString::fromStdString(model::describe_spans(library_->covered_spans())));
-    DetailsLabel->setText(details);
+    compassWarning_->showWarning(QString());
+    ui::showAndAnnounce(DetailsLabel, details);
     DeclinaisonLabel->setToolTip(details);
     DeclinaisonLabel->setAccessibleDescription(details);
     if (northsPanel_)

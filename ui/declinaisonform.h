@@ -27,6 +27,7 @@ class DatePanel;
 class SideColumn;
 }
 class NorthsPanel;
+class ThroughTimePanel;
 struct DeclinationDetails;
 class PlaceSearch;
 class QComboBox;
@@ -142,16 +143,34 @@ private:
     void showLibraryResult(float latitude, float longitude, float altitude);
     // No result for a day no model answers: the details name the days the library covers.
     void showNoLibraryModel(float latitude, float longitude);
-    std::unique_ptr<model::ModelLibrary> library_;
+    std::shared_ptr<model::ModelLibrary> library_;
+    // The installed library and the user's, for the strip through time when the window reads
+    // a coefficient file; null when there is none.
+    static std::shared_ptr<const model::ModelLibrary> installedLibrary();
 
     // ---- Map and compass (northspanel.h) ----
     // In the side column: the three norths, the place's grid, and bearings between the norths;
     // shown again with every result.
     NorthsPanel* northsPanel_ = nullptr;
+    // A row of the side column under map and compass: the declination through time, an old
+    // map's declination, a bearing carried to another date, the whole field.
+    ThroughTimePanel* throughTimePanel_ = nullptr;
 
     // ---- Finding a place (placesearch.h) ----
     // Writes a place into the fields and computes, as a pick on the chart does.
     void fillPlace(float latitude, float longitude);
+    // A place from the search or an MGRS reference, written with the decimals it needs (up to
+    // 6) and computed there; utm_zone is the MGRS reference's (grid::kOwnZone for others).
+    void fillPlaceAsGiven(double latitude_deg, double longitude_deg, int utm_zone);
+    void showPlaceTexts(const QString& latitude, const QString& longitude);
+    // The place as given, while the fields hold the texts written for it: its full value and
+    // the zone of the MGRS reference that named it, for the grid. An edit of a field ends it.
+    struct GivenPlace {
+        QString latitude_text, longitude_text;
+        double latitude_deg = 0, longitude_deg = 0;
+        int utm_zone = 0;
+    };
+    std::optional<GivenPlace> givenPlace_;
     // Names on the details the gazetteer's place near the position, once the gazetteer is
     // there, and has the search rank from it.
     void nameNearPlace(DeclinationDetails* words, float latitude, float longitude);

@@ -18,14 +18,6 @@ QString yearText(double year) { return QString::number(year, 'g', 7); }
 
 }  // namespace
 
-CompassZone compassZone(double horizontal_intensity_nT) {
-    if (horizontal_intensity_nT < kBlackoutBelow_nT)
-        return CompassZone::Unreliable;
-    if (horizontal_intensity_nT < kCautionBelow_nT)
-        return CompassZone::Caution;
-    return CompassZone::Reliable;
-}
-
 DeclinationDetails detailsOfLoadedModel(float declination_deg, float latitude_deg, float longitude_deg,
                                         float year, float altitude_m) {
     MagneticModel model = MagneticModel::loaded();

@@ -12,17 +12,8 @@
 #include "model/geomag.h"
 #include "model/modellibrary.h"
 
-// How far a compass needle can be trusted, by the horizontal intensity H of the field.
-enum class CompassZone {
-    Reliable,    // H >= 6000 nT
-    Caution,     // 2000 nT <= H < 6000 nT: the needle is sluggish and easily deflected
-    Unreliable,  // H < 2000 nT: the needle no longer points anywhere useful
-};
-
-// The limits of the zones are the model's: kBlackoutBelow_nT and kCautionBelow_nT (geomag.h).
-
-// The zone of a horizontal intensity in nT (>= 0).
-CompassZone compassZone(double horizontal_intensity_nT);
+// How far a compass needle can be trusted: CompassZone and compassZone, the model's
+// (geomag.h), which the command line's caution shares.
 
 // Everything the details of one result say.
 struct DeclinationDetails {

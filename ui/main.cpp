@@ -1,15 +1,21 @@
 #include <QApplication>
 #include <QIcon>
 
+#include <optional>
+
 #include "cli/commandline.h"
 #include "ui/declinaisonform.h"
 #include "model/geomag.h"
 #include "ui/loadfailure.h"
+#include "ui/nodisplay.h"
 
 int main(int argc, char** argv) {
     // With any argument the program is a command-line tool: no window, no display.
     if (argc > 1) return run_command_line(argc, argv);
+    // Without a display the toolkit would abort; the guard says so and exits instead.
+    std::optional<NoDisplayGuard> noDisplay(std::in_place);
     QApplication application(argc, argv);
+    noDisplay.reset();
     // The window's class (WM_CLASS on X11) is the application's name, which a desktop matches
     // against the menu entries' StartupWMClass; set here, it stays so whatever name the
     // program is started under. The desktop file name (the entries' id, without ".desktop")

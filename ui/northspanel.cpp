@@ -23,6 +23,7 @@
 #include "grid/gridpoint.h"
 #include "grid/nationalgrid.h"
 #include "ui/gridchooser.h"
+#include "ui/mapdeclinationpart.h"
 #include "ui/decimalinput.h"
 #include "ui/declinationtext.h"
 #include "ui/northsdiagram.h"
@@ -38,10 +39,6 @@ constexpr int kBearingsLines = 2;
 // Decimals of a bearing shown: a tenth of a degree, a whole mil (a mil is 0.056 degrees).
 constexpr int kDegreeDecimals = 1;
 constexpr int kMilDecimals = 0;
-
-// The panel keeps the dialog's light face under a light desktop palette, and the desktop's
-// own colours under a dark one (ui/theme.h), as the form does.
-const QColor kLightWindow(0xef, 0xef, 0xef);
 
 // The choices of the two lists, in the order of their items.
 constexpr grid::North kNorths[] = {grid::North::True, grid::North::Grid, grid::North::Magnetic};
@@ -63,22 +60,7 @@ QString spacedMgrs(const std::string& mgrs) {
 }  // namespace
 
 NorthsPanel::NorthsPanel(QWidget* parent) : QWidget(parent) {
-    if (ui::desktopIsDark()) {
-        // The desktop's texts, not the dialog's red that the panel would inherit.
-        QPalette dark = palette();
-        for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
-            dark.setColor(role, QApplication::palette().color(role));
-        setPalette(dark);
-    } else {
-        QPalette light = palette();
-        light.setColor(QPalette::Window, kLightWindow);
-        light.setColor(QPalette::Base, Qt::white);
-        light.setColor(QPalette::Button, kLightWindow);
-        for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
-            light.setColor(role, Qt::black);
-        light.setColor(QPalette::Mid, QColor(0xa0, 0xa0, 0xa0));
-        setPalette(light);
-    }
+    ui::useSidePalette(this);
 
     NorthsDiagramWidget = new NorthsDiagram(this);
     NorthsDiagramWidget->setObjectName(QStringLiteral("NorthsDiagramWidget"));
@@ -99,7 +81,7 @@ NorthsPanel::NorthsPanel(QWidget* parent) : QWidget(parent) {
 
     BearingLineEdit = new QLineEdit(this);
     BearingLineEdit->setObjectName(QStringLiteral("BearingLineEdit"));
-    BearingLineEdit->setValidator(new DecimalValidator(writesDecimalComma(QLocale()), BearingLineEdit));
+    BearingLineEdit->setValidator(new DecimalValidator(BearingLineEdit));
 
     NorthComboBox = new QComboBox(this);
     NorthComboBox->setObjectName(QStringLiteral("NorthComboBox"));
@@ -126,6 +108,9 @@ NorthsPanel::NorthsPanel(QWidget* parent) : QWidget(parent) {
     UnitCaption->setObjectName(QStringLiteral("UnitCaption"));
     UnitCaption->setBuddy(UnitComboBox);
 
+    MapDeclinationWidget = new MapDeclinationPart(this);
+    MapDeclinationWidget->setObjectName(QStringLiteral("MapDeclinationWidget"));
+
     // The parts top to bottom; the bearing converter's rows, a caption beside each field.
     bearingForm_ = new QFormLayout;
     bearingForm_->setContentsMargins(0, 0, 0, 0);
@@ -143,6 +128,7 @@ NorthsPanel::NorthsPanel(QWidget* parent) : QWidget(parent) {
     parts_->addWidget(GridLabel);
     parts_->addLayout(bearingForm_);
     parts_->addWidget(BearingsLabel);
+    parts_->addWidget(MapDeclinationWidget);
 
     languageChange();
 
@@ -155,6 +141,7 @@ NorthsPanel::NorthsPanel(QWidget* parent) : QWidget(parent) {
     setTabOrder(GridChooserWidget->GridComboBox, BearingLineEdit);
     setTabOrder(BearingLineEdit, NorthComboBox);
     setTabOrder(NorthComboBox, UnitComboBox);
+    setTabOrder(UnitComboBox, MapDeclinationWidget->MapDeclinationLineEdit);
 }
 
 void NorthsPanel::placeInTabOrder(QWidget* before, QWidget* after) {
@@ -162,7 +149,15 @@ void NorthsPanel::placeInTabOrder(QWidget* before, QWidget* after) {
     setTabOrder(GridChooserWidget->GridComboBox, BearingLineEdit);
     setTabOrder(BearingLineEdit, NorthComboBox);
     setTabOrder(NorthComboBox, UnitComboBox);
-    setTabOrder(UnitComboBox, after);
+    setTabOrder(UnitComboBox, MapDeclinationWidget->MapDeclinationLineEdit);
+    setTabOrder(MapDeclinationWidget->MapDeclinationLineEdit, after);
+}
+
+bool NorthsPanel::gridConvergence(double* convergence_deg) const {
+    if (!hasPlace_)
+        return false;
+    *convergence_deg = convergence_deg_;
+    return true;
 }
 
 void NorthsPanel::changeEvent(QEvent* event) {
@@ -205,10 +200,12 @@ void NorthsPanel::languageChange() {
     convertBearing();
 }
 
-void NorthsPanel::showPlace(double latitude_deg, double longitude_deg, double declination_deg, const QString& caption) {
+void NorthsPanel::showPlace(double latitude_deg, double longitude_deg, double declination_deg, const QString& caption,
+                            int utm_zone) {
     hasDeclination_ = std::isfinite(declination_deg);
     latitude_deg_ = latitude_deg;
     longitude_deg_ = longitude_deg;
+    utmZone_ = utm_zone;
     declination_deg_ = declination_deg;
     caption_ = caption;
     // The grids offered follow the place; a grid that opens later shows itself through
@@ -234,7 +231,7 @@ void NorthsPanel::showGridValues() {
         reference_ = QString::fromStdString(values.reference);
     } else {
         grid::GridPoint point;
-        hasPlace_ = hasDeclination_ && grid::gridPoint(latitude_deg_, longitude_deg_, &point);
+        hasPlace_ = hasDeclination_ && grid::gridPointInZone(latitude_deg_, longitude_deg_, utmZone_, &point);
         if (hasPlace_) {
             convergence_deg_ = point.convergence_deg;
             zone_ = QString::fromStdString(grid::zoneName(point));
@@ -280,18 +277,22 @@ void NorthsPanel::showGridText() {
                                                   QLatin1String("; ") + angleLine);
 }
 
+bool NorthsPanel::typedBearing(double* bearing, grid::North* from, grid::AngleUnit* unit) const {
+    *from = kNorths[std::max(0, NorthComboBox->currentIndex())];
+    *unit = kUnits[std::max(0, UnitComboBox->currentIndex())];
+    // The validator lets a comma stand for the point.
+    const QString typed = withDecimalPoint(BearingLineEdit->text().trimmed());
+    return !typed.isEmpty() && grid::parseBearing(typed.toStdString(), *unit, bearing);
+}
+
 void NorthsPanel::convertBearing() {
-    const grid::North from = kNorths[std::max(0, NorthComboBox->currentIndex())];
-    const grid::AngleUnit unit = kUnits[std::max(0, UnitComboBox->currentIndex())];
-    const bool mils = unit == grid::AngleUnit::Mils;
-    // The validator lets a comma stand for the point where the desktop writes one.
-    QString typed = BearingLineEdit->text().trimmed();
-    const auto* validator = dynamic_cast<const DecimalValidator*>(BearingLineEdit->validator());
-    if (validator && validator->acceptsComma())
-        typed.replace(QLatin1Char(','), QLatin1Char('.'));
+    grid::North from = grid::North::True;
+    grid::AngleUnit unit = grid::AngleUnit::Degrees;
     double bearing = 0;
+    const bool typed = typedBearing(&bearing, &from, &unit);
+    const bool mils = unit == grid::AngleUnit::Mils;
     const QString range = mils ? tr("Type a bearing from 0 to 6400 mils.") : tr("Type a bearing from 0 to 360\u00b0.");
-    if (typed.isEmpty() || !grid::parseBearing(typed.toStdString(), unit, &bearing)) {
+    if (!typed) {
         ui::showAndAnnounce(BearingsLabel, range);
         return;
     }

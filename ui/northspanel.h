@@ -1,14 +1,19 @@
 // The dialog's side panel for map and compass: the three norths drawn as a map's margin draws
 // them, the grid of the map in hand (the country's grid, UTM/UPS, or any EPSG grid: see
 // GridChooser), the place's convergence, grid-magnetic angle and reference on it in words,
-// and a bearing typed from one north read from the other two, in degrees or mils.
+// a bearing typed from one north read from the other two, in degrees or mils, and the
+// declination an old map prints compared with the model's (MapDeclinationPart).
 #ifndef DECLIMAP_UI_NORTHSPANEL_H
 #define DECLIMAP_UI_NORTHSPANEL_H
 
 #include <QString>
 #include <QWidget>
 
+#include "grid/bearing.h"
+#include "grid/gridpoint.h"
+
 class GridChooser;
+class MapDeclinationPart;
 class NorthsDiagram;
 class QVBoxLayout;
 class QComboBox;
@@ -26,8 +31,20 @@ public:
     //   latitude_deg, longitude_deg  degrees, north and east positive
     //   declination_deg              degrees east of true north; not finite: no place shown
     //   caption                      what the result comes from ("WMM-2025, 2026")
+    //   utm_zone                     the UTM/UPS zone to show it in (grid::gridPointInZone):
+    //                                that of the MGRS reference that named the place, which
+    //                                its square's centre may lie a hair outside; by default
+    //                                the place's own
     // Grid values are the grid unit's; the grid-magnetic angle is composed here.
-    void showPlace(double latitude_deg, double longitude_deg, double declination_deg, const QString& caption);
+    void showPlace(double latitude_deg, double longitude_deg, double declination_deg, const QString& caption,
+                   int utm_zone = grid::kOwnZone);
+
+    // The bearing typed, its north and its unit; false when the field holds no bearing.
+    bool typedBearing(double* bearing, grid::North* from, grid::AngleUnit* unit) const;
+
+    // The convergence of the grid the panel shows at its place (degrees east of true north,
+    // the chosen grid's or UTM/UPS's); false, leaving it unchanged, when no place is shown.
+    bool gridConvergence(double* convergence_deg) const;
 
     // Puts the panel's controls into the window's tab order between two of its widgets.
     void placeInTabOrder(QWidget* before, QWidget* after);
@@ -44,6 +61,8 @@ public:
     QLabel* BearingCaption;
     QLabel* NorthCaption;
     QLabel* UnitCaption;
+    // Under the bearings: an old map's printed declination beside the model's.
+    MapDeclinationPart* MapDeclinationWidget;
 
 public slots:
     // Reads the bearing typed and shows it from the other two norths.
@@ -63,7 +82,8 @@ private:
     void showGridValues();
 
     // The panel is laid out top to bottom in parts_: the drawing, the grid's words, the bearing
-    // converter (bearingForm_, a caption beside each field) and the bearings. A new part is one
+    // converter (bearingForm_, a caption beside each field), the bearings and the map's
+    // declination. A new part is one
     // line in the constructor, parts_->insertWidget or addWidget in its place; a new row of the
     // converter one bearingForm_->addRow(caption, field).
     QVBoxLayout* parts_;
@@ -72,6 +92,7 @@ private:
     bool hasPlace_ = false;
     bool hasDeclination_ = false;
     double latitude_deg_ = 0, longitude_deg_ = 0;
+    int utmZone_ = grid::kOwnZone;
     QString caption_;
     // A national grid chosen and open: its reference at the place (gridName_ is its name).
     bool national_ = false;

@@ -378,7 +378,7 @@ void PlaceSearch::returnPressed() {
     case places::FoundPlace::Kind::Coordinates: {
         const QString near = nearPlace(found.position.latitude_deg, found.position.longitude_deg);
         showStatus(near.isEmpty() ? QString() : tr("Near %1").arg(near), false);
-        emit placeChosen(found.position.latitude_deg, found.position.longitude_deg);
+        emit placeChosen(found.position.latitude_deg, found.position.longitude_deg, found.utm_zone);
         break;
     }
     case places::FoundPlace::Kind::Refused:

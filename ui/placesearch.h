@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 
+#include "grid/gridpoint.h"
 #include "places/coordinatetext.h"
 #include "places/gazetteer.h"
 
@@ -68,8 +69,9 @@ public:
     void languageChange();
 
 signals:
-    // The user chose a place or gave coordinates: degrees, north and east positive, in range.
-    void placeChosen(double latitude_deg, double longitude_deg);
+    // The user chose a place or gave coordinates: degrees, north and east positive, in range;
+    // the zone of the MGRS reference that named it (grid::kOwnZone for any other place).
+    void placeChosen(double latitude_deg, double longitude_deg, int utm_zone = grid::kOwnZone);
     // The gazetteer has been loaded (successfully or not).
     void ready();
 

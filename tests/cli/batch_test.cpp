@@ -51,9 +51,13 @@ MagneticModel load_shipped() {
 
 // What the dialog shows for a float: QString::number of its double, nan where not finite
 // (the dialog leaves the field empty there; the command line writes nan).
+// Qt's own rounding of the value (the reference for the digits), with a result that reads as
+// zero written without its sign: "0.00", never "-0.00", in the window as on the command line.
 std::string dialog_text(float value, int precision) {
     if (!std::isfinite(value)) return "nan";
-    return QString::number(static_cast<double>(value), 'f', precision).toStdString();
+    std::string text = QString::number(static_cast<double>(value), 'f', precision).toStdString();
+    if (text[0] == '-' && text.find_first_not_of("-0.") == std::string::npos) text.erase(0, 1);
+    return text;
 }
 
 // The declination the dialog computes for the place, as text.
@@ -517,21 +521,25 @@ TEST(LibraryBatch, ANamedModelAnswersEveryDateItHolds) {
     EXPECT_EQ(igrf.messages(), "declimap: line 2: no model for 1850.0: IGRF-14 holds 1900.0 to 2030.0\n");
 }
 
-TEST(YearField, ReadsANumberOrADate) {
-    float year = 0.0f;
+TEST(YearField, ReadsANumberOrADateInDouble) {
+    double year = 0.0;
     bool bad_date = true;
     ASSERT_TRUE(cli::parse_year("2004.5", &year, &bad_date));
-    EXPECT_EQ(year, 2004.5f);
+    EXPECT_EQ(year, 2004.5);
     EXPECT_FALSE(bad_date);
+    // Kept in double: in float the last hours of 2029 round to 2030.0.
+    ASSERT_TRUE(cli::parse_year("2029.99994", &year, &bad_date));
+    EXPECT_EQ(year, 2029.99994);
+    EXPECT_LT(year, 2030.0);
     ASSERT_TRUE(cli::parse_year("2024-12-31", &year, &bad_date));
-    EXPECT_EQ(year, static_cast<float>(2024.0 + 365.0 / 366.0));
+    EXPECT_EQ(year, 2024.0 + 365.0 / 366.0);
     ASSERT_TRUE(cli::parse_year("2024-02-29", &year, &bad_date));
-    EXPECT_EQ(year, static_cast<float>(2024.0 + 59.0 / 366.0));
+    EXPECT_EQ(year, 2024.0 + 59.0 / 366.0);
     for (const char* bad : {"2026-02-30", "2026-13-01", "2025-02-29"}) {
-        year = 1.0f;
+        year = 1.0;
         EXPECT_FALSE(cli::parse_year(bad, &year, &bad_date)) << bad;
         EXPECT_TRUE(bad_date) << bad;
-        EXPECT_EQ(year, 1.0f);
+        EXPECT_EQ(year, 1.0);
     }
     for (const char* bad : {"2026-1-1", "2026-01", "x2026-01-01", "2026-01-01x"}) {
         EXPECT_FALSE(cli::parse_year(bad, &year, &bad_date)) << bad;

@@ -24,10 +24,12 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <clocale>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <random>
 #include <sstream>
 #include <string>
@@ -52,12 +54,17 @@ struct Outcome {
     std::string out, err;
 };
 
-// The environment of every run: no display of any kind, messages in plain English.
+// The environment of every run: no display of any kind, messages in plain English. Run once
+// per locale (declimap_add_locale_tests, which names the locale's decimal point), the program
+// keeps the locale it was given, as on a user's desktop; otherwise C.UTF-8.
 QProcessEnvironment headless_environment() {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "LANGUAGE", "LC_ALL"})
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "LANGUAGE"})
         environment.remove(QString::fromLatin1(name));
-    environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+    if (!environment.contains(QStringLiteral("DECLIMAP_TEST_DECIMAL_POINT"))) {
+        environment.remove(QStringLiteral("LC_ALL"));
+        environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+    }
     return environment;
 }
 
@@ -149,6 +156,17 @@ protected:
 
 // ---- Usage, errors, ranges ----
 
+// The C library's text for an error number in the language of the environment's locale, as the
+// program, which takes its locale from there, writes it: "No such file or directory" in C,
+// "Aucun fichier ou dossier de ce type" in fr_FR.
+std::string system_message(int error_number) {
+    const std::string before = std::setlocale(LC_MESSAGES, nullptr);
+    std::setlocale(LC_MESSAGES, "");
+    std::string text = std::strerror(error_number);
+    std::setlocale(LC_MESSAGES, before.c_str());
+    return text;
+}
+
 TEST_F(Program, UsageErrorsAndRangesAnswerWithOneLineAndTheirStatus) {
     const QString version_line = QStringLiteral("declimap " DECLIMAP_VERSION "\n") + kAttributionLine;
     const struct {
@@ -223,7 +241,7 @@ TEST_F(Program, UsageErrorsAndRangesAnswerWithOneLineAndTheirStatus) {
         // The user's text in a message has its control bytes escaped: the terminal shows them.
         {{"--latitude", "\x1b[31m", "--longitude", "2"}, "", "declimap: --latitude: '\\x1b[31m' is not a number\n", kUsage},
         {{"--\x1b]0;x\x07"}, "", "declimap: unknown option '--\\x1b]0;x\\x07'\n", kUsage},
-        {{"--batch", "no\x1b[2Jfile"}, "", "declimap: no\\x1b[2Jfile: No such file or directory\n", kNoInput},
+        {{"--batch", "no\x1b[2Jfile"}, "", "declimap: no\\x1b[2Jfile: " + system_message(ENOENT) + "\n", kNoInput},
         {{"--latitude", "95", "--longitude", "x"}, "", "declimap: --longitude: 'x' is not a number\n", kUsage},
     };
     for (const auto& c : cases) {
@@ -256,6 +274,7 @@ TEST_F(Program, APlaceGivesTheDialogsDeclination) {
     const struct {
         QStringList arguments;
         std::string out;
+        std::string err = "";  // the compass caution, near the dip poles
     } cases[] = {
         {{"--latitude", "-33.9", "--longitude", "18.4", "--year", "2004"}, declination(-33.9, 18.4, 2004)},
         {{"--latitude=-33.9", "--longitude=18.4", "--year=2004"}, declination(-33.9, 18.4, 2004)},
@@ -270,9 +289,9 @@ TEST_F(Program, APlaceGivesTheDialogsDeclination) {
         {{"--latitude", "47.92", "--longitude", "-5.53", "--year", "2004", "--precision", "12"},
          declination(47.92, -5.53, 2004, 0, 12)},
         {{"--latitude", "90", "--longitude", "180", "--year", "2000", "--altitude", "850000"},
-         declination(90, 180, 2000, 850000)},
+         declination(90, 180, 2000, 850000), "declimap: warning: compass unreliable here: horizontal field only 1267 nT\n"},
         {{"--latitude", "90", "--longitude", "180", "--year", "2000", "--altitude", "-1000"},
-         declination(90, 180, 2000, -1000)},
+         declination(90, 180, 2000, -1000), "declimap: caution: weak horizontal field (2027 nT): a compass is less reliable here\n"},
         {{"--latitude", "-90", "--longitude", "-180", "--year", "2005"}, declination(-90, -180, 2005)},
         // Blanks around a value do not count (a quoted shell variable may carry them).
         {{"--latitude", " -33.9 ", "--longitude", "18.4\t", "--year", "2004"}, declination(-33.9, 18.4, 2004)},
@@ -285,7 +304,7 @@ TEST_F(Program, APlaceGivesTheDialogsDeclination) {
         const Outcome result = run_here(c.arguments);
         EXPECT_EQ(result.status, 0) << result.err;
         EXPECT_EQ(result.out, c.out + "\n");
-        EXPECT_EQ(result.err, "");
+        EXPECT_EQ(result.err, c.err);
     }
     // The reference itself must be a number at the usual places, or the comparisons above
     // would prove little.
@@ -906,10 +925,14 @@ TEST_F(Program, NeedsNoDisplayAndNeverConnectsToOne) {
     EXPECT_EQ(batch.out, declination(47.92, -5.53, 2004) + "\n");
 
     // The same environment without arguments does start the dialog, and so fails for want
-    // of the display: the test above would have seen it.
+    // of the display: the test above would have seen it. It says so in a line and ends with
+    // its own status, never an abort and its core dump.
     const Outcome dialog = run({}, dir_.path(), {}, environment);
-    EXPECT_TRUE(dialog.crashed || dialog.status != 0);
-    EXPECT_NE(dialog.err.find("could not connect to display"), std::string::npos) << dialog.err;
+    EXPECT_FALSE(dialog.crashed) << dialog.err;
+    EXPECT_EQ(dialog.status, 69) << dialog.err;
+    EXPECT_NE(dialog.err.find("declimap: no usable display: the window cannot be shown (could not connect to display"),
+              std::string::npos)
+        << dialog.err;
 }
 
 // ---- Locale ----
@@ -1289,9 +1312,8 @@ TEST_F(Program, NationalGridOnTheCommandLine) {
     QProcess cs2cs;
     cs2cs.start(QStringLiteral(CS2CS), {"-d", "3", "EPSG:4326", "EPSG:27700"});
     ASSERT_TRUE(cs2cs.waitForStarted(30000));
-    // The place as the command line reads it: single-precision degrees.
-    cs2cs.write(QByteArray::number(double(51.5074f), 'g', 17) + ' ' + QByteArray::number(double(-0.1278f), 'g', 17) +
-                '\n');
+    // The place as the command line reads it: the degrees as written, kept in double.
+    cs2cs.write("51.5074 -0.1278\n");
     cs2cs.closeWriteChannel();
     ASSERT_TRUE(cs2cs.waitForFinished(30000));
     const QStringList en = QString::fromUtf8(cs2cs.readAllStandardOutput()).split(QRegularExpression(QStringLiteral("\\s+")),
@@ -1370,7 +1392,7 @@ TEST_F(Program, GridUsageErrors) {
          "declimap: --bearing: '400' is not a bearing from 0 to 360 degrees\n"},
         {{"--latitude", "1", "--longitude", "2", "--bearing", "6401", "--from", "true", "--mils"},
          "declimap: --bearing: '6401' is not a bearing from 0 to 6400 mils\n"},
-        {{"--batch", "--grid"}, "declimap: --grid and --bearing answer for a single place, not --batch\n"},
+        {{"--batch", "--bearing", "10", "--from", "true"}, "declimap: --bearing answers for a single place, not --batch\n"},
         {{"--latitude", "1", "--longitude", "2", "--grid-crs", "auto"},
          "declimap: --grid-crs chooses the grid of --grid and --bearing\n"},
         {{"--latitude", "1", "--longitude", "2", "--grid", "--grid-crs", "lambert"},

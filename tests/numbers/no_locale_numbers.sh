@@ -37,7 +37,21 @@ while IFS= read -r line; do
   fi
 done <"$here/data/forbidden.txt"
 
-mapfile -t sources < <(cd "$source_dir" && find model coordinates grid places chart cli images ui tools \
+# Every folder of the program's code: each with a CMakeLists.txt, so that a unit added later is
+# searched too; the tests, the benchmarks and numbers/ itself aside.
+units=()
+for folder in "$source_dir"/*/; do
+  folder=$(basename "$folder")
+  case $folder in tests | bench | numbers) continue ;; esac
+  [ -f "$source_dir/$folder/CMakeLists.txt" ] && units+=("$folder")
+done
+for expected in model coordinates grid places chart cli images ui tools; do
+  if [[ " ${units[*]} " != *" $expected "* ]]; then
+    echo "no_locale_numbers: the folder $expected is not searched"
+    status=1
+  fi
+done
+mapfile -t sources < <(cd "$source_dir" && find "${units[@]}" \
   -type f \( -name '*.cpp' -o -name '*.h' -o -name '*.inc' \) 2>/dev/null | sort)
 found=$(cd "$source_dir" && matches "${sources[@]}")
 if [ -n "$found" ]; then

@@ -184,8 +184,11 @@ check_installed_tree() {
   out=$(zcat "$man" | mandoc -T lint -W warning 2>&1) || fail "mandoc finds faults in the manual page: $out"
   out=$(zcat "$man" | MANWIDTH=80 man --warnings -l - 2>&1 >/dev/null) || fail "man cannot format the manual page: $out"
   [ -z "$out" ] || fail "man warns on the manual page: $out"
+  # Read whole before grep: grep -q stops at its match, and zcat, cut off, would fail the pipe.
+  local page
+  page=$(zcat "$man")
   for section in NAME SYNOPSIS DESCRIPTION "EXIT STATUS" FILES EXAMPLES; do
-    zcat "$man" | grep -qx "\.SH \"\?$section\"\?" || fail "the manual page has no section $section"
+    grep -qx "\.SH \"\?$section\"\?" <<<"$page" || fail "the manual page has no section $section"
   done
 
   # Debian's copyright in the machine-readable format, with a paragraph for each licence,

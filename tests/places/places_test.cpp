@@ -675,6 +675,16 @@ TEST(CoordinateText, AcceptedForms) {
         {"48,39 -4,49", true, 48.39, -4.49},
         {"48,39, -4,49", true, 48.39, -4.49},
         {"48.39, -4.49", true, 48.39, -4.49},                 // the point still works
+        // Degrees, minutes and seconds with blanks, as GPS units and logbooks write them.
+        {"48 23.4 N 004 29.4 W", false, 48.39, -4.49},
+        {"48 23 24 N 4 29 24 W", false, 48.39, -4.49},
+        {"N 48 23.4 W 004 29.4", false, 48.39, -4.49},
+        {"N48 23 24 W4 29 24", false, 48.39, -4.49},
+        {"48 23.4 N, 4 29.4 W", false, 48.39, -4.49},
+        {"4 29 24 W 48 23 24 N", false, 48.39, -4.49},
+        {"48 23 24 -4 29 24", false, 48.39, -4.49},
+        {"-33 54 +18 24", false, -33.9, 18.4},
+        {"48 23,4 N 4 29,4 W", true, 48.39, -4.49},
         {"90 180", false, 90.0, 180.0},                       // the limits are in range
         {"-90 -180", false, -90.0, -180.0},
     };
@@ -702,6 +712,11 @@ TEST(CoordinateText, RefusedWithTheReason) {
         {"48.39", false, CoordinateError::OneCoordinate},
         {"48°23′24″N", false, CoordinateError::OneCoordinate},
         {"1 2 3", false, CoordinateError::TooManyCoordinates},
+        {"48 23 24 4 29 24", false, CoordinateError::TooManyCoordinates},  // no letter or sign to split by
+        {"48 23 24 1 N 4 29 24 W", false, CoordinateError::TooManyCoordinates},
+        {"48 23 60 N 4 29 W", false, CoordinateError::SecondsOutOfRange},
+        {"48 61 N 4 29 W", false, CoordinateError::MinutesOutOfRange},
+        {"48.5 30 N 4 29 W", false, CoordinateError::FractionBeforeLast},
         {"48,39 -4,49", false, CoordinateError::TooManyCoordinates},  // commas where the locale writes points
         {"48,39,4,49", true, CoordinateError::AmbiguousComma},
         {"-48.39 N 4.49 W", false, CoordinateError::MixedSignAndLetter},

@@ -22,6 +22,8 @@
 #include <utility>
 
 #include "ui/declinaisonform.h"
+#include "ui/sidecolumn.h"
+#include <QScrollBar>
 #include "tests/ui/eventbound.h"
 #include "model/geomag.h"
 #include "ui/loadfailure.h"
@@ -322,10 +324,16 @@ void TestDeclinaisonForm::dialogFrame() {
     QVERIFY(!form_->isModal());
     QVERIFY(form_->isWindow());
     // The designed dialog and its side column on the right (x 590 to 840): at the design's font
-    // the designed size, which the window keeps (nothing would fill more room).
-    QCOMPARE(form_->minimumSize(), QSize(845, 448));
-    QCOMPARE(form_->size(), QSize(845, 448));
-    QCOMPARE(form_->maximumSize(), QSize(845, 448));
+    // the designed width (and the column's scroll bar where the rows, with the plot through time
+    // under the three norths, are taller than the screen), as tall as the column, which the
+    // window keeps (nothing would fill more room).
+    const auto* column = form_->findChild<ui::SideColumn*>(QStringLiteral("SideColumn"));
+    QVERIFY(column);
+    QCOMPARE(form_->minimumSize().width(),
+             845 + (column->scrolls() ? column->verticalScrollBar()->sizeHint().width() : 0));
+    QVERIFY(form_->minimumSize().height() >= 448);
+    QCOMPARE(form_->size(), form_->minimumSize());
+    QCOMPARE(form_->maximumSize(), form_->minimumSize());
     QCOMPARE(form_->YearComboBox->count(), 6);
     QCOMPARE(form_->YearComboBox->currentIndex(), 4);
     QCOMPARE(form_->YearComboBox->currentText(), QStringLiteral("2004"));
@@ -437,14 +445,24 @@ void TestDeclinaisonForm::appearance() {
 void TestDeclinaisonForm::tabOrder() {
     QVERIFY(createShownForm());
     QCOMPARE(QApplication::focusWidget(), form_->LatitudeLineEdit);
-    // The map-and-compass panel's grid and bearing controls come between the altitude and Quit.
+    // The map-and-compass panel's grid, bearing and old-map controls, then the strip through
+    // time, come between the altitude and Quit.
     auto* panel = form_->findChild<QWidget*>(QStringLiteral("NorthsPanel"));
     QVERIFY(panel);
+    auto* strip = form_->findChild<QWidget*>(QStringLiteral("ThroughTimePanel"));
+    QVERIFY(strip);
     const QList<QWidget*> order = {form_->LongitudeLineEdit, form_->YearComboBox, form_->AltitudeLineEdit,
                                    panel->findChild<QWidget*>(QStringLiteral("GridComboBox")),
                                    panel->findChild<QWidget*>(QStringLiteral("BearingLineEdit")),
                                    panel->findChild<QWidget*>(QStringLiteral("NorthComboBox")),
                                    panel->findChild<QWidget*>(QStringLiteral("UnitComboBox")),
+                                   panel->findChild<QWidget*>(QStringLiteral("MapDeclinationLineEdit")),
+                                   strip->findChild<QWidget*>(QStringLiteral("TimePlotWidget")),
+                                   // Tab steps through the date's year, month and day, then on.
+                                   strip->findChild<QWidget*>(QStringLiteral("CarryDateEdit")),
+                                   strip->findChild<QWidget*>(QStringLiteral("CarryDateEdit")),
+                                   strip->findChild<QWidget*>(QStringLiteral("CarryDateEdit")),
+                                   strip->findChild<QWidget*>(QStringLiteral("FieldText")),
                                    form_->QuitPushButton};
     for (QWidget* next : order) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);

@@ -29,12 +29,15 @@
 #include <tuple>
 
 #include "ui/declinaisonform.h"
+#include "ui/sidecolumn.h"
+#include <QScrollBar>
 #include "tests/ui/darkwindow.h"
 #include "tests/ui/eventbound.h"
 #include "tests/ui/messageboxcloser.h"
 #include "chart/declinationchart.h"
 #include "ui/declinationtext.h"
 #include "model/geomag.h"
+#include "numbers/numbers.h"
 #include "ui/livechart.h"
 #include "ui/northspanel.h"
 #include "ui/placesearch.h"
@@ -124,6 +127,7 @@ private slots:
     void decimalComma_data();
     void decimalComma();
     void desktopLocale();
+    void emptyFieldIsSaid();
 
 private:
     [[nodiscard]] bool createForm();
@@ -216,7 +220,14 @@ QString TestDetails::expectedDetails() const {
         return DeclinationText::belowLowestAltitude();
     if (!std::isfinite(declination))
         return QString();
-    return DeclinationText::details(detailsOfLoadedModel(declination, latitude, longitude, year, altitude));
+    const QString details = DeclinationText::details(detailsOfLoadedModel(declination, latitude, longitude, year, altitude));
+    // An empty place field is said first.
+    QStringList empty;
+    if (form_->LatitudeLineEdit->text().isEmpty())
+        empty << QStringLiteral("latitude empty: computed for 0\u00b0");
+    if (form_->LongitudeLineEdit->text().isEmpty())
+        empty << QStringLiteral("longitude empty: computed for 0\u00b0");
+    return empty.isEmpty() ? details : empty.join(QStringLiteral("; ")) + QLatin1Char('\n') + details;
 }
 
 // ---- The texts ----
@@ -432,7 +443,8 @@ void TestDetails::detailsChild() {
     QVERIFY(createForm());
     const QList<QWidget*> children = form_->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
     // The twelve of the original form, the details, the compass warning above them (hidden
-    // where a compass is reliable), and the side column (the place search, map and compass).
+    // where a compass is reliable), and the side column (the place search, map and compass, the
+    // declination through time).
     QCOMPARE(children.size(), 15);
     auto* details = form_->findChild<QLabel*>(QStringLiteral("DetailsLabel"), Qt::FindDirectChildrenOnly);
     QVERIFY(details);
@@ -456,14 +468,18 @@ void TestDetails::detailsChild() {
     QVERIFY(QTest::qWaitForWindowActive(form_.get(), kEventBound_ms));
     form_->LatitudeLineEdit->setFocus();
     QList<QWidget*> visited;
-    for (int i = 0; i < 11; ++i) {
+    for (int i = 0; i < 17; ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         visited << QApplication::focusWidget();
     }
-    // The map-and-compass panel's grid and bearing controls come between the altitude and
-    // Quit, the place search after Quit, then the chart's view.
+    // The map-and-compass panel's grid, bearing and old-map controls and the strip through time
+    // come between the altitude and Quit, the place search after Quit, then the chart's view.
+    // Tab steps through the date's year, month and day, then on.
     auto* panel = form_->findChild<QWidget*>(QStringLiteral("NorthsPanel"));
     QVERIFY(panel);
+    auto* strip = form_->findChild<QWidget*>(QStringLiteral("ThroughTimePanel"));
+    QVERIFY(strip);
+    QWidget* carryDate = strip->findChild<QWidget*>(QStringLiteral("CarryDateEdit"));
     auto* search = form_->findChild<QLineEdit*>(QStringLiteral("PlaceSearchLineEdit"));
     QVERIFY(search);
     const QList<QWidget*> tabOrder = QList<QWidget*>()
@@ -472,6 +488,10 @@ void TestDetails::detailsChild() {
                                      << panel->findChild<QWidget*>(QStringLiteral("BearingLineEdit"))
                                      << panel->findChild<QWidget*>(QStringLiteral("NorthComboBox"))
                                      << panel->findChild<QWidget*>(QStringLiteral("UnitComboBox"))
+                                     << panel->findChild<QWidget*>(QStringLiteral("MapDeclinationLineEdit"))
+                                     << strip->findChild<QWidget*>(QStringLiteral("TimePlotWidget"))
+                                     << carryDate << carryDate << carryDate
+                                     << strip->findChild<QWidget*>(QStringLiteral("FieldText"))
                                      << form_->QuitPushButton << search
                                      << form_->findChild<QWidget*>(QStringLiteral("ChartViewComboBox"))
                                      << form_->LatitudeLineEdit;
@@ -874,15 +894,21 @@ void TestDetails::resultCanBeCopied() {
 void TestDetails::windowSizeLimits() {
     QVERIFY(createForm());
     // The designed dialog and its side column on the right (x 590 to 840).
-    QCOMPARE(form_->minimumSize(), QSize(845, 448));
-    QCOMPARE(form_->maximumSize(), QSize(845, 448));
-    QCOMPARE(form_->size(), QSize(845, 448));
-    form_->resize(900, 700);
+    // As tall as the column with the plot through time under the three norths, and wider by the
+    // column's scroll bar where that is taller than the screen.
+    const auto* column = form_->findChild<ui::SideColumn*>(QStringLiteral("SideColumn"));
+    QVERIFY(column);
+    const QSize fixed = form_->size();
+    QCOMPARE(fixed.width(), 845 + (column->scrolls() ? column->verticalScrollBar()->sizeHint().width() : 0));
+    QVERIFY(fixed.height() >= 448);
+    QCOMPARE(form_->minimumSize(), fixed);
+    QCOMPARE(form_->maximumSize(), fixed);
+    form_->resize(900, 2000);
     QCoreApplication::processEvents();  // the events of the resize
-    QCOMPARE(form_->size(), QSize(845, 448));
+    QCOMPARE(form_->size(), fixed);
     form_->resize(100, 100);
     QCoreApplication::processEvents();  // the events of the resize
-    QCOMPARE(form_->size(), QSize(845, 448));
+    QCOMPARE(form_->size(), fixed);
 }
 
 // ---- Accessibility, themes, locales ----
@@ -1053,19 +1079,17 @@ void TestDetails::detailsPicture() {
 
 void TestDetails::decimalComma_data() {
     QTest::addColumn<QLocale>("locale");
-    QTest::addColumn<bool>("comma");
 
-    QTest::newRow("C") << QLocale::c() << false;
-    QTest::newRow("en_US") << QLocale(QLocale::English, QLocale::UnitedStates) << false;
-    QTest::newRow("de_DE") << QLocale(QLocale::German, QLocale::Germany) << true;
-    QTest::newRow("fr_FR") << QLocale(QLocale::French, QLocale::France) << true;
+    QTest::newRow("C") << QLocale::c();
+    QTest::newRow("en_US") << QLocale(QLocale::English, QLocale::UnitedStates);
+    QTest::newRow("de_DE") << QLocale(QLocale::German, QLocale::Germany);
+    QTest::newRow("fr_FR") << QLocale(QLocale::French, QLocale::France);
 }
 
-// The default locale decides whether a comma is a decimal mark; the point is one everywhere,
-// and group separators are never taken.
+// A comma typed is the decimal point under every default locale, as the point is; group
+// separators are never taken.
 void TestDetails::decimalComma() {
     QFETCH(QLocale, locale);
-    QFETCH(bool, comma);
 
     QLocale::setDefault(locale);
     QVERIFY(createForm());
@@ -1077,36 +1101,20 @@ void TestDetails::decimalComma() {
     QCOMPARE(pointResult, QString::number(double(calcul_decliner(47.5f, kDefaultLongitude, 2004.0f, 0.0f)), 'f', 2));
 
     typeInto(form_->LatitudeLineEdit, QStringLiteral("47,5"));
-    QCOMPARE(boxes_->take().size(), comma ? 0 : 1);  // without the comma, "475" is out of range
-    if (comma) {
-        QCOMPARE(form_->LatitudeLineEdit->text(), QStringLiteral("47,5"));
-        QCOMPARE(form_->DeclinaisonLabel->text(), pointResult);
-        QCOMPARE(coord.latitude, 47.5f);
-        // The details describe the same place as with the point.
-        typeInto(form_->LatitudeLineEdit, QStringLiteral("47.5"));
-        const QString pointDetails = form_->DetailsLabel->text();
-        typeInto(form_->LatitudeLineEdit, QStringLiteral("47,5"));
-        QCOMPARE(form_->DetailsLabel->text(), pointDetails);
-        // The altitude and longitude read the comma too.
-        typeInto(form_->AltitudeLineEdit, QStringLiteral("1500,5"));
-        QCOMPARE(coord.altitude, 1500.5f);
-        typeInto(form_->LongitudeLineEdit, QStringLiteral("-5,53"));
-        QCOMPARE(coord.longitude, -5.53f);
-    } else {
-        // The comma key does nothing; what was typed around it stands.
-        QVERIFY(form_->LatitudeLineEdit->text() != QStringLiteral("47,5"));
-        // Never a group separator: "4,7" is not shown as typed while read as 47. The field
-        // shows the 47 it is read as, in each field.
-        boxes_->take();
-        for (QLineEdit* f : {form_->LatitudeLineEdit, form_->LongitudeLineEdit, form_->AltitudeLineEdit}) {
-            typeInto(f, QStringLiteral("4,7"));
-            QCOMPARE(f->text(), QStringLiteral("47"));
-        }
-        QCOMPARE(boxes_->take(), QStringList());
-        QCOMPARE(coord.latitude, 47.0f);
-        QCOMPARE(coord.longitude, 47.0f);
-        QCOMPARE(coord.altitude, 47.0f);
-    }
+    QCOMPARE(boxes_->take().size(), 0);
+    QCOMPARE(form_->LatitudeLineEdit->text(), QStringLiteral("47,5"));
+    QCOMPARE(form_->DeclinaisonLabel->text(), pointResult);
+    QCOMPARE(coord.latitude, 47.5f);
+    // The details describe the same place as with the point.
+    typeInto(form_->LatitudeLineEdit, QStringLiteral("47.5"));
+    const QString pointDetails = form_->DetailsLabel->text();
+    typeInto(form_->LatitudeLineEdit, QStringLiteral("47,5"));
+    QCOMPARE(form_->DetailsLabel->text(), pointDetails);
+    // The altitude and longitude read the comma too.
+    typeInto(form_->AltitudeLineEdit, QStringLiteral("1500,5"));
+    QCOMPARE(coord.altitude, 1500.5f);
+    typeInto(form_->LongitudeLineEdit, QStringLiteral("-5,53"));
+    QCOMPARE(coord.longitude, -5.53f);
 
     struct Case {
         const char* text;
@@ -1116,8 +1124,8 @@ void TestDetails::decimalComma() {
         {"47.5", true},
         {"-5.53", true},
         {"1e3", true},
-        {"47,5", comma},
-        {"1,000", comma},      // a thousand in English, 1.000 in German and French: only the latter reads it
+        {"47,5", true},
+        {"1,000", true},       // 1.000: a comma typed in a number field is a decimal mark
         {"1.000,5", false},    // a German group separator with a decimal comma
         {"1,000.5", false},    // an English group separator with a decimal point
         {"1\u202f000", false}, // a French group separator
@@ -1142,44 +1150,65 @@ void TestDetails::decimalComma() {
     QVERIFY(form_->DeclinaisonLabel->text().contains(QLatin1Char('.')));
 }
 
-// Run by CTest with the desktop's locale set in the environment (LC_ALL) and the expectation
-// in DECLIMAP_TEST_DECIMAL_COMMA; skipped otherwise. No QLocale::setDefault here: the dialog
-// must follow the system locale as the process starts with it.
+// Run by CTest once for each locale of declimap_add_locale_tests (LC_ALL, or LC_NUMERIC alone)
+// with its decimal point in DECLIMAP_TEST_DECIMAL_POINT; skipped otherwise. No
+// QLocale::setDefault here: the dialog must follow the system locale as the process starts.
 void TestDetails::desktopLocale() {
-    const QByteArray expectComma = qgetenv("DECLIMAP_TEST_DECIMAL_COMMA");
-    if (expectComma.isEmpty())
-        QSKIP("needs LC_ALL and DECLIMAP_TEST_DECIMAL_COMMA (run through CTest)");
-    const bool comma = expectComma == "1";
+    const QString expectedPoint = QString::fromLocal8Bit(qgetenv("DECLIMAP_TEST_DECIMAL_POINT"));
+    if (expectedPoint.isEmpty())
+        QSKIP("needs the locale and DECLIMAP_TEST_DECIMAL_POINT (run through CTest)");
     // Without this the run would not test the locale it claims.
     QCOMPARE(QLocale::system().name(), QLocale().name());
-    QCOMPARE(QLocale().decimalPoint() == QStringLiteral(","), comma);
+    QCOMPARE(QLocale().decimalPoint(), expectedPoint);
 
     QVERIFY(createForm());
     typeInto(form_->LatitudeLineEdit, QStringLiteral("47.5"));
     const QString pointResult = form_->DeclinaisonLabel->text();
     QCOMPARE(pointResult, QString::number(double(calcul_decliner(47.5f, kDefaultLongitude, 2004.0f, 0.0f)), 'f', 2));
+    // A comma typed is the decimal point in every locale, never dropped ("4,5" read as 45).
     typeInto(form_->LatitudeLineEdit, QStringLiteral("47,5"));
-    if (comma) {
-        QCOMPARE(boxes_->take().size(), 0);
-        QCOMPARE(form_->LatitudeLineEdit->text(), QStringLiteral("47,5"));
-        QCOMPARE(form_->DeclinaisonLabel->text(), pointResult);
-    } else {
-        QCOMPARE(boxes_->take().size(), 1);  // the comma refused, "475" is out of range
-        QCOMPARE(form_->LatitudeLineEdit->text(), QString());
-        // The comma refused as a keystroke, not taken as a group separator: the field shows
-        // what it is read as, in every field.
-        for (QLineEdit* f : {form_->LatitudeLineEdit, form_->LongitudeLineEdit, form_->AltitudeLineEdit}) {
-            typeInto(f, QStringLiteral("4,7"));
-            QCOMPARE(f->text(), QStringLiteral("47"));
-        }
-        QCOMPARE(boxes_->take().size(), 0);
-        QCOMPARE(coord.altitude, 47.0f);
-        // Pasted, "1,000.5" is refused whole.
-        QApplication::clipboard()->setText(QStringLiteral("1,000.5"));
-        form_->AltitudeLineEdit->selectAll();
-        form_->AltitudeLineEdit->paste();
-        QCOMPARE(form_->AltitudeLineEdit->text(), QStringLiteral("47"));
+    QCOMPARE(boxes_->take().size(), 0);
+    QCOMPARE(form_->LatitudeLineEdit->text(), QStringLiteral("47,5"));
+    QCOMPARE(form_->DeclinaisonLabel->text(), pointResult);
+    for (QLineEdit* f : {form_->LatitudeLineEdit, form_->LongitudeLineEdit, form_->AltitudeLineEdit}) {
+        typeInto(f, QStringLiteral("4,5"));
+        QCOMPARE(f->text(), QStringLiteral("4,5"));
     }
+    QCOMPARE(boxes_->take().size(), 0);
+    QCOMPARE(coord.latitude, 4.5f);
+    QCOMPARE(coord.longitude, 4.5f);
+    QCOMPARE(coord.altitude, 4.5f);
+    QCOMPARE(form_->DeclinaisonLabel->text(), QString::number(double(calcul_decliner(4.5f, 4.5f, 2004.0f, 4.5f)), 'f', 2));
+    // The bearing too: "90,5" is 90.5, not 905.
+    auto* bearing = form_->findChild<QLineEdit*>(QStringLiteral("BearingLineEdit"));
+    QVERIFY(bearing != nullptr);
+    typeInto(bearing, QStringLiteral("90,5"));
+    QCOMPARE(bearing->text(), QStringLiteral("90,5"));
+    // Never a group separator: pasted, "1,000.5" is refused whole.
+    QApplication::clipboard()->setText(QStringLiteral("1,000.5"));
+    form_->AltitudeLineEdit->selectAll();
+    form_->AltitudeLineEdit->paste();
+    QCOMPARE(form_->AltitudeLineEdit->text(), QStringLiteral("4,5"));
+}
+
+// An empty place field is computed as 0, as designed, and the details say so first.
+void TestDetails::emptyFieldIsSaid() {
+    QVERIFY(createForm());
+    QVERIFY(!form_->DetailsLabel->text().contains(QStringLiteral("empty")));
+    form_->LatitudeLineEdit->setFocus();
+    form_->LatitudeLineEdit->selectAll();
+    QTest::keyClick(form_->LatitudeLineEdit, Qt::Key_Backspace);
+    QTRY_VERIFY_WITH_TIMEOUT(form_->LatitudeLineEdit->text().isEmpty(), 1000);
+    form_->CalculDeclinaison();
+    QCOMPARE(form_->DetailsLabel->text().section(QLatin1Char('\n'), 0, 0), QStringLiteral("latitude empty: computed for 0\u00b0"));
+    QCOMPARE(form_->DeclinaisonLabel->text(),
+             QString::fromStdString(numbers::fixed(double(calcul_decliner(0.0f, kDefaultLongitude, 2004.0f, 0.0f)), 2)));
+    typeInto(form_->LatitudeLineEdit, QStringLiteral("47.5"));
+    form_->LongitudeLineEdit->clear();
+    form_->CalculDeclinaison();
+    QCOMPARE(form_->DetailsLabel->text().section(QLatin1Char('\n'), 0, 0), QStringLiteral("longitude empty: computed for 0\u00b0"));
+    typeInto(form_->LongitudeLineEdit, QStringLiteral("-5.53"));
+    QVERIFY(!form_->DetailsLabel->text().contains(QStringLiteral("empty")));
 }
 
 QTEST_MAIN(TestDetails)

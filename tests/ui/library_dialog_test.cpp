@@ -1,6 +1,7 @@
 // The dialog started in a model library: the date row shows today, today's model answers with
 // no warning, a day picked with the keyboard or set in the field brings its own model (IGRF-14
-// for 1962-05-01) to the result, the details and the chart; the range is the library's days.
+// for 1962-05-01) to the result, the details and the chart; the range is the library's days, and a
+// day typed or stepped to outside them is refused beside the field, the day shown kept.
 // Offscreen, in the repository's data/models. CTest runs it with the clock set by faketime
 // too (DECLIMAP_TEST_TODAY names that day).
 #include <QtTest>
@@ -25,6 +26,7 @@
 #include "tests/ui/darkwindow.h"
 #include "tests/ui/eventbound.h"
 #include "tests/ui/messageboxcloser.h"
+#include "ui/datefield.h"
 #include "ui/datepanel.h"
 #include "ui/declinaisonform.h"
 #include "ui/livechart.h"
@@ -56,6 +58,13 @@ private slots:
     void aDayPickedBringsItsModelAndChart();
     void theKeyboardAloneReachesAnyDay();
     void theFieldHoldsTheLibrarysDaysOnly();
+    void theDigitsTypedSayWhyADayIsRefused_data();
+    void theDigitsTypedSayWhyADayIsRefused();
+    void aDayTypedOutsideTheDaysIsRefusedInPlace_data();
+    void aDayTypedOutsideTheDaysIsRefusedInPlace();
+    void theRefusalFollowsTheDigitsAsTheyCome();
+    void aStepPastTheEndsIsRefusedInPlace_data();
+    void aStepPastTheEndsIsRefusedInPlace();
     void aCoefficientFolderKeepsTheDesign();
     void aDayInAGapIsRefusedInPlace();
     void aFaultyModelIsNamedAndTheRestAnswers();
@@ -64,6 +73,14 @@ private slots:
 
 private:
     QDateEdit* dateEdit() const { return form_->DatePanel->dateEdit(); }
+    // What is said beside the date field, or empty where nothing is shown there.
+    QString refusalShown() const {
+        const QLabel* label = form_->DatePanel->refusalLabel();
+        return label->isVisible() ? label->text() : QString();
+    }
+    // The field with the keyboard's focus and its first part, the year, selected: as a Tab
+    // from the longitude leaves it.
+    void startTypingIn(const QDate& shown);
     // The result shown, as a number.
     double shownDeclination() const { return form_->DeclinaisonLabel->text().toDouble(); }
 
@@ -188,6 +205,159 @@ void TestLibraryDialog::theFieldHoldsTheLibrarysDaysOnly() {
     QCOMPARE(form_->DatePanel->caption()->buddy(), dateEdit());
 }
 
+void TestLibraryDialog::startTypingIn(const QDate& shown) {
+    dateEdit()->setDate(shown);
+    form_->LongitudeLineEdit->setFocus();
+    QTest::keyClick(form_->LongitudeLineEdit, Qt::Key_Tab);
+    QTRY_VERIFY_WITH_TIMEOUT(dateEdit()->hasFocus(), kEventBound_ms);
+    QCOMPARE(dateEdit()->currentSection(), QDateTimeEdit::YearSection);
+}
+
+// The reason a day typed is refused, from the digits typed so far (the library's days are
+// 1900-01-01 to 2029-12-31): refused as soon as no digit to come can make a day of the library.
+void TestLibraryDialog::theDigitsTypedSayWhyADayIsRefused_data() {
+    QTest::addColumn<QString>("digits");
+    QTest::addColumn<int>("refusal");  // -1 for none: the digits may still become a day
+    constexpr int kNone = -1;
+    const int after = int(ui::DateField::Refusal::AfterLastDay);
+    const int before = int(ui::DateField::Refusal::BeforeFirstDay);
+    const int noSuchDay = int(ui::DateField::Refusal::NoSuchDay);
+    QTest::newRow("2, 20, 202 may be 2029") << QStringLiteral("202") << kNone;
+    QTest::newRow("1 may be 19xx") << QStringLiteral("1") << kNone;
+    QTest::newRow("203 is past 2029") << QStringLiteral("203") << after;
+    QTest::newRow("3 is past 2029") << QStringLiteral("3") << after;
+    QTest::newRow("18 is before 1900") << QStringLiteral("18") << before;
+    QTest::newRow("0 is before 1900") << QStringLiteral("0") << before;
+    QTest::newRow("the first day") << QStringLiteral("19000101") << kNone;
+    QTest::newRow("the day before it") << QStringLiteral("18991231") << before;
+    QTest::newRow("the last day") << QStringLiteral("20291231") << kNone;
+    QTest::newRow("the day after it") << QStringLiteral("20300101") << after;
+    QTest::newRow("month 13") << QStringLiteral("202613") << noSuchDay;
+    QTest::newRow("month 0") << QStringLiteral("202600") << noSuchDay;
+    QTest::newRow("30 February") << QStringLiteral("20260230") << noSuchDay;
+    QTest::newRow("29 February of 2025") << QStringLiteral("20250229") << noSuchDay;
+    QTest::newRow("29 February of 2024") << QStringLiteral("20240229") << kNone;
+    QTest::newRow("January 32") << QStringLiteral("20260132") << noSuchDay;
+    QTest::newRow("month 13 past the last year") << QStringLiteral("203013") << noSuchDay;
+}
+
+void TestLibraryDialog::theDigitsTypedSayWhyADayIsRefused() {
+    QFETCH(QString, digits);
+    QFETCH(int, refusal);
+    constexpr int kUntouched = 99;
+    auto found = static_cast<ui::DateField::Refusal>(kUntouched);
+    const bool refused = ui::DateField::refusalOf(digits, QDate(1900, 1, 1), QDate(2029, 12, 31), &found);
+    QCOMPARE(refused, refusal >= 0);
+    QCOMPARE(int(found), refused ? refusal : kUntouched);
+}
+
+// A day outside the library's days typed in the field: the field keeps the day it showed (the
+// last one it took while the digits came) and its result, says why beside it, and shows no box;
+// the rest of the refused entry's digits are let go, and the next entry is taken as usual.
+void TestLibraryDialog::aDayTypedOutsideTheDaysIsRefusedInPlace_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QDate>("kept");
+    QTest::addColumn<QString>("said");
+    const QDate shown(2020, 3, 10);
+    QTest::newRow("after the last day") << QStringLiteral("20300615") << shown
+                                        << QStringLiteral("2030-06-15: no model after 2029-12-31");
+    QTest::newRow("before the first day") << QStringLiteral("18990615") << shown
+                                          << QStringLiteral("1899-06-15: no model before 1900-01-01");
+    // The year 2026 was a day of the library: the field took it before the month came.
+    QTest::newRow("month 13") << QStringLiteral("20261301") << QDate(2026, 3, 10)
+                              << QStringLiteral("2026-13-01: no such day");
+    QTest::newRow("January 32") << QStringLiteral("20260132") << QDate(2026, 1, 10)
+                                << QStringLiteral("2026-01-32: no such day");
+    QTest::newRow("a day of the library") << QStringLiteral("19620501") << QDate(1962, 5, 1) << QString();
+}
+
+void TestLibraryDialog::aDayTypedOutsideTheDaysIsRefusedInPlace() {
+    QFETCH(QString, typed);
+    QFETCH(QDate, kept);
+    QFETCH(QString, said);
+    startTypingIn(QDate(2020, 3, 10));
+    boxes_->take();
+    QTest::keyClicks(dateEdit(), typed);
+
+    QCOMPARE(dateEdit()->date(), kept);
+    QCOMPARE(dateEdit()->text(), kept.toString(Qt::ISODate));
+    QCOMPARE(refusalShown(), said);
+    QVERIFY(form_->DatePanel->refusalLabel()->isVisibleTo(form_.get()) == !said.isEmpty());
+    if (!said.isEmpty())
+        QVERIFY2(dateEdit()->accessibleDescription().startsWith(said), qPrintable(dateEdit()->accessibleDescription()));
+    // The result and the details are the kept day's.
+    const QString details = form_->DetailsLabel->text();
+    QVERIFY2(details.contains(QStringLiteral(", ") + kept.toString(Qt::ISODate)), qPrintable(details));
+    QCOMPARE(boxes_->take(), QStringList());
+
+    if (said.isEmpty())
+        return;
+    // The next entry starts afresh at the year, and a day taken clears what was said.
+    QTest::keyClicks(dateEdit(), QStringLiteral("20250102"));
+    QCOMPARE(dateEdit()->date(), QDate(2025, 1, 2));
+    QCOMPARE(refusalShown(), QString());
+    QVERIFY(form_->DetailsLabel->text().contains(QStringLiteral("WMM-2025, 2025-01-02")));
+}
+
+// What is said grows with the digits of a refused entry; a key other than a digit ends it.
+void TestLibraryDialog::theRefusalFollowsTheDigitsAsTheyCome() {
+    startTypingIn(QDate(2020, 3, 10));
+    QTest::keyClicks(dateEdit(), QStringLiteral("203"));
+    QCOMPARE(refusalShown(), QStringLiteral("203: no model after 2029-12-31"));
+    QTest::keyClicks(dateEdit(), QStringLiteral("00"));
+    QCOMPARE(refusalShown(), QStringLiteral("2030-0: no model after 2029-12-31"));
+    QCOMPARE(dateEdit()->text(), QStringLiteral("2020-03-10"));
+    // A key other than a digit ends the refused entry: Tab goes on to the month, as in any
+    // entry, and the digits that follow are the month's.
+    QTest::keyClick(dateEdit(), Qt::Key_Tab);
+    QCOMPARE(dateEdit()->currentSection(), QDateTimeEdit::MonthSection);
+    QTest::keyClicks(dateEdit(), QStringLiteral("06"));
+    QCOMPARE(dateEdit()->date(), QDate(2020, 6, 10));
+    QCOMPARE(refusalShown(), QString());
+}
+
+// Up or Down past the library's last or first day keeps the day and says it is the last or
+// the first (QDateEdit alone did nothing there, or moved to the last day without a word).
+void TestLibraryDialog::aStepPastTheEndsIsRefusedInPlace_data() {
+    QTest::addColumn<QDate>("shown");
+    QTest::addColumn<QDateTimeEdit::Section>("section");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QDate>("after");
+    QTest::addColumn<QString>("said");
+    const QString last = QStringLiteral("2029-12-31 is the last day with a model");
+    const QString first = QStringLiteral("1900-01-01 is the first day with a model");
+    QTest::newRow("day up from the last") << QDate(2029, 12, 31) << QDateTimeEdit::DaySection << int(Qt::Key_Up)
+                                          << QDate(2029, 12, 31) << last;
+    QTest::newRow("month up in the last month") << QDate(2029, 12, 15) << QDateTimeEdit::MonthSection
+                                                << int(Qt::Key_Up) << QDate(2029, 12, 15) << last;
+    QTest::newRow("year up in the last year") << QDate(2029, 6, 15) << QDateTimeEdit::YearSection << int(Qt::Key_Up)
+                                              << QDate(2029, 6, 15) << last;
+    QTest::newRow("day down from the first") << QDate(1900, 1, 1) << QDateTimeEdit::DaySection
+                                             << int(Qt::Key_Down) << QDate(1900, 1, 1) << first;
+    QTest::newRow("year down in the first year") << QDate(1900, 6, 15) << QDateTimeEdit::YearSection
+                                                 << int(Qt::Key_Down) << QDate(1900, 6, 15) << first;
+    QTest::newRow("day up to the last") << QDate(2029, 12, 30) << QDateTimeEdit::DaySection << int(Qt::Key_Up)
+                                        << QDate(2029, 12, 31) << QString();
+    QTest::newRow("year down from the last") << QDate(2029, 12, 31) << QDateTimeEdit::YearSection
+                                             << int(Qt::Key_Down) << QDate(2028, 12, 31) << QString();
+}
+
+void TestLibraryDialog::aStepPastTheEndsIsRefusedInPlace() {
+    QFETCH(QDate, shown);
+    QFETCH(QDateTimeEdit::Section, section);
+    QFETCH(int, key);
+    QFETCH(QDate, after);
+    QFETCH(QString, said);
+    startTypingIn(shown);
+    dateEdit()->setCurrentSection(section);
+    boxes_->take();
+    QTest::keyClick(dateEdit(), Qt::Key(key));
+    QCOMPARE(dateEdit()->date(), after);
+    QCOMPARE(refusalShown(), said);
+    QVERIFY(form_->DetailsLabel->text().contains(QStringLiteral(", ") + after.toString(Qt::ISODate)));
+    QCOMPARE(boxes_->take(), QStringList());
+}
+
 // In a folder with WMM.COF, even one inside the library, the dialog is the designed one: no
 // date row, the year box with the model's six years.
 void TestLibraryDialog::aCoefficientFolderKeepsTheDesign() {
@@ -196,7 +366,7 @@ void TestLibraryDialog::aCoefficientFolderKeepsTheDesign() {
         DeclinaisonForm designed;
         boxes_->take();  // the life-span warning: these models' years are past
         QVERIFY(!designed.DatePanel);
-        QVERIFY(!designed.findChild<QDateEdit*>());
+        QVERIFY(!designed.findChild<QDateEdit*>(QStringLiteral("DateEdit")));
         QVERIFY(designed.YearComboBox->isEnabled());
         QCOMPARE(designed.YearComboBox->count(), 6);
         QVERIFY(!designed.DetailsLabel->text().contains(QStringLiteral("IGRF")));

@@ -26,11 +26,13 @@
 #include "ui/datepanel.h"
 #include "ui/declinaisonform.h"
 #include "ui/declinationtext.h"
+#include "ui/mapdeclinationpart.h"
 #include "ui/gridsentence.h"
 #include "ui/gridchooser.h"
 #include "ui/livechart.h"
 #include "ui/northsdiagram.h"
 #include "ui/northspanel.h"
+#include "ui/sidecolumn.h"
 
 namespace {
 
@@ -391,7 +393,12 @@ void NorthsPanelTest::dialogAtBenNevisToday() {
         const QRect inForm(panel->mapTo(&form, QPoint(0, 0)), panel->size());
         QCOMPARE(inForm.left(), 590);
         QVERIFY(inForm.width() >= 250);
-        QVERIFY(form.rect().contains(inForm));
+        // Within the column's rows; the column within the window, scrolling where the screen
+        // is too short for the rows (at 2x on the test's small screen).
+        auto* column = form.findChild<ui::SideColumn*>();
+        QVERIFY(column);
+        QVERIFY(form.rect().contains(QRect(column->mapTo(&form, QPoint(0, 0)), column->size())));
+        QVERIFY(column->rows()->rect().contains(QRect(panel->mapTo(column->rows(), QPoint(0, 0)), panel->size())));
 
         const float year = form.YearComboBox->currentText().toFloat();
         const float declination = calcul_decliner(56.7969f, -5.0036f, year, 0.0f);
@@ -410,7 +417,8 @@ void NorthsPanelTest::dialogAtBenNevisToday() {
         QCOMPARE(panel->NorthsDiagramWidget->layout().magnetic_deg < panel->NorthsDiagramWidget->layout().grid_deg,
                  angle < 0);
 
-        // The panel's controls follow the altitude in the tab order, before Quit.
+        // The panel's controls follow the altitude in the tab order, then the strip through
+        // time (its own test follows it), then Quit.
         QList<QWidget*> order;
         for (QWidget* w = form.AltitudeLineEdit->nextInFocusChain(); w != form.AltitudeLineEdit;
              w = w->nextInFocusChain()) {
@@ -421,11 +429,15 @@ void NorthsPanelTest::dialogAtBenNevisToday() {
                 break;
         }
         const QList<QWidget*> expectedOrder = {panel->GridChooserWidget->GridComboBox, panel->BearingLineEdit,
-                                               panel->NorthComboBox, panel->UnitComboBox, form.QuitPushButton};
-        QCOMPARE(order, expectedOrder);
+                                               panel->NorthComboBox, panel->UnitComboBox,
+                                               panel->MapDeclinationWidget->MapDeclinationLineEdit};
+        QCOMPARE(order.mid(0, 5), expectedOrder);
+        QCOMPARE(order.last(), form.QuitPushButton);
         for (QWidget* control :
              std::initializer_list<QWidget*>{panel->NorthsDiagramWidget, panel->GridLabel, panel->BearingLineEdit,
-                                             panel->NorthComboBox, panel->UnitComboBox, panel->BearingsLabel})
+                                             panel->NorthComboBox, panel->UnitComboBox, panel->BearingsLabel,
+                                             panel->MapDeclinationWidget->MapDeclinationLineEdit,
+                                             panel->MapDeclinationWidget->MapDeclinationLabel})
             QVERIFY2(!QAccessible::queryAccessibleInterface(control)->text(QAccessible::Name).isEmpty(),
                      qPrintable(control->objectName()));
 

@@ -46,6 +46,8 @@ private slots:
     void escapeLeavesEverythingAsItWas();
     void pasteCoordinates_data();
     void pasteCoordinates();
+    void anMgrsReferenceComesBackAsItWentIn_data();
+    void anMgrsReferenceComesBackAsItWentIn();
     void refusedAndNoMatchSaidInPlace_data();
     void refusedAndNoMatchSaidInPlace();
     void detailsNameTheNearestPlace();
@@ -189,15 +191,16 @@ void TestPlaceSearch::typeANameAndReturn() {
 
     key(Qt::Key_Return);
     QVERIFY(!popup()->isVisible());
-    // GeoNames: Brest, France, at 48.39029 N, 4.48628 W.
-    QCOMPARE(form_->LatitudeLineEdit->text(), QStringLiteral("48.39"));
-    QCOMPARE(form_->LongitudeLineEdit->text(), QStringLiteral("-4.49"));
+    // GeoNames: Brest, France, at 48.39029 N, 4.48628 W: the fields hold it as it is, and the
+    // result is the command line's for --place Brest.
+    QCOMPARE(form_->LatitudeLineEdit->text(), QStringLiteral("48.39029"));
+    QCOMPARE(form_->LongitudeLineEdit->text(), QStringLiteral("-4.48628"));
     QCOMPARE(form_->DeclinaisonLabel->text(), expectedResult());
     QVERIFY2(form_->DetailsLabel->text().contains(QStringLiteral("near Brest, Brittany, France")),
              qPrintable(form_->DetailsLabel->text()));
     // As a pick on the chart: the latitude field takes the keyboard, the marker moves.
     QCOMPARE(QApplication::focusWidget(), form_->LatitudeLineEdit);
-    QCOMPARE(form_->LatitudeLineEdit->selectedText(), QStringLiteral("48.39"));
+    QCOMPARE(form_->LatitudeLineEdit->selectedText(), QStringLiteral("48.39029"));
     QVERIFY(marker()->centre());
     QVERIFY(marker()->centre() != markerBefore);
     QVERIFY(search()->statusLabel()->text().isEmpty());
@@ -212,8 +215,8 @@ void TestPlaceSearch::chooseWithTheArrowKeys() {
     QCOMPARE(popup()->currentIndex().row(), 1);
     key(Qt::Key_Return);
     // Brest, Belarus: 52.09755 N, 23.68775 E.
-    QCOMPARE(form_->LatitudeLineEdit->text(), QStringLiteral("52.10"));
-    QCOMPARE(form_->LongitudeLineEdit->text(), QStringLiteral("23.69"));
+    QCOMPARE(form_->LatitudeLineEdit->text(), QStringLiteral("52.09755"));
+    QCOMPARE(form_->LongitudeLineEdit->text(), QStringLiteral("23.68775"));
     QCOMPARE(form_->DeclinaisonLabel->text(), expectedResult());
     QVERIFY2(form_->DetailsLabel->text().contains(QStringLiteral("near Brest, Brest, Belarus")),
              qPrintable(form_->DetailsLabel->text()));
@@ -222,8 +225,7 @@ void TestPlaceSearch::chooseWithTheArrowKeys() {
     QCOMPARE(searchField()->text(), QStringLiteral("Brest, Brest, Belarus"));
     searchField()->setFocus();
     key(Qt::Key_Return);
-    QCOMPARE(form_->LatitudeLineEdit->text(), QStringLiteral("52.10"));
-    QCOMPARE(form_->LongitudeLineEdit->text(), QStringLiteral("23.69"));
+    QCOMPARE(form_->LatitudeLineEdit->text(), QStringLiteral("52.09755"));
 }
 
 // "Ayr" is a town and the polar MGRS square A YR: the completions offer the towns first and the
@@ -239,8 +241,8 @@ void TestPlaceSearch::aNameThatIsAGridSquareOffersBoth() {
     QCOMPARE(completions->index(rows - 1, 0).data().toString(), QStringLiteral("MGRS 'AYR' (grid square)"));
     key(Qt::Key_Return);
     // GeoNames: Ayr, 55.46273 N, 4.63393 W.
-    QCOMPARE(form_->LatitudeLineEdit->text(), QStringLiteral("55.46"));
-    QCOMPARE(form_->LongitudeLineEdit->text(), QStringLiteral("-4.63"));
+    QCOMPARE(form_->LatitudeLineEdit->text(), QStringLiteral("55.46273"));
+    QCOMPARE(form_->LongitudeLineEdit->text(), QStringLiteral("-4.63393"));
 
     searchField()->clear();
     typeSearch(QStringLiteral("Ayr"));
@@ -288,9 +290,11 @@ void TestPlaceSearch::pasteCoordinates_data() {
     QTest::newRow("ascii dms") << QStringLiteral("48d23'24\"N 4d29'24\"W") << "48.39" << "-4.49";
     QTest::newRow("decimal minutes") << QStringLiteral("N 48°23.4′ W 4°29.4′") << "48.39" << "-4.49";
     QTest::newRow("decimal pair") << QStringLiteral("-33.9, 18.4") << "-33.90" << "18.40";
-    // A map's grid reference: the 1 m square's centre is 48.85820 N, 2.29450 E (GeoConvert -p 6).
-    QTest::newRow("MGRS") << QStringLiteral("31UDQ4825111932") << "48.86" << "2.29";
-    QTest::newRow("MGRS, spaced") << QStringLiteral("31U DQ 48251 11932") << "48.86" << "2.29";
+    // A map's grid reference: the 1 m square's centre is 48.8581984 N, 2.2944960 E (GeoConvert
+    // -g -p 2), held to 6 decimals, a tenth of a metre.
+    QTest::newRow("MGRS") << QStringLiteral("31UDQ4825111932") << "48.858198" << "2.294496";
+    QTest::newRow("MGRS, spaced") << QStringLiteral("31U DQ 48251 11932") << "48.858198" << "2.294496";
+    QTest::newRow("spaced degrees and minutes") << QStringLiteral("48 23.4 N 004 29.4 W") << "48.39" << "-4.49";
 }
 
 void TestPlaceSearch::pasteCoordinates() {
@@ -305,6 +309,40 @@ void TestPlaceSearch::pasteCoordinates() {
     QCOMPARE(form_->LongitudeLineEdit->text(), longitude);
     QCOMPARE(form_->DeclinaisonLabel->text(), expectedResult());
     QVERIFY(!popup()->isVisible());
+    // An MGRS reference comes back as it went in: the grid is that of the fields in double.
+    if (text.startsWith(QStringLiteral("31U"))) {
+        const auto* grid = form_->findChild<QLabel*>(QStringLiteral("GridLabel"));
+        QVERIFY(grid != nullptr);
+        QVERIFY2(grid->text().contains(QStringLiteral("MGRS 31U DQ 48251 11932")), qPrintable(grid->text()));
+    }
+}
+
+// MGRS → fields → MGRS: the reference of the place the fields hold is the one typed, for the
+// references of one metre the command line's test holds too (GeoConvert -m -p 0): in Samoa, a
+// hair either side of a zone edge (the square's centre may lie across it), on the Norwegian and
+// Svalbard exceptions, either side of the equator, near 84° N, beside the antimeridian.
+void TestPlaceSearch::anMgrsReferenceComesBackAsItWentIn_data() {
+    QTest::addColumn<QString>("reference");
+    for (const char* reference : {"02LNK2487118900", "02LNK3235419073", "31UDQ4825111932", "32TKT7406865092",
+                                  "31TGN2593165092", "31VDC9999961730", "32WME9999977778", "30NZF3397800000",
+                                  "31MAV6602199999", "33XWP7105520633", "60CWS5870728062"})
+        QTest::newRow(reference) << QString::fromLatin1(reference);
+}
+
+void TestPlaceSearch::anMgrsReferenceComesBackAsItWentIn() {
+    QFETCH(QString, reference);
+    QVERIFY(createForm());
+    searchField()->setFocus();
+    searchField()->insert(reference);
+    QTest::keyClick(searchField(), Qt::Key_Return);
+    QVERIFY(!popup()->isVisible());
+    const auto* grid = form_->findChild<QLabel*>(QStringLiteral("GridLabel"));
+    QVERIFY(grid != nullptr);
+    // As the panel writes it: "31U DQ 48251 11932".
+    const QString written = reference.left(3) + u' ' + reference.mid(3, 2) + u' ' + reference.mid(5, 5) + u' ' +
+                            reference.mid(10, 5);
+    QVERIFY2(grid->text().contains(QStringLiteral("MGRS ") + written),
+             qPrintable(form_->LatitudeLineEdit->text() + u' ' + form_->LongitudeLineEdit->text() + u'\n' + grid->text()));
 }
 
 void TestPlaceSearch::refusedAndNoMatchSaidInPlace_data() {
@@ -398,8 +436,8 @@ void TestPlaceSearch::namesInOtherLanguagesAndAPartialMatchSaid() {
     QCOMPARE(search()->completer()->completionModel()->index(0, 0).data().toString(),
              QStringLiteral("Wien — Vienna, Vienna, Austria"));
     key(Qt::Key_Return);
-    QCOMPARE(form_->LatitudeLineEdit->text(), QStringLiteral("48.21"));
-    QCOMPARE(form_->LongitudeLineEdit->text(), QStringLiteral("16.37"));
+    QCOMPARE(form_->LatitudeLineEdit->text(), QStringLiteral("48.20849"));
+    QCOMPARE(form_->LongitudeLineEdit->text(), QStringLiteral("16.37208"));
     QVERIFY(search()->statusLabel()->text().isEmpty());
 
     // Only the start of a name: Return takes the best completion and says which place it took.
@@ -408,7 +446,7 @@ void TestPlaceSearch::namesInOtherLanguagesAndAPartialMatchSaid() {
     QTRY_VERIFY(popup()->isVisible());
     key(Qt::Key_Return);
     QVERIFY(!popup()->isVisible());
-    QCOMPARE(form_->LatitudeLineEdit->text(), QStringLiteral("47.52"));
+    QCOMPARE(form_->LatitudeLineEdit->text(), QStringLiteral("47.51848"));
     QLabel* status = search()->statusLabel();
     QCOMPARE(status->text(), QStringLiteral("Taken: Münchenstein, Basel-Landschaft, Switzerland — not an exact name"));
     // On the status's two lines at this scale factor.
@@ -443,7 +481,7 @@ void TestPlaceSearch::withoutPlaceNamesCoordinatesStillWork() {
     searchField()->clear();
     typeSearch(QStringLiteral("31UDQ4825111932"));
     QTest::keyClick(searchField(), Qt::Key_Return);
-    QCOMPARE(form_->LatitudeLineEdit->text(), QStringLiteral("48.86"));  // 48.85820 N: the square's centre
+    QCOMPARE(form_->LatitudeLineEdit->text(), QStringLiteral("48.858198"));  // the square's centre, to a tenth of a metre
     QVERIFY(boxes_->take().isEmpty());
 }
 

@@ -31,6 +31,7 @@
 #include "ui/datepanel.h"
 #include "ui/declinaisonform.h"
 #include "ui/livechart.h"
+#include "ui/mapdeclinationpart.h"
 #include "ui/northspanel.h"
 #include "ui/placesearch.h"
 
@@ -282,7 +283,8 @@ bool TestWindowLayout::showForm(double pointSize, bool library) {
 }
 
 // The longest texts each part of the window writes: a place near the north magnetic pole at
-// 900 km (five lines of details), a bearing converted, the search's longest refusal.
+// 900 km (five lines of details), a bearing converted (and carried to another date), an old
+// map's declination compared, the search's longest refusal.
 void TestWindowLayout::fillEveryText() {
     form_->AltitudeLineEdit->setText(QStringLiteral("900000"));
     form_->LongitudeLineEdit->setText(QStringLiteral("-95.88"));
@@ -290,6 +292,8 @@ void TestWindowLayout::fillEveryText() {
     auto* panel = form_->findChild<NorthsPanel*>();
     panel->BearingLineEdit->setText(QStringLiteral("359.9"));
     panel->NorthComboBox->setCurrentIndex(2);
+    // An old map's declination with its change: the comparison's longest sentence.
+    panel->MapDeclinationWidget->MapDeclinationLineEdit->setText(QStringLiteral("4\u00b030'W 1985 8'E"));
     auto* search = form_->findChild<PlaceSearch*>();
     QTest::keyClicks(search->field(), QStringLiteral("1,5,2"));
     QVERIFY(!search->statusLabel()->text().isEmpty());

@@ -1,0 +1,39 @@
+#include "cli/addmodel.h"
+
+#include <cstdio>
+
+#include "cli/batch.h"
+#include "model/userlibrary.h"
+#include "numbers/numbers.h"
+
+namespace cli {
+
+namespace {
+
+std::string year_text(double year) { return numbers::fixed(year, 1); }
+
+}  // namespace
+
+int add_model(const std::string& file, bool force, const std::string& installed_folder) {
+    model::AddedModel added;
+    model::AddModelError error;
+    if (!model::add_model(file, model::user_library_folder(), installed_folder, force, &added, &error)) {
+        std::string message = error.message;
+        if (error.kind == model::AddModelError::Kind::taken_name) message += ": --force to put this one in its place";
+        std::fprintf(stderr, "declimap: --add-model: %s\n", escaped(message).c_str());
+        switch (error.kind) {
+            case model::AddModelError::Kind::bad_file: return kExitCoefficientFile;
+            case model::AddModelError::Kind::taken_name: return kExitDataError;
+            case model::AddModelError::Kind::cannot_write: return kExitOutputError;
+        }
+    }
+    const std::string text = std::string(added.replaced ? "replaced " : "added ") + added.name + " (" +
+                              year_text(added.first_year) + " to " + year_text(added.end_year) + ") as " +
+                              added.path + "\n";
+    if (std::fputs(escaped(text.substr(0, text.size() - 1)).c_str(), stdout) < 0 || std::fputc('\n', stdout) == EOF ||
+        std::fflush(stdout) != 0)
+        return kExitOutputError;
+    return kExitOk;
+}
+
+}  // namespace cli

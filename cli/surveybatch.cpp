@@ -1,0 +1,230 @@
+#include "cli/surveybatch.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+
+#include "grid/bearing.h"
+#include "grid/gridpoint.h"
+#include "model/fieldcomponents.h"
+#include "model/geomag.h"
+
+namespace cli {
+
+namespace {
+
+constexpr std::size_t kFlushBytes = 1 << 16;
+
+const char* const kFieldColumns[] = {"x_nT",           "y_nT",           "z_nT",           "h_nT",
+                                     "f_nT",           "i_deg",          "d_deg",          "dx_nT_per_year",
+                                     "dy_nT_per_year", "dz_nT_per_year", "dh_nT_per_year", "df_nT_per_year",
+                                     "di_deg_per_year", "dd_deg_per_year"};
+constexpr int kLatitudeColumn = 1, kLongitudeColumn = 2;
+
+}  // namespace
+
+std::vector<std::string> survey_columns(const SurveyOptions& options) {
+    std::vector<std::string> columns = {"line",  "latitude",        "longitude",
+                                        "altitude_m", "date", "declination_deg",
+                                        "declination_change_deg_per_year", "model"};
+    if (options.all) {
+        for (const char* name : {"inclination_deg", "total_intensity_nT", "horizontal_intensity_nT", "uncertainty_deg",
+                                 "grid_variation_deg"})
+            columns.emplace_back(name);
+    }
+    if (options.grid) {
+        for (const char* name : {"zone", "convergence_deg", "grid_magnetic_angle_deg", "mgrs"}) columns.emplace_back(name);
+    }
+    if (options.field) {
+        for (const char* name : kFieldColumns) columns.emplace_back(name);
+    }
+    columns.emplace_back("status");
+    return columns;
+}
+
+SurveyBatch::SurveyBatch(ModelSource models, SurveyOptions options)
+    : models_(std::move(models)),
+      options_(std::move(options)),
+      writer_(options_.format, survey_columns(options_), options_.header, kLatitudeColumn, kLongitudeColumn) {}
+
+void SurveyBatch::line(std::string_view text) {
+    ++line_number_;
+    const BatchRecord record = input_.read(text);
+    switch (record.kind) {
+        case BatchRecord::Kind::skipped: return;
+        case BatchRecord::Kind::bad: fail(record, record.status, record.reason); return;
+        case BatchRecord::Kind::place: row(record); return;
+    }
+}
+
+void SurveyBatch::too_long_line() {
+    ++line_number_;
+    BatchRecord record;
+    record.kind = BatchRecord::Kind::bad;
+    fail(record, "too-long", "longer than " + std::to_string(kMaxLineBytes) + " bytes: skipped");
+}
+
+std::vector<Cell> SurveyBatch::echo(const BatchRecord& record) const {
+    std::vector<Cell> cells;
+    cells.reserve(writer_.column_count());
+    cells.push_back(Cell::exact(static_cast<float>(line_number_)));
+    if (record.kind != BatchRecord::Kind::place) {
+        for (int i = 0; i < 4; ++i) cells.push_back(Cell::none());
+        return cells;
+    }
+    cells.push_back(Cell::exact(record.latitude_deg));
+    cells.push_back(Cell::exact(record.longitude_deg));
+    cells.push_back(Cell::exact(record.has_altitude ? record.altitude_m : options_.default_altitude_m));
+    const std::string& date = record.has_year ? record.year_text : options_.default_year_text;
+    // A date is a text; a decimal year a number.
+    float number = 0;
+    cells.push_back(parse_number(date, &number) ? Cell{Cell::Kind::number, date} : Cell::text(date));
+    return cells;
+}
+
+void SurveyBatch::fail(const BatchRecord& record, const std::string& status, const std::string& reason) {
+    ++lines_failed_;
+    std::vector<Cell> cells = echo(record);
+    cells.resize(writer_.column_count() - 1);
+    cells.push_back(Cell::text(status));
+    writer_.row(cells, &output_);
+    messages_.append("declimap: line ").append(std::to_string(line_number_)).append(": ").append(escaped(reason)).push_back('\n');
+}
+
+void SurveyBatch::row(const BatchRecord& record) {
+    const float year = record.has_year ? record.year : options_.default_year;
+    const float altitude_m = record.has_altitude ? record.altitude_m : options_.default_altitude_m;
+    const std::string& year_text = record.has_year ? record.year_text : options_.default_year_text;
+    if (models_.life_span()) {
+        const YearFit fit = models_.life_span()->fit(year);
+        if (fit == YearFit::too_far) {
+            fail(record, "no-model", "year " + models_.life_span()->out_of_range_reason(year_text));
+            return;
+        }
+        if (fit == YearFit::outside_life_span && !warned_year_) {
+            warned_year_ = true;
+            messages_.append("declimap: line ")
+                .append(std::to_string(line_number_))
+                .append(": warning: year ")
+                .append(models_.life_span()->outside_reason(year_text))
+                .append("; not repeated for later lines\n");
+        }
+    }
+    std::string no_model;
+    MagneticModel* model = models_.model_for(year, &no_model);
+    if (model == nullptr) {
+        fail(record, "no-model", "no model for " + year_text + ": " + no_model);
+        return;
+    }
+    // The same single-precision conversion calcul_decliner makes, so the bits are its bits.
+    const float altitude_km = altitude_m / kMetresPerKilometre;
+    const MagneticField field = model->field(altitude_km, record.latitude_deg, record.longitude_deg, year);
+    const model::FieldAndRate rates = model->field_and_rate(altitude_km, record.latitude_deg, record.longitude_deg, year);
+    if (!std::isfinite(field.declination_deg) || !std::isfinite(rates.declination_deg_per_year)) {
+        fail(record, "no-result", "the model gives no finite result for this place");
+        return;
+    }
+    const int p = options_.precision;
+    std::vector<Cell> cells = echo(record);
+    cells.push_back(Cell::number(field.declination_deg, p));
+    cells.push_back(Cell::number(static_cast<float>(rates.declination_deg_per_year), p));
+    cells.push_back(Cell::text(model->name()));
+    if (options_.all) {
+        cells.push_back(Cell::number(field.inclination_deg, p));
+        cells.push_back(Cell::number(field.total_intensity_nT, p));
+        cells.push_back(Cell::number(field.horizontal_intensity_nT, p));
+        cells.push_back(models_.uncertainty()
+                            ? Cell::number(static_cast<float>(model::declination_uncertainty_deg(
+                                               *models_.uncertainty(), field.horizontal_intensity_nT)),
+                                           p)
+                            : Cell::none());
+        cells.push_back(field.grid_variation_deg == kNoGridVariation_deg ? Cell::none()
+                                                                         : Cell::number(field.grid_variation_deg, p));
+    }
+    if (options_.grid) {
+        grid::GridPoint point;
+        if (grid::gridPoint(record.latitude_deg, record.longitude_deg, &point)) {
+            cells.push_back(Cell::text(grid::zoneName(point)));
+            cells.push_back(Cell::number(point.convergence_deg, p));
+            cells.push_back(Cell::number(grid::gridMagneticAngle_deg(field.declination_deg, point.convergence_deg), p));
+            cells.push_back(Cell::text(point.mgrs));
+        } else {
+            for (int i = 0; i < 4; ++i) cells.push_back(Cell::none());
+        }
+    }
+    if (options_.field) {
+        const model::FieldComponents c = model::fieldComponents(rates);
+        for (const double value : {c.x_nT, c.y_nT, c.z_nT, c.h_nT, c.f_nT, c.i_deg, c.d_deg, c.dx_nT_per_year,
+                                   c.dy_nT_per_year, c.dz_nT_per_year, c.dh_nT_per_year, c.df_nT_per_year,
+                                   c.di_deg_per_year, c.dd_deg_per_year})
+            cells.push_back(Cell::number(value, p));
+    }
+    cells.push_back(Cell::text(kStatusOk));
+    writer_.row(cells, &output_);
+}
+
+int run_survey_batch(SurveyBatch& batch, const char* path, std::FILE* output, std::FILE* errors) {
+    const bool standard_input = std::strcmp(path, "-") == 0;
+    std::FILE* input = standard_input ? stdin : std::fopen(path, "rb");
+    const char* name = standard_input ? "standard input" : path;
+    if (input == nullptr) {
+        std::fprintf(errors, "declimap: %s: %s\n", escaped(name).c_str(), std::strerror(errno));
+        return kExitNoInput;
+    }
+    const auto flush = [&](bool force) {
+        std::fputs(batch.messages().c_str(), errors);
+        batch.messages().clear();
+        if (!force && batch.output().size() < kFlushBytes) return true;
+        const bool written = std::fwrite(batch.output().data(), 1, batch.output().size(), output) ==
+                                 batch.output().size() &&
+                             std::fflush(output) == 0;
+        batch.output().clear();
+        return written;
+    };
+    batch.output() = batch.begin();
+    std::string line;
+    bool too_long = false, read_failed = false;
+    for (;;) {
+        const int ch = std::fgetc(input);
+        if (ch == EOF || ch == '\n' || ch == '\r') {
+            if (ch == '\r') {
+                const int next = std::fgetc(input);
+                if (next != '\n' && next != EOF) std::ungetc(next, input);
+            }
+            if (too_long)
+                batch.too_long_line();
+            else if (!(ch == EOF && line.empty()))
+                batch.line(line);
+            line.clear();
+            too_long = false;
+            // A program that writes a line and waits gets its row.
+            if (!flush(standard_input)) {
+                std::fprintf(errors, "declimap: standard output: %s\n", std::strerror(errno));
+                if (!standard_input) std::fclose(input);
+                return kExitOutputError;
+            }
+            if (ch == EOF) {
+                read_failed = std::ferror(input) != 0;
+                break;
+            }
+            continue;
+        }
+        if (line.size() < kMaxLineBytes)
+            line.push_back(static_cast<char>(ch));
+        else
+            too_long = true;
+    }
+    if (!standard_input) std::fclose(input);
+    batch.output() += batch.end();
+    if (!flush(true)) {
+        std::fprintf(errors, "declimap: standard output: %s\n", std::strerror(errno));
+        return kExitOutputError;
+    }
+    if (read_failed) {
+        std::fprintf(errors, "declimap: %s: %s\n", escaped(name).c_str(), std::strerror(errno));
+        return kExitNoInput;
+    }
+    return batch.lines_failed() > 0 ? kExitDataError : kExitOk;
+}
+
+}  // namespace cli

@@ -1,0 +1,85 @@
+// The batch as a table (--batch --format tsv|csv|geojson): one row for every place read, with
+// the same columns on every row, good or bad, named in a header line; the inputs echoed; the
+// grid (--grid) and the whole field (--field) on request; a status column last. Standard C++
+// only.
+#ifndef DECLIMAP_CLI_SURVEYBATCH_H
+#define DECLIMAP_CLI_SURVEYBATCH_H
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "cli/batch.h"
+#include "cli/batchformat.h"
+#include "cli/batchinput.h"
+
+namespace cli {
+
+struct SurveyOptions {
+    TableFormat format = TableFormat::tsv;
+    bool header = false;
+    bool all = false;    // inclination, intensities, uncertainty, grid variation
+    bool grid = false;   // zone, convergence, grid-magnetic angle, MGRS
+    bool field = false;  // X, Y, Z, H, F, I, D and their yearly changes
+    int precision = kDefaultPrecision;
+    float default_altitude_m = 0;  // for lines that give none (checked by the caller)
+    float default_year = 0;        // likewise
+    std::string default_year_text;  // how the default year is echoed: "2026-12-17", "2004.5"
+};
+
+// The status column of a row that has its values.
+inline constexpr const char* kStatusOk = "ok";
+
+// The column names for the options, in order:
+//   line latitude longitude altitude_m date declination_deg declination_change_deg_per_year
+//   model
+//   with all: inclination_deg total_intensity_nT horizontal_intensity_nT uncertainty_deg
+//             grid_variation_deg
+//   with grid: zone convergence_deg grid_magnetic_angle_deg mgrs
+//   with field: x_nT y_nT z_nT h_nT f_nT i_deg d_deg dx_nT_per_year dy_nT_per_year
+//               dz_nT_per_year dh_nT_per_year df_nT_per_year di_deg_per_year dd_deg_per_year
+//   status
+std::vector<std::string> survey_columns(const SurveyOptions& options);
+
+class SurveyBatch {
+public:
+    SurveyBatch(ModelSource models, SurveyOptions options);
+
+    // What comes before the rows (the header line, GeoJSON's opening) and after them.
+    std::string begin() const { return writer_.begin(); }
+    std::string end() const { return writer_.end(); }
+
+    // One input line (its line end removed): its row, if it has one, goes to output(); a
+    // message for a bad line ("declimap: line 3: ...") to messages().
+    void line(std::string_view text);
+    // A line longer than kMaxLineBytes, not kept: a row with the status "too-long".
+    void too_long_line();
+
+    std::string& output() { return output_; }
+    std::string& messages() { return messages_; }
+    unsigned long lines_failed() const { return lines_failed_; }
+
+private:
+    void row(const BatchRecord& record);
+    void fail(const BatchRecord& record, const std::string& status, const std::string& reason);
+    // The cells every row starts with: the line number and the inputs as read.
+    std::vector<Cell> echo(const BatchRecord& record) const;
+
+    ModelSource models_;
+    SurveyOptions options_;
+    TableWriter writer_;
+    BatchInput input_;
+    unsigned long line_number_ = 0;
+    unsigned long lines_failed_ = 0;
+    bool warned_year_ = false;
+    std::string output_, messages_;
+};
+
+// Runs the table batch over a file ("-": standard input), rows to output, messages to errors.
+// Returns kExitOk, kExitDataError when a line failed, kExitNoInput when the input cannot be
+// read, kExitOutputError when the output cannot be written.
+int run_survey_batch(SurveyBatch& batch, const char* path, std::FILE* output, std::FILE* errors);
+
+}  // namespace cli
+
+#endif

@@ -1,0 +1,218 @@
+#include "cli/throughtimecommands.h"
+
+#include <QDate>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "cli/addmodel.h"
+#include "cli/batchformat.h"
+#include "cli/series.h"
+#include "cli/surveybatch.h"
+#include "cli/throughtime.h"
+#include "grid/gridpoint.h"
+#include "throughtime/mapdeclination.h"
+#include "model/geomag.h"
+
+namespace cli {
+
+namespace {
+
+constexpr char kToday[] = "today";
+
+void complain(const std::string& message) { std::fprintf(stderr, "declimap: %s\n", escaped(message).c_str()); }
+
+std::string utf8(const QString& text) { return text.trimmed().toStdString(); }
+
+int print(const std::string& text) {
+    if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0) {
+        complain(std::string("standard output: ") + std::strerror(errno));
+        return kExitOutputError;
+    }
+    return kExitOk;
+}
+
+std::string today_iso() { return QDate::currentDate().toString(Qt::ISODate).toStdString(); }
+
+// A date of --on or --to: a day, a decimal year, or "today". False after complaining.
+bool read_date(const QCommandLineParser& parser, const QCommandLineOption& option, const PlaceContext& place,
+               float* year, std::string* text) {
+    if (!parser.isSet(option)) {
+        *year = place.year;
+        *text = place.date_text;
+        return true;
+    }
+    const std::string value = utf8(parser.value(option));
+    if (value == kToday) {
+        const QDate today = QDate::currentDate();
+        *year = static_cast<float>(
+            model::decimal_year(model::CivilDate{today.year(), today.month(), today.day()}));
+        *text = today_iso();
+        return true;
+    }
+    bool bad_date = false;
+    double year_value = 0;
+    if (!parse_year(value, &year_value, &bad_date)) {
+        complain("--" + option.names().constFirst().toStdString() + ": " + quoted(value) +
+                 " is no day of the calendar (YYYY-MM-DD), year or \"today\"");
+        return false;
+    }
+    *year = static_cast<float>(year_value);
+    *text = value;
+    return true;
+}
+
+// The declination of the model for a date, or false after complaining (status 65).
+bool declination_on(ModelSource& models, const PlaceContext& place, float year, const std::string& when,
+                    double* declination_deg, std::string* model_name) {
+    std::string reason;
+    if (models.life_span() && models.life_span()->fit(year) == YearFit::too_far) {
+        complain("no model for " + when + ": " + models.life_span()->out_of_range_reason(when));
+        return false;
+    }
+    MagneticModel* model = models.model_for(year, &reason);
+    if (model == nullptr) {
+        complain("no model for " + when + ": " + reason);
+        return false;
+    }
+    *declination_deg =
+        model->field(place.altitude_m / kMetresPerKilometre, place.latitude_deg, place.longitude_deg, year)
+            .declination_deg;
+    *model_name = model->name();
+    return true;
+}
+
+}  // namespace
+
+void ThroughTimeOptions::add_to(QCommandLineParser& parser) const {
+    parser.addOptions({series, field, map_declination, on, to, format, header, add_model, force});
+}
+
+QStringList ThroughTimeOptions::with_values() const {
+    return {QStringLiteral("series"), QStringLiteral("map-declination"), QStringLiteral("on"), QStringLiteral("to"),
+            QStringLiteral("format"), QStringLiteral("add-model")};
+}
+
+bool ThroughTimeOptions::place_request(const QCommandLineParser& parser) const {
+    return parser.isSet(series) || parser.isSet(map_declination) || parser.isSet(field);
+}
+
+bool ThroughTimeOptions::carries_bearing(const QCommandLineParser& parser) const {
+    return parser.isSet(on) || parser.isSet(to);
+}
+
+bool ThroughTimeOptions::table_batch(const QCommandLineParser& parser, bool is_batch) const {
+    return is_batch && (parser.isSet(format) || parser.isSet(header) || parser.isSet(field));
+}
+
+std::string ThroughTimeOptions::usage_error(const QCommandLineParser& parser, bool is_batch, bool bearing, bool grid,
+                                            bool exporting) const {
+    if (parser.isSet(force) && !parser.isSet(add_model)) return "--force goes with --add-model";
+    const int requests = int(parser.isSet(series)) + int(parser.isSet(map_declination)) +
+                         int(parser.isSet(field) && !is_batch) + int(bearing) + int(grid && !is_batch) +
+                         int(exporting);
+    if (requests > 1) return "one request at a time: --series, --field, --map-declination, --grid, --bearing or a file";
+    if (carries_bearing(parser) && !bearing) return "--on and --to carry a --bearing between dates";
+    if ((parser.isSet(series) || parser.isSet(map_declination)) && is_batch)
+        return "--series and --map-declination answer for a single place, not --batch";
+    if (parser.isSet(format) && !is_batch && !parser.isSet(series)) return "--format is the form of --batch or --series";
+    if (parser.isSet(header) && !is_batch && !parser.isSet(series)) return "--header goes with --batch or --series";
+    if (parser.isSet(format)) {
+        TableFormat table;
+        const std::string text = utf8(parser.value(format));
+        if (!parse_table_format(text, &table)) return "--format: " + quoted(text) + " is not tsv, csv or geojson";
+    }
+    if (parser.isSet(series)) {
+        SeriesRange range;
+        std::string error;
+        if (!parse_series(utf8(parser.value(series)), &range, &error)) return "--series: " + error;
+    }
+    if (parser.isSet(map_declination)) {
+        throughtime::PrintedDeclination printed;
+        std::string error;
+        if (!throughtime::parsePrintedDeclination(utf8(parser.value(map_declination)), &printed, &error))
+            return "--map-declination: " + error;
+    }
+    return {};
+}
+
+int run_add_model(const QCommandLineParser& parser, const ThroughTimeOptions& options,
+                  const std::string& installed_folder) {
+    return add_model(parser.value(options.add_model).toStdString(), parser.isSet(options.force), installed_folder);
+}
+
+int run_place_request(const QCommandLineParser& parser, const ThroughTimeOptions& options, ModelSource& models,
+                      const PlaceContext& place) {
+    std::string text;
+    if (parser.isSet(options.series)) {
+        SeriesRange range;
+        std::string error;
+        parse_series(utf8(parser.value(options.series)), &range, &error);  // checked by usage_error
+        TableFormat format = TableFormat::plain;
+        if (parser.isSet(options.format)) parse_table_format(utf8(parser.value(options.format)), &format);
+        if (!series_text(models, range, place.latitude_deg, place.longitude_deg, place.altitude_m, format,
+                         parser.isSet(options.header), place.precision, &text, &error)) {
+            complain("--series: " + error);
+            return kExitDataError;
+        }
+        return print(text);
+    }
+    double declination_deg = 0;
+    std::string model_name;
+    if (!declination_on(models, place, place.year, place.date_text, &declination_deg, &model_name))
+        return kExitDataError;
+    if (parser.isSet(options.map_declination)) {
+        throughtime::PrintedDeclination printed;
+        std::string error;
+        throughtime::parsePrintedDeclination(utf8(parser.value(options.map_declination)), &printed, &error);
+        return print(map_declination_text(printed, place.date_text, place.year, declination_deg, model_name,
+                                          place.precision));
+    }
+    std::string reason;
+    MagneticModel* model = models.model_for(place.year, &reason);
+    if (model == nullptr || !field_text(*model, place.latitude_deg, place.longitude_deg, place.altitude_m, place.year,
+                                        place.precision, &text)) {
+        complain("the model gives no finite result for this place");
+        return kExitDataError;
+    }
+    return print(text);
+}
+
+int run_carried_bearing(const QCommandLineParser& parser, const ThroughTimeOptions& options, ModelSource& models,
+                        const PlaceContext& place, double bearing, grid::North from, grid::AngleUnit unit,
+                        double convergence_deg) {
+    float then_year = 0, now_year = 0;
+    DatedDeclination then, now;
+    if (!read_date(parser, options.on, place, &then_year, &then.date_text)) return kExitUsage;
+    if (!parser.isSet(options.to)) {
+        // The other date: today.
+        now.date_text = today_iso();
+        const QDate today = QDate::currentDate();
+        now_year = static_cast<float>(model::decimal_year(model::CivilDate{today.year(), today.month(), today.day()}));
+    } else if (!read_date(parser, options.to, place, &now_year, &now.date_text)) {
+        return kExitUsage;
+    }
+    if (!declination_on(models, place, then_year, "--on " + then.date_text, &then.declination_deg, &then.model_name) ||
+        !declination_on(models, place, now_year, "--to " + now.date_text, &now.declination_deg, &now.model_name))
+        return kExitDataError;
+    return print(carried_bearing_text(bearing, from, unit, then, now, convergence_deg, place.precision));
+}
+
+int run_table_batch(const QCommandLineParser& parser, const ThroughTimeOptions& options, ModelSource models,
+                    const PlaceContext& defaults, bool all, bool grid, const std::string& input_path) {
+    SurveyOptions survey;
+    if (parser.isSet(options.format)) parse_table_format(utf8(parser.value(options.format)), &survey.format);
+    survey.header = parser.isSet(options.header);
+    survey.all = all;
+    survey.grid = grid;
+    survey.field = parser.isSet(options.field);
+    survey.precision = defaults.precision;
+    survey.default_altitude_m = defaults.altitude_m;
+    survey.default_year = defaults.year;
+    survey.default_year_text = defaults.date_text;
+    SurveyBatch batch(std::move(models), survey);
+    return run_survey_batch(batch, input_path.c_str(), stdout, stderr);
+}
+
+}  // namespace cli

@@ -1,0 +1,116 @@
+// A map's printed declination read, carried to another year by its own annual change, and a
+// bearing carried between two dates: every expected value worked by hand beside it.
+#include "throughtime/mapdeclination.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <optional>
+#include <string>
+
+namespace {
+
+// The arithmetic is exact to far below this; minutes are 1/60 degree.
+constexpr double kTolerance_deg = 1e-9;
+
+struct PrintedCase {
+    const char* text;
+    double declination_deg;
+    double year;
+    std::optional<double> change_deg_per_year;
+};
+
+}  // namespace
+
+TEST(PrintedDeclination, ReadsTheFormsMapsPrint) {
+    const PrintedCase cases[] = {
+        // 4°30' W = -(4 + 30/60) = -4.5; 8' E a year = +8/60.
+        {"4\u00b030'W 1985 8'E", -4.5, 1985, 8.0 / 60.0},
+        {"4\u00b030\u2032 W 1985 8\u2032 E", -4.5, 1985, 8.0 / 60.0},
+        {"4d30'W 1985", -4.5, 1985, std::nullopt},
+        // East positive; the change westward: 0°06' W = -0.1.
+        {"2\u00b015'E 1972 0\u00b006'W", 2.25, 1972, -0.1},
+        {"-4.5 1985 0.13", -4.5, 1985, 0.13},
+        {"4.5W 1985.5", -4.5, 1985.5, std::nullopt},
+        {"+0\u00b020' 1960 -0.2", 20.0 / 60.0, 1960, -0.2},
+    };
+    for (const PrintedCase& c : cases) {
+        SCOPED_TRACE(c.text);
+        throughtime::PrintedDeclination printed;
+        std::string error;
+        ASSERT_TRUE(throughtime::parsePrintedDeclination(c.text, &printed, &error)) << error;
+        EXPECT_NEAR(printed.declination_deg, c.declination_deg, kTolerance_deg);
+        EXPECT_EQ(printed.year, c.year);
+        ASSERT_EQ(printed.change_deg_per_year.has_value(), c.change_deg_per_year.has_value());
+        if (c.change_deg_per_year) {
+            EXPECT_NEAR(*printed.change_deg_per_year, *c.change_deg_per_year, kTolerance_deg);
+        }
+    }
+}
+
+TEST(PrintedDeclination, RefusesWhatIsNoDeclinationAndLeavesItAlone) {
+    for (const char* text : {"", "4\u00b030' 1985",  // marks and no side
+                             "-4\u00b030'W 1985",      // a sign and a side
+                             "4\u00b070'W 1985",       // 70 minutes
+                             "4\u00b030'W", "4\u00b030'W 85", "4\u00b030'W 1985 8'E extra", "W 1985",
+                             "200E 1985", "4\u00b030'W 1985 12E"}) {
+        SCOPED_TRACE(text);
+        throughtime::PrintedDeclination printed{1.0, 2.0, 3.0};
+        std::string error;
+        EXPECT_FALSE(throughtime::parsePrintedDeclination(text, &printed, &error));
+        EXPECT_FALSE(error.empty());
+        EXPECT_EQ(printed.declination_deg, 1.0);
+        EXPECT_EQ(printed.year, 2.0);
+    }
+}
+
+TEST(PrintedDeclination, ExtrapolatedAsTheMapWould) {
+    const struct {
+        throughtime::PrintedDeclination printed;
+        double year;
+        double expected_deg;
+    } cases[] = {
+        // West, moving east: -4.5 + (8/60) * (2026 - 1985) = -4.5 + 5.4667 = 0.9667 (across 0).
+        {{-4.5, 1985, 8.0 / 60.0}, 2026, -4.5 + 41.0 * 8.0 / 60.0},
+        // East, moving west: 2.25 - 0.1 * (2000 - 1972) = 2.25 - 2.8 = -0.55 (across 0).
+        {{2.25, 1972, -0.1}, 2000, -0.55},
+        // Before the printed year: 2.25 - 0.1 * (1962 - 1972) = 3.25.
+        {{2.25, 1972, -0.1}, 1962, 3.25},
+        // No change printed: the printed value.
+        {{-4.5, 1985, std::nullopt}, 2026, -4.5},
+    };
+    for (const auto& c : cases) EXPECT_NEAR(throughtime::extrapolatedDeclination_deg(c.printed, c.year), c.expected_deg, kTolerance_deg);
+}
+
+TEST(CarryBearing, RetracesAnOldLineByHand) {
+    const struct {
+        const char* name;
+        double bearing;
+        grid::North from;
+        grid::AngleUnit unit;
+        double then_deg, now_deg, convergence_deg;
+        double true_bearing, grid_bearing, magnetic_then, magnetic_now;
+    } cases[] = {
+        // N 45° E magnetic in 1885 with 12°30' W then: true 45 - 12.5 = 32.5; with 1°10' W now
+        // the needle reads 32.5 + 1.1667 = 33.6667; grid 32.5 - (-0.8) = 33.3.
+        {"west then and now", 45, grid::North::Magnetic, grid::AngleUnit::Degrees, -12.5, -7.0 / 6.0, -0.8, 32.5,
+         33.3, 45, 32.5 + 7.0 / 6.0},
+        // East then, west now (across 0): true 10 + 3 = 13; now 13 + 2 = 15.
+        {"east then, west now", 10, grid::North::Magnetic, grid::AngleUnit::Degrees, 3, -2, 0, 13, 13, 10, 15},
+        // Across north: true 358 + 5 = 363 -> 3; magnetic now 3 - 10 = -7 -> 353.
+        {"across north", 358, grid::North::Magnetic, grid::AngleUnit::Degrees, 5, 10, 0, 3, 3, 358, 353},
+        // A true bearing: magnetic then 100 - 4 = 96, now 100 - (-1) = 101.
+        {"from true", 100, grid::North::True, grid::AngleUnit::Degrees, 4, -1, 2, 100, 98, 96, 101},
+        // Mils: 800 mils magnetic with 9 degrees E then (160 mils): true 960; 0 now: 960.
+        {"mils", 800, grid::North::Magnetic, grid::AngleUnit::Mils, 9, 0, 0, 960, 960, 800, 960},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const throughtime::CarriedBearing carried =
+            throughtime::carryBearing(c.bearing, c.from, c.unit, c.then_deg, c.now_deg, c.convergence_deg);
+        EXPECT_NEAR(carried.true_bearing, c.true_bearing, 1e-9);
+        EXPECT_NEAR(carried.grid_bearing, c.grid_bearing, 1e-9);
+        EXPECT_NEAR(carried.magnetic_then, c.magnetic_then, 1e-9);
+        EXPECT_NEAR(carried.magnetic_now, c.magnetic_now, 1e-9);
+    }
+}

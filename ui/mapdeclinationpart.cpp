@@ -1,0 +1,88 @@
+#include "ui/mapdeclinationpart.h"
+
+#include <QEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+#include "throughtime/mapdeclination.h"
+#include "ui/declinationtext.h"
+
+MapDeclinationPart::MapDeclinationPart(QWidget* parent) : QWidget(parent) {
+    MapDeclinationCaption = new QLabel(this);
+    MapDeclinationCaption->setObjectName(QStringLiteral("MapDeclinationCaption"));
+    MapDeclinationLineEdit = new QLineEdit(this);
+    MapDeclinationLineEdit->setObjectName(QStringLiteral("MapDeclinationLineEdit"));
+    MapDeclinationLabel = new QLabel(this);
+    MapDeclinationLabel->setObjectName(QStringLiteral("MapDeclinationLabel"));
+    MapDeclinationLabel->setTextFormat(Qt::PlainText);
+    MapDeclinationLabel->setWordWrap(true);
+    MapDeclinationLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    MapDeclinationLabel->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    MapDeclinationLabel->setFocusPolicy(Qt::ClickFocus);
+    MapDeclinationCaption->setBuddy(MapDeclinationLineEdit);
+
+    // Caption, field and answer top to bottom: the column is narrow and the answer long.
+    auto* rows = new QVBoxLayout(this);
+    rows->setContentsMargins(0, 0, 0, 0);
+    rows->addWidget(MapDeclinationCaption);
+    rows->addWidget(MapDeclinationLineEdit);
+    rows->addWidget(MapDeclinationLabel);
+    languageChange();
+
+    connect(MapDeclinationLineEdit, &QLineEdit::textChanged, this, &MapDeclinationPart::compareMapDeclination);
+}
+
+void MapDeclinationPart::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LanguageChange)
+        languageChange();
+    QWidget::changeEvent(event);
+}
+
+void MapDeclinationPart::languageChange() {
+    MapDeclinationCaption->setText(tr("&Map's declination:"));
+    MapDeclinationLineEdit->setPlaceholderText(tr("4\u00b030'W 1985 8'E"));
+    MapDeclinationLineEdit->setAccessibleName(tr("Map's declination"));
+    MapDeclinationLineEdit->setAccessibleDescription(
+        tr("the declination printed on a map, its year and, if printed, its annual change"));
+    MapDeclinationLabel->setAccessibleName(tr("The map's declination and the model's"));
+    compareMapDeclination();
+}
+
+void MapDeclinationPart::showModel(double declination_deg, double year, const QString& when,
+                                   const QString& modelName) {
+    hasModel_ = true;
+    declination_deg_ = declination_deg;
+    year_ = year;
+    when_ = when;
+    modelName_ = modelName;
+    compareMapDeclination();
+}
+
+void MapDeclinationPart::clearModel() {
+    hasModel_ = false;
+    compareMapDeclination();
+}
+
+void MapDeclinationPart::compareMapDeclination() {
+    const QString typed = MapDeclinationLineEdit->text().trimmed();
+    if (typed.isEmpty()) {
+        MapDeclinationLabel->setText(tr("Type what the map prints, to compare it with today's model."));
+        return;
+    }
+    throughtime::PrintedDeclination printed;
+    std::string error;
+    if (!throughtime::parsePrintedDeclination(typed.toStdString(), &printed, &error)) {
+        MapDeclinationLabel->setText(tr("Not understood: %1.").arg(QString::fromStdString(error)));
+        return;
+    }
+    if (!hasModel_) {
+        MapDeclinationLabel->setText(tr("No place to compare at."));
+        return;
+    }
+    const double map_deg = throughtime::extrapolatedDeclination_deg(printed, year_);
+    MapDeclinationLabel->setText(tr("On %1, the map: %2; %3: %4; difference %5.")
+                                     .arg(when_, DeclinationText::angle(map_deg), modelName_,
+                                          DeclinationText::angle(declination_deg_),
+                                          DeclinationText::angle(declination_deg_ - map_deg)));
+}
