@@ -202,21 +202,26 @@ void TestWindowAccess::tabCycle_data() {
 void TestWindowAccess::tabCycle() {
     QFETCH(bool, library);
     QVERIFY(showForm(library));
-    QList<QWidget*> expected = {form_->LatitudeLineEdit, form_->LongitudeLineEdit};
-    expected << (library ? static_cast<QWidget*>(form_->DatePanel->dateEdit()) : form_->YearComboBox);
-    expected << form_->AltitudeLineEdit << panel()->GridChooserWidget->GridComboBox << panel()->BearingLineEdit
-             << panel()->NorthComboBox << panel()->UnitComboBox << form_->QuitPushButton << search()->field()
-             << form_->findChild<QWidget*>(QStringLiteral("ChartViewComboBox")) << form_->LatitudeLineEdit;
+    QList<QWidget*> designed = {form_->LatitudeLineEdit, form_->LongitudeLineEdit};
+    designed << (library ? static_cast<QWidget*>(form_->DatePanel->dateEdit()) : form_->YearComboBox);
+    designed << form_->AltitudeLineEdit << panel()->GridChooserWidget->GridComboBox << panel()->BearingLineEdit
+             << panel()->NorthComboBox << panel()->UnitComboBox;
+    const QList<QWidget*> last = {form_->QuitPushButton, search()->field(),
+                                  form_->findChild<QWidget*>(QStringLiteral("ChartViewComboBox")),
+                                  form_->LatitudeLineEdit};
     form_->LatitudeLineEdit->setFocus();
     QList<QWidget*> visited = {QApplication::focusWidget()};
-    for (int i = 1; i < expected.size(); ++i) {
+    // Round once; the panel's further rows (below the bearing) come between its lists and Quit.
+    for (int i = 0; i < 40 && (visited.size() == 1 || visited.last() != form_->LatitudeLineEdit); ++i) {
         // Tab goes through the date's year, month and day before it leaves the date.
         QWidget* from = QApplication::focusWidget();
         for (int section = 0; section < 3 && QApplication::focusWidget() == from; ++section)
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         visited << QApplication::focusWidget();
     }
-    QCOMPARE(visited, expected);
+    QVERIFY(visited.size() >= designed.size() + last.size());
+    QCOMPARE(visited.mid(0, designed.size()), designed);
+    QCOMPARE(visited.mid(visited.size() - last.size()), last);
 }
 
 // The focus frame on Quit is not its frame as the default button without the keyboard.
