@@ -18,9 +18,11 @@
 #include <QMessageBox>
 #include <QPalette>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QSignalBlocker>
 #include <QSpacerItem>
 #include <QTextDocumentFragment>
+#include <QVBoxLayout>
 #include <QVector>
 #include <QtMath>
 
@@ -29,12 +31,15 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "ui/announce.h"
 #include "cli/batch.h"
 #include "ui/chartviewswitch.h"
+#include "ui/compasswarning.h"
 #include "ui/datepanel.h"
 #include "ui/decimalinput.h"
 #include "ui/declinationtext.h"
 #include "ui/fittedfont.h"
+#include "ui/focusframe.h"
 #include "model/geomag.h"
 #include "images/imagesourcefactory.h"
 #include "ui/edgemarker.h"
@@ -178,6 +183,7 @@ DeclinaisonForm::DeclinaisonForm(QWidget* parent, const char* name, bool modal, 
     setTextColor(AltitudeLineEdit);
 
     QuitPushButton = makeChild<QPushButton>(this, "QuitPushButton", QRect(471, 401, 82, 25));
+    ui::showKeyboardFocus(QuitPushButton);
 
     YearComboBox = makeChild<QComboBox>(this, "YearComboBox", QRect(299, 353, 55, 20));
     YearComboBox->setEditable(false);
@@ -226,6 +232,7 @@ DeclinaisonForm::DeclinaisonForm(QWidget* parent, const char* name, bool modal, 
     DetailsLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     DetailsLabel->setWordWrap(true);
     DetailsLabel->setTextFormat(Qt::PlainText);
+    compassWarning_ = new CompassWarning(kDesignedDetails.width(), this);
 
     northsPanel_ = new NorthsPanel(this);
     northsPanel_->setObjectName(QStringLiteral("NorthsPanel"));
@@ -301,8 +308,17 @@ DeclinaisonForm::DeclinaisonForm(QWidget* parent, const char* name, bool modal, 
     connect(LongitudeLineEdit, &QLineEdit::textChanged, this, [this] { markPlaceOnChart(); });
     connect(placeSearch_, &PlaceSearch::placeChosen, this,
             [this](double latitude_deg, double longitude_deg, int utm_zone) {
+                const QScopedValueRollback<bool> fromSearch(fillingFromSearch_, true);
                 fillPlaceAsGiven(latitude_deg, longitude_deg, utm_zone);
             });
+    // Fields changed any other way (typed, a pick on the chart, a refusal) no longer hold the
+    // place the search names: it empties.
+    for (QLineEdit* field : {LatitudeLineEdit, LongitudeLineEdit}) {
+        connect(field, &QLineEdit::textChanged, this, [this] {
+            if (!fillingFromSearch_)
+                placeSearch_->forgetPlace();
+        });
+    }
     // Once the gazetteer is there, the details name the place they are near. The fields hold
     // no refused value between computations, so this computation shows no box.
     connect(placeSearch_, &PlaceSearch::ready, this, &DeclinaisonForm::CalculDeclinaison);
@@ -361,9 +377,16 @@ void DeclinaisonForm::layOutAroundDesign() {
     // The details wrap within their designed width and take as many lines as they need.
     DetailsLabel->setFixedWidth(kDesignedDetails.width());
     DetailsLabel->setMinimumHeight(kDesignedDetails.height());
+    // A compass warning, while there is one, stands above them.
+    auto* details = new QVBoxLayout;
+    details->setSpacing(0);
+    details->addWidget(compassWarning_);
+    details->addWidget(DetailsLabel);
+    // Room the column leaves below them stays under them, not between the two.
+    details->addStretch(1);
     auto* detailsRow = new QHBoxLayout;
     detailsRow->setContentsMargins(kDesignedDetails.left(), 0, 0, 0);
-    detailsRow->addWidget(DetailsLabel);
+    detailsRow->addLayout(details);
     detailsRow->addStretch(1);
     window->addLayout(detailsRow, 1, 0);
     window->addWidget(sideColumn_, 0, 1, 2, 1);
@@ -406,8 +429,9 @@ void DeclinaisonForm::setAccessibleTexts() {
     YearComboBox->setAccessibleName(tr("Year"));
     AltitudeLineEdit->setAccessibleName(tr("Altitude"));
     AltitudeLineEdit->setAccessibleDescription(tr("metres"));
-    // The result's description is its details (showDetails): the side of the declination.
-    DeclinaisonLabel->setAccessibleName(tr("Variation"));
+    // The result is read by its number, its accessible name as a label's text is, and a new
+    // number is announced as its name changing; its caption "Variation" labels it, and its
+    // description is its details (showDetails): the side of the declination.
     MondePixMapLabel->setAccessibleName(
         ChartViewSwitch::chartName(liveChart_ ? liveChart_->view() : chart::ChartView::Mercator));
 }
@@ -494,9 +518,9 @@ void DeclinaisonForm::showNumber(float declination, float altitude) {
     // An infinite altitude, for one, yields no number: leave the field empty rather than
     // show "nan" or "inf". Nor is a number shown for a place deep inside the Earth, where the
     // model is not made to answer; the details say why.
-    DeclinaisonLabel->setText(std::isfinite(declination) && !(altitude < kLowestAltitude_m)
-                                  ? QString::fromStdString(numbers::fixed(static_cast<double>(declination), 2))
-                                  : QString());
+    ui::showAndAnnounce(DeclinaisonLabel, std::isfinite(declination) && !(altitude < kLowestAltitude_m)
+                                              ? QString::fromStdString(numbers::fixed(static_cast<double>(declination), 2))
+                                              : QString());
 }
 
 void DeclinaisonForm::showDetails(float declination, float latitude, float longitude, float year, float altitude) {
@@ -509,12 +533,16 @@ void DeclinaisonForm::showDetails(float declination, float latitude, float longi
 void DeclinaisonForm::showWords(float declination, float latitude, float longitude, float altitude,
                                 const std::function<DeclinationDetails()>& words, const QString& source) {
     QString details;
+    QString shownDetails;
+    QString warning;
     if (altitude < kLowestAltitude_m) {
-        details = DeclinationText::belowLowestAltitude();
+        details = shownDetails = DeclinationText::belowLowestAltitude();
     } else if (std::isfinite(declination)) {
         DeclinationDetails said = words();
         nameNearPlace(&said, latitude, longitude);
         details = DeclinationText::details(said);
+        shownDetails = DeclinationText::withoutCompassWarning(said);
+        warning = DeclinationText::zoneWarning(said.horizontal_intensity_nT);
         // An empty place field counts as 0, as designed (a refused value empties its field):
         // the details say so, or they would name a place nobody typed.
         QStringList empty;
@@ -522,10 +550,14 @@ void DeclinaisonForm::showWords(float declination, float latitude, float longitu
             empty << tr("latitude empty: computed for 0\u00b0");
         if (LongitudeLineEdit->text().trimmed().isEmpty())
             empty << tr("longitude empty: computed for 0\u00b0");
-        if (!empty.isEmpty())
+        if (!empty.isEmpty()) {
             details = empty.join(QStringLiteral("; ")) % QLatin1Char('\n') % details;
+            shownDetails = empty.join(QStringLiteral("; ")) % QLatin1Char('\n') % shownDetails;
+        }
     }
-    DetailsLabel->setText(details);
+    // The compass warning stands out above the details, not as their last line.
+    compassWarning_->showWarning(warning);
+    ui::showAndAnnounce(DetailsLabel, shownDetails);
     DeclinaisonLabel->setToolTip(details);
     DeclinaisonLabel->setAccessibleDescription(details);
     // The grid from the fields' text in double: in float an MGRS square of a metre could move
@@ -742,8 +774,19 @@ void DeclinaisonForm::openLibraryHere() {
     const auto toQDate = [](const model::CivilDate& d) { return QDate(d.year, d.month, d.day); };
     DatePanel = new ui::DatePanel(this, toQDate(library_->first_day()), toQDate(library_->last_day()),
                                   QDate::currentDate());
-    // The year box shows the date's year; the date is picked in the date row.
+    // The year box shows the date's year; the date is picked in the date row. It and its
+    // caption are drawn as the desktop draws disabled controls: the design's black was given to
+    // every colour group, the disabled one too, and would make them look live.
     YearComboBox->setEnabled(false);
+    textLabel3->setEnabled(false);
+    for (QWidget* shown : {static_cast<QWidget*>(YearComboBox), static_cast<QWidget*>(textLabel3)}) {
+        QPalette palette = shown->palette();
+        const QPalette desktop = QApplication::palette(shown);
+        for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText, QPalette::Window,
+                                         QPalette::Base, QPalette::Button})
+            palette.setColor(QPalette::Disabled, role, desktop.color(QPalette::Disabled, role));
+        shown->setPalette(palette);
+    }
 }
 
 std::optional<MagneticModel> DeclinaisonForm::libraryModel(const model::LibraryModel** entry, float* year) const {
@@ -809,11 +852,12 @@ std::shared_ptr<const model::ModelLibrary> DeclinaisonForm::installedLibrary() {
 
 void DeclinaisonForm::showNoLibraryModel(float latitude, float longitude) {
     // In place, without a box: stepping the date through a gap is no mistake of the user's.
-    DeclinaisonLabel->setText(QString());
+    ui::showAndAnnounce(DeclinaisonLabel, QString());
     const QString details = tr("No model for %1: the library covers %2.")
                                 .arg(DatePanel->date().toString(Qt::ISODate),
                                      QString::fromStdString(model::describe_spans(library_->covered_spans())));
-    DetailsLabel->setText(details);
+    compassWarning_->showWarning(QString());
+    ui::showAndAnnounce(DetailsLabel, details);
     DeclinaisonLabel->setToolTip(details);
     DeclinaisonLabel->setAccessibleDescription(details);
     if (northsPanel_)

@@ -15,6 +15,7 @@
 #include "ui/modelyears.h"
 
 class ChartViewSwitch;
+class CompassWarning;
 class LiveChart;
 class MagneticModel;
 namespace model {
@@ -114,6 +115,9 @@ private:
     QString modelName_;
     float modelEpoch_;
 
+    // Above the details: the compass caution or blackout warning, while there is one.
+    CompassWarning* compassWarning_ = nullptr;
+
     // ---- The live chart (livechart.h) ----
     // Asks for the chart of the model last read at the year selected.
     void drawLiveChart();
@@ -172,6 +176,8 @@ private:
     void nameNearPlace(DeclinationDetails* words, float latitude, float longitude);
     // The search panel at the top of the side column.
     PlaceSearch* placeSearch_ = nullptr;
+    // True while the search's place is written into the fields.
+    bool fillingFromSearch_ = false;
 
     // ---- The side column (sidecolumn.h) ----
     // Right of the designed children, the rows added around them in a layout that follows the

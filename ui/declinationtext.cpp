@@ -128,6 +128,12 @@ QString DeclinationText::belowLowestAltitude() {
 }
 
 QString DeclinationText::details(const DeclinationDetails& details) {
+    const QString warning = zoneWarning(details.horizontal_intensity_nT);
+    const QString below = withoutCompassWarning(details);
+    return warning.isEmpty() ? below : warning + QLatin1Char('\n') + below;
+}
+
+QString DeclinationText::withoutCompassWarning(const DeclinationDetails& details) {
     QStringList lines;
     // A rate that is no number (no horizontal field) says nothing: left out.
     const QString declination = details.uncertainty_deg
@@ -148,8 +154,5 @@ QString DeclinationText::details(const DeclinationDetails& details) {
     const QString altitude = altitudeCaution(details.altitude_m);
     if (!altitude.isEmpty())
         lines << altitude;
-    const QString warning = zoneWarning(details.horizontal_intensity_nT);
-    if (!warning.isEmpty())
-        lines << warning;
     return lines.join(QLatin1Char('\n'));
 }

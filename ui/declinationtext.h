@@ -94,11 +94,15 @@ public:
     // (kLowestAltitude_m, -100 km).
     static QString belowLowestAltitude();
 
-    // The whole details, one line each, separated by '\n': the declination with its
-    // uncertainty where the model publishes one, its change and its source; then the place it
-    // is near, where there is one; then the grid variation where there is one; then the
-    // altitude caution where there is one; last the zone warning where there is one.
+    // The whole details, one line each, separated by '\n': first the zone warning where there
+    // is one, above everything it qualifies; then the lines of withoutCompassWarning.
     static QString details(const DeclinationDetails& details);
+
+    // The details but the zone warning: the declination with its uncertainty where the model
+    // publishes one, its change and its source; then the place it is near, where there is
+    // one; then the grid variation where there is one; last the altitude caution where there
+    // is one.
+    static QString withoutCompassWarning(const DeclinationDetails& details);
 
 private:
     // Whole minutes of arc as "74°42′".

@@ -4,9 +4,15 @@
 #ifndef DECLIMAP_UI_NORTHSDIAGRAM_H
 #define DECLIMAP_UI_NORTHSDIAGRAM_H
 
+#include <QLineF>
+#include <QList>
 #include <QPointF>
+#include <QPolygonF>
+#include <QRectF>
 #include <QString>
 #include <QWidget>
+
+#include <optional>
 
 class QPaintEvent;
 
@@ -25,6 +31,30 @@ struct NorthsLayout {
     //   declination_deg  true north to magnetic north
     //   convergence_deg  true north to grid north
     static NorthsLayout of(double declination_deg, double convergence_deg);
+};
+
+// What the diagram draws, in the widget's coordinates (logical pixels), worked out apart from
+// the painting so that where each part goes can be checked: no text touches a line, an arc,
+// the star or another text, and every arc spans the smaller of its two angles.
+struct NorthsDrawing {
+    // An arc round the lines' start: from a direction (degrees clockwise from up) through
+    // span_deg, positive clockwise, |span_deg| <= 180.
+    struct Arc {
+        QPointF centre;
+        double radius = 0;
+        double from_deg = 0;
+        double span_deg = 0;
+    };
+    struct Text {
+        QString text;
+        QRectF box;
+    };
+    QPolygonF star;          // at the end of the line to true north
+    QList<QLineF> lines;     // to true north; with a place, to grid north and to magnetic north
+    QPolygonF arrow;         // the half arrow at magnetic north's end; empty without a place
+    QList<Arc> arcs;         // true to grid, true to magnetic, grid to magnetic north
+    QList<Text> letters;     // "GN", "MN"
+    QList<Text> angles;      // the size of each arc, in the order of the arcs
 };
 
 class NorthsDiagram : public QWidget {
@@ -52,13 +82,24 @@ public:
     // The designed 250 wide; tall enough for the lines and the caption's two lines.
     QSize sizeHint() const override;
 
+    // Where every part goes at the widget's present size, font and angles.
+    const NorthsDrawing& drawing() const;
+    // The star, named "true north" for a screen reader: a child over the drawn star.
+    QWidget* star() const { return star_; }
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     // Under the lines: the caption's two lines, logical pixels.
     double bottomRoom() const;
+    // Forgets the drawing worked out, and puts the star's child where the star now is.
+    void changed();
+
+    QWidget* star_;
+    mutable std::optional<NorthsDrawing> drawing_;
 
     bool hasAngles_ = false;
     double declination_deg_ = 0;

@@ -19,6 +19,7 @@
 #include <cmath>
 
 #include "grid/bearing.h"
+#include "ui/announce.h"
 #include "grid/gridpoint.h"
 #include "grid/nationalgrid.h"
 #include "ui/gridchooser.h"
@@ -184,14 +185,17 @@ void NorthsPanel::languageChange() {
     UnitCaption->setText(tr("Unit"));
     BearingLineEdit->setPlaceholderText(tr("bearing"));
     NorthsDiagramWidget->setAccessibleName(tr("The three norths"));
-    GridLabel->setAccessibleName(tr("Map grid"));
+    // The labels that show a result are read by their text, which is their accessible name
+    // (Qt's default for a label without one), and a change of it is announced; what they are
+    // is their description.
+    GridLabel->setAccessibleDescription(tr("Map grid"));
     BearingLineEdit->setAccessibleName(tr("Bearing"));
     BearingLineEdit->setAccessibleDescription(
         tr("a bearing to convert, in the unit and from the north chosen beside it"));
     // Named as their captions read.
     NorthComboBox->setAccessibleName(tr("Bearing from"));
     UnitComboBox->setAccessibleName(tr("Unit"));
-    BearingsLabel->setAccessibleName(tr("The bearing from the other norths"));
+    BearingsLabel->setAccessibleDescription(tr("The bearing from the other norths"));
     showGridText();
     convertBearing();
 }
@@ -266,7 +270,7 @@ void NorthsPanel::showGridText() {
     // A grid the user picked that cannot answer here: why, above the UTM/UPS values shown.
     if (!GridChooserWidget->problem().isEmpty())
         text = GridChooserWidget->problem() + QLatin1Char('\n') + text;
-    GridLabel->setText(text);
+    ui::showAndAnnounce(GridLabel, text);
     // The drawing in words, for those who do not see it.
     const QString declinationLine = tr("Magnetic north %1 of true north").arg(DeclinationText::angle(declination_deg_));
     NorthsDiagramWidget->setAccessibleDescription(gridLine + QLatin1String("; ") + declinationLine +
@@ -289,11 +293,11 @@ void NorthsPanel::convertBearing() {
     const bool mils = unit == grid::AngleUnit::Mils;
     const QString range = mils ? tr("Type a bearing from 0 to 6400 mils.") : tr("Type a bearing from 0 to 360\u00b0.");
     if (!typed) {
-        BearingsLabel->setText(range);
+        ui::showAndAnnounce(BearingsLabel, range);
         return;
     }
     if (!hasPlace_) {
-        BearingsLabel->setText(tr("No place to convert the bearing at."));
+        ui::showAndAnnounce(BearingsLabel, tr("No place to convert the bearing at."));
         return;
     }
     const int decimals = mils ? kMilDecimals : kDegreeDecimals;
@@ -311,5 +315,5 @@ void NorthsPanel::convertBearing() {
         if (kNorths[k] != from)
             lines << tr("%1: %2").arg(names[k], shown(kNorths[k]));
     }
-    BearingsLabel->setText(lines.join(QLatin1Char('\n')));
+    ui::showAndAnnounce(BearingsLabel, lines.join(QLatin1Char('\n')));
 }

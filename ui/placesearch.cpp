@@ -22,6 +22,7 @@
 
 #include "grid/gridpoint.h"
 #include "places/findplace.h"
+#include "ui/announce.h"
 #include "ui/decimalinput.h"
 #include "ui/theme.h"
 
@@ -178,7 +179,9 @@ void PlaceSearch::languageChange() {
     field_->setAccessibleName(tr("Find a place"));
     field_->setAccessibleDescription(
         tr("a place name, or latitude and longitude in decimals or in degrees, minutes and seconds"));
-    status_->setAccessibleName(tr("Search result"));
+    // Read by its text, the accessible name of a label that has no other; a change of it is
+    // announced.
+    status_->setAccessibleDescription(tr("Search result"));
     if (list_)
         list_->setAccessibleName(tr("Places found"));
 }
@@ -225,7 +228,7 @@ void PlaceSearch::showStatus(const QString& text, bool isProblem) {
     QPalette palette = status_->palette();
     palette.setColor(QPalette::WindowText, problemOrPlainColor(isProblem));
     status_->setPalette(palette);
-    status_->setText(text);
+    ui::showAndAnnounce(status_, text);
     // The whole text where a large font cuts it at the line's two lines ("Taken: ..." at 13 pt).
     status_->setToolTip(text);
 }
@@ -394,6 +397,12 @@ void PlaceSearch::returnPressed() {
         showStatus(tr("No place named “%1”.").arg(field_->text().trimmed()), true);
         break;
     }
+}
+
+void PlaceSearch::forgetPlace() {
+    hideCompletions();
+    field_->clear();
+    showStatus(QString(), false);
 }
 
 void PlaceSearch::choosePlace(std::size_t index, places::MatchKind match, const std::string& alternate) {

@@ -61,6 +61,10 @@ public:
     // The completer of the field, made at the first completion or here.
     QCompleter* completer();
 
+    // Empties the field (its placeholder shows), the status and the completions: the dialog's
+    // fields no longer hold the place searched.
+    void forgetPlace();
+
     // Every visible text; the dialog calls it from its own languageChange.
     void languageChange();
 

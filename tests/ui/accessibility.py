@@ -2,9 +2,11 @@
 """Drives the running declimap through AT-SPI, as a screen reader would see it.
 
 Closes the life-span warning with its OK button, reads the fields' accessible names and
-descriptions, the result's description (the declination with its side) and the details line,
-types a place near the north magnetic pole through the editable-text interface and reads the
-new details, then presses Quit. Every wait is bounded.
+descriptions, the result (read by its number, labelled by its caption, described by its side)
+and the details line, types a place near the north magnetic pole through the editable-text
+interface and hears the result announce its new number, reads the new details, the warning,
+the map grid's words and a bearing converted, then presses Quit.
+Every wait is bounded.
 
 usage: accessibility.py SECONDS   (run by accessibility.sh, on the session's accessibility bus)
 """
@@ -12,6 +14,7 @@ import sys
 import time
 
 import pyatspi
+from gi.repository import GLib
 
 DIALOG = 'Calcul Declination'
 WARNING = 'CalculDeclination'
@@ -50,6 +53,13 @@ def descendants(accessible, depth=0):
         yield from descendants(child, depth + 1)
 
 
+def show_labels(dialog):
+    """What a screen reader finds instead, for the log of a failure."""
+    for a in descendants(dialog):
+        if a.getRole() == pyatspi.ROLE_LABEL:
+            print('     label: ' + repr(a.name))
+
+
 def application():
     for app in pyatspi.Registry.getDesktop(0):
         if app is not None and app.name == 'declimap':
@@ -62,6 +72,13 @@ def window(app, name):
         if top is not None and top.name == name and top.getState().contains(pyatspi.STATE_SHOWING):
             return top
     return None
+
+
+def pump_events():
+    """Hands the events that have arrived on the bus to their listeners."""
+    context = GLib.MainContext.default()
+    while context.iteration(False):
+        pass
 
 
 def labelled_by(accessible):
@@ -125,8 +142,15 @@ def main():
     chart = by_name(CHART)
     check(chart is not None, f'the chart is named "{CHART}"')
 
-    result = by_name('Variation', pyatspi.ROLE_LABEL)
-    check(result is not None, 'the result is named "Variation", labelled by its caption')
+    # The result reads as its number; its caption "Variation" labels it.
+    def the_result():
+        return next((a for a in descendants(dialog)
+                     if a.getRole() == pyatspi.ROLE_LABEL and labelled_by(a) == ['Variation']), None)
+
+    result = the_result()
+    check(result is not None, 'the result is a label labelled by its caption "Variation"')
+    if result is not None:
+        check(result.name == '-4.05', f'the result reads as its number ({result.name!r})')
     details = next((a for a in descendants(dialog) if a.name.startswith('4°03′ W  ·  ')), None)
     check(details is not None, 'the details line reads "4°03′ W  ·  ..." at the default place')
     if result is None or details is None:
@@ -135,12 +159,34 @@ def main():
           f'the result\'s description is the details ({result.description!r})')
     check(result.description.endswith('WMM-2000, 2004'), 'the details name the model and year')
 
-    # A place near the north magnetic pole, typed through the editable-text interface.
+    # A place near the north magnetic pole, typed through the editable-text interface, while a
+    # screen reader listens for names that change.
+    announced = []
+
+    def on_name_change(event):
+        try:
+            announced.append((event.source.getRole(), labelled_by(event.source), event.source.name))
+        except Exception:  # a source that went away meanwhile
+            pass
+
+    pyatspi.Registry.registerEventListener(on_name_change, 'object:property-change:accessible-name')
     for name, text in (('Longitude', '-94.83'), ('Latitude', '74.70')):
         by_name(name, pyatspi.ROLE_TEXT).queryEditableText().setTextContents(text)
 
+    def result_announced():
+        pump_events()
+        return next((a for a in announced if a[0] == pyatspi.ROLE_LABEL and a[1] == ['Variation']), None)
+
+    heard = wait_for(seconds, result_announced)
+    check(heard is not None, 'the result announces its new number (a name change)')
+    pyatspi.Registry.deregisterEventListener(on_name_change, 'object:property-change:accessible-name')
+
+    def label_starting(start):
+        return lambda: next((a for a in descendants(dialog)
+                             if a.getRole() == pyatspi.ROLE_LABEL and a.name.startswith(start)), None)
+
     def polar_details():
-        d = by_name('Variation', pyatspi.ROLE_LABEL)
+        d = the_result()
         return d.description if d is not None and 'grid variation' in d.description else None
 
     described = wait_for(seconds, polar_details)
@@ -148,8 +194,45 @@ def main():
     if described is not None:
         lines = described.split('\n')
         print('     ' + ' | '.join(lines))
-        check(len(lines) == 3 and lines[2].startswith('Compass unreliable here'),
-              'at Resolute the compass is called unreliable')
+        check(len(lines) == 3 and lines[0].startswith('Compass unreliable here'),
+              'at Resolute the compass is called unreliable, first')
+        warning = wait_for(seconds, label_starting('Compass unreliable here'))
+        check(warning is not None, 'the compass warning above the details reads as its words')
+
+    # The map grid: UTM's zone and MGRS reference, or, once the country's grid has opened (a
+    # moment later, off the GUI thread), that grid's reference; its sentences either way.
+    def label_containing(part):
+        return lambda: next((a for a in descendants(dialog)
+                             if a.getRole() == pyatspi.ROLE_LABEL and part in a.name), None)
+
+    grid = wait_for(seconds, label_containing('magnetic north 33°11′ W of grid north'))
+    check(grid is not None, 'the map grid reads as its words ("... magnetic north 33°11′ W of grid north")')
+    if grid is None:
+        show_labels(dialog)
+    else:
+        print('     ' + grid.name.replace('\n', ' | '))
+
+    # A bearing converted.
+    bearing = by_name('Bearing', pyatspi.ROLE_TEXT)
+    check(bearing is not None, 'a text field named "Bearing", labelled by its caption')
+    if bearing is not None:
+        bearing.queryEditableText().setTextContents('45')
+        converted = wait_for(seconds, label_containing('\nMagnetic: '))
+        check(converted is not None, 'the bearing from the other norths reads as its words')
+        if converted is None:
+            show_labels(dialog)
+
+    # The search's status, for coordinates typed into the search as keys (a text set through
+    # AT-SPI is no edit of the user's, which is what the search answers).
+    search = by_name('Find a place', pyatspi.ROLE_TEXT)
+    check(search is not None, 'a text field named "Find a place"')
+    if search is not None:
+        search.queryComponent().grabFocus()
+        pyatspi.Registry.generateKeyboardEvent(0, '95 N, 3 E', pyatspi.KEY_STRING)
+        status = wait_for(seconds, label_starting('Latitude beyond 90'))
+        check(status is not None, 'the search status reads as its words ("Latitude beyond 90°.")')
+        if status is None:
+            show_labels(dialog)
 
     quit_button = next((a for a in descendants(dialog)
                         if a.getRole() == pyatspi.ROLE_PUSH_BUTTON and a.name.replace('&', '') == 'Quit'), None)

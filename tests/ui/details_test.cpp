@@ -72,11 +72,11 @@ bool changeInText(const QString& details, int* minutes_east) {
     return true;
 }
 
-// The compass line of a details text (its last line when it is a warning), or empty.
-QString zoneLine(const QString& details) {
-    const QString last = details.section(QLatin1Char('\n'), -1);
-    return last.startsWith(QLatin1String("Caution")) || last.startsWith(QLatin1String("Compass")) ? last
-                                                                                                     : QString();
+// The compass warning a dialog shows above its details, or empty where it shows none.
+QString zoneLine(const QWidget* form) {
+    const auto* warning = form->findChild<QWidget*>(QStringLiteral("CompassWarning"));
+    const auto* words = form->findChild<QLabel*>(QStringLiteral("CompassWarningLabel"));
+    return warning && words && warning->isVisible() ? words->text() : QString();
 }
 
 }  // namespace
@@ -321,16 +321,16 @@ void TestDetails::detailsText_data() {
                                               << "12°30′ E  ·  1′ E a year  ·  WMM-2000, 2002\n"
                                                  "grid variation (polar grid, Greenwich) 12°30′ W";
     QTest::newRow("grid variation, caution") << -20.0 << 30.0 << 2003.0 << true << 110.0 << 5999.7
-                                             << "20°00′ W  ·  30′ E a year  ·  WMM-2000, 2003\n"
-                                                "grid variation (polar grid, Greenwich) 110°00′ E\n"
-                                                "Caution: weak horizontal field (5999 nT); compass less reliable";
+                                             << "Caution: weak horizontal field (5999 nT); compass less reliable\n"
+                                                "20°00′ W  ·  30′ E a year  ·  WMM-2000, 2003\n"
+                                                "grid variation (polar grid, Greenwich) 110°00′ E";
     QTest::newRow("caution at 2000 exactly") << 30.0 << 0.0 << 2000.0 << false << 0.0 << 2000.0
-                                             << "30°00′ E  ·  0′ a year  ·  WMM-2000, 2000\n"
-                                                "Caution: weak horizontal field (2000 nT); compass less reliable";
+                                             << "Caution: weak horizontal field (2000 nT); compass less reliable\n"
+                                                "30°00′ E  ·  0′ a year  ·  WMM-2000, 2000";
     QTest::newRow("unreliable") << -150.0 << -150.0 << 2005.0 << true << 0.0 << 1999.9
-                                << "150°00′ W  ·  150′ W a year  ·  WMM-2000, 2005\n"
-                                   "grid variation (polar grid, Greenwich) 0°00′\n"
-                                   "Compass unreliable here: horizontal field only 1999 nT";
+                                << "Compass unreliable here: horizontal field only 1999 nT\n"
+                                   "150°00′ W  ·  150′ W a year  ·  WMM-2000, 2005\n"
+                                   "grid variation (polar grid, Greenwich) 0°00′";
 }
 
 void TestDetails::detailsText() {
@@ -351,6 +351,10 @@ void TestDetails::detailsText() {
     details.grid_variation_deg = grid_deg;
     details.horizontal_intensity_nT = horizontal_nT;
     QCOMPARE(DeclinationText::details(details), text);
+    // The dialog shows the warning apart, above the rest.
+    const QString warning = DeclinationText::zoneWarning(horizontal_nT);
+    QCOMPARE(DeclinationText::withoutCompassWarning(details),
+             warning.isEmpty() ? text : text.section(QLatin1Char('\n'), 1));
 }
 
 // A library's result: the model and the day, the published uncertainty where there is one
@@ -425,11 +429,11 @@ void TestDetails::altitudeCautionText() {
     details.grid_variation_deg = 110.0;
     details.horizontal_intensity_nT = 5999.7;
     details.altitude_m = altitude_m;
-    QStringList lines = {QStringLiteral("20°00′ W  ·  30′ E a year  ·  WMM-2000, 2003"),
+    QStringList lines = {QStringLiteral("Caution: weak horizontal field (5999 nT); compass less reliable"),
+                         QStringLiteral("20°00′ W  ·  30′ E a year  ·  WMM-2000, 2003"),
                          QStringLiteral("grid variation (polar grid, Greenwich) 110°00′ E")};
     if (caution)
         lines << cautionLine;
-    lines << QStringLiteral("Caution: weak horizontal field (5999 nT); compass less reliable");
     QCOMPARE(DeclinationText::details(details), lines.join(QLatin1Char('\n')));
 }
 
@@ -438,9 +442,10 @@ void TestDetails::altitudeCautionText() {
 void TestDetails::detailsChild() {
     QVERIFY(createForm());
     const QList<QWidget*> children = form_->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
-    // The twelve of the original form, the details, and the side column (the place search, map
-    // and compass, the declination through time).
-    QCOMPARE(children.size(), 14);
+    // The twelve of the original form, the details, the compass warning above them (hidden
+    // where a compass is reliable), and the side column (the place search, map and compass, the
+    // declination through time).
+    QCOMPARE(children.size(), 15);
     auto* details = form_->findChild<QLabel*>(QStringLiteral("DetailsLabel"), Qt::FindDirectChildrenOnly);
     QVERIFY(details);
     QCOMPARE(details, form_->DetailsLabel);
@@ -801,7 +806,7 @@ void TestDetails::zoneThresholds() {
         const float h = model.field(0.0f, latitude.toFloat(), longitude.toFloat(), year).horizontal_intensity_nT;
         QVERIFY2((h < limit_nT) == weak, qPrintable(latitude + QStringLiteral(": H = ") + QString::number(h)));
 
-        const QString line = zoneLine(form_->DetailsLabel->text());
+        const QString line = zoneLine(form_.get());
         QVERIFY2(expected.isEmpty() ? line.isEmpty() : line.startsWith(expected),
                  qPrintable(latitude + QStringLiteral(": ") + form_->DetailsLabel->text()));
         if (!line.isEmpty()) {
@@ -915,26 +920,32 @@ void TestDetails::accessibleTexts() {
         QLabel* caption;  // null: none
         QString name;
         QString description;
+        bool readAsItsText = false;  // a result: named by the text it shows, its caption aside
     };
     const Expected expected[] = {
         {form_->LatitudeLineEdit, form_->textLabel1, QStringLiteral("Latitude"), QStringLiteral("degrees north")},
         {form_->LongitudeLineEdit, form_->textLabel2, QStringLiteral("Longitude"), QStringLiteral("degrees east")},
         {form_->YearComboBox, form_->textLabel3, QStringLiteral("Year"), QString()},
         {form_->AltitudeLineEdit, form_->textLabel4, QStringLiteral("Altitude"), QStringLiteral("metres")},
-        {form_->DeclinaisonLabel, form_->textLabel5, QStringLiteral("Variation"), form_->DetailsLabel->text()},
+        {form_->DeclinaisonLabel, form_->textLabel5, QStringLiteral("Variation"), form_->DetailsLabel->text(), true},
         {form_->MondePixMapLabel, nullptr,
          QStringLiteral("World chart of magnetic declination; click to pick a place"), QString()},
     };
     for (const Expected& e : expected) {
         const QString name = e.widget->objectName();
-        QCOMPARE(e.widget->accessibleName(), e.name);
         QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(e.widget);
         QVERIFY2(accessible, qPrintable(name));
+        if (e.readAsItsText) {
+            QVERIFY2(e.widget->accessibleName().isEmpty(), qPrintable(name));
+            QCOMPARE(accessible->text(QAccessible::Name), qobject_cast<QLabel*>(e.widget)->text());
+        } else {
+            QCOMPARE(e.widget->accessibleName(), e.name);
+        }
         // On Linux Qt names a non-editable combo box by its current text, whatever its
         // accessible name; its caption names it through the label relation below.
         const bool namedByText = e.widget == form_->YearComboBox && accessible->text(QAccessible::Name) ==
                                                                         form_->YearComboBox->currentText();
-        if (!namedByText)
+        if (!namedByText && !e.readAsItsText)
             QCOMPARE(accessible->text(QAccessible::Name), e.name);
         QCOMPARE(accessible->text(QAccessible::Description), e.description);
         if (!e.caption)
@@ -1054,9 +1065,9 @@ void TestDetails::detailsPicture() {
     typeInto(form_->LongitudeLineEdit, QStringLiteral("-94.83"));
     typeInto(form_->LatitudeLineEdit, QStringLiteral("74.70"));  // Resolute, Nunavut
     const QStringList lines = form_->DetailsLabel->text().split(QLatin1Char('\n'));
-    QCOMPARE(lines.size(), 3);
+    QCOMPARE(lines.size(), 2);
     QVERIFY(lines[1].startsWith(QLatin1String("grid variation")));
-    QVERIFY(!zoneLine(lines[2]).isEmpty());
+    QVERIFY(zoneLine(form_.get()).startsWith(QLatin1String("Compass unreliable here")));
     // Every line fits the label's width, so nothing is cut.
     const QFontMetrics metrics(form_->DetailsLabel->font());
     for (const QString& line : lines)

@@ -4,6 +4,7 @@
 // palette. With DECLIMAP_PICTURES set to a folder, the pictures are saved there to be looked at.
 #include <QtTest>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
@@ -437,7 +438,8 @@ void NorthsPanelTest::dialogAtBenNevisToday() {
                                              panel->NorthComboBox, panel->UnitComboBox, panel->BearingsLabel,
                                              panel->MapDeclinationWidget->MapDeclinationLineEdit,
                                              panel->MapDeclinationWidget->MapDeclinationLabel})
-            QVERIFY2(!control->accessibleName().isEmpty(), qPrintable(control->objectName()));
+            QVERIFY2(!QAccessible::queryAccessibleInterface(control)->text(QAccessible::Name).isEmpty(),
+                     qPrintable(control->objectName()));
 
         QTest::keyClicks(panel->BearingLineEdit, QStringLiteral("90"));
         form.show();

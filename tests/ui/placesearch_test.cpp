@@ -4,6 +4,7 @@
 // scale factors 1, 1.5 and 2, with the shipped gazetteer and WMM-2000 in a temporary folder.
 #include <QtTest>
 
+#include <QAccessible>
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
@@ -172,7 +173,8 @@ void TestPlaceSearch::panelInTheSideColumn() {
              qPrintable(status->text()));
     // Names for assistive technologies.
     QVERIFY(!searchField()->accessibleName().isEmpty());
-    QVERIFY(!status->accessibleName().isEmpty());
+    // The status is read by its text.
+    QCOMPARE(QAccessible::queryAccessibleInterface(status)->text(QAccessible::Name), status->text());
 }
 
 void TestPlaceSearch::typeANameAndReturn() {
@@ -219,8 +221,8 @@ void TestPlaceSearch::chooseWithTheArrowKeys() {
     QVERIFY2(form_->DetailsLabel->text().contains(QStringLiteral("near Brest, Brest, Belarus")),
              qPrintable(form_->DetailsLabel->text()));
     // The search keeps the place whole: Return on it again takes this Brest, not the other.
+    // (Fields changed another way empty the search: tests/ui/window_access_test.cpp.)
     QCOMPARE(searchField()->text(), QStringLiteral("Brest, Brest, Belarus"));
-    form_->LatitudeLineEdit->setText(QStringLiteral("0"));
     searchField()->setFocus();
     key(Qt::Key_Return);
     QCOMPARE(form_->LatitudeLineEdit->text(), QStringLiteral("52.09755"));
@@ -399,19 +401,26 @@ void TestPlaceSearch::detailsNameTheNearestPlace() {
 void TestPlaceSearch::detailsFitWithThePlaceAndTheGridVariation_data() {
     QTest::addColumn<QString>("place");
     QTest::addColumn<int>("lines");
+    QTest::addColumn<bool>("caution");  // the compass caution, above the details
     // Longyearbyen, Svalbard: the place, and the grid variation north of 55°.
-    QTest::newRow("Longyearbyen") << QStringLiteral("Longyearbyen") << 3;
+    QTest::newRow("Longyearbyen") << QStringLiteral("Longyearbyen") << 3 << false;
     // Gjoa Haven, Nunavut, in 2004 (WMM-2000): H about 3586 nT, so the caution as well.
-    QTest::newRow("Gjoa Haven") << QStringLiteral("Gjoa Haven") << 4;
+    QTest::newRow("Gjoa Haven") << QStringLiteral("Gjoa Haven") << 3 << true;
 }
 
 void TestPlaceSearch::detailsFitWithThePlaceAndTheGridVariation() {
     QFETCH(QString, place);
     QFETCH(int, lines);
+    QFETCH(bool, caution);
     QVERIFY(createForm());
     typeSearch(place);
     key(Qt::Key_Return);
     const QString details = form_->DetailsLabel->text();
+    const auto* words = form_->findChild<QLabel*>(QStringLiteral("CompassWarningLabel"));
+    QVERIFY(words);
+    QCOMPARE(words->isVisible(), caution);
+    if (caution)
+        QVERIFY2(words->text().startsWith(QLatin1String("Caution: weak horizontal field")), qPrintable(words->text()));
     QVERIFY2(details.contains(QStringLiteral("\nnear ") + place), qPrintable(details));
     QVERIFY2(details.contains(QStringLiteral("\ngrid variation")), qPrintable(details));
     QCOMPARE(details.count(QLatin1Char('\n')) + 1, lines);

@@ -337,12 +337,25 @@ void TestWindowLayout::detailsInsideTheWindow() {
     fillEveryText();
     const QLabel* details = form_->DetailsLabel;
     const int lines = int(details->text().count(QLatin1Char('\n'))) + 1;
-    QVERIFY2(lines >= 4, qPrintable(details->text()));
-    QVERIFY2(details->heightForWidth(details->width()) <= details->height(), qPrintable(details->text()));
-    QVERIFY(form_->rect().contains(details->geometry()));
-    // Clear of the Quit button and of the column.
-    QVERIFY(!details->geometry().intersects(form_->QuitPushButton->geometry()));
-    QVERIFY(!details->geometry().intersects(form_->findChild<QScrollArea*>(QStringLiteral("SideColumn"))->geometry()));
+    QVERIFY2(lines >= 3, qPrintable(details->text()));
+    QVERIFY2(details->text().contains(QLatin1String("Altitude outside")), qPrintable(details->text()));
+    // The compass caution, above them.
+    const auto* warning = form_->findChild<QWidget*>(QStringLiteral("CompassWarning"));
+    const auto* words = form_->findChild<QLabel*>(QStringLiteral("CompassWarningLabel"));
+    QVERIFY(warning && words);
+    QVERIFY(warning->isVisible());
+    QVERIFY2(words->text().startsWith(QLatin1String("Caution")) || words->text().startsWith(QLatin1String("Compass")),
+             qPrintable(words->text()));
+    QVERIFY(warning->geometry().bottom() < details->geometry().top());
+    const QRect wordsInWindow(words->mapTo(form_.get(), QPoint(0, 0)), words->size());
+    for (const QLabel* label : {details, words})
+        QVERIFY2(label->heightForWidth(label->width()) <= label->height(), qPrintable(label->text()));
+    for (const QRect& area : {details->geometry(), warning->geometry(), wordsInWindow}) {
+        QVERIFY(form_->rect().contains(area));
+        // Clear of the Quit button and of the column.
+        QVERIFY(!area.intersects(form_->QuitPushButton->geometry()));
+        QVERIFY(!area.intersects(form_->findChild<QScrollArea*>(QStringLiteral("SideColumn"))->geometry()));
+    }
 }
 
 void TestWindowLayout::windowFollowsTheColumn_data() {
@@ -389,6 +402,8 @@ void TestWindowLayout::picture() {
     const QString folder = qEnvironmentVariable("DECLIMAP_PICTURES");
     if (folder.isEmpty())
         QSKIP("set DECLIMAP_PICTURES to a folder to save the pictures");
+    // The places a user's install has, so the details name the place near.
+    PlaceSearch::useGazetteerFile(QStringLiteral(DECLIMAP_SOURCE_DIR "/data/places/gazetteer.tsv.gz"));
     QVERIFY(QFile::remove(workDir_.filePath(QStringLiteral("WMM.COF"))));
     QVERIFY(QFile::copy(kToday, workDir_.filePath(QStringLiteral("WMM.COF"))));
     const qreal scale = qApp->devicePixelRatio();
