@@ -24,6 +24,7 @@
 #include "tests/reference/reference_field.h"
 #include "tests/ui/darkwindow.h"
 #include "tests/ui/eventbound.h"
+#include "ui/livechart.h"
 #include "tests/ui/messageboxcloser.h"
 #include "ui/datepanel.h"
 #include "ui/declinaisonform.h"
@@ -355,6 +356,12 @@ void TestThroughTime::picture() {
     QCoreApplication::processEvents();
     const QRect plotInColumn(plot()->mapTo(column->viewport(), QPoint(0, 0)), plot()->size());
     QVERIFY(column->viewport()->rect().contains(plotInColumn));
+    // The chart is drawn off the GUI thread: the picture shows it once it is the day's model's.
+    const LiveChart* chart = form_->MondePixMapLabel->findChild<LiveChart*>();
+    QVERIFY(chart);
+    QTRY_VERIFY_WITH_TIMEOUT(chart->shownCaption().startsWith(QLatin1String("IGRF-14")) && chart->drawingsRunning() == 0,
+                             kEventBound_ms);
+    QCoreApplication::processEvents();
     const bool twice = form_->devicePixelRatioF() > 1.5;
     const QString name = QStringLiteral("/timeplot") + (dark ? QStringLiteral("-dark") : QString()) +
                          (twice ? QStringLiteral("@2x.png") : QStringLiteral(".png"));
