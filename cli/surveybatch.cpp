@@ -92,8 +92,10 @@ void SurveyBatch::fail(const BatchRecord& record, const std::string& status, con
 }
 
 void SurveyBatch::row(const BatchRecord& record) {
-    const float year = record.has_year ? record.year : options_.default_year;
-    const float altitude_m = record.has_altitude ? record.altitude_m : options_.default_altitude_m;
+    // Which model answers is asked in double: a float year rounds the last hours of a span up
+    // to the next. The model's single-precision interface then takes the date rounded once.
+    const double year = record.has_year ? record.year : options_.default_year;
+    const double altitude_m = record.has_altitude ? record.altitude_m : options_.default_altitude_m;
     const std::string& year_text = record.has_year ? record.year_text : options_.default_year_text;
     if (models_.life_span()) {
         const YearFit fit = models_.life_span()->fit(year);
@@ -117,9 +119,11 @@ void SurveyBatch::row(const BatchRecord& record) {
         return;
     }
     // The same single-precision conversion calcul_decliner makes, so the bits are its bits.
-    const float altitude_km = altitude_m / kMetresPerKilometre;
-    const MagneticField field = model->field(altitude_km, record.latitude_deg, record.longitude_deg, year);
-    const model::FieldAndRate rates = model->field_and_rate(altitude_km, record.latitude_deg, record.longitude_deg, year);
+    const auto altitude_km = static_cast<float>(altitude_m / kMetresPerKilometre);
+    const auto latitude = static_cast<float>(record.latitude_deg), longitude = static_cast<float>(record.longitude_deg);
+    const auto year_f = static_cast<float>(year);
+    const MagneticField field = model->field(altitude_km, latitude, longitude, year_f);
+    const model::FieldAndRate rates = model->field_and_rate(altitude_km, latitude, longitude, year_f);
     if (!std::isfinite(field.declination_deg) || !std::isfinite(rates.declination_deg_per_year)) {
         fail(record, "no-result", "the model gives no finite result for this place");
         return;

@@ -22,8 +22,8 @@ struct SurveyOptions {
     bool grid = false;   // zone, convergence, grid-magnetic angle, MGRS
     bool field = false;  // X, Y, Z, H, F, I, D and their yearly changes
     int precision = kDefaultPrecision;
-    float default_altitude_m = 0;  // for lines that give none (checked by the caller)
-    float default_year = 0;        // likewise
+    double default_altitude_m = 0;  // for lines that give none (checked by the caller)
+    double default_year = 0;        // likewise
     std::string default_year_text;  // how the default year is echoed: "2026-12-17", "2004.5"
 };
 

@@ -113,6 +113,10 @@ TEST_F(Precision, TheLastHoursOfTheLibrarysLastDayAreAnswered) {
         {"--bearing", "45", "--from", "magnetic", "--on", "2029.99994", "--to", "2029.99994"},
         {"--bearing", "45", "--from", "magnetic", "--on", "2026-01-01", "--to", "2029.99994"},
     };
+    // A line of the surveyor's table read from standard input.
+    const Outcome table = run({"--batch", "-", "--format", "csv"}, "48.39 -4.49 0 2029.99994\n");
+    EXPECT_EQ(table.status, 0) << table.out << table.err;
+    EXPECT_NE(table.out.find(",WMM-2025,"), std::string::npos) << table.out;
     for (const QStringList& request : requests) {
         const Outcome outcome = run(QStringList{"--latitude", "48", "--longitude", "-4"} + request);
         EXPECT_EQ(outcome.status, 0) << request.join(' ').toStdString() << ": " << outcome.err;
