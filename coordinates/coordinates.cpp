@@ -11,10 +11,6 @@ constexpr double kDegreesPerTurn = 360.0;
 // The chart's full height spans the Mercator ordinates -100 to +100 degrees.
 constexpr double kMercatorDegreesPerChartHeight = 200.0;
 
-constexpr float kLatitudeLimit_deg = 90.0f;
-constexpr float kLongitudeLimit_deg = 180.0f;
-constexpr float kAltitudeLimit_m = 1000000.0f;
-
 }  // namespace
 
 float Coord::AssignLatitude(float value) { return latitude = value; }

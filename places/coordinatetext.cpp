@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "coordinates/coordinates.h"
 #include "numbers/numbers.h"
 
 namespace places {
@@ -36,8 +37,6 @@ struct Component {
 
 constexpr double kMinutesPerDegree = 60.0;
 constexpr double kSecondsPerDegree = 3600.0;
-constexpr double kLatitudeLimit_deg = 90.0;
-constexpr double kLongitudeLimit_deg = 180.0;
 
 bool isDigit(char32_t c) { return c >= '0' && c <= '9'; }
 
@@ -397,8 +396,8 @@ CoordinateText parseCoordinates(std::string_view text, bool decimal_comma) {
     if (!degrees(first, &latitude, &error) || !degrees(second, &longitude, &error)) return refused(error);
     if (first.sign < 0 || first.letter == 'S') latitude = -latitude;
     if (second.sign < 0 || second.letter == 'W') longitude = -longitude;
-    if (!(std::abs(latitude) <= kLatitudeLimit_deg)) return refused(CoordinateError::LatitudeOutOfRange);
-    if (!(std::abs(longitude) <= kLongitudeLimit_deg)) return refused(CoordinateError::LongitudeOutOfRange);
+    if (!(std::abs(latitude) <= Coord::kLatitudeLimit_deg)) return refused(CoordinateError::LatitudeOutOfRange);
+    if (!(std::abs(longitude) <= Coord::kLongitudeLimit_deg)) return refused(CoordinateError::LongitudeOutOfRange);
 
     CoordinateText result;
     result.kind = CoordinateText::Kind::Coordinates;

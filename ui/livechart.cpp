@@ -12,6 +12,7 @@
 
 #include "chart/chartgeometry.h"
 #include "chart/declinationchart.h"
+#include "coordinates/coordinates.h"
 #include "model/geomag.h"
 #include "ui/edgemarker.h"
 
@@ -25,9 +26,6 @@ constexpr double kOutlineWidth_px = 3.2;
 constexpr double kStrokeWidth_px = 1.4;
 const QColor kMarkerOutline(255, 255, 255, 230);
 const QColor kMarkerStroke(0x70, 0x00, 0x60);
-
-constexpr double kLatitudeLimit_deg = 90.0;
-constexpr double kLongitudeLimit_deg = 180.0;
 
 }  // namespace
 
@@ -208,7 +206,7 @@ void LiveChart::remarkPlace() {
 }
 
 void LiveChart::markPlace(double latitude_deg, double longitude_deg) {
-    if (!(std::abs(latitude_deg) <= kLatitudeLimit_deg && std::abs(longitude_deg) <= kLongitudeLimit_deg)) {
+    if (!(std::abs(latitude_deg) <= Coord::kLatitudeLimit_deg && std::abs(longitude_deg) <= Coord::kLongitudeLimit_deg)) {
         clearPlace();
         return;
     }

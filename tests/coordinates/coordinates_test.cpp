@@ -60,6 +60,23 @@ INSTANTIATE_TEST_SUITE_P(
         RangeCase{"altitude", &Coord::ControlAltitude, -kInf, 0},
         RangeCase{"altitude", &Coord::ControlAltitude, kNaN, 0}));
 
+// The published limits are where the checks turn: a caller that checks against them (the
+// command line, the coordinate texts) accepts and refuses what Coord does.
+TEST(RangeCheck, PublishedLimitsAreWhereTheChecksTurn) {
+    Coord coord{};
+    const float kBeyond = std::numeric_limits<float>::infinity();
+    EXPECT_EQ(coord.ControlLatitude(Coord::kLatitudeLimit_deg), 0);
+    EXPECT_EQ(coord.ControlLatitude(-Coord::kLatitudeLimit_deg), 0);
+    EXPECT_EQ(coord.ControlLatitude(std::nextafter(Coord::kLatitudeLimit_deg, kBeyond)), 1);
+    EXPECT_EQ(coord.ControlLatitude(std::nextafter(-Coord::kLatitudeLimit_deg, -kBeyond)), 1);
+    EXPECT_EQ(coord.ControlLongitude(Coord::kLongitudeLimit_deg), 0);
+    EXPECT_EQ(coord.ControlLongitude(-Coord::kLongitudeLimit_deg), 0);
+    EXPECT_EQ(coord.ControlLongitude(std::nextafter(Coord::kLongitudeLimit_deg, kBeyond)), 1);
+    EXPECT_EQ(coord.ControlLongitude(std::nextafter(-Coord::kLongitudeLimit_deg, -kBeyond)), 1);
+    EXPECT_EQ(coord.ControlAltitude(Coord::kAltitudeLimit_m), 0);
+    EXPECT_EQ(coord.ControlAltitude(std::nextafter(Coord::kAltitudeLimit_m, kBeyond)), 1);
+}
+
 TEST(CoordAssign, StoresAndReturnsTheValueEvenOutOfRange) {
     Coord coord{};
     EXPECT_EQ(coord.AssignAltitude(12.5f), 12.5f);
