@@ -3,19 +3,23 @@
 #include <algorithm>
 #include <cmath>
 
+#include "numbers/constants.h"
+
 namespace chart {
 
 namespace {
 
-constexpr double kPi = 3.141592653589793;
-constexpr double kDegreesPerTurn = 360.0;
 constexpr double kMercatorDegreesPerChartHeight = 200.0;
 constexpr double kLatitudeClamp_deg = 89.0;
 // The disc keeps a pixel from the chart's edges, so that its rim shows whole.
 constexpr double kDiscMargin_px = 1.0;
 
-double radians(double degrees) { return degrees * kPi / 180.0; }
-double degrees(double radians) { return radians * 180.0 / kPi; }
+using numbers::kDegreesPerHalfTurn;
+using numbers::kDegreesPerTurn;
+using numbers::kPi;
+
+double radians(double degrees) { return degrees * kPi / kDegreesPerHalfTurn; }
+double degrees(double radians) { return radians * kDegreesPerHalfTurn / kPi; }
 
 // +1 on the Arctic view, -1 on the Antarctic one: the sign of the pole's latitude, and of
 // the chart's y along the meridian of Greenwich away from the pole.

@@ -2,6 +2,7 @@
 
 #include "model/geomag.h"
 #include "chart/landoutlines.h"
+#include "numbers/constants.h"
 
 #include <QColor>
 #include <QCoreApplication>
@@ -402,7 +403,7 @@ void drawLabel(QPainter& painter, const Label& label, const QFont& font, const Q
     // stroking the glyphs' outlines, since the glyphs come from Qt's cache.
     painter.setPen(background);
     for (int k = 0; k < kLabelHaloShifts; ++k) {
-        const double angle = 2 * M_PI * k / kLabelHaloShifts;
+        const double angle = 2 * numbers::kPi * k / kLabelHaloShifts;
         painter.drawText(origin + QPointF(std::cos(angle), std::sin(angle)) * kLabelHalo, text);
     }
     painter.setPen(labelColour(label.level));

@@ -3,6 +3,7 @@
 #include "model/geomag.h"
 #include "chart/contours.h"
 #include "contours/parallel.h"
+#include "numbers/constants.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,7 +12,7 @@ namespace chart {
 
 namespace {
 
-constexpr double kDegreesPerRadian = 57.29577951308232;
+using numbers::kDegreesPerRadian;
 constexpr float kSeaLevel_km = 0.0f;
 
 // Weights of the four-point Lagrange cubic through nodes -1, 0, 1, 2, at t (between 0 and 1

@@ -2,12 +2,14 @@
 
 #include <cmath>
 
+#include "numbers/constants.h"
+
 namespace {
 
-constexpr double kPi = 3.141592653589793;
-constexpr double kHalfPi = 1.5707963267948966;
-constexpr double kDegreesPerHalfTurn = 180.0;
-constexpr double kDegreesPerTurn = 360.0;
+using numbers::kDegreesPerHalfTurn;
+using numbers::kDegreesPerTurn;
+using numbers::kHalfPi;
+using numbers::kPi;
 // The chart's full height spans the Mercator ordinates -100 to +100 degrees.
 constexpr double kMercatorDegreesPerChartHeight = 200.0;
 

@@ -6,13 +6,14 @@
 #include <charconv>
 #include <cmath>
 
+#include "numbers/constants.h"
 #include "numbers/numbers.h"
 
 namespace grid {
 
 namespace {
 
-constexpr double kRadiansPerDegree = M_PI / 180.0;
+using numbers::kRadiansPerDegree;
 constexpr int kMaxEpsgCode = 999999;
 
 // The source of every transformation: WGS 84 longitude and latitude, in that order once

@@ -11,13 +11,13 @@
 
 #include "model/igrf.h"
 #include "model/wgs84.h"
+#include "numbers/constants.h"
 
 namespace model {
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
-constexpr double kDegToRad = kPi / 180.0;
+constexpr double kDegToRad = numbers::kRadiansPerDegree;
 constexpr float kSeaLevel_km = 0.0f;
 
 // Newton: derivatives by central differences this far apart, at most this many steps, and a

@@ -2,10 +2,12 @@
 
 #include <cmath>
 
+#include "numbers/constants.h"
+
 namespace model {
 
 namespace {
-constexpr double kDegreesPerRadian = 57.29577951308232;
+using numbers::kDegreesPerRadian;
 }
 
 FieldComponents fieldComponents(const FieldAndRate& field) {

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "model/wgs84.h"
+#include "numbers/constants.h"
 
 namespace model {
 
@@ -22,8 +23,7 @@ constexpr double kC2 = kA2 - kB2;
 constexpr double kA4 = kA2 * kA2;
 constexpr double kC4 = kA4 - kB2 * kB2;
 
-constexpr double kPi = 3.14159265358979323846;
-constexpr double kDegToRad = kPi / 180.0;
+constexpr double kDegToRad = numbers::kRadiansPerDegree;
 
 int clamp_degree(int degree) {
     return degree < 1 ? 1 : (degree > kMaxHarmonicDegree ? kMaxHarmonicDegree : degree);

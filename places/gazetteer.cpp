@@ -14,12 +14,12 @@
 
 #include "places/fold.h"
 #include "places/gazetteerindex.h"
+#include "numbers/constants.h"
 
 namespace places {
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
-constexpr double kDegreesToRadians = kPi / 180.0;
+constexpr double kDegreesToRadians = numbers::kRadiansPerDegree;
 // Length of one degree of a great circle on the mean Earth sphere, km.
 constexpr double kKmPerDegree = kEarthMeanRadius_km * kDegreesToRadians;
 constexpr double kDegreesPerUnit = 1e-5;
