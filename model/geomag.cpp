@@ -9,6 +9,7 @@
 #include "model/geomag.h"
 #include "model/geomag_internal.h"
 #include "model/harmonicmodel.h"
+#include "numbers/constants.h"
 #include "numbers/numbers.h"
 
 #include <fcntl.h>
@@ -57,8 +58,9 @@ constexpr float kC2 = 272336.0f;
 constexpr float kA4 = 1654914115698688.0f;
 constexpr float kC4 = 22083379658752.0f;
 
-// Degrees to radians: the single-precision value nearest pi/180.
-constexpr float kDegToRad = 0.017453292f;
+// Degrees to radians: the single-precision value nearest pi/180, 0.017453292f.
+constexpr float kDegToRad = static_cast<float>(numbers::kRadiansPerDegree);
+static_assert(kDegToRad == 0.017453292f);
 
 // ---- Model state, shared by the load and the synthesis for the life of the process ----
 
@@ -928,21 +930,7 @@ ModelLoad load_into_unit(int max_degree) {
 
 double MagneticModel::declination_rate_deg_per_year(float altitude_km, float latitude_deg, float longitude_deg,
                                                     float year) {
-    if (harmonic_ != nullptr)
-        return harmonic_->field(altitude_km, latitude_deg, longitude_deg, year, true).declination_deg_per_year;
-    // The field is linear in its coefficients: the synthesis of the rates alone, as if they
-    // were a main field at the epoch, is the yearly change of X, Y and Z.
-    Tables rates = *tables_;
-    std::memcpy(rates.c, tables_->cd, sizeof rates.c);
-    std::memset(rates.cd, 0, sizeof rates.cd);
-    rates.caches_stale = true;
-    const MagneticField change = synthesize(rates, altitude_km, latitude_deg, longitude_deg, tables_->epoch);
-    const MagneticField now = field(altitude_km, latitude_deg, longitude_deg, year);
-    const double x = now.north_nT, y = now.east_nT;
-    const double h2 = x * x + y * y;
-    if (!(h2 > 0.0)) return NAN;
-    constexpr double kRadToDeg = 57.29577951308232;
-    return (x * static_cast<double>(change.east_nT) - y * static_cast<double>(change.north_nT)) / h2 * kRadToDeg;
+    return field_and_rate(altitude_km, latitude_deg, longitude_deg, year).declination_deg_per_year;
 }
 
 namespace geomag_internal {
@@ -989,8 +977,8 @@ State state() {
 model::FieldAndRate MagneticModel::field_and_rate(float altitude_km, float latitude_deg, float longitude_deg,
                                                   float year) {
     if (harmonic_ != nullptr) return harmonic_->field(altitude_km, latitude_deg, longitude_deg, year, true);
-    // As declination_rate_deg_per_year: the synthesis of the rates alone is the yearly change
-    // of X, Y and Z.
+    // The field is linear in its coefficients: the synthesis of the rates alone, as if they
+    // were a main field at the epoch, is the yearly change of X, Y and Z.
     Tables rates = *tables_;
     std::memcpy(rates.c, tables_->cd, sizeof rates.c);
     std::memset(rates.cd, 0, sizeof rates.cd);
@@ -1009,9 +997,9 @@ model::FieldAndRate MagneticModel::field_and_rate(float altitude_km, float latit
     result.declination_deg = now.declination_deg;
     result.inclination_deg = now.inclination_deg;
     const double h2 = result.north_nT * result.north_nT + result.east_nT * result.east_nT;
-    constexpr double kRadToDeg = 57.29577951308232;
     result.declination_deg_per_year =
-        h2 > 0.0 ? (result.north_nT * result.east_nT_per_year - result.east_nT * result.north_nT_per_year) / h2 * kRadToDeg
+        h2 > 0.0 ? (result.north_nT * result.east_nT_per_year - result.east_nT * result.north_nT_per_year) / h2 *
+                       numbers::kDegreesPerRadian
                  : NAN;
     return result;
 }
