@@ -74,9 +74,11 @@ bool parseBearing(std::string_view text, AngleUnit unit, double* bearing) {
     return true;
 }
 
+long roundedMinutes(double angle_deg) { return std::lround(std::abs(angle_deg) * kMinutesPerDegree); }
+
 DegreesMinutes degreesMinutes(double angle_deg) {
     DegreesMinutes result;
-    const long total_minutes = std::lround(std::abs(angle_deg) * kMinutesPerDegree);
+    const long total_minutes = roundedMinutes(angle_deg);
     result.degrees = static_cast<int>(total_minutes / kMinutesPerDegree);
     result.minutes = static_cast<int>(total_minutes % kMinutesPerDegree);
     if (total_minutes != 0)

@@ -39,6 +39,10 @@ double gridMagneticAngle_deg(double declination_deg, double convergence_deg);
 // for anything else.
 bool parseBearing(std::string_view text, AngleUnit unit, double* bearing);
 
+// The size of an angle in whole minutes of arc, rounded half away from zero: the one rounding
+// of every angle written in degrees and minutes (60' carry into the next degree).
+long roundedMinutes(double angle_deg);
+
 // An angle in whole degrees and minutes, rounded to the nearest minute, with its side:
 // 'E' for east (positive), 'W' for west, ' ' when it rounds to 0'.
 struct DegreesMinutes {

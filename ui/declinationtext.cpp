@@ -4,14 +4,14 @@
 
 #include <cmath>
 
+#include "grid/bearing.h"
 #include "model/geomag.h"
 
 namespace {
 
 constexpr double kMinutesPerDegree = 60.0;
 
-// |angle| in whole minutes, half away from zero.
-long long roundedMinutes(double angle_deg) { return std::llround(std::abs(angle_deg) * kMinutesPerDegree); }
+using grid::roundedMinutes;
 
 // The year as the user picked it: "2004", or "2004.5" for a fractional one.
 QString yearText(double year) { return QString::number(year, 'g', 7); }
