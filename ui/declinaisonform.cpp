@@ -56,12 +56,13 @@
 #include <QPlainTextEdit>
 #include "ui/timeplot.h"
 #include "model/userlibrary.h"
+#include "ui/messagetitle.h"
 
 Coord coord;
 
 namespace {
 
-const QString kMessageTitle = QStringLiteral("CalculDeclination");
+using ui::kMessageTitle;
 const QString kLatitudeMessage =
     QStringLiteral("Latitude beetween -90  & +90 degree\nplease, once again latitude");
 const QString kLongitudeMessage =

@@ -5,11 +5,7 @@
 #include <QMessageBox>
 #include <QThreadPool>
 
-namespace {
-
-const QString kMessageTitle = QStringLiteral("CalculDeclination");
-
-}  // namespace
+#include "ui/messagetitle.h"
 
 QString loadFailureText(const QString& reason, const QString& folder) {
     return QApplication::translate("LoadFailure",
@@ -35,7 +31,7 @@ void showLoadFailure(const char* reason) {
         ~Closed() { failureShowing = false; }
     } closed;
     QThreadPool::globalInstance()->waitForDone();
-    QMessageBox box(QMessageBox::Critical, kMessageTitle,
+    QMessageBox box(QMessageBox::Critical, ui::kMessageTitle,
                     loadFailureText(QString::fromLocal8Bit(reason), QDir::currentPath()), QMessageBox::Ok,
                     QApplication::activeWindow());
     box.exec();
