@@ -140,19 +140,39 @@ bool tokenize(const std::vector<char32_t>& text, bool decimalComma, std::vector<
     return true;
 }
 
-// Groups the tokens into coordinates; false with *error set.
-bool group(const std::vector<Token>& tokens, std::vector<Component>* components, CoordinateError* error) {
+// How a text sets out the parts of its coordinates.
+//   Marked  with degree, minute and second marks, or none at all ("48°23'24\"N 4°29'24\"W",
+//           "48.39 -4.49"): a number after one without a mark, or after seconds, starts the
+//           next coordinate; after degrees or minutes it is the next smaller unit.
+//   Spaced  without marks, degrees and minutes with blanks between them as GPS units and
+//           logbooks write them ("48 23.4 N 004 29.4 W", "N 48 23 24 W 4 29 24",
+//           "48 23 24 -4 29 24"): the numbers of a coordinate run until its hemisphere letter
+//           (all after or all before their numbers, as the first says) or the sign of the
+//           next; up to three numbers each (degrees, minutes, seconds).
+enum class Layout { Marked, Spaced };
+
+// Groups the tokens into coordinates as the layout sets them out; false with *error set.
+bool group(const std::vector<Token>& tokens, Layout layout, std::vector<Component>* components, CoordinateError* error) {
+    const bool spaced = layout == Layout::Spaced;
+    bool lettersAfter = false;
+    if (spaced) {
+        for (const Token& t : tokens) {
+            if (t.type == Token::Type::Letter || t.type == Token::Type::Number) {
+                lettersAfter = t.type == Token::Type::Number;
+                break;
+            }
+        }
+    }
     Component current;
     // A letter after the numbers closes its coordinate; a separator may still follow it.
     bool closedByLetter = false;
-    auto close = [&]() {
-        if (current.parts.empty()) {
-            if (!current.empty()) {
-                *error = CoordinateError::NotANumber;  // a sign or a letter without a number
-                return false;
-            }
-            return true;
-        }
+    const auto fail = [&](CoordinateError why) {
+        *error = why;
+        return false;
+    };
+    // Ends the coordinate being read; false where it is a sign or a letter without a number.
+    const auto close = [&]() {
+        if (current.parts.empty()) return current.empty();
         components->push_back(current);
         current = Component{};
         return true;
@@ -162,132 +182,53 @@ bool group(const std::vector<Token>& tokens, std::vector<Component>* components,
         closedByLetter = false;
         switch (t.type) {
         case Token::Type::Number:
-            // After a number without a mark, or after seconds, a number starts the next
-            // coordinate; after degrees or minutes it is the next smaller unit.
-            if (!current.parts.empty() &&
-                (current.parts.back().mark == Mark::None || current.parts.back().mark == Mark::Seconds)) {
-                if (!close()) return false;
-            }
+            if (!spaced && !current.parts.empty() &&
+                (current.parts.back().mark == Mark::None || current.parts.back().mark == Mark::Seconds))
+                close();
             current.parts.push_back({t.number, t.fraction, Mark::None});
             break;
         case Token::Type::Mark: {
-            if (current.parts.empty() || current.parts.back().mark != Mark::None) {
-                *error = current.parts.empty() ? CoordinateError::NotANumber : CoordinateError::MarksOutOfOrder;
-                return false;
-            }
+            if (spaced || current.parts.empty()) return fail(CoordinateError::NotANumber);
+            if (current.parts.back().mark != Mark::None) return fail(CoordinateError::MarksOutOfOrder);
             const std::size_t n = current.parts.size();
             if (n >= 2 && t.mark <= current.parts[n - 2].mark) {
                 // "48° 4°": the second number starts the next coordinate.
                 const Part moved = current.parts.back();
                 current.parts.pop_back();
-                if (!close()) return false;
+                close();
                 current.parts.push_back(moved);
             }
             current.parts.back().mark = t.mark;
             break;
         }
         case Token::Type::Sign:
-            if (!current.parts.empty() && !close()) return false;
-            if (current.sign != 0) {
-                *error = CoordinateError::NotANumber;
-                return false;
-            }
+            if (!current.parts.empty()) close();
+            if (current.sign != 0 || (spaced && current.letter != 0)) return fail(CoordinateError::NotANumber);
             current.sign = t.sign;
             break;
         case Token::Type::Letter:
-            if (!current.parts.empty() && current.letter == 0) {
+            if (spaced ? lettersAfter : (!current.parts.empty() && current.letter == 0)) {
+                if (current.parts.empty()) return fail(CoordinateError::NotANumber);
                 current.letter = t.letter;  // after the numbers
-                if (!close()) return false;
+                close();
                 closedByLetter = true;
                 break;
             }
-            if (!current.parts.empty() && !close()) return false;
-            if (current.letter != 0) {
-                *error = CoordinateError::NotANumber;
-                return false;
-            }
+            if (!current.parts.empty()) close();
+            if (current.letter != 0 || (spaced && current.sign != 0)) return fail(CoordinateError::NotANumber);
             current.letter = t.letter;  // before the numbers
             break;
         case Token::Type::Separator:
             if (afterLetter && current.empty()) break;
-            if (current.parts.empty()) {
-                *error = CoordinateError::NotANumber;
-                return false;
-            }
-            if (!close()) return false;
+            if (current.parts.empty()) return fail(CoordinateError::NotANumber);
+            close();
             break;
         }
     }
-    return close();
-}
-
-// Groups tokens without any degree, minute or second mark, as GPS units and logbooks write
-// degrees and minutes with blanks ("48 23.4 N 004 29.4 W", "N 48 23 24 W 4 29 24",
-// "48 23 24 -4 29 24"): the numbers of a coordinate run until its hemisphere letter (all
-// after or all before their numbers) or the sign of the next. Up to three numbers each
-// (degrees, minutes, seconds). False with *error set where the numbers cannot be split so.
-bool groupSpaced(const std::vector<Token>& tokens, std::vector<Component>* components, CoordinateError* error) {
-    bool lettersAfter = false;
-    for (const Token& t : tokens) {
-        if (t.type == Token::Type::Letter || t.type == Token::Type::Number) {
-            lettersAfter = t.type == Token::Type::Number;
-            break;
-        }
-    }
-    Component current;
-    bool closedByLetter = false;
-    const auto close = [&]() {
-        if (current.parts.empty())
-            return current.empty();
-        components->push_back(current);
-        current = Component{};
-        return true;
-    };
-    for (const Token& t : tokens) {
-        const bool afterLetter = closedByLetter;
-        closedByLetter = false;
-        bool ok = true;
-        switch (t.type) {
-        case Token::Type::Number:
-            current.parts.push_back({t.number, t.fraction, Mark::None});
-            break;
-        case Token::Type::Sign:
-            ok = close() && current.sign == 0;
-            current.sign = t.sign;
-            break;
-        case Token::Type::Letter:
-            if (lettersAfter) {
-                ok = !current.parts.empty();
-                current.letter = t.letter;
-                ok = ok && close();
-                closedByLetter = true;
-            } else {
-                ok = close() && current.letter == 0;
-                current.letter = t.letter;
-            }
-            break;
-        case Token::Type::Separator:
-            ok = (afterLetter && current.empty()) || (!current.parts.empty() && close());
-            break;
-        case Token::Type::Mark:
-            ok = false;
-            break;
-        }
-        if (!ok) {
-            *error = CoordinateError::NotANumber;
-            return false;
-        }
-    }
-    if (!close()) {
-        *error = CoordinateError::NotANumber;
-        return false;
-    }
-    constexpr std::size_t kMostParts = 3;  // degrees, minutes, seconds
+    if (!close()) return fail(CoordinateError::NotANumber);
+    constexpr std::size_t kMostSpacedParts = 3;  // degrees, minutes, seconds
     for (const Component& c : *components) {
-        if (c.parts.size() > kMostParts) {
-            *error = CoordinateError::TooManyCoordinates;
-            return false;
-        }
+        if (spaced && c.parts.size() > kMostSpacedParts) return fail(CoordinateError::TooManyCoordinates);
     }
     return true;
 }
@@ -364,14 +305,14 @@ CoordinateText parseCoordinates(std::string_view text, bool decimal_comma) {
     }
 
     std::vector<Component> components;
-    if (!group(tokens, &components, &error)) return refused(error);
+    if (!group(tokens, Layout::Marked, &components, &error)) return refused(error);
     // Without marks, more than two numbers may be degrees, minutes and seconds written with
     // blanks between them.
     const bool anyMark = std::any_of(tokens.begin(), tokens.end(), [](const Token& t) { return t.type == Token::Type::Mark; });
     if (components.size() > 2 && !anyMark) {
         std::vector<Component> spaced;
         CoordinateError spacedError = CoordinateError::None;
-        if (groupSpaced(tokens, &spaced, &spacedError) && spaced.size() == 2) components = spaced;
+        if (group(tokens, Layout::Spaced, &spaced, &spacedError) && spaced.size() == 2) components = spaced;
     }
     if (components.empty()) return refused(CoordinateError::NotANumber);
     if (components.size() == 1) return refused(CoordinateError::OneCoordinate);
