@@ -16,6 +16,8 @@ packages=(
   libgtest-dev libbenchmark-dev
   # the coefficient-file fuzzer: libFuzzer with AddressSanitizer and UBSan
   clang-14 libclang-rt-14-dev
+  # the sources' formatting, checked by tools/format.sh before the trees are built
+  clang-format-14
   # fonts for the dialog's texts and the chart's labels
   fonts-dejavu-core
   # end-to-end tests on a real X server: a virtual display, a mouse driver, window lookup and
