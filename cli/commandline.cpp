@@ -11,6 +11,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
@@ -19,6 +20,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <utility>
 
 #include "chart/charttypes.h"
@@ -92,6 +94,8 @@ constexpr char kUsage[] =
     "                       line longer than 4096 bytes is a bad line; a grid reference\n"
     "                       (\"TQ 30073 80353\", \"EPSG:2056 2600000 1200000\") may stand for\n"
     "                       latitude and longitude\n"
+    "  --threads N          computes a --batch on N threads, 1 to 256 (default: one a\n"
+    "                       core); the lines come out in the order they went in\n"
     "Options:\n"
     "  --altitude METRES    height above the WGS 84 ellipsoid, -100000 to 1000000 (default 0);\n"
     "                       outside the model's range, -1000 to 850000, with a warning\n"
@@ -618,6 +622,7 @@ int run_command_line(int& argc, char** argv) {
     const QCommandLineOption place(QStringLiteral("place"), QString(), value_name);
     const QCommandLineOption find(QStringLiteral("find"), QString(), value_name);
     const QCommandLineOption exact(QStringLiteral("exact"));
+    const QCommandLineOption threads(QStringLiteral("threads"), QString(), value_name);
 
     QCommandLineParser parser;
     parser.addOptions({help, version, latitude, longitude, altitude, year, precision, all, batch, coefficients});
@@ -628,7 +633,7 @@ int run_command_line(int& argc, char** argv) {
     export_options.add_to(parser);
     const cli::PoleOptions pole_options;
     pole_options.add_to(parser);
-    parser.addOptions({place, find, exact});
+    parser.addOptions({place, find, exact, threads});
     const cli::ThroughTimeOptions time_options;
     time_options.add_to(parser);
     // parse, not process: process ends the program with status 1 on an error, and prints Qt's
@@ -646,7 +651,8 @@ int run_command_line(int& argc, char** argv) {
                                                           QStringLiteral("from"), QStringLiteral("chart"),
                                                           QStringLiteral("size"), QStringLiteral("isogones"),
                                                           QStringLiteral("step"), QStringLiteral("place"),
-                                                          QStringLiteral("find"), QStringLiteral("view"), QStringLiteral("grid-crs")} +
+                                                          QStringLiteral("find"), QStringLiteral("view"), QStringLiteral("grid-crs"),
+                                                          QStringLiteral("threads")} +
                                                               time_options.with_values());
     if (!parser.parse(arguments)) {
         complain(parse_error(parser, arguments));
@@ -707,6 +713,20 @@ int run_command_line(int& argc, char** argv) {
         if (!cli::parse_precision(text, &format.precision)) {
             complain("--precision: " + cli::quoted(text) + " is not a whole number from 0 to " +
                      std::to_string(cli::kMaxPrecision));
+            return cli::kExitUsage;
+        }
+    }
+    // The batch on every core unless told otherwise.
+    unsigned batch_threads = std::clamp(std::thread::hardware_concurrency(), 1u, cli::kMaxBatchThreads);
+    if (parser.isSet(threads)) {
+        const std::string text = trimmed(parser.value(threads));
+        if (!cli::parse_threads(text, &batch_threads)) {
+            complain("--threads: " + cli::quoted(text) + " is not a whole number from 1 to " +
+                     std::to_string(cli::kMaxBatchThreads));
+            return cli::kExitUsage;
+        }
+        if (!parser.isSet(batch)) {
+            complain("--threads is for --batch");
             return cli::kExitUsage;
         }
     }
@@ -947,5 +967,5 @@ int run_command_line(int& argc, char** argv) {
     engine.set_place_line_reader(cli::plainPlaceFields);
     const QByteArray input_path = positional.isEmpty() ? QByteArray("-") : QFile::encodeName(positional.first());
     std::fflush(stdout);  // the batch writes to the descriptor itself
-    return cli::run_batch_file(engine, input_path.constData(), STDOUT_FILENO, STDERR_FILENO);
+    return cli::run_batch_file(engine, input_path.constData(), STDOUT_FILENO, STDERR_FILENO, batch_threads);
 }
