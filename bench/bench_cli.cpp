@@ -4,7 +4,8 @@
 //
 // BM_synthesis_only evaluates the model alone at the very places BM_batch_declination reads
 // (the same text read once beforehand), so the ratio of the two rates is what reading,
-// checking and writing cost on top of the synthesis. BM_batch_threads/N runs the whole batch,
+// checking and writing cost on top of the synthesis; BM_batch_against_synthesis takes the two
+// in turns and reports that ratio. BM_batch_threads/N runs the whole batch,
 // descriptors and all, from an in-memory file to /dev/null on N threads.
 #include "cli/batch.h"
 #include "model/geomag.h"
@@ -15,6 +16,7 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <random>
 #include <sstream>
@@ -68,34 +70,85 @@ void BM_batch_declination(benchmark::State& state) {
 }
 BENCHMARK(BM_batch_declination)->Unit(benchmark::kMillisecond);
 
-// The floor of BM_batch_declination: the synthesis alone at the same places, read from the
-// same text once before timing, with the default altitude and year the batch gives them.
-void BM_synthesis_only(benchmark::State& state) {
-    static const std::string input = random_places(false);
+// The places of random_places(false) read once beforehand, as the batch reads them.
+struct ReadPlaces {
     std::vector<double> latitudes, longitudes;
+};
+ReadPlaces read_places(const std::string& input) {
+    ReadPlaces places;
     std::istringstream lines(input);
     std::string latitude_text, longitude_text;
     while (lines >> latitude_text >> longitude_text) {
         double latitude_deg = 0, longitude_deg = 0;
-        if (!cli::parse_number(latitude_text, &latitude_deg) || !cli::parse_number(longitude_text, &longitude_deg)) {
-            state.SkipWithError("a place of the input is not a number");
-            return;
-        }
-        latitudes.push_back(latitude_deg);
-        longitudes.push_back(longitude_deg);
+        if (!cli::parse_number(latitude_text, &latitude_deg) || !cli::parse_number(longitude_text, &longitude_deg))
+            break;
+        places.latitudes.push_back(latitude_deg);
+        places.longitudes.push_back(longitude_deg);
+    }
+    return places;
+}
+
+// The synthesis alone at the places, with the default altitude and year the batch gives them,
+// the altitude in km as the batch converts it for a coefficient file. Returns a sum of the
+// declinations, so that nothing is left out.
+double synthesize_places(MagneticModel& model, const ReadPlaces& places) {
+    const double altitude_km = static_cast<double>(kDefaultAltitude_m / kMetresPerKilometre);
+    double sum = 0;
+    for (std::size_t i = 0; i < places.latitudes.size(); ++i)
+        sum += model.precise_field(altitude_km, places.latitudes[i], places.longitudes[i], kDefaultYear, false)
+                   .declination_deg;
+    return sum;
+}
+
+// The floor of BM_batch_declination: the synthesis alone at the same places.
+void BM_synthesis_only(benchmark::State& state) {
+    static const ReadPlaces places = read_places(random_places(false));
+    if (places.latitudes.size() != kPlaces) {
+        state.SkipWithError("a place of the input is not a number");
+        return;
     }
     MagneticModel model = MagneticModel::loaded();
-    // The altitude in km as the batch converts the default altitude for a coefficient file.
-    const double altitude_km = static_cast<double>(kDefaultAltitude_m / kMetresPerKilometre);
-    for (auto _ : state) {
-        double sum = 0;
-        for (std::size_t i = 0; i < latitudes.size(); ++i)
-            sum += model.precise_field(altitude_km, latitudes[i], longitudes[i], kDefaultYear, false).declination_deg;
-        benchmark::DoNotOptimize(sum);
-    }
-    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(latitudes.size()));
+    for (auto _ : state) benchmark::DoNotOptimize(synthesize_places(model, places));
+    state.SetItemsProcessed(state.iterations() * kPlaces);
 }
 BENCHMARK(BM_synthesis_only)->Unit(benchmark::kMillisecond);
+
+// The two above taken turn about in every iteration, so that a machine whose load changes
+// from second to second slows both alike: the counters are each one's places a second and
+// batch_over_synthesis, the ratio of the batch's rate to the synthesis's (1 would be a batch
+// that costs nothing but the synthesis).
+void BM_batch_against_synthesis(benchmark::State& state) {
+    static const std::string input = random_places(false);
+    static const ReadPlaces places = read_places(input);
+    MagneticModel model = MagneticModel::loaded();
+    cli::BatchEngine engine(MagneticModel::loaded(), cli::OutputFormat{}, kDefaultAltitude_m, kDefaultYear);
+    using Clock = std::chrono::steady_clock;
+    std::chrono::duration<double> synthesis_s{0}, batch_s{0};
+    bool synthesis_first = true;
+    for (auto _ : state) {
+        const auto synthesis = [&] {
+            const auto start = Clock::now();
+            benchmark::DoNotOptimize(synthesize_places(model, places));
+            synthesis_s += Clock::now() - start;
+        };
+        const auto batch = [&] {
+            const auto start = Clock::now();
+            engine.feed(input.data(), input.data() + input.size(), true);
+            benchmark::DoNotOptimize(engine.output().data());
+            engine.output().clear();
+            batch_s += Clock::now() - start;
+        };
+        if (synthesis_first) synthesis(), batch();
+        else batch(), synthesis();
+        synthesis_first = !synthesis_first;
+    }
+    if (engine.lines_failed() != 0 || places.latitudes.size() != kPlaces) state.SkipWithError("a line failed");
+    const double places_read = static_cast<double>(state.iterations()) * kPlaces;
+    state.counters["synthesis_per_s"] = places_read / synthesis_s.count();
+    state.counters["batch_per_s"] = places_read / batch_s.count();
+    state.counters["batch_over_synthesis"] = synthesis_s.count() / batch_s.count();
+}
+BENCHMARK(BM_batch_against_synthesis)->Unit(benchmark::kMillisecond);
 
 // Every line with its own altitude and year: the synthesis redoes the time terms too.
 void BM_batch_declination_altitude_year(benchmark::State& state) {

@@ -74,9 +74,8 @@ print("\n| batch benchmark | median (places/s) |")
 print("|---|---:|")
 for name, b in batch.items():
     print(f"| {name} | {b['items_per_second']:,.0f} |")
-synthesis = batch["BM_synthesis_only"]["items_per_second"]
-engine = batch["BM_batch_declination"]["items_per_second"]
-print(f"\nbatch engine / synthesis alone, same places, one thread = {engine / synthesis:.2f}")
+ratio = batch["BM_batch_against_synthesis"]["batch_over_synthesis"]
+print(f"\nbatch engine / synthesis alone, same places taken in turns, one thread = {ratio:.2f}")
 one = batch["BM_batch_threads/1/real_time"]["items_per_second"]
 for threads in (2, 4, 8):
     many = batch[f"BM_batch_threads/{threads}/real_time"]["items_per_second"]

@@ -80,6 +80,15 @@ bool is_blank(char ch) { return ch == ' ' || ch == '\t'; }
 
 // The first line end (line feed or carriage return) in [begin, end), or end.
 const char* find_line_end(const char* begin, const char* end) {
+    // A place's line is a few dozen bytes: looked at byte by byte first, which costs less
+    // than starting the library's two searches for it.
+    constexpr std::ptrdiff_t kShortLine = 64;
+    const char* const near_end = end - begin > kShortLine ? begin + kShortLine : end;
+    for (const char* p = begin; p != near_end; ++p) {
+        if (*p == '\n' || *p == '\r') return p;
+    }
+    if (near_end == end) return end;
+    begin = near_end;
     const auto size = static_cast<std::size_t>(end - begin);
     const auto* line_feed = static_cast<const char*>(std::memchr(begin, '\n', size));
     const char* const before = line_feed != nullptr ? line_feed : end;
@@ -547,16 +556,15 @@ void BatchEngine::process_line(std::string_view line) {
         first_number = 2;
     }
     // Another form of place (48.39,-4.49; degrees and minutes with sides): its plain fields.
-    std::string plain[kMaxFields];
     // Plain numbers are read once, here, in double: the loop below goes on after them.
     const bool plain_numbers = first_number > 0 || (field_count >= kMinFields && field_count <= kMaxFields &&
                                                     parse_number(fields[0], &values[0]) &&
                                                     parse_number(fields[1], &values[1]));
     if (plain_numbers) first_number = 2;
     if (!plain_numbers && place_line_reader_ != nullptr) {
-        if (const int count = place_line_reader_(line, plain); count >= kMinFields && count <= kMaxFields) {
+        if (const int count = place_line_reader_(line, plain_fields_); count >= kMinFields && count <= kMaxFields) {
             field_count = count;
-            for (int f = 0; f < count; ++f) fields[f] = plain[f];
+            for (int f = 0; f < count; ++f) fields[f] = plain_fields_[f];
         }
     }
     if (field_count < kMinFields || field_count > kMaxFields) {

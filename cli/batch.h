@@ -322,6 +322,8 @@ private:
     // The grids of the grid references read so far; made at the first one.
     std::shared_ptr<grid::ReferencePlaces> references_;
     PlaceLineReader place_line_reader_ = nullptr;
+    // The fields place_line_reader_ made of the line in hand (kept here, not made for every line).
+    std::string plain_fields_[4];
     // For a chunk's engine: its messages, kept apart instead of written to messages_.
     bool keeps_line_messages_ = false;
     std::vector<LineMessage> line_messages_;

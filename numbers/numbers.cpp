@@ -76,32 +76,33 @@ const char* scan_short_decimal(const char* s, float* value) {
     return s;
 }
 
-// The same fast path in double: at most 15 digits in all (every such integer is a double)
-// and at most 22 after the point (every power of ten up to 10^22 is a double). Reads the
-// whole of [s, end), digits with at most one point, into *value; false, *value untouched,
-// where the text is anything else or the path does not apply (from_chars then reads it).
+// The same fast path in double: a whole number of digits up to 2^53 (every such integer is a
+// double) and at most 22 digits after the point (every power of ten up to 10^22 is a double).
+// Reads the whole of [s, end), digits with at most one point, into *value; false, *value
+// untouched, where the text is anything else or the path does not apply (from_chars then
+// reads it).
 bool parse_short_decimal(const char* s, const char* end, double* value) {
-    constexpr int kMaxExactDigits = 15;
+    constexpr int kMaxDigits = 19;  // below 10^19 the digits cannot overflow 64 bits
+    constexpr std::uint64_t kMaxExactInteger = std::uint64_t{1} << 53;
     constexpr int kMaxExactFractionDigits = 22;
     static constexpr double kPowers[kMaxExactFractionDigits + 1] = {
         1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
         1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    if (end - s > kMaxDigits + 1) return false;
     std::uint64_t mantissa = 0;
-    int digits = 0, fraction_digits = 0;
-    bool after_point = false;
-    for (; s != end; ++s) {
-        if (is_digit(*s)) {
-            if (mantissa != 0 || *s != '0') ++digits;  // leading zeros count for nothing
-            if (digits > kMaxExactDigits) return false;
-            mantissa = mantissa * 10 + static_cast<std::uint64_t>(*s - '0');
-            if (after_point) ++fraction_digits;
-        } else if (*s == '.' && !after_point) {
-            after_point = true;
+    const char* point = nullptr;
+    for (const char* p = s; p != end; ++p) {
+        const auto digit = static_cast<unsigned>(*p - '0');
+        if (digit <= 9) {
+            mantissa = mantissa * 10 + digit;
+        } else if (*p == '.' && point == nullptr) {
+            point = p;
         } else {
             return false;
         }
     }
-    if (fraction_digits > kMaxExactFractionDigits) return false;
+    const int fraction_digits = point == nullptr ? 0 : static_cast<int>(end - point - 1);
+    if (mantissa > kMaxExactInteger) return false;
     // One correctly rounded division of two exact doubles: the double nearest the decimal.
     *value = static_cast<double>(mantissa) / kPowers[fraction_digits];
     return true;
