@@ -495,14 +495,13 @@ void BatchEngine::process_line(std::string_view line) {
                                                                                      fields[parts - 1].size() -
                                                                                      fields[0].data()));
         if (!references_) references_ = std::make_shared<grid::ReferencePlaces>();
-        double latitude_deg = 0, longitude_deg = 0;
-        const std::string refused = references_->place(reference, &latitude_deg, &longitude_deg);
-        if (!refused.empty()) {
-            fail_line("grid reference " + quoted(reference) + ": " + refused);
+        const grid::Result<grid::GeographicPlace> place = references_->place(reference);
+        if (!place) {
+            fail_line("grid reference " + quoted(reference) + ": " + place.error().message());
             return;
         }
-        values[0] = latitude_deg;
-        values[1] = longitude_deg;
+        values[0] = place->latitude_deg;
+        values[1] = place->longitude_deg;
         // The fields after the reference move up to follow the two it stands for.
         std::string_view rest[kMaxFields + 2];
         const int kept = std::min(field_count, kMaxFields + 2);

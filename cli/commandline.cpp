@@ -401,23 +401,24 @@ std::unique_ptr<grid::NationalGrid> open_requested_grid(const GridRequest& reque
     *status = 0;
     std::unique_ptr<grid::NationalGrid> national;
     if (request.crs == GridRequest::Crs::Epsg) {
-        std::string error;
-        national = grid::NationalGrid::open(request.epsg, &error);
-        if (!national) {
-            complain("--grid-crs: " + error);
+        grid::Result<std::unique_ptr<grid::NationalGrid>> opened = grid::NationalGrid::open(request.epsg);
+        if (!opened) {
+            complain("--grid-crs: " + opened.error().message());
             *status = cli::kExitDataError;
             return nullptr;
         }
+        national = std::move(*opened);
     } else if (request.crs == GridRequest::Crs::Auto) {
         national = grid::openCountryGrid(latitude_deg, longitude_deg);
     }
     if (national) {
-        const std::string refused = national->values(latitude_deg, longitude_deg, values);
-        if (!refused.empty()) {
-            complain("--grid-crs: " + refused);
+        const grid::Result<grid::GridValues> at = national->values(latitude_deg, longitude_deg);
+        if (!at) {
+            complain("--grid-crs: " + at.error().message());
             *status = cli::kExitDataError;
             return nullptr;
         }
+        *values = *at;
     }
     return national;
 }

@@ -739,8 +739,9 @@ TEST_F(BatchTest, GridReferencesStandForLatitudeAndLongitude) {
             expected_messages += "declimap: line " + std::to_string(line) + ": " + c.message + "\n";
             continue;
         }
-        double latitude = 0, longitude = 0;
-        ASSERT_EQ(grid::gridReferencePlace(c.reference, &latitude, &longitude), "") << c.reference;
+        const grid::Result<grid::GeographicPlace> place = grid::gridReferencePlace(c.reference);
+        ASSERT_TRUE(place) << c.reference << ": " << place.error().message();
+        const double latitude = place->latitude_deg, longitude = place->longitude_deg;
         expected_output += expected_declination(static_cast<float>(latitude), static_cast<float>(longitude),
                                                 c.altitude_m, c.year, 2) +
                            "\n";
