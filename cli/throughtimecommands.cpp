@@ -130,10 +130,9 @@ std::string ThroughTimeOptions::usage_error(const QCommandLineParser& parser, bo
         if (!parse_series(utf8(parser.value(series)), &range, &error)) return "--series: " + error;
     }
     if (parser.isSet(map_declination)) {
-        throughtime::PrintedDeclination printed;
-        std::string error;
-        if (!throughtime::parsePrintedDeclination(utf8(parser.value(map_declination)), &printed, &error))
-            return "--map-declination: " + error;
+        const throughtime::Result<throughtime::PrintedDeclination> printed =
+            throughtime::parsePrintedDeclination(utf8(parser.value(map_declination)));
+        if (!printed) return "--map-declination: " + printed.error().message();
     }
     return {};
 }
@@ -164,9 +163,10 @@ int run_place_request(const QCommandLineParser& parser, const ThroughTimeOptions
     if (!declination_on(models, place, place.year, place.date_text, &declination_deg, &model_name))
         return kExitDataError;
     if (parser.isSet(options.map_declination)) {
-        throughtime::PrintedDeclination printed;
-        std::string error;
-        throughtime::parsePrintedDeclination(utf8(parser.value(options.map_declination)), &printed, &error);
+        // Checked by usage_error.
+        const throughtime::PrintedDeclination printed =
+            throughtime::parsePrintedDeclination(utf8(parser.value(options.map_declination))).value_or(
+                throughtime::PrintedDeclination());
         return print(map_declination_text(printed, place.date_text, place.year, declination_deg, model_name,
                                           place.precision));
     }
