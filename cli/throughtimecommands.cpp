@@ -125,9 +125,8 @@ std::string ThroughTimeOptions::usage_error(const QCommandLineParser& parser, bo
         if (!parse_table_format(text, &table)) return "--format: " + quoted(text) + " is not tsv, csv or geojson";
     }
     if (parser.isSet(series)) {
-        SeriesRange range;
-        std::string error;
-        if (!parse_series(utf8(parser.value(series)), &range, &error)) return "--series: " + error;
+        const Result<SeriesRange> range = parse_series(utf8(parser.value(series)));
+        if (!range) return "--series: " + range.error().message();
     }
     if (parser.isSet(map_declination)) {
         const throughtime::Result<throughtime::PrintedDeclination> printed =
@@ -146,17 +145,18 @@ int run_place_request(const QCommandLineParser& parser, const ThroughTimeOptions
                       const PlaceContext& place) {
     std::string text;
     if (parser.isSet(options.series)) {
-        SeriesRange range;
-        std::string error;
-        parse_series(utf8(parser.value(options.series)), &range, &error);  // checked by usage_error
+        // Checked by usage_error.
+        const SeriesRange range = parse_series(utf8(parser.value(options.series))).value_or(SeriesRange());
         TableFormat format = TableFormat::plain;
         if (parser.isSet(options.format)) parse_table_format(utf8(parser.value(options.format)), &format);
-        if (!series_text(models, range, place.latitude_deg, place.longitude_deg, place.altitude_m, format,
-                         parser.isSet(options.header), place.precision, &text, &error)) {
-            complain("--series: " + error);
+        const Result<std::string> table = series_text(models, range, place.latitude_deg, place.longitude_deg,
+                                                      place.altitude_m, format, parser.isSet(options.header),
+                                                      place.precision);
+        if (!table) {
+            complain("--series: " + table.error().message());
             return kExitDataError;
         }
-        return print(text);
+        return print(*table);
     }
     double declination_deg = 0;
     std::string model_name;
