@@ -2,7 +2,8 @@
 
 #include <cstdio>
 
-#include "cli/batch.h"
+#include "cli/exitstatus.h"
+#include "cli/messages.h"
 #include "model/userlibrary.h"
 #include "numbers/numbers.h"
 
@@ -20,7 +21,7 @@ int add_model(const std::string& file, bool force, const std::string& installed_
     if (!model::add_model(file, model::user_library_folder(), installed_folder, force, &added, &error)) {
         std::string message = error.message;
         if (error.kind == model::AddModelError::Kind::taken_name) message += ": --force to put this one in its place";
-        std::fprintf(stderr, "declimap: --add-model: %s\n", escaped(message).c_str());
+        complain("--add-model: " + message);
         switch (error.kind) {
             case model::AddModelError::Kind::bad_file: return kExitCoefficientFile;
             case model::AddModelError::Kind::taken_name: return kExitDataError;

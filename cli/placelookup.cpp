@@ -10,7 +10,8 @@
 #include <cstring>
 #include <optional>
 
-#include "cli/batch.h"
+#include "cli/exitstatus.h"
+#include "cli/messages.h"
 #include "grid/gridpoint.h"
 #include "places/findplace.h"
 #include "places/gazetteer.h"
@@ -18,10 +19,6 @@
 
 namespace cli {
 namespace {
-
-// The names in a message come from the gazetteer's file: escaped, as every text of a file or
-// of the user that reaches the terminal.
-void complain(const std::string& message) { std::fprintf(stderr, "declimap: %s\n", escaped(message).c_str()); }
 
 // The shipped gazetteer, beside the program (see places::openGazetteer): its index, or its
 // table when the index cannot be used (said on standard error). Complains and returns none when
