@@ -352,8 +352,8 @@ int write_exports(const cli::ExportRequest& request, const MagneticModel& model,
 std::optional<MagneticModel> load_model_for_cli(const QByteArray& path, std::string* reason) {
     const QByteArray file = path.isEmpty() ? QByteArrayLiteral("WMM.COF") : path;
     model::ModelLoad load = model::load_coefficient_file(file.constData(), kMaxModelDegree);
-    if (load) return std::move(load.model);
-    *reason = load.error.located();
+    if (load) return std::move(*load);
+    *reason = load.error().located();
     return std::nullopt;
 }
 
@@ -443,7 +443,10 @@ int run_request(CommandLineRequest request) {
         std::string error;
         const bool library_here = model::ModelLibrary::is_library(here);
         const std::string folder = library_here ? here : model::installed_library_folder(installed);
-        const bool opened = model::ModelLibrary::open(model::with_user_library(folder), library.get(), &error);
+        model::Result<model::ModelLibrary> read = model::ModelLibrary::open(model::with_user_library(folder));
+        const bool opened = read.has_value();
+        if (opened) *library = std::move(*read);
+        else error = read.error().located();
         // A library here whose model cannot be read is this folder's fault, as a bad WMM.COF
         // is; an installed library that is missing leaves the designed failure below.
         if (!opened && library_here) {
