@@ -2,7 +2,8 @@
 
 #include <cstdio>
 
-#include "cli/batch.h"
+#include "cli/exitstatus.h"
+#include "cli/messages.h"
 #include "model/userlibrary.h"
 #include "numbers/numbers.h"
 
@@ -21,7 +22,7 @@ int add_model(const std::string& file, bool force, const std::string& installed_
         const model::Error& error = result.error();
         std::string message = error.located();
         if (error.kind == model::Error::Kind::taken_name) message += ": --force to put this one in its place";
-        std::fprintf(stderr, "declimap: --add-model: %s\n", escaped(message).c_str());
+        complain("--add-model: " + message);
         if (error.kind == model::Error::Kind::taken_name) return kExitDataError;
         if (error.kind == model::Error::Kind::cannot_write) return kExitOutputError;
         return kExitCoefficientFile;

@@ -32,7 +32,7 @@
 #include <cstdlib>
 
 #include "ui/announce.h"
-#include "cli/batch.h"
+#include "cli/messages.h"
 #include "ui/chartviewswitch.h"
 #include "ui/compasswarning.h"
 #include "ui/datepanel.h"

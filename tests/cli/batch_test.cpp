@@ -28,6 +28,8 @@
 #include <vector>
 
 #include "cli/batch.h"
+#include "cli/messages.h"
+#include "cli/numbers.h"
 #include "grid/nationalgrid.h"
 #include "model/geomag.h"
 #include "tests/reference/reference_field.h"
