@@ -32,7 +32,7 @@
 #include <cstdlib>
 
 #include "ui/announce.h"
-#include "cli/batch.h"
+#include "cli/messages.h"
 #include "ui/chartviewswitch.h"
 #include "ui/compasswarning.h"
 #include "ui/datepanel.h"
@@ -752,16 +752,16 @@ void DeclinaisonForm::openLibraryHere() {
     // is_library says no for a folder with a WMM.COF of any kind, a broken link included.
     if (!model::ModelLibrary::is_library(here))
         return;
-    auto library = std::make_shared<model::ModelLibrary>();
-    std::string error;
-    if (!model::ModelLibrary::open(model::with_user_library(here), library.get(), &error)) {
+    model::Result<model::ModelLibrary> opened = model::ModelLibrary::open(model::with_user_library(here));
+    if (!opened) {
         // As a coefficient file that cannot be read: the reason on standard error and in a
         // box, then status 2.
+        const std::string error = opened.error().located();
         std::fprintf(stderr, "%s\n", cli::escaped(error).c_str());
         showLoadFailure(error.c_str());
         std::exit(2);
     }
-    library_ = std::move(library);
+    library_ = std::make_shared<model::ModelLibrary>(std::move(*opened));
     // The models that answer still do; those left out are named once, before the window.
     if (!library_->left_out().empty()) {
         QStringList lines;
@@ -842,13 +842,12 @@ void DeclinaisonForm::showLibraryResult(float latitude, float longitude, float a
 std::shared_ptr<const model::ModelLibrary> DeclinaisonForm::installedLibrary() {
     const std::string installed = model::installed_library_folder(
         QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString());
-    auto library = std::make_shared<model::ModelLibrary>();
-    std::string error;
     // Without an installed library the strip through time stays empty; the result does not
     // depend on it.
-    if (!model::ModelLibrary::open(model::with_user_library(installed), library.get(), &error))
+    model::Result<model::ModelLibrary> opened = model::ModelLibrary::open(model::with_user_library(installed));
+    if (!opened)
         return nullptr;
-    return library;
+    return std::make_shared<model::ModelLibrary>(std::move(*opened));
 }
 
 void DeclinaisonForm::showNoLibraryModel(float latitude, float longitude) {

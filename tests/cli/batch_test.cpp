@@ -31,6 +31,8 @@
 #include <vector>
 
 #include "cli/batch.h"
+#include "cli/messages.h"
+#include "cli/numbers.h"
 #include "grid/nationalgrid.h"
 #include "model/geomag.h"
 #include "tests/reference/reference_field.h"
@@ -422,10 +424,9 @@ constexpr char kLibraryFolder[] = DECLIMAP_SOURCE_DIR "/data/models";
 constexpr char kIgrfTable[] = DECLIMAP_SOURCE_DIR "/data/models/IGRF14/igrf14coeffs.txt";
 
 std::shared_ptr<const model::ModelLibrary> shipped_library() {
-    auto library = std::make_shared<model::ModelLibrary>();
-    std::string error;
-    EXPECT_TRUE(model::ModelLibrary::open(kLibraryFolder, library.get(), &error)) << error;
-    return library;
+    model::Result<model::ModelLibrary> opened = model::ModelLibrary::open(kLibraryFolder);
+    EXPECT_TRUE(opened) << opened.error().located();
+    return std::make_shared<model::ModelLibrary>(opened ? std::move(*opened) : model::ModelLibrary());
 }
 
 double year_of(int y, int m, int d) { return model::decimal_year(model::CivilDate{y, m, d}); }
@@ -743,8 +744,9 @@ TEST_F(BatchTest, GridReferencesStandForLatitudeAndLongitude) {
             expected_messages += "declimap: line " + std::to_string(line) + ": " + c.message + "\n";
             continue;
         }
-        double latitude = 0, longitude = 0;
-        ASSERT_EQ(grid::gridReferencePlace(c.reference, &latitude, &longitude), "") << c.reference;
+        const grid::Result<grid::GeographicPlace> place = grid::gridReferencePlace(c.reference);
+        ASSERT_TRUE(place) << c.reference << ": " << place.error().message();
+        const double latitude = place->latitude_deg, longitude = place->longitude_deg;
         expected_output += expected_declination(static_cast<float>(latitude), static_cast<float>(longitude),
                                                 c.altitude_m, c.year, 2) +
                            "\n";
