@@ -138,13 +138,13 @@ bool declination_series(ModelSource& models, const SeriesRange& range, double la
         // span up to the next.
         if (models.life_span() && models.life_span()->fit(row.year) == YearFit::too_far) {
             *error = "no model for " + model::iso_date(date) + ": " +
-                     models.life_span()->out_of_range_reason(model::iso_date(date));
+                     out_of_range_reason(*models.life_span(), model::iso_date(date));
             rows->clear();
             return false;
         }
         MagneticModel* model = models.model_for(row.year, &reason);
         if (model == nullptr) {
-            *error = "no model for " + model::iso_date(date) + ": " + reason;
+            *error = "no model for " + model::iso_date(date) + ": " + escaped(reason);
             rows->clear();
             return false;
         }
