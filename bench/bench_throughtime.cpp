@@ -21,10 +21,9 @@ namespace {
 
 std::shared_ptr<const model::ModelLibrary> library() {
     static const std::shared_ptr<const model::ModelLibrary> opened = [] {
-        auto result = std::make_shared<model::ModelLibrary>();
-        std::string error;
-        if (!model::ModelLibrary::open(DECLIMAP_SOURCE_DIR "/data/models", result.get(), &error)) std::abort();
-        return std::shared_ptr<const model::ModelLibrary>(result);
+        model::Result<model::ModelLibrary> read = model::ModelLibrary::open(DECLIMAP_SOURCE_DIR "/data/models");
+        if (!read) std::abort();
+        return std::shared_ptr<const model::ModelLibrary>(std::make_shared<model::ModelLibrary>(std::move(*read)));
     }();
     return opened;
 }

@@ -14,7 +14,7 @@
 #include <utility>
 #include <vector>
 
-#include "coordinates/coordinates.h"
+#include "cli/messages.h"
 #include "numbers/numbers.h"
 
 namespace cli {
@@ -22,7 +22,6 @@ namespace cli {
 namespace {
 
 constexpr std::string_view kProgramPrefix = "declimap: ";
-constexpr std::string_view kNotFinite = "nan";
 
 // With --all: the declination, its yearly rate, inclination, F, H, the uncertainty, the
 // model's name and the grid variation.
@@ -59,9 +58,6 @@ constexpr int kFloatMantissaBits = 24;
 // The widest float in fixed notation: sign, 39 digits before the point, the point, decimals.
 constexpr std::size_t kMaxNumberChars = 1 + 39 + 1 + kMaxPrecision;
 
-// The longest piece of the user's text a message repeats.
-constexpr std::size_t kMaxQuotedChars = 40;
-
 // A carriage return is no blank: it ends a line (feed).
 bool is_blank(char ch) { return ch == ' ' || ch == '\t'; }
 
@@ -77,44 +73,6 @@ const char* find_line_end(const char* begin, const char* end) {
 
 // A year or a limit as short as it reads exactly: "2025", "2027.5".
 std::string shortest(float value) { return numbers::shortest(value); }
-
-// Bidirectional formatting characters reorder what a terminal shows around them: a message
-// quoting them could read as something else.
-bool is_bidi_control(std::uint32_t code_point) {
-    return code_point == 0x061C || code_point == 0x200E || code_point == 0x200F ||
-           (code_point >= 0x202A && code_point <= 0x202E) || (code_point >= 0x2066 && code_point <= 0x2069);
-}
-
-// The length of the well-formed UTF-8 character of two to four bytes at the start of text
-// when a terminal shows it as a character: not a C1 control (U+0080 to U+009F, which some
-// terminals obey as commands), not a bidirectional control. 0 otherwise.
-std::size_t shown_utf8_length(std::string_view text) {
-    const auto lead = static_cast<unsigned char>(text[0]);
-    std::size_t length = 0;
-    std::uint32_t code_point = 0;
-    std::uint32_t least = 0;  // below it the encoding is overlong
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2, code_point = lead & 0x1Fu, least = 0x80;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3, code_point = lead & 0x0Fu, least = 0x800;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4, code_point = lead & 0x07u, least = 0x10000;
-    } else {
-        return 0;
-    }
-    if (text.size() < length) return 0;
-    for (std::size_t i = 1; i < length; ++i) {
-        const auto next = static_cast<unsigned char>(text[i]);
-        if ((next & 0xC0u) != 0x80u) return 0;
-        code_point = (code_point << 6) | (next & 0x3Fu);
-    }
-    const bool well_formed = code_point >= least && code_point <= 0x10FFFF &&
-                             !(code_point >= 0xD800 && code_point <= 0xDFFF);
-    const bool shown = code_point >= 0xA0 && !is_bidi_control(code_point);
-    return well_formed && shown ? length : 0;
-}
-
-bool is_digit(char ch) { return ch >= '0' && ch <= '9'; }
 
 char* append(char* out, std::string_view text) {
     std::memcpy(out, text.data(), text.size());
@@ -142,60 +100,6 @@ void report(int error_fd, std::string_view name, int error_number) {
 
 }  // namespace
 
-bool parse_number(std::string_view text, float* value) { return numbers::parse(text, value); }
-
-bool parse_number(std::string_view text, double* value) { return numbers::parse(text, value); }
-
-bool parse_precision(std::string_view text, int* precision) {
-    int parsed = 0;
-    const char* const end = text.data() + text.size();
-    const std::from_chars_result result = std::from_chars(text.data(), end, parsed);
-    if (result.ec != std::errc() || result.ptr != end || text.empty() || text[0] == '-') return false;
-    if (parsed > kMaxPrecision) return false;
-    *precision = parsed;
-    return true;
-}
-
-bool in_range(PlaceValue which, double value) {
-    // The dialog's checks (Coord's, in float), and the limits again in double: a value a hair
-    // beyond one rounds to it in float.
-    Coord checker{};
-    const auto single = static_cast<float>(value);
-    switch (which) {
-        case PlaceValue::latitude:
-            return checker.ControlLatitude(single) == 0 && !(std::fabs(value) > 90.0);
-        case PlaceValue::longitude:
-            return checker.ControlLongitude(single) == 0 && !(std::fabs(value) > 180.0);
-        case PlaceValue::altitude:
-            return checker.ControlAltitude(single) == 0 && !(value < static_cast<double>(kLowestAltitude_m));
-    }
-    return false;
-}
-
-std::string out_of_range_reason(PlaceValue which, std::string_view text) {
-    std::string reason = escaped(text.substr(0, kMaxQuotedChars));
-    switch (which) {
-        case PlaceValue::latitude:
-            return reason + " is out of range (-90 to 90 degrees)";
-        case PlaceValue::longitude:
-            return reason + " is out of range (-180 to 180 degrees)";
-        case PlaceValue::altitude:
-            return reason + " is out of range (" + shortest(kLowestAltitude_m) + " to 1000000 metres)";
-    }
-    return reason;
-}
-
-bool in_stated_range(double altitude_m) {
-    return altitude_m >= static_cast<double>(kLowestStatedAltitude_m) &&
-           altitude_m <= static_cast<double>(kHighestStatedAltitude_m);
-}
-
-std::string outside_stated_range(std::string_view altitude_text) {
-    return escaped(altitude_text.substr(0, kMaxQuotedChars)) + " is outside the model's range (" +
-           shortest(kLowestStatedAltitude_m) + " to " + shortest(kHighestStatedAltitude_m) +
-           " metres): less accurate";
-}
-
 std::string out_of_range_reason(const model::LifeSpan& life_span, std::string_view year_text) {
     const float first = life_span.first_year();
     const float last = life_span.last_year();
@@ -209,61 +113,6 @@ std::string outside_reason(const model::LifeSpan& life_span, std::string_view ye
     const std::string name = life_span.model_name().empty() ? std::string("the model") : escaped(life_span.model_name());
     return escaped(year_text.substr(0, kMaxQuotedChars)) + " is outside the life span of " + name + " (" +
            shortest(life_span.first_year()) + " to " + shortest(life_span.last_year()) + "): less accurate";
-}
-
-std::string escaped(std::string_view text) {
-    static constexpr char kHexDigits[] = "0123456789abcdef";
-    std::string result;
-    result.reserve(text.size());
-    std::size_t i = 0;
-    while (i < text.size()) {
-        const auto byte = static_cast<unsigned char>(text[i]);
-        if (byte >= 0x20 && byte < 0x7f) {
-            result.push_back(text[i]);
-            ++i;
-            continue;
-        }
-        const std::size_t length = byte >= 0x80 ? shown_utf8_length(text.substr(i)) : 0;
-        if (length > 0) {
-            result.append(text.substr(i, length));
-            i += length;
-            continue;
-        }
-        result.append("\\x").push_back(kHexDigits[byte >> 4]);
-        result.push_back(kHexDigits[byte & 0x0Fu]);
-        ++i;
-    }
-    return result;
-}
-
-std::string quoted(std::string_view text) {
-    if (text.size() <= kMaxQuotedChars) return "'" + escaped(text) + "'";
-    // Cut before a character rather than inside one, which would show as escaped bytes.
-    std::size_t cut = kMaxQuotedChars;
-    while (cut > kMaxQuotedChars - 3 && (static_cast<unsigned char>(text[cut]) & 0xC0u) == 0x80u) --cut;
-    return "'" + escaped(text.substr(0, cut)) + "...'";
-}
-
-// ---- Writing results ----
-
-char* write_number(char* out, double value, int precision) {
-    if (!std::isfinite(value)) return append(out, kNotFinite);
-    return numbers::write_fixed(out, value, precision);
-}
-
-bool parse_year(std::string_view text, double* year, bool* bad_date) {
-    *bad_date = false;
-    // A date has its hyphen after four digits; a number never has one there.
-    if (text.size() >= 5 && text[4] == '-' && is_digit(text[0])) {
-        model::CivilDate date;
-        if (!model::parse_iso_date(text, &date)) {
-            *bad_date = text.size() == 10 && text[7] == '-';
-            return false;
-        }
-        *year = model::decimal_year(date);
-        return true;
-    }
-    return parse_number(text, year);
 }
 
 namespace {
@@ -352,7 +201,7 @@ char* PlaceWriter::write_failure(char* out) const {
     const int columns = format_.all ? kColumnsWithAll : 1;
     for (int i = 0; i < columns; ++i) {
         if (i > 0) *out++ = ' ';
-        out = append(out, kNotFinite);
+        out = append(out, kNotFiniteText);
     }
     return out;
 }

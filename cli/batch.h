@@ -1,6 +1,8 @@
-// The command line's engine: reading numbers, checking a place, writing the result line, and
-// the batch loop over lines of places. Standard C++ and POSIX only, no Qt, so that the
-// benchmarks link it alone.
+// The command line's engine: the result line of a place (the model that answers a year is
+// model::ModelSource's), and the
+// batch loop over lines of places. Standard C++ and POSIX only, no Qt, so that the
+// benchmarks link it alone. Reading and writing numbers is cli/numbers.h's; the messages'
+// escaping cli/messages.h's.
 //
 // Numbers are kept in double from the argument to the result, which is rounded once to the
 // decimals written. A coefficient file's model is evaluated with the very single-precision
@@ -19,6 +21,8 @@
 #include <string_view>
 
 #include "cli/compasscaution.h"
+#include "cli/exitstatus.h"
+#include "cli/numbers.h"
 #include "model/geomag.h"
 #include "model/modellibrary.h"
 #include "model/modelsource.h"
@@ -29,62 +33,11 @@ class ReferencePlaces;
 
 namespace cli {
 
-// Exit statuses of the command line (those of <sysexits.h>, plus the model's own 2).
-constexpr int kExitOk = 0;
-constexpr int kExitCoefficientFile = 2;  // the coefficient file cannot be read or is bad
-constexpr int kExitUsage = 64;           // unknown option, missing value, not a number
-constexpr int kExitDataError = 65;       // a value out of range, no finite result, a batch line failed
-constexpr int kExitNoInput = 66;         // the batch file cannot be opened or read
-// No usable display (<sysexits.h>'s EX_UNAVAILABLE): the window started without one, or
-// --chart with a platform QT_QPA_PLATFORM names that cannot start.
-constexpr int kExitNoDisplay = 69;
-constexpr int kExitOutputError = 74;     // the result could not be written
-
-// Decimals of every column: 2 unless asked otherwise, as the dialog shows.
-constexpr int kDefaultPrecision = 2;
-constexpr int kMaxPrecision = 12;
-
 // What a result line holds.
 struct OutputFormat {
     int precision = kDefaultPrecision;  // decimals of every column, 0 to kMaxPrecision
     bool all = false;  // also the yearly change, inclination, F, H and grid variation
 };
-
-// Reads a decimal number written with a point in any locale: an optional sign, digits with an
-// optional point, an optional exponent ("-33.9", "+5", ".5", "1e3"). Blanks around it are not
-// part of it. The text goes to double and then to float, as the dialog turns a field's text
-// into a value, so a magnitude beyond a float's range becomes an infinity. Words ("nan",
-// "inf"), hexadecimal, group separators and decimal commas are refused. Returns false, with
-// *value untouched, where the whole text is not such a number.
-bool parse_number(std::string_view text, float* value);
-// The same number kept in double, as the command line reads its arguments and lines.
-bool parse_number(std::string_view text, double* value);
-
-// Reads a whole number of decimals, 0 to kMaxPrecision. Returns false otherwise.
-bool parse_precision(std::string_view text, int* precision);
-
-// The range checks: the dialog's (Coord's), and for the altitude also the lowest height the
-// model gives a result for (kLowestAltitude_m, model/geomag.h):
-//   latitude_deg  -90 to 90      longitude_deg  -180 to 180      altitude_m  -100000 to 1000000
-// A NaN passes, as in the dialog.
-enum class PlaceValue { latitude, longitude, altitude };
-bool in_range(PlaceValue which, double value);
-// The end of the message for a value out of range, with the value as it was written:
-// "95 is out of range (-90 to 90 degrees)".
-std::string out_of_range_reason(PlaceValue which, std::string_view text);
-
-// Reads a year field: a decimal year ("2004.5") as parse_number reads it, or a date
-// ("1962-05-01") as its decimal year, year + (day of the year - 1) / (days in the year).
-// Returns false, *year untouched, for anything else; *bad_date is then true when the text has
-// a date's form but names no day of the calendar ("2026-02-30").
-bool parse_year(std::string_view text, double* year, bool* bad_date);
-
-// A piece of the user's text for a message: at most a few dozen bytes of it, in quotes.
-// Whether an altitude in metres lies in the range the model is made for, -1000 to 850000.
-bool in_stated_range(double altitude_m);
-// The end of the warning for an altitude outside that range, as it was written:
-// "900000 is outside the model's range (-1000 to 850000 metres): less accurate".
-std::string outside_stated_range(std::string_view altitude_text);
 
 // The messages of a year against a model's life span (model::LifeSpan, model/modelsource.h),
 // with the year as it was written:
@@ -93,24 +46,6 @@ std::string out_of_range_reason(const model::LifeSpan& life_span, std::string_vi
 // "2031 is outside the life span of WMM-2025 (2025 to 2030): less accurate".
 std::string outside_reason(const model::LifeSpan& life_span, std::string_view year_text);
 using model::YearFit;
-
-// A piece of the user's text for a message: at most a few dozen bytes of it, escaped, in
-// quotes.
-std::string quoted(std::string_view text);
-
-// text with every byte a terminal could take for a command written as \xHH: the control
-// bytes (0x00 to 0x1f, 0x7f), the C1 controls encoded in UTF-8, and any byte that is not part
-// of a well-formed UTF-8 character. Everything else, backslashes included, is kept, so that
-// escaping twice changes nothing.
-std::string escaped(std::string_view text);
-
-// Writes value at out with precision (0 to kMaxPrecision) decimals after the point, as the
-// dialog writes its result: the exact value rounded once, a tie away from zero, and a result
-// that reads as zero written "0.00", never "-0.00" (numbers::write_fixed); "nan" for any value
-// that is not finite. No locale, no allocation.
-// Returns the end of what it wrote (at most 1 + 39 + 1 + precision characters, no NUL, for a
-// value a float holds; results are such values).
-char* write_number(char* out, double value, int precision);
 
 // The model column holds at most this many characters of the model's name.
 constexpr std::size_t kMaxModelNameChars = 32;

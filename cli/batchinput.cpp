@@ -4,7 +4,8 @@
 #include <cctype>
 #include <vector>
 
-#include "cli/batch.h"
+#include "cli/messages.h"
+#include "cli/numbers.h"
 #include "grid/gridpoint.h"
 #include "grid/nationalgrid.h"
 #include "numbers/numbers.h"

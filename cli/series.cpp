@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "cli/messages.h"
+#include "cli/numbers.h"
 #include "model/geomag.h"
 
 namespace cli {

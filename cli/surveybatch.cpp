@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "cli/messages.h"
+#include "cli/numbers.h"
 #include "grid/bearing.h"
 #include "grid/gridpoint.h"
 #include "model/fieldcomponents.h"

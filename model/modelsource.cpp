@@ -50,36 +50,24 @@ ModelSource::ModelSource(std::shared_ptr<const ModelLibrary> library, const Libr
         life_span_.emplace(static_cast<float>(named_->first_year), named_->name);
 }
 
-bool ModelSource::choose(const SourceFolders& folders, ModelSource* source, std::string* error) {
+Result<ModelSource> ModelSource::choose(const SourceFolders& folders) {
     // 1. A WMM.COF here of any kind is this folder's model.
-    if (ModelLibrary::holds_single_model_file(folders.working)) {
-        *source = ModelSource();
-        return true;
-    }
+    if (ModelLibrary::holds_single_model_file(folders.working)) return ModelSource();
     // 2. A library here: its failure to open is this folder's fault.
     const bool library_here = ModelLibrary::is_library(folders.working);
     const std::string& folder = library_here ? folders.working : folders.installed;
-    auto library = std::make_shared<ModelLibrary>();
-    std::string why;
-    if (ModelLibrary::open(with_user_library(folder, folders.user), library.get(), &why)) {
-        *source = ModelSource(std::move(library), nullptr);
-        return true;
-    }
-    if (library_here) {
-        *error = why;
-        return false;
-    }
+    Result<ModelLibrary> opened = ModelLibrary::open(with_user_library(folder, folders.user));
+    if (opened) return ModelSource(std::make_shared<const ModelLibrary>(std::move(*opened)), nullptr);
+    if (library_here) return numbers::unexpected(std::move(opened).error());
     // 3. and 4. No installed library that opens: the designed coefficient file, whose
     // missing file is told as designed.
-    *source = ModelSource();
-    return true;
+    return ModelSource();
 }
 
 std::shared_ptr<const ModelLibrary> ModelSource::installed_library(const SourceFolders& folders) {
-    auto library = std::make_shared<ModelLibrary>();
-    std::string error;
-    if (!ModelLibrary::open(with_user_library(folders.installed, folders.user), library.get(), &error)) return nullptr;
-    return library;
+    Result<ModelLibrary> opened = ModelLibrary::open(with_user_library(folders.installed, folders.user));
+    if (!opened) return nullptr;
+    return std::make_shared<const ModelLibrary>(std::move(*opened));
 }
 
 std::optional<DaySpan> ModelSource::days() const {

@@ -26,6 +26,7 @@
 #include <optional>
 #include <string>
 
+#include "model/error.h"
 #include "model/geomag.h"
 #include "model/modellibrary.h"
 
@@ -93,10 +94,10 @@ public:
     // holds (a WMM any year, extrapolated as a coefficient file's model is; IGRF its own span).
     ModelSource(std::shared_ptr<const ModelLibrary> library, const LibraryModel* named);
 
-    // Chooses the source for these folders by the rule at the top of this file. Returns
-    // false, *source unchanged and *error saying why (naming the file at fault), where the
-    // working folder is a library that cannot be opened.
-    static bool choose(const SourceFolders& folders, ModelSource* source, std::string* error);
+    // Chooses the source for these folders by the rule at the top of this file. Fails, with
+    // the library's Error (naming the file at fault), where the working folder is a library
+    // that cannot be opened.
+    static Result<ModelSource> choose(const SourceFolders& folders);
 
     // The installed library, the user's read before it, for what reads a library beside a
     // coefficient file (the strip through time); null where it does not open.

@@ -193,7 +193,7 @@ DeclinaisonForm::DeclinaisonForm(QWidget* parent, const char* name, bool modal, 
     connectChartViews();
 
     // Models that cannot be opened: nothing is computed, main tells why and ends.
-    if (modelsFailure_.empty())
+    if (!modelsFailure_)
         init();
     // The window takes the size its texts ask before it is first shown.
     layout()->activate();
@@ -263,7 +263,7 @@ void DeclinaisonForm::CalculDeclinaison() {
     // A queued signal (the gazetteer ready, say) may arrive while the failure box of a load is
     // up; the process ends when it is closed, and the reason is shown once. Without models
     // nothing is computed.
-    if (loadFailureShowing() || !modelsFailure_.empty())
+    if (loadFailureShowing() || modelsFailure_)
         return;
     // Go on after a refusal with what the field holds now, so that the result shown and the
     // place kept are those of the fields, not of the value just refused.
@@ -438,8 +438,12 @@ void DeclinaisonForm::markPlaceOnChart() {
 void DeclinaisonForm::openModels() {
     const model::SourceFolders folders =
         model::SourceFolders::of_process(QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString());
-    if (!model::ModelSource::choose(folders, &source_, &modelsFailure_))
+    model::Result<model::ModelSource> chosen = model::ModelSource::choose(folders);
+    if (!chosen) {
+        modelsFailure_ = std::move(chosen).error();
         return;
+    }
+    source_ = std::move(*chosen);
     const std::optional<model::DaySpan> days = source_.days();
     if (!days)
         return;

@@ -8,7 +8,6 @@
 #include <QMouseEvent>
 
 #include <optional>
-#include <string>
 
 #include "coordinates/coordinates.h"
 #include "model/modelsource.h"
@@ -46,9 +45,9 @@ public:
     // Where the models come from (model/modelsource.h), chosen as the dialog is made.
     const model::ModelSource& modelSource() const { return source_; }
     // Why the working folder's models could not be opened (a library whose models cannot be
-    // read, naming the file); empty when they could. With a reason the dialog computes
-    // nothing: main tells it and ends with status 2, as for a coefficient file.
-    const std::string& modelsFailure() const { return modelsFailure_; }
+    // read); none when they could. With a reason the dialog computes nothing: main tells it
+    // and ends with status 2, as for a coefficient file.
+    const std::optional<model::Error>& modelsFailure() const { return modelsFailure_; }
 
     // Owned by the dialog through Qt's parent-child ownership.
     QLineEdit* LatitudeLineEdit;
@@ -100,7 +99,7 @@ private:
 
     // Where the models come from, and why they could not be opened.
     model::ModelSource source_;
-    std::string modelsFailure_;
+    std::optional<model::Error> modelsFailure_;
     // The year box, or the date row in a library: when a result is for.
     std::optional<ui::YearRow> yearRow_;
 

@@ -5,7 +5,8 @@
 #include <optional>
 #include <string>
 
-#include "cli/batch.h"
+#include "cli/exitstatus.h"
+#include "cli/messages.h"
 #include "cli/commandline.h"
 #include "ui/declinaisonform.h"
 #include "model/geomag.h"
@@ -23,10 +24,11 @@ int tellModels(const DeclinaisonForm& form) {
             std::fprintf(stderr, "declimap: warning: model %s left out: %s\n", cli::escaped(left.folder).c_str(),
                          cli::escaped(left.reason).c_str());
     }
-    if (form.modelsFailure().empty())
+    if (!form.modelsFailure())
         return cli::kExitOk;
-    std::fprintf(stderr, "%s\n", cli::escaped(form.modelsFailure()).c_str());
-    showLoadFailure(form.modelsFailure().c_str());
+    const std::string reason = form.modelsFailure()->located();
+    std::fprintf(stderr, "%s\n", cli::escaped(reason).c_str());
+    showLoadFailure(reason.c_str());
     return cli::kExitCoefficientFile;
 }
 

@@ -28,6 +28,8 @@
 #include <vector>
 
 #include "cli/batch.h"
+#include "cli/messages.h"
+#include "cli/numbers.h"
 #include "grid/nationalgrid.h"
 #include "model/geomag.h"
 #include "tests/reference/reference_field.h"
@@ -419,10 +421,9 @@ constexpr char kLibraryFolder[] = DECLIMAP_SOURCE_DIR "/data/models";
 constexpr char kIgrfTable[] = DECLIMAP_SOURCE_DIR "/data/models/IGRF14/igrf14coeffs.txt";
 
 std::shared_ptr<const model::ModelLibrary> shipped_library() {
-    auto library = std::make_shared<model::ModelLibrary>();
-    std::string error;
-    EXPECT_TRUE(model::ModelLibrary::open(kLibraryFolder, library.get(), &error)) << error;
-    return library;
+    model::Result<model::ModelLibrary> opened = model::ModelLibrary::open(kLibraryFolder);
+    EXPECT_TRUE(opened) << opened.error().located();
+    return std::make_shared<model::ModelLibrary>(opened ? std::move(*opened) : model::ModelLibrary());
 }
 
 double year_of(int y, int m, int d) { return model::decimal_year(model::CivilDate{y, m, d}); }

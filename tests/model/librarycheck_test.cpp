@@ -91,16 +91,17 @@ TEST_F(IgrfTable, RefusesEveryDamagedTableWithFileLineAndReason) {
     for (const TableCase& c : kTables) {
         SCOPED_TRACE(c.what);
         write_file("igrf.txt", c.text());
-        model::Igrf igrf;
-        std::string error;
-        EXPECT_FALSE(model::Igrf::read("igrf.txt", "IGRF-14", &igrf, &error));
+        const model::Result<model::Igrf> igrf = model::Igrf::read("igrf.txt", "IGRF-14");
+        ASSERT_FALSE(igrf);
+        EXPECT_EQ(igrf.error().kind, model::Error::Kind::bad_content);
+        EXPECT_EQ(igrf.error().line, c.line);
+        const std::string error = igrf.error().located();
         const std::string where = c.line > 0 ? "igrf.txt: line " + std::to_string(c.line) + ": " : "igrf.txt: ";
         EXPECT_EQ(error, where + c.reason);
     }
     // The shipped table itself passes.
-    model::Igrf igrf;
-    std::string error;
-    EXPECT_TRUE(model::Igrf::read(kIgrfTable, "IGRF-14", &igrf, &error)) << error;
+    const model::Result<model::Igrf> igrf = model::Igrf::read(kIgrfTable, "IGRF-14");
+    EXPECT_TRUE(igrf) << igrf.error().located();
 }
 
 // No read from a table that is no regular file: a FIFO without a writer would hang.
@@ -110,16 +111,17 @@ TEST_F(IgrfTable, RefusesAFifoADirectoryAndADeviceAtOnce) {
     fs::create_symlink("/dev/zero", "device.txt");
     const struct {
         const char* path;
+        model::Error::Kind kind;
         const char* error;
-    } cases[] = {{"fifo.txt", "fifo.txt: not a regular file"},
-                 {"folder.txt", "folder.txt: Is a directory"},
-                 {"device.txt", "device.txt: not a regular file"}};
+    } cases[] = {{"fifo.txt", model::Error::Kind::bad_content, "fifo.txt: not a regular file"},
+                 {"folder.txt", model::Error::Kind::cannot_open, "folder.txt: Is a directory"},
+                 {"device.txt", model::Error::Kind::bad_content, "device.txt: not a regular file"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);
-        model::Igrf igrf;
-        std::string error;
-        EXPECT_FALSE(model::Igrf::read(c.path, "IGRF-14", &igrf, &error));
-        EXPECT_EQ(error, c.error);
+        const model::Result<model::Igrf> igrf = model::Igrf::read(c.path, "IGRF-14");
+        ASSERT_FALSE(igrf);
+        EXPECT_EQ(igrf.error().kind, c.kind);
+        EXPECT_EQ(igrf.error().located(), c.error);
     }
 }
 
@@ -131,10 +133,9 @@ protected:
         fs::copy_file(kModels + "/" + folder + "/" + file, fs::path(folder) / file);
     }
     model::ModelLibrary open_here() {
-        model::ModelLibrary library;
-        std::string error;
-        EXPECT_TRUE(model::ModelLibrary::open(dir_.string(), &library, &error)) << error;
-        return library;
+        model::Result<model::ModelLibrary> library = model::ModelLibrary::open(dir_.string());
+        EXPECT_TRUE(library) << library.error().located();
+        return library ? std::move(*library) : model::ModelLibrary();
     }
 };
 

@@ -113,13 +113,14 @@ TEST_F(ModelSourceChoice, EachFolderOfTheTableGivesItsSource) {
         make(folders.installed, c.installed);
         make(root / "user", c.user);
 
-        model::ModelSource source;
-        std::string error;
-        ASSERT_EQ(model::ModelSource::choose(folders, &source, &error), c.chosen) << error;
+        model::Result<model::ModelSource> chosen = model::ModelSource::choose(folders);
+        ASSERT_EQ(chosen.has_value(), c.chosen) << (chosen ? std::string() : chosen.error().located());
         if (!c.chosen) {
+            const std::string error = chosen.error().located();
             EXPECT_EQ(error.rfind((root / "here").string() + "/" + c.error, 0), 0u) << error;
             continue;
         }
+        const model::ModelSource& source = *chosen;
         std::vector<std::string> models;
         if (source.library()) {
             for (const model::LibraryModel& m : source.library()->models()) models.push_back(m.folder);
@@ -140,23 +141,20 @@ TEST_F(ModelSourceChoice, TheUsersModelHidesTheInstalledOneOfItsName) {
     fs::create_directories(dir_ / "user/WMM2025");
     fs::copy_file(kModels / "WMM2020/WMM.COF", dir_ / "user/WMM2025/WMM.COF");
     fs::create_directories(dir_ / "here");
-    model::ModelSource source;
-    std::string error;
-    ASSERT_TRUE(model::ModelSource::choose({(dir_ / "here").string(), (dir_ / "installed").string(),
-                                            (dir_ / "user").string()},
-                                           &source, &error))
-        << error;
-    ASSERT_TRUE(source.library());
-    ASSERT_EQ(source.library()->models().size(), 1u);
-    EXPECT_EQ(source.library()->models().front().name, "WMM-2020");
+    const model::Result<model::ModelSource> source = model::ModelSource::choose(
+        {(dir_ / "here").string(), (dir_ / "installed").string(), (dir_ / "user").string()});
+    ASSERT_TRUE(source) << source.error().located();
+    ASSERT_TRUE(source->library());
+    ASSERT_EQ(source->library()->models().size(), 1u);
+    EXPECT_EQ(source->library()->models().front().name, "WMM-2020");
 }
 
 // A library answers each day with its model, none in the days it does not cover; its notice
 // comes the day after its last.
 TEST(ModelSourceAnswers, ALibraryAnswersEachDayWithItsModel) {
-    model::ModelSource source;
-    std::string error;
-    ASSERT_TRUE(model::ModelSource::choose({kModels.string(), "/nonexistent", ""}, &source, &error)) << error;
+    model::Result<model::ModelSource> chosen = model::ModelSource::choose({kModels.string(), "/nonexistent", ""});
+    ASSERT_TRUE(chosen) << chosen.error().located();
+    model::ModelSource& source = *chosen;
     const struct {
         model::CivilDate day;
         const char* model;  // empty: none answers

@@ -804,6 +804,45 @@ TEST(FindPlace, CoordinatesThenNamesThenNothing) {
     EXPECT_EQ(places::findPlace(g, "", false).kind, places::FoundPlace::Kind::NoMatch);
 }
 
+// ---- How a place found is named: its title, or the title of the place near it ----
+
+TEST(FindPlace, ThePlaceComesWithItsTitleAndCoordinatesWithTheirNearPlace) {
+    std::string error;
+    const std::optional<Gazetteer> g = Gazetteer::fromText(
+        "Munich\t\tBavaria\tGermany\t48.13743\t11.57549\t1260391\tMünchen\n"
+        "Polar\t\t\tNowhere\t89.9\t10.0\t1000\n",
+        &error);
+    ASSERT_TRUE(g) << error;
+    const struct {
+        const char* text;
+        places::FoundPlace::Kind kind;
+        const char* title;
+        const char* near;
+    } cases[] = {
+        {"Munich", places::FoundPlace::Kind::Place, "Munich, Bavaria, Germany", ""},
+        // The name that matched first, then the place's own.
+        {"münchen", places::FoundPlace::Kind::Place, "München \u2014 Munich, Bavaria, Germany", ""},
+        // No region: left out, not an empty part between commas.
+        {"polar", places::FoundPlace::Kind::Place, "Polar, Nowhere", ""},
+        // Munich's point is about 1.4 km away; a degree of latitude more (111 km) is beyond 25 km.
+        {"48.15 11.58", places::FoundPlace::Kind::Coordinates, "", "Munich, Bavaria, Germany"},
+        {"49.15 11.58", places::FoundPlace::Kind::Coordinates, "", ""},
+        // The centre of the MGRS square 32UPU9133, 48.12593 11.57354 (GeoConvert): 1.3 km from Munich.
+        {"32UPU9133", places::FoundPlace::Kind::GridSquare, "", "Munich, Bavaria, Germany"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const places::FoundPlace found = places::findPlace(*g, c.text, false);
+        ASSERT_EQ(found.kind, c.kind);
+        EXPECT_EQ(found.title, c.title);
+        EXPECT_EQ(found.near, c.near);
+    }
+    // Without the gazetteer coordinates have no place near them.
+    EXPECT_EQ(places::findPlace(nullptr, "48.15 11.58", false).near, "");
+    EXPECT_EQ(places::nearPlaceTitle(*g, Position{48.14, 11.57}), "Munich, Bavaria, Germany");
+    EXPECT_EQ(places::placeTitle(g->place(0)), "Munich, Bavaria, Germany");
+}
+
 // ---- A map's grid reference: the place it names, unless a name is written the same ----
 
 TEST(FindPlace, GridReferencesNameTheirPlace) {
