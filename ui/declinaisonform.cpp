@@ -1,11 +1,9 @@
 #include "ui/declinaisonform.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDate>
 #include <QDateEdit>
-#include <QDir>
 #include <QFile>
 #include <QKeySequence>
 #include <QLayout>
@@ -22,7 +20,6 @@
 #include "images/imagesourcefactory.h"
 #include "model/geomag.h"
 #include "model/modellibrary.h"
-#include "numbers/numbers.h"
 #include "ui/chartviewswitch.h"
 #include "ui/compasswarning.h"
 #include "ui/datepanel.h"
@@ -304,33 +301,17 @@ float DeclinaisonForm::readField(QLineEdit* field, int (Coord::*control)(float),
 }
 
 void DeclinaisonForm::showAnswer(const model::SourceAnswer& answer, float latitude, float longitude, float altitude) {
-    const ui::ResultView::Place place = placeFields_->place(latitude, longitude, altitude);
     const QDate day = qDate(yearRow_->shownDay());
-    // A day is named where the date row picks it; a coefficient file's result is for a year.
-    const QString date = DatePanel ? day.toString(Qt::ISODate) : QString();
     if (DatePanel)
         DatePanel->showNoModel(!answer.model);
-    if (!answer.model) {
-        result_->showNoModel(tr("No model for %1: the library covers %2.")
-                                 .arg(date, QString::fromStdString(model::describe_spans(
-                                                source_.library()->covered_spans()))),
-                             place);
-        return;
+    // A day is named where the date row picks it; a coefficient file's result is for a year.
+    result_->showAnswer(answer, source_, placeFields_->place(latitude, longitude, altitude),
+                        DatePanel ? day.toString(Qt::ISODate) : QString(),
+                        [&] { return nameNearPlace(latitude, longitude); });
+    if (answer.model) {
+        MagneticModel model = *answer.model;
+        throughTimePanel_->showPlace(latitude, longitude, altitude, day, answer.year, model);
     }
-    MagneticModel model = *answer.model;
-    result_->showNumber(answer.declination_deg, altitude);
-    const QString name = QString::fromLatin1(model.name());
-    result_->showWords(
-        answer.declination_deg, place,
-        [&] {
-            DeclinationDetails words = detailsOfModel(model, answer.declination_deg, latitude, longitude, answer.year,
-                                                      altitude, answer.uncertainty);
-            words.date = date;
-            words.near_place = nameNearPlace(latitude, longitude);
-            return words;
-        },
-        date.isEmpty() ? DeclinationText::source(name, answer.year) : DeclinationText::source(name, date));
-    throughTimePanel_->showPlace(latitude, longitude, altitude, day, answer.year, model);
 }
 
 QString DeclinaisonForm::nameNearPlace(float latitude, float longitude) {

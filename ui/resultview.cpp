@@ -81,4 +81,28 @@ void ResultView::showNoModel(const QString& why, const Place& place) const {
         norths_->showPlace(place.latitude_deg, place.longitude_deg, std::nan(""), QString());
 }
 
+void ResultView::showAnswer(const model::SourceAnswer& answer, const model::ModelSource& source, const Place& place,
+                            const QString& date, const std::function<QString()>& nearPlace) const {
+    if (!answer.model) {
+        showNoModel(QCoreApplication::translate("DeclinaisonForm", "No model for %1: the library covers %2.")
+                        .arg(date, QString::fromStdString(model::describe_spans(source.library()->covered_spans()))),
+                    place);
+        return;
+    }
+    MagneticModel model = *answer.model;
+    showNumber(answer.declination_deg, place.altitude_m);
+    const QString name = QString::fromLatin1(model.name());
+    showWords(
+        answer.declination_deg, place,
+        [&] {
+            DeclinationDetails words = detailsOfModel(model, answer.declination_deg, place.latitude_deg,
+                                                      place.longitude_deg, answer.year, place.altitude_m,
+                                                      answer.uncertainty);
+            words.date = date;
+            words.near_place = nearPlace();
+            return words;
+        },
+        date.isEmpty() ? DeclinationText::source(name, answer.year) : DeclinationText::source(name, date));
+}
+
 }  // namespace ui

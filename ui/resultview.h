@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "grid/gridpoint.h"
+#include "model/modelsource.h"
 
 class CompassWarning;
 class NorthsPanel;
@@ -45,6 +46,12 @@ public:
                    const QString& source) const;
     // No result for a day no model answers: the field empty, the details say why.
     void showNoModel(const QString& why, const Place& place) const;
+    // A source's answer at a place: its number and its words (showNumber, showWords), or where
+    // no model answers the day the days the source covers (showNoModel). date names the day
+    // where one is picked ("1962-05-01"), empty for a coefficient file's year; nearPlace is
+    // asked for the place the words name, only where there are words.
+    void showAnswer(const model::SourceAnswer& answer, const model::ModelSource& source, const Place& place,
+                    const QString& date, const std::function<QString()>& nearPlace) const;
 
 private:
     QLabel* number_;
