@@ -90,6 +90,8 @@ constexpr char kUsage[] =
     "                       line longer than 4096 bytes is a bad line; a grid reference\n"
     "                       (\"TQ 30073 80353\", \"EPSG:2056 2600000 1200000\") may stand for\n"
     "                       latitude and longitude\n"
+    "  --threads N          computes a --batch on N threads, 1 to 256 (default: one a\n"
+    "                       core); the lines come out in the order they went in\n"
     "Options:\n"
     "  --altitude METRES    height above the WGS 84 ellipsoid, -100000 to 1000000 (default 0);\n"
     "                       outside the model's range, -1000 to 850000, with a warning\n"
@@ -560,7 +562,8 @@ int run_request(CommandLineRequest request) {
                             year_checked_here ? std::string() : year_text);
     engine.set_place_line_reader(cli::plainPlaceFields);
     std::fflush(stdout);  // the batch writes to the descriptor itself
-    return cli::run_batch_file(engine, request.batch_input.c_str(), STDOUT_FILENO, STDERR_FILENO);
+    return cli::run_batch_file(engine, request.batch_input.c_str(), STDOUT_FILENO, STDERR_FILENO,
+                               request.batch_threads);
 }
 
 }  // namespace cli
