@@ -48,17 +48,18 @@ void BM_PlotAfterThePlaceChanges(benchmark::State& state) {
 BENCHMARK(BM_PlotAfterThePlaceChanges)->Unit(benchmark::kMillisecond);
 
 void BM_SeriesEveryDay(benchmark::State& state) {
-    cli::SeriesRange range;
-    std::string error;
-    cli::parse_series("1900:2030:1d", &range, &error);
+    const cli::SeriesRange range = cli::parse_series("1900:2030:1d").value_or(cli::SeriesRange());
     std::size_t bytes = 0;
     for (auto _ : state) {
         cli::ModelSource models(library(), nullptr);
-        std::string text;
-        if (!cli::series_text(models, range, 48.39f, -4.49f, 0.0f, cli::TableFormat::plain, false, 2, &text, &error))
-            state.SkipWithError(error.c_str());
-        bytes = text.size();
-        benchmark::DoNotOptimize(text.data());
+        const cli::Result<std::string> text =
+            cli::series_text(models, range, 48.39f, -4.49f, 0.0f, cli::TableFormat::plain, false, 2);
+        if (!text) {
+            state.SkipWithError(text.error().message().c_str());
+            break;
+        }
+        bytes = text->size();
+        benchmark::DoNotOptimize(text->data());
     }
     state.counters["bytes"] = double(bytes);
 }

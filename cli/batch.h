@@ -19,6 +19,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "cli/compasscaution.h"
 #include "cli/exitstatus.h"
@@ -152,13 +153,37 @@ public:
     std::uint64_t lines_failed() const { return lines_failed_; }
 
 private:
+    friend class ChunkedBatch;  // runs copies of the engine over chunks of the input (batch.cpp)
+
+    // The warnings given for the first line only.
+    enum class Once { no, year, altitude };
+    // A message of a line numbered within its chunk, for the thread that writes the chunks in
+    // order to number and, for a warning given once, to keep or drop.
+    struct LineMessage {
+        std::uint64_t line;
+        Once once;
+        std::string text;  // "<label><reason>"
+    };
+    // Where a chunk of the input starts: just after a carriage return, or inside a line
+    // already reported as too long (the state feed keeps between calls).
+    struct ChunkStart {
+        bool after_carriage_return = false;
+        bool inside_long_line = false;
+    };
+
     void process_line(std::string_view line);
     // Writes the line of "nan" values for the current line and its message.
     void fail_line(std::string_view reason);
     // Adds "declimap: line N: warning: <reason>" to the messages.
-    void warn_line(std::string_view reason);
-    // "declimap: line N: <label><reason>\n" to the messages.
-    void add_message(std::string_view label, std::string_view reason);
+    void warn_line(std::string_view reason, Once once = Once::no);
+    // "declimap: line N: <label><reason>\n" to the messages, or to line_messages_ for a chunk.
+    void add_message(std::string_view label, std::string_view reason, Once once = Once::no);
+
+    // A copy of this engine for another thread: its own copy of the models and no grid opened
+    // yet, messages kept as LineMessage, nothing read yet.
+    BatchEngine chunk_engine() const;
+    // Starts a chunk: lines numbered from 1 again, nothing warned, nothing counted.
+    void start_chunk(ChunkStart start);
 
     // Before writer_, which takes the model source: initialised from it first.
     std::optional<model::LifeSpan> life_span_;
@@ -182,20 +207,45 @@ private:
     // The grids of the grid references read so far; made at the first one.
     std::shared_ptr<grid::ReferencePlaces> references_;
     PlaceLineReader place_line_reader_ = nullptr;
+    // The fields place_line_reader_ made of the line in hand (kept here, not made for every line).
+    std::string plain_fields_[4];
+    // For a chunk's engine: its messages, kept apart instead of written to messages_.
+    bool keeps_line_messages_ = false;
+    std::vector<LineMessage> line_messages_;
 };
+
+// The most threads --threads asks for: far more than the cores of any machine it runs on.
+constexpr unsigned kMaxBatchThreads = 256;
+// Reads a number of batch threads, a whole number from 1 to kMaxBatchThreads. Returns false,
+// *threads untouched, otherwise.
+bool parse_threads(std::string_view text, unsigned* threads);
+// On more than one thread the batch reads its input in chunks of whole lines of about this
+// many bytes (a pipe hands over less at a time; a chunk then holds what came). At most
+// kChunksPerThread chunks for each thread are read and not yet written, so the memory a batch
+// takes does not grow with its input.
+constexpr std::size_t kChunkBytes = 1 << 18;
+constexpr unsigned kChunksPerThread = 4;
 
 // Runs the batch over the lines read from input_fd, results to output_fd, messages to
 // error_fd, reading and writing in large blocks. What is read is processed as it arrives, so
 // a program that writes one line and waits for its answer gets it. input_name names the input
 // in a read error ("standard input" or the file's name).
+// threads (1 to kMaxBatchThreads) is how many threads compute the lines. With more than one,
+// a thread reads the input in chunks of whole lines, each worker runs its own copy of engine
+// over one chunk at a time, and the calling thread writes each chunk's results and messages
+// in input order, its lines numbered as one thread numbers them: the bytes written are those
+// of one thread. engine itself then only serves as the model for the copies, and holds the
+// counts of the whole input afterwards. Where the threads cannot be started, one thread runs
+// the batch.
 // Returns kExitOk when every line was good, kExitDataError when some line failed,
 // kExitNoInput when the input cannot be read, kExitOutputError when the output cannot be
 // written.
-int run_batch(BatchEngine& engine, int input_fd, const char* input_name, int output_fd, int error_fd);
+int run_batch(BatchEngine& engine, int input_fd, const char* input_name, int output_fd, int error_fd,
+              unsigned threads = 1);
 
-// Opens path ("-" for standard input) and runs the batch over it; kExitNoInput with a message
-// when it cannot be opened.
-int run_batch_file(BatchEngine& engine, const char* path, int output_fd, int error_fd);
+// Opens path ("-" for standard input) and runs the batch over it on threads threads;
+// kExitNoInput with a message when it cannot be opened.
+int run_batch_file(BatchEngine& engine, const char* path, int output_fd, int error_fd, unsigned threads = 1);
 
 }  // namespace cli
 

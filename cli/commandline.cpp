@@ -91,6 +91,8 @@ constexpr char kUsage[] =
     "                       line longer than 4096 bytes is a bad line; a grid reference\n"
     "                       (\"TQ 30073 80353\", \"EPSG:2056 2600000 1200000\") may stand for\n"
     "                       latitude and longitude\n"
+    "  --threads N          computes a --batch on N threads, 1 to 256 (default: one a\n"
+    "                       core); the lines come out in the order they went in\n"
     "Options:\n"
     "  --altitude METRES    height above the WGS 84 ellipsoid, -100000 to 1000000 (default 0);\n"
     "                       outside the model's range, -1000 to 850000, with a warning\n"
@@ -242,23 +244,24 @@ std::unique_ptr<grid::NationalGrid> open_requested_grid(const GridRequest& reque
     *status = 0;
     std::unique_ptr<grid::NationalGrid> national;
     if (request.crs == GridRequest::Crs::Epsg) {
-        std::string error;
-        national = grid::NationalGrid::open(request.epsg, &error);
-        if (!national) {
-            complain("--grid-crs: " + error);
+        grid::Result<std::unique_ptr<grid::NationalGrid>> opened = grid::NationalGrid::open(request.epsg);
+        if (!opened) {
+            complain("--grid-crs: " + opened.error().message());
             *status = cli::kExitDataError;
             return nullptr;
         }
+        national = std::move(*opened);
     } else if (request.crs == GridRequest::Crs::Auto) {
         national = grid::openCountryGrid(latitude_deg, longitude_deg);
     }
     if (national) {
-        const std::string refused = national->values(latitude_deg, longitude_deg, values);
-        if (!refused.empty()) {
-            complain("--grid-crs: " + refused);
+        const grid::Result<grid::GridValues> at = national->values(latitude_deg, longitude_deg);
+        if (!at) {
+            complain("--grid-crs: " + at.error().message());
             *status = cli::kExitDataError;
             return nullptr;
         }
+        *values = *at;
     }
     return national;
 }
@@ -549,7 +552,8 @@ int run_request(CommandLineRequest request) {
                             year_checked_here ? std::string() : year_text);
     engine.set_place_line_reader(cli::plainPlaceFields);
     std::fflush(stdout);  // the batch writes to the descriptor itself
-    return cli::run_batch_file(engine, request.batch_input.c_str(), STDOUT_FILENO, STDERR_FILENO);
+    return cli::run_batch_file(engine, request.batch_input.c_str(), STDOUT_FILENO, STDERR_FILENO,
+                               request.batch_threads);
 }
 
 }  // namespace cli

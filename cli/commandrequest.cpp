@@ -5,7 +5,9 @@
 #include <QFile>
 #include <QList>
 
+#include <algorithm>
 #include <string>
+#include <thread>
 #include <utility>
 
 #include "cli/chartexport.h"
@@ -52,10 +54,11 @@ struct PlaceOptions {
     const QCommandLineOption place = with_value("place");
     const QCommandLineOption find = with_value("find");
     const QCommandLineOption exact = flag("exact");
+    const QCommandLineOption threads = with_value("threads");
 
     QList<QCommandLineOption> options() const {
         return {help, version, latitude, longitude, altitude, year,  precision, all,
-                batch, coefficients, date, named_model, place, find, exact};
+                batch, coefficients, date, named_model, place, find, exact, threads};
     }
 };
 
@@ -321,6 +324,15 @@ bool read_request(const QStringList& original_arguments, const QDate& today, Com
             return usage(error, "--precision: " + cli::quoted(text) + " is not a whole number from 0 to " +
                                     std::to_string(kMaxPrecision));
         }
+    }
+    // The batch on every core unless told otherwise.
+    request->batch_threads = std::clamp(std::thread::hardware_concurrency(), 1u, kMaxBatchThreads);
+    if (parser.isSet(o.threads)) {
+        const std::string text = trimmed(parser.value(o.threads));
+        if (!parse_threads(text, &request->batch_threads))
+            return usage(error, "--threads: " + cli::quoted(text) + " is not a whole number from 1 to " +
+                                    std::to_string(kMaxBatchThreads));
+        if (!parser.isSet(o.batch)) return usage(error, "--threads is for --batch");
     }
     // --chart and --isogones draw the whole world: no place to ask for.
     const ExportOptions& export_options = table.exports;

@@ -94,6 +94,7 @@ struct CommandLineRequest {
 
     bool table_batch = false;      // --batch with --format, --header, --field or --grid
     std::string batch_input = "-";  // --batch's FILE, encoded for the file system ("-": standard input)
+    unsigned batch_threads = 1;     // --threads: 1 to kMaxBatchThreads (default: one a core)
 
     // The model: --coefficients FILE (encoded for the file system), --model NAME (trimmed).
     std::optional<QByteArray> coefficients;

@@ -28,8 +28,12 @@ std::optional<places::Gazetteer> load_gazetteer() {
     places::OpenedGazetteer opened = places::openGazetteer(places::gazetteerFolder(program_dir));
     if (!opened.notice.empty()) complain("gazetteer: " + opened.notice);
     // "gazetteer not found: looked for ...", or the faulty file and why.
-    if (!opened.gazetteer) complain((opened.error.file.empty() ? "gazetteer " : "gazetteer: ") + opened.error.message());
-    return std::move(opened.gazetteer);
+    if (!opened.gazetteer) {
+        const places::Error& error = opened.gazetteer.error();
+        complain((error.kind == places::Error::Kind::not_found ? "gazetteer " : "gazetteer: ") + error.message());
+        return std::nullopt;
+    }
+    return std::move(*opened.gazetteer);
 }
 
 std::string degrees(double value_deg) {

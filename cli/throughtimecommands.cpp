@@ -118,15 +118,13 @@ std::string ThroughTimeRequest::usage_error(bool is_batch, bool bearing, bool gr
         if (!parse_table_format(*format, &table)) return "--format: " + quoted(*format) + " is not tsv, csv or geojson";
     }
     if (series) {
-        SeriesRange range;
-        std::string error;
-        if (!parse_series(*series, &range, &error)) return "--series: " + error;
+        const Result<SeriesRange> range = parse_series(*series);
+        if (!range) return "--series: " + range.error().message();
     }
     if (map_declination) {
-        throughtime::PrintedDeclination printed;
-        std::string error;
-        if (!throughtime::parsePrintedDeclination(*map_declination, &printed, &error))
-            return "--map-declination: " + error;
+        const throughtime::Result<throughtime::PrintedDeclination> printed =
+            throughtime::parsePrintedDeclination(*map_declination);
+        if (!printed) return "--map-declination: " + printed.error().message();
     }
     return {};
 }
@@ -138,26 +136,26 @@ int run_add_model(const ThroughTimeRequest& request, const std::string& installe
 int run_place_request(const ThroughTimeRequest& request, ModelSource& models, const PlaceContext& place) {
     std::string text;
     if (request.series) {
-        SeriesRange range;
-        std::string error;
-        parse_series(*request.series, &range, &error);  // checked by usage_error
+        // Checked by usage_error.
+        const SeriesRange range = parse_series(*request.series).value_or(SeriesRange());
         TableFormat format = TableFormat::plain;
         if (request.format) parse_table_format(*request.format, &format);
-        if (!series_text(models, range, place.latitude_deg, place.longitude_deg, place.altitude_m, format,
-                         request.header, place.precision, &text, &error)) {
-            complain("--series: " + error);
+        const Result<std::string> table = series_text(models, range, place.latitude_deg, place.longitude_deg,
+                                                      place.altitude_m, format, request.header, place.precision);
+        if (!table) {
+            complain("--series: " + table.error().message());
             return kExitDataError;
         }
-        return print(text);
+        return print(*table);
     }
     double declination_deg = 0;
     std::string model_name;
     if (!declination_on(models, place, place.year, place.date_text, &declination_deg, &model_name))
         return kExitDataError;
     if (request.map_declination) {
-        throughtime::PrintedDeclination printed;
-        std::string error;
-        throughtime::parsePrintedDeclination(*request.map_declination, &printed, &error);
+        // Checked by usage_error.
+        const throughtime::PrintedDeclination printed =
+            throughtime::parsePrintedDeclination(*request.map_declination).value_or(throughtime::PrintedDeclination());
         return print(map_declination_text(printed, place.date_text, place.year, declination_deg, model_name,
                                           place.precision));
     }

@@ -86,11 +86,14 @@ FoundPlace findPlace(const Gazetteer* gazetteer, std::string_view text, bool dec
             if (const std::optional<Match> named = exactName(*gazetteer, text, from))
                 return placeAt(*gazetteer, *named);
         }
-        found.grid_error = grid::gridReferencePlace(text, &found.position.latitude_deg, &found.position.longitude_deg);
-        if (!found.grid_error.empty()) {
+        const grid::Result<grid::GeographicPlace> place = grid::gridReferencePlace(text);
+        if (!place) {
+            found.grid_error = place.error().message();
             found.kind = FoundPlace::Kind::GridRefused;
             return found;
         }
+        found.position.latitude_deg = place->latitude_deg;
+        found.position.longitude_deg = place->longitude_deg;
         found.kind = FoundPlace::Kind::GridReference;
         return withNearPlace(gazetteer, std::move(found));
     }

@@ -59,8 +59,8 @@ places::OpenedGazetteer openGazetteer(const QString& overridePath, const QString
     if (!overridePath.isEmpty()) {
         places::OpenedGazetteer opened;
         const std::string path = QFile::encodeName(overridePath).toStdString();
-        opened.gazetteer = overridePath.endsWith(QLatin1String(".index")) ? places::Gazetteer::openIndex(path, &opened.error)
-                                                                          : places::Gazetteer::load(path, &opened.error);
+        opened.gazetteer = overridePath.endsWith(QLatin1String(".index")) ? places::Gazetteer::openIndex(path)
+                                                                          : places::Gazetteer::load(path);
         return opened;
     }
     places::OpenedGazetteer opened = places::openGazetteer(places::gazetteerFolder(QFile::encodeName(programDir).toStdString()));
@@ -140,7 +140,7 @@ void PlaceSearch::startLoading() {
     connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher] { loaded(watcher); });
     watcher->setFuture(QtConcurrent::run([overridePath, programDir]() -> Loaded {
         places::OpenedGazetteer opened = openGazetteer(overridePath, programDir);
-        if (!opened.gazetteer) return {nullptr, QString::fromStdString(opened.error.message())};
+        if (!opened.gazetteer) return {nullptr, QString::fromStdString(opened.gazetteer.error().message())};
         return {std::make_shared<const places::Gazetteer>(std::move(*opened.gazetteer)), QString()};
     }));
 }
