@@ -126,70 +126,19 @@ void report(int error_fd, std::string_view name, int error_number) {
 
 }  // namespace
 
-LifeSpan::LifeSpan(float epoch, std::string model_name) : epoch_(epoch), model_name_(std::move(model_name)) {}
-
-YearFit LifeSpan::fit(double year) const {
-    // The limits as the float sums they have always been, compared in double.
-    const double first = epoch_;
-    const double last = static_cast<double>(epoch_ + kLifeSpan_years);
-    if (year >= first && year <= last) return YearFit::life_span;
-    if (year >= static_cast<double>(epoch_ - kLifeSpan_years) && year <= static_cast<double>(epoch_ + 2 * kLifeSpan_years))
-        return YearFit::outside_life_span;
-    return YearFit::too_far;  // a NaN too: no comparison holds
-}
-
-std::string LifeSpan::out_of_range_reason(std::string_view year_text) const {
-    const float first = epoch_;
-    const float last = epoch_ + kLifeSpan_years;
-    const std::string name = model_name_.empty() ? std::string("the model") : escaped(model_name_);
+std::string out_of_range_reason(const model::LifeSpan& life_span, std::string_view year_text) {
+    const float first = life_span.first_year();
+    const float last = life_span.last_year();
+    const std::string name = life_span.model_name().empty() ? std::string("the model") : escaped(life_span.model_name());
     return escaped(year_text.substr(0, kMaxQuotedChars)) + " is out of range (" +
            shortest(first - kLifeSpan_years) + " to " + shortest(last + kLifeSpan_years) + " for " + name +
            ", whose life span is " + shortest(first) + " to " + shortest(last) + ")";
 }
 
-std::string LifeSpan::outside_reason(std::string_view year_text) const {
-    const std::string name = model_name_.empty() ? std::string("the model") : escaped(model_name_);
+std::string outside_reason(const model::LifeSpan& life_span, std::string_view year_text) {
+    const std::string name = life_span.model_name().empty() ? std::string("the model") : escaped(life_span.model_name());
     return escaped(year_text.substr(0, kMaxQuotedChars)) + " is outside the life span of " + name + " (" +
-           shortest(epoch_) + " to " + shortest(epoch_ + kLifeSpan_years) + "): less accurate";
-}
-
-// ---- Which model answers ----
-
-ModelSource::ModelSource(MagneticModel single)
-    : life_span_(LifeSpan(single.epoch(), single.name())),
-      single_(std::move(single)),
-      uncertainty_(model::published_uncertainty(single_->name())) {}
-
-ModelSource::ModelSource(std::shared_ptr<const model::ModelLibrary> library, const model::LibraryModel* named)
-    : library_(std::move(library)), named_(named) {
-    // A WMM named in the library answers every year, as a coefficient file's does.
-    if (named_ != nullptr && named_->kind == model::ModelKind::wmm)
-        life_span_.emplace(static_cast<float>(named_->first_year), named_->name);
-}
-
-MagneticModel* ModelSource::model_for(double year, std::string* reason) {
-    if (single_) return &*single_;
-    const model::LibraryModel* entry = named_;
-    if (entry == nullptr) {
-        entry = library_->for_year(year);
-    } else if (entry->kind == model::ModelKind::igrf && !entry->covers(year)) {
-        entry = nullptr;
-    }
-    if (entry == nullptr) {
-        *reason = named_ == nullptr ? "the library covers " + model::describe_spans(library_->covered_spans())
-                                    : escaped(named_->name) + " holds " + std::to_string(static_cast<int>(named_->first_year)) +
-                                          ".0 to " + std::to_string(static_cast<int>(named_->end_year)) + ".0";
-        return nullptr;
-    }
-    // A new model only where the year leaves the last one's segment.
-    const double epoch = library_->epoch_at(*entry, year);
-    if (!current_ || entry != current_entry_ || epoch != current_epoch_) {
-        current_.emplace(library_->at(*entry, year));
-        current_entry_ = entry;
-        current_epoch_ = epoch;
-        uncertainty_ = entry->uncertainty;
-    }
-    return &*current_;
+           shortest(life_span.first_year()) + " to " + shortest(life_span.last_year()) + "): less accurate";
 }
 
 namespace {
@@ -227,7 +176,12 @@ PlaceWriter::PlaceWriter(MagneticModel model, OutputFormat format)
 
 PlaceWriter::PlaceWriter(ModelSource models, OutputFormat format) : models_(std::move(models)), format_(format) {}
 
-bool PlaceWriter::has_model_for(double year, std::string* reason) { return models_.model_for(year, reason) != nullptr; }
+bool PlaceWriter::has_model_for(double year, std::string* reason) {
+    if (models_.model_for(year, reason) != nullptr) return true;
+    // The model's reason gives a name as its file does.
+    *reason = escaped(*reason);
+    return false;
+}
 
 char* PlaceWriter::write_place(char* out, double latitude_deg, double longitude_deg, double altitude_m, double year) {
     std::string reason;
@@ -433,7 +387,7 @@ void BatchEngine::process_line(std::string_view line) {
     const YearFit year_fit =
         life_span_ && !year_text.empty() ? life_span_->fit(values[3]) : YearFit::life_span;
     if (year_fit == YearFit::too_far) {
-        fail_line("year " + life_span_->out_of_range_reason(year_text));
+        fail_line("year " + out_of_range_reason(*life_span_, year_text));
         return;
     }
 
@@ -452,7 +406,7 @@ void BatchEngine::process_line(std::string_view line) {
     compass_cautions_.add(writer_.last_horizontal_nT());
     if (year_fit == YearFit::outside_life_span && !warned_year_) {
         warned_year_ = true;
-        warn_line("year " + life_span_->outside_reason(year_text) + "; not repeated for later lines", Once::year);
+        warn_line("year " + outside_reason(*life_span_, year_text) + "; not repeated for later lines", Once::year);
     }
     if (has_altitude && !in_stated_range(values[2]) && !warned_altitude_) {
         warned_altitude_ = true;

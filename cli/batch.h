@@ -1,4 +1,5 @@
-// The command line's engine: which model answers a year, the result line of a place, and the
+// The command line's engine: the result line of a place (the model that answers a year is
+// model::ModelSource's), and the
 // batch loop over lines of places. Standard C++ and POSIX only, no Qt, so that the
 // benchmarks link it alone. Reading and writing numbers is cli/numbers.h's; the messages'
 // escaping cli/messages.h's.
@@ -25,6 +26,7 @@
 #include "cli/numbers.h"
 #include "model/geomag.h"
 #include "model/modellibrary.h"
+#include "model/modelsource.h"
 
 namespace grid {
 class ReferencePlaces;
@@ -38,27 +40,13 @@ struct OutputFormat {
     bool all = false;  // also the yearly change, inclination, F, H and grid variation
 };
 
-// How a decimal year stands to a model's life span, the kLifeSpan_years from its epoch:
-// inside it (limits included); outside it by at most one life span more (a warning); or
-// farther, or not a number at all (refused: the linear secular variation is then far beyond
-// anything it was fitted to).
-enum class YearFit { life_span, outside_life_span, too_far };
-class LifeSpan {
-public:
-    // epoch: decimal year of the model's coefficients; model_name as its header names it.
-    LifeSpan(float epoch, std::string model_name);
-
-    YearFit fit(double year) const;
-    // With the year as it was written:
-    // "3000 is out of range (2020 to 2035 for WMM-2025, whose life span is 2025 to 2030)".
-    std::string out_of_range_reason(std::string_view year_text) const;
-    // "2031 is outside the life span of WMM-2025 (2025 to 2030): less accurate".
-    std::string outside_reason(std::string_view year_text) const;
-
-private:
-    float epoch_;
-    std::string model_name_;
-};
+// The messages of a year against a model's life span (model::LifeSpan, model/modelsource.h),
+// with the year as it was written:
+// "3000 is out of range (2020 to 2035 for WMM-2025, whose life span is 2025 to 2030)".
+std::string out_of_range_reason(const model::LifeSpan& life_span, std::string_view year_text);
+// "2031 is outside the life span of WMM-2025 (2025 to 2030): less accurate".
+std::string outside_reason(const model::LifeSpan& life_span, std::string_view year_text);
+using model::YearFit;
 
 // The model column holds at most this many characters of the model's name.
 constexpr std::size_t kMaxModelNameChars = 32;
@@ -68,41 +56,8 @@ constexpr std::size_t kMaxModelNameChars = 32;
 // separators.
 constexpr std::size_t kMaxResultChars = 7 * (1 + 39 + 1 + kMaxPrecision) + kMaxModelNameChars + 7;
 
-// Which model answers a year: the one model of a coefficient file, for every year; or a model
-// library's, the best for each date or the one model named in it.
-class ModelSource {
-public:
-    // One loaded model; its published uncertainty is looked up by its name.
-    explicit ModelSource(MagneticModel single);
-    // A library; named, when not null, is one of its models, which then answers every year it
-    // holds (a WMM any year, extrapolated as a coefficient file's model is; IGRF its own span).
-    ModelSource(std::shared_ptr<const model::ModelLibrary> library, const model::LibraryModel* named);
-
-    // The model for a decimal year, or nullptr with *reason saying which years there are
-    // ("the library covers 1900-01-01 to 2029-12-31").
-    MagneticModel* model_for(double year, std::string* reason);
-    // The published declination uncertainty of the model model_for last returned, if any.
-    const std::optional<model::DeclinationUncertainty>& uncertainty() const { return uncertainty_; }
-    // The life span of the one model that answers every year, extrapolating from its epoch (a
-    // coefficient file's, a WMM named in a library); none where the library picks a model
-    // for each date or IGRF answers only its own years.
-    const std::optional<LifeSpan>& life_span() const { return life_span_; }
-    // Whether the models are a coefficient file's, evaluated in single precision as the
-    // dialog evaluates them.
-    bool single_precision() const { return single_.has_value(); }
-
-private:
-    std::optional<LifeSpan> life_span_;
-    std::optional<MagneticModel> single_;
-    std::shared_ptr<const model::ModelLibrary> library_;
-    const model::LibraryModel* named_ = nullptr;
-    // The library's model last returned, for the entry and epoch it was made for (IGRF has a
-    // model for each five-year segment; a WMM serves every year).
-    std::optional<MagneticModel> current_;
-    const model::LibraryModel* current_entry_ = nullptr;
-    double current_epoch_ = 0.0;
-    std::optional<model::DeclinationUncertainty> uncertainty_;
-};
+// Which model answers a year is the model's rule (model/modelsource.h).
+using model::ModelSource;
 
 // Evaluates places with a copy of a loaded model, or a library's, and writes their result lines.
 class PlaceWriter {
@@ -231,7 +186,7 @@ private:
     void start_chunk(ChunkStart start);
 
     // Before writer_, which takes the model source: initialised from it first.
-    std::optional<LifeSpan> life_span_;
+    std::optional<model::LifeSpan> life_span_;
     PlaceWriter writer_;
     double default_altitude_m_;
     double default_year_;

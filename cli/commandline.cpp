@@ -32,6 +32,7 @@
 #include "cli/throughtimecommands.h"
 #include "model/geomag.h"
 #include "model/modellibrary.h"
+#include "model/modelsource.h"
 #include "model/userlibrary.h"
 #include "numbers/numbers.h"
 
@@ -374,18 +375,18 @@ std::string today_text(double year) {
 // False after complaining that the year of the run is too far from the model's life span; a
 // warning when it is outside that life span but near it. option is the one that gave the
 // year ("--year", "--date"), empty for today's date; text the year as given, or today's.
-bool check_year(const cli::LifeSpan& life_span, const std::string& option, const std::string& text, double year) {
+bool check_year(const model::LifeSpan& life_span, const std::string& option, const std::string& text, double year) {
     switch (life_span.fit(year)) {
         case cli::YearFit::life_span:
             return true;
         case cli::YearFit::outside_life_span:
-            warn((option.empty() ? "year" : option) + " " + life_span.outside_reason(text));
+            warn((option.empty() ? "year" : option) + " " + cli::outside_reason(life_span, text));
             return true;
         case cli::YearFit::too_far:
             break;
     }
-    complain(option.empty() ? "year " + life_span.out_of_range_reason(text) + ": give --date or --year"
-                            : option + ": " + life_span.out_of_range_reason(text));
+    complain(option.empty() ? "year " + cli::out_of_range_reason(life_span, text) + ": give --date or --year"
+                            : option + ": " + cli::out_of_range_reason(life_span, text));
     return false;
 }
 
@@ -434,29 +435,18 @@ int run_request(CommandLineRequest request) {
         longitude_deg.value = place_longitude_deg;
     }
 
-    // The model: --coefficients or a WMM.COF here, as the window reads it; otherwise a model
-    // library, this folder or the installed one.
+    // The model: --coefficients, loaded once; otherwise the source the window would take
+    // here (model/modelsource.h): WMM.COF here, a library here, or the installed library.
     std::optional<cli::ModelSource> models;
-    // A WMM.COF here of any kind, a link that leads nowhere too, is this folder's model: its
-    // load fails with the designed message rather than the library answering in its place.
-    const std::string here = QFile::encodeName(QDir::currentPath()).toStdString();
-    if (!request.coefficients && !model::ModelLibrary::holds_single_model_file(here)) {
-        const std::string installed = QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString();
-        auto library = std::make_shared<model::ModelLibrary>();
-        std::string error;
-        const bool library_here = model::ModelLibrary::is_library(here);
-        const std::string folder = library_here ? here : model::installed_library_folder(installed);
-        model::Result<model::ModelLibrary> read = model::ModelLibrary::open(model::with_user_library(folder));
-        const bool opened = read.has_value();
-        if (opened) *library = std::move(*read);
-        else error = read.error().located();
-        // A library here whose model cannot be read is this folder's fault, as a bad WMM.COF
-        // is; an installed library that is missing leaves the designed failure below.
-        if (!opened && library_here) {
-            std::fprintf(stderr, "%s\n", cli::escaped(error).c_str());
+    if (!request.coefficients) {
+        const model::Result<model::ModelSource> chosen = model::ModelSource::choose(
+            model::SourceFolders::of_process(QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString()));
+        // A library here whose model cannot be read is this folder's fault, as a bad WMM.COF is.
+        if (!chosen) {
+            std::fprintf(stderr, "%s\n", cli::escaped(chosen.error().located()).c_str());
             return cli::kExitCoefficientFile;
         }
-        if (opened) {
+        if (const std::shared_ptr<const model::ModelLibrary>& library = chosen->library()) {
             warn_left_out(*library);
             const model::LibraryModel* named = nullptr;
             if (request.model_name) {
@@ -469,7 +459,7 @@ int run_request(CommandLineRequest request) {
                     return cli::kExitUsage;
                 }
             }
-            models.emplace(std::move(library), named);
+            models.emplace(library, named);
         }
     }
     if (!models) {

@@ -127,10 +127,10 @@ Result<std::vector<SeriesRow>> declination_series(ModelSource& models, const Ser
         // span up to the next.
         if (models.life_span() && models.life_span()->fit(row.year) == YearFit::too_far)
             return fail(Error::Kind::no_model, "no model for " + model::iso_date(date) + ": " +
-                                                   models.life_span()->out_of_range_reason(model::iso_date(date)));
+                                                   out_of_range_reason(*models.life_span(), model::iso_date(date)));
         MagneticModel* model = models.model_for(row.year, &reason);
         if (model == nullptr)
-            return fail(Error::Kind::no_model, "no model for " + model::iso_date(date) + ": " + reason);
+            return fail(Error::Kind::no_model, "no model for " + model::iso_date(date) + ": " + escaped(reason));
         const model::FieldAndRate field = model->field_and_rate(altitude_km, latitude, longitude, year);
         // The declination a single place prints: the model's field at single precision (exact
         // for a coefficient file's synthesis, which is single precision throughout).

@@ -66,7 +66,7 @@ bool declination_on(ModelSource& models, const PlaceContext& place, double year,
                     double* declination_deg, std::string* model_name) {
     std::string reason;
     if (models.life_span() && models.life_span()->fit(year) == YearFit::too_far) {
-        complain("no model for " + when + ": " + models.life_span()->out_of_range_reason(when));
+        complain("no model for " + when + ": " + out_of_range_reason(*models.life_span(), when));
         return false;
     }
     MagneticModel* model = models.model_for(year, &reason);

@@ -117,7 +117,10 @@ std::string user_library_folder(const char* xdg_data_home, const char* home) {
 std::string user_library_folder() { return user_library_folder(std::getenv("XDG_DATA_HOME"), std::getenv("HOME")); }
 
 std::vector<std::string> with_user_library(const std::string& library_folder) {
-    const std::string user = user_library_folder();
+    return with_user_library(library_folder, user_library_folder());
+}
+
+std::vector<std::string> with_user_library(const std::string& library_folder, const std::string& user) {
     std::error_code ec;
     if (!user.empty() && !fs::equivalent(user, library_folder, ec) && ModelLibrary::is_library(user))
         return {user, library_folder};

@@ -21,6 +21,8 @@ std::string user_library_folder();
 // The folders to open as one library (ModelLibrary::open): the user's first when it is a
 // library, then library_folder.
 std::vector<std::string> with_user_library(const std::string& library_folder);
+// The same with the user's library folder given (empty for none).
+std::vector<std::string> with_user_library(const std::string& library_folder, const std::string& user_folder);
 
 // A coefficient file checked and copied into the user's library.
 struct AddedModel {

@@ -198,7 +198,7 @@ TEST(Range, TheModelsStatedAltitudesAndLifeSpan) {
     EXPECT_FALSE(cli::in_stated_range(850000.1f));
     EXPECT_EQ(cli::outside_stated_range("-2e3"), "-2e3 is outside the model's range (-1000 to 850000 metres): less accurate");
 
-    const cli::LifeSpan wmm2025(2025.0f, "WMM-2025");
+    const model::LifeSpan wmm2025(2025.0f, "WMM-2025");
     const struct {
         float year;
         cli::YearFit fit;
@@ -217,13 +217,13 @@ TEST(Range, TheModelsStatedAltitudesAndLifeSpan) {
         SCOPED_TRACE(c.year);
         EXPECT_EQ(wmm2025.fit(c.year), c.fit);
     }
-    EXPECT_EQ(wmm2025.out_of_range_reason("3000"),
+    EXPECT_EQ(cli::out_of_range_reason(wmm2025, "3000"),
               "3000 is out of range (2020 to 2035 for WMM-2025, whose life span is 2025 to 2030)");
-    EXPECT_EQ(wmm2025.outside_reason("2031"), "2031 is outside the life span of WMM-2025 (2025 to 2030): less accurate");
+    EXPECT_EQ(cli::outside_reason(wmm2025, "2031"), "2031 is outside the life span of WMM-2025 (2025 to 2030): less accurate");
     // A fractional epoch keeps its decimals; a name that is not text is escaped; none at all is "the model".
-    EXPECT_EQ(cli::LifeSpan(2012.5f, "X\x1b").outside_reason("2020"),
+    EXPECT_EQ(cli::outside_reason(model::LifeSpan(2012.5f, "X\x1b"), "2020"),
               "2020 is outside the life span of X\\x1b (2012.5 to 2017.5): less accurate");
-    EXPECT_EQ(cli::LifeSpan(2000.0f, "").out_of_range_reason("1e9"),
+    EXPECT_EQ(cli::out_of_range_reason(model::LifeSpan(2000.0f, ""), "1e9"),
               "1e9 is out of range (1995 to 2010 for the model, whose life span is 2000 to 2005)");
 }
 
