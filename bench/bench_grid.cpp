@@ -33,19 +33,19 @@ BENCHMARK(BM_grid_point);
 // lettered references) and Sweden's (northing first in the registry).
 void BM_national_grid_values(benchmark::State& state) {
     const int epsg = static_cast<int>(state.range(0));
-    std::string error;
-    const std::unique_ptr<grid::NationalGrid> opened = grid::NationalGrid::open(epsg, &error);
-    if (!opened) {
-        state.SkipWithError(error.c_str());
+    const grid::Result<std::unique_ptr<grid::NationalGrid>> read = grid::NationalGrid::open(epsg);
+    if (!read) {
+        state.SkipWithError(read.error().message().c_str());
         return;
     }
+    const std::unique_ptr<grid::NationalGrid>& opened = *read;
     const double places[][2] = {{51.5074, -0.1278}, {56.7969, -5.0036}, {59.3293, 18.0686}, {55.6, 13.0}};
     std::size_t k = 0;
     for (auto _ : state) {
         const auto& p = places[k++ % std::size(places)];
-        grid::GridValues values;
-        benchmark::DoNotOptimize(opened->values(p[0], p[1], &values));
-        benchmark::DoNotOptimize(grid::gridMagneticAngle_deg(-1.1, values.convergence_deg));
+        const grid::Result<grid::GridValues> values = opened->values(p[0], p[1]);
+        benchmark::DoNotOptimize(values);
+        benchmark::DoNotOptimize(grid::gridMagneticAngle_deg(-1.1, values ? values->convergence_deg : 0.0));
     }
 }
 BENCHMARK(BM_national_grid_values)->Arg(27700)->Arg(3006);
@@ -53,8 +53,7 @@ BENCHMARK(BM_national_grid_values)->Arg(27700)->Arg(3006);
 // Opening a grid from PROJ's database: what the window does on the thread pool.
 void BM_national_grid_open(benchmark::State& state) {
     for (auto _ : state) {
-        std::string error;
-        benchmark::DoNotOptimize(grid::NationalGrid::open(27700, &error));
+        benchmark::DoNotOptimize(grid::NationalGrid::open(27700));
     }
 }
 BENCHMARK(BM_national_grid_open)->Unit(benchmark::kMillisecond);

@@ -89,7 +89,7 @@ void BM_load_coefficient_file(benchmark::State& state) {
     for (auto _ : state) {
         model::ModelLoad load = model::load_coefficient_file("WMM.COF", 12);
         if (!load) {
-            state.SkipWithError(load.error.message().c_str());
+            state.SkipWithError(load.error().message().c_str());
             break;
         }
         benchmark::DoNotOptimize(load);
@@ -102,10 +102,12 @@ BENCHMARK(BM_load_coefficient_file);
 // IGRF-14 as the library reads it, once.
 const model::Igrf& igrf() {
     static const model::Igrf table = [] {
-        model::Igrf read;
-        std::string error;
-        if (!model::Igrf::read(DECLIMAP_IGRF, "IGRF-14", &read, &error)) std::fprintf(stderr, "%s\n", error.c_str());
-        return read;
+        model::Result<model::Igrf> read = model::Igrf::read(DECLIMAP_IGRF, "IGRF-14");
+        if (!read) {
+            std::fprintf(stderr, "%s\n", read.error().located().c_str());
+            return model::Igrf();
+        }
+        return std::move(*read);
     }();
     return table;
 }
@@ -209,13 +211,12 @@ BENCHMARK(BM_igrf_interpolated_every_point);
 // What a start in the library adds: reading its four models.
 void BM_open_library(benchmark::State& state) {
     for (auto _ : state) {
-        model::ModelLibrary library;
-        std::string error;
-        if (!model::ModelLibrary::open(DECLIMAP_LIBRARY, &library, &error)) {
-            state.SkipWithError(error.c_str());
+        const model::Result<model::ModelLibrary> library = model::ModelLibrary::open(DECLIMAP_LIBRARY);
+        if (!library) {
+            state.SkipWithError(library.error().located().c_str());
             break;
         }
-        benchmark::DoNotOptimize(library.last_day());
+        benchmark::DoNotOptimize(library->last_day());
     }
 }
 BENCHMARK(BM_open_library)->Unit(benchmark::kMicrosecond);

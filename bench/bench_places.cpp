@@ -19,7 +19,7 @@ const std::string kShippedGazetteer = DECLIMAP_SOURCE_DIR "/data/places/gazettee
 const std::string kBuiltIndex = DECLIMAP_BUILD_PLACES_DIR "/gazetteer.index";
 
 const places::Gazetteer& gazetteer() {
-    static const places::Gazetteer opened = *places::Gazetteer::openIndex(kBuiltIndex, nullptr);
+    static const places::Gazetteer opened = *places::Gazetteer::openIndex(kBuiltIndex);
     return opened;
 }
 
@@ -52,8 +52,7 @@ BENCHMARK_CAPTURE(BM_completions, partial_munchenst, "munchenst")->Unit(benchmar
 // read through) and the best match found.
 void BM_openIndexAndFind(benchmark::State& state) {
     for (auto _ : state) {
-        places::GazetteerError error;
-        std::optional<places::Gazetteer> g = places::Gazetteer::openIndex(kBuiltIndex, &error);
+        places::Result<places::Gazetteer> g = places::Gazetteer::openIndex(kBuiltIndex);
         benchmark::DoNotOptimize(g->search("Brest", 1, kFrom));
     }
 }
@@ -83,7 +82,7 @@ void BM_loadTable(benchmark::State& state) {
     double heap_MB = 0.0;
     for (auto _ : state) {
         const std::size_t before = mallinfo2().uordblks;
-        std::optional<places::Gazetteer> g = places::Gazetteer::load(kShippedGazetteer);
+        places::Result<places::Gazetteer> g = places::Gazetteer::load(kShippedGazetteer);
         heap_MB = static_cast<double>(mallinfo2().uordblks - before) / (1024.0 * 1024.0);
         benchmark::DoNotOptimize(g);
     }

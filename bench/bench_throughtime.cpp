@@ -21,10 +21,9 @@ namespace {
 
 std::shared_ptr<const model::ModelLibrary> library() {
     static const std::shared_ptr<const model::ModelLibrary> opened = [] {
-        auto result = std::make_shared<model::ModelLibrary>();
-        std::string error;
-        if (!model::ModelLibrary::open(DECLIMAP_SOURCE_DIR "/data/models", result.get(), &error)) std::abort();
-        return std::shared_ptr<const model::ModelLibrary>(result);
+        model::Result<model::ModelLibrary> read = model::ModelLibrary::open(DECLIMAP_SOURCE_DIR "/data/models");
+        if (!read) std::abort();
+        return std::shared_ptr<const model::ModelLibrary>(std::make_shared<model::ModelLibrary>(std::move(*read)));
     }();
     return opened;
 }
@@ -49,17 +48,18 @@ void BM_PlotAfterThePlaceChanges(benchmark::State& state) {
 BENCHMARK(BM_PlotAfterThePlaceChanges)->Unit(benchmark::kMillisecond);
 
 void BM_SeriesEveryDay(benchmark::State& state) {
-    cli::SeriesRange range;
-    std::string error;
-    cli::parse_series("1900:2030:1d", &range, &error);
+    const cli::SeriesRange range = cli::parse_series("1900:2030:1d").value_or(cli::SeriesRange());
     std::size_t bytes = 0;
     for (auto _ : state) {
         cli::ModelSource models(library(), nullptr);
-        std::string text;
-        if (!cli::series_text(models, range, 48.39f, -4.49f, 0.0f, cli::TableFormat::plain, false, 2, &text, &error))
-            state.SkipWithError(error.c_str());
-        bytes = text.size();
-        benchmark::DoNotOptimize(text.data());
+        const cli::Result<std::string> text =
+            cli::series_text(models, range, 48.39f, -4.49f, 0.0f, cli::TableFormat::plain, false, 2);
+        if (!text) {
+            state.SkipWithError(text.error().message().c_str());
+            break;
+        }
+        bytes = text->size();
+        benchmark::DoNotOptimize(text->data());
     }
     state.counters["bytes"] = double(bytes);
 }

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the benchmarks in Release and prints the median of each over repeated runs: the
 # model's, then the ratio of the declination service to the floor of reading the file; the
-# command line's batch in places a second; the chart's, then the ratio of drawing it at 1x to
+# command line's batch in places a second, its ratio to the synthesis alone at the same places
+# and its speed-up on 2, 4 and 8 threads (with the load average beside them); the chart's, then the ratio of drawing it at 1x to
 # evaluating the model at every chart pixel; the dialog's, from a year picked (or, in the model
 # library, a date) to the new chart on screen, at scale factors 1 and 2, and its start; the grid
 # values of a place and the isogones of the world every degree; a keystroke to the
@@ -27,6 +28,7 @@ places_json=$(mktemp)
 norths_json=$(mktemp)
 norths2_json=$(mktemp)
 trap 'rm -f "$model_json" "$cli_json" "$chart_json" "$dialog_json" "$dialog2_json" "$grid_json" "$norths_json" "$norths2_json" "$places_json"' EXIT
+echo "load average before: $(cut -d' ' -f1-3 /proc/loadavg)"
 for bench in model cli chart grid places; do
   json_var=${bench}_json
   "$build/bench/bench_$bench" --benchmark_repetitions="$repetitions" \
@@ -72,6 +74,12 @@ print("\n| batch benchmark | median (places/s) |")
 print("|---|---:|")
 for name, b in batch.items():
     print(f"| {name} | {b['items_per_second']:,.0f} |")
+ratio = batch["BM_batch_against_synthesis"]["batch_over_synthesis"]
+print(f"\nbatch engine / synthesis alone, same places taken in turns, one thread = {ratio:.2f}")
+one = batch["BM_batch_threads/1/real_time"]["items_per_second"]
+for threads in (2, 4, 8):
+    many = batch[f"BM_batch_threads/{threads}/real_time"]["items_per_second"]
+    print(f"whole batch on {threads} threads / on one = {many / one:.2f}")
 
 chart = medians(sys.argv[3])
 print("\n| chart benchmark | median (ms) |")

@@ -129,18 +129,14 @@ Ring unwrapped(const Ring& ring) {
 
 }  // namespace
 
-QList<Polygon> readTopoJsonPolygons(const QByteArray& json, QString* error) {
+Result<QList<Polygon>> readTopoJsonPolygons(const QByteArray& json) {
     QJsonParseError parseError;
     const QJsonDocument document = QJsonDocument::fromJson(json, &parseError);
-    if (document.isNull()) {
-        *error = QStringLiteral("not JSON: %1").arg(parseError.errorString());
-        return {};
-    }
+    if (document.isNull())
+        return fail(Error::Kind::not_json, QStringLiteral("not JSON: %1").arg(parseError.errorString()));
     const QJsonObject topology = document.object();
-    if (topology.value(QLatin1String("type")).toString() != QLatin1String("Topology")) {
-        *error = QStringLiteral("not a TopoJSON topology");
-        return {};
-    }
+    if (topology.value(QLatin1String("type")).toString() != QLatin1String("Topology"))
+        return fail(Error::Kind::not_topology, QStringLiteral("not a TopoJSON topology"));
     Transform transform;
     const QJsonObject transformObject = topology.value(QLatin1String("transform")).toObject();
     if (!transformObject.isEmpty()) {
@@ -154,13 +150,11 @@ QList<Polygon> readTopoJsonPolygons(const QByteArray& json, QString* error) {
     QList<Polygon> polygons;
     const QJsonObject objects = topology.value(QLatin1String("objects")).toObject();
     for (auto it = objects.begin(); it != objects.end(); ++it) {
-        if (!appendGeometry(it.value().toObject(), arcs, &polygons)) {
-            *error = QStringLiteral("object %1 refers to a missing arc").arg(it.key());
-            return {};
-        }
+        if (!appendGeometry(it.value().toObject(), arcs, &polygons))
+            return fail(Error::Kind::missing_arc, QStringLiteral("object %1 refers to a missing arc").arg(it.key()));
     }
     if (polygons.isEmpty())
-        *error = QStringLiteral("no polygons");
+        return fail(Error::Kind::no_polygons, QStringLiteral("no polygons"));
     return polygons;
 }
 
@@ -216,8 +210,7 @@ const QList<Polygon>& worldLand() {
         QFile file(QStringLiteral(":/declimap/land-110m.json"));
         if (!file.open(QIODevice::ReadOnly))
             return QList<Polygon>();
-        QString error;
-        return readTopoJsonPolygons(file.readAll(), &error);
+        return readTopoJsonPolygons(file.readAll()).value_or(QList<Polygon>());
     }();
     return land;
 }

@@ -3,6 +3,7 @@
 #ifndef DECLIMAP_CHART_LANDOUTLINES_H
 #define DECLIMAP_CHART_LANDOUTLINES_H
 
+#include "chart/charterror.h"
 #include "chart/chartgeometry.h"
 
 #include <QByteArray>
@@ -20,8 +21,9 @@ using Polygon = QList<Ring>;
 
 // Reads every polygon of every geometry of every object of a TopoJSON topology:
 // quantized arcs (the topology's transform), delta-encoded, with reversed arcs given as
-// negative indexes. On failure returns an empty list and sets *error.
-QList<Polygon> readTopoJsonPolygons(const QByteArray& json, QString* error);
+// negative indexes. Returns the polygons (one at least), or the Error: not_json,
+// not_topology, missing_arc or no_polygons.
+Result<QList<Polygon>> readTopoJsonPolygons(const QByteArray& json);
 
 // The land of the world that the program carries (Natural Earth's land at 1:110m, in the
 // program's resources), read once on first use; safe to call from any thread.

@@ -23,11 +23,12 @@ const model::Igrf* bundledIgrf() {
         QFile file(QStringLiteral(":/declimap/igrf14coeffs.txt"));
         if (!file.open(QIODevice::ReadOnly))
             return std::unique_ptr<model::Igrf>();
-        auto table = std::make_unique<model::Igrf>();
-        std::string error;
-        if (!model::Igrf::parse(file.readAll().toStdString(), "igrf14coeffs.txt", "IGRF-14", table.get(), &error))
+        const QByteArray bytes = file.readAll();
+        model::Result<model::Igrf> table = model::Igrf::parse_bytes(
+            "igrf14coeffs.txt", "IGRF-14", std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+        if (!table)
             return std::unique_ptr<model::Igrf>();
-        return table;
+        return std::make_unique<model::Igrf>(std::move(*table));
     }();
     return igrf.get();
 }

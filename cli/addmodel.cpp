@@ -2,7 +2,8 @@
 
 #include <cstdio>
 
-#include "cli/batch.h"
+#include "cli/exitstatus.h"
+#include "cli/messages.h"
 #include "model/userlibrary.h"
 #include "numbers/numbers.h"
 
@@ -15,18 +16,18 @@ std::string year_text(double year) { return numbers::fixed(year, 1); }
 }  // namespace
 
 int add_model(const std::string& file, bool force, const std::string& installed_folder) {
-    model::AddedModel added;
-    model::AddModelError error;
-    if (!model::add_model(file, model::user_library_folder(), installed_folder, force, &added, &error)) {
-        std::string message = error.message;
-        if (error.kind == model::AddModelError::Kind::taken_name) message += ": --force to put this one in its place";
-        std::fprintf(stderr, "declimap: --add-model: %s\n", escaped(message).c_str());
-        switch (error.kind) {
-            case model::AddModelError::Kind::bad_file: return kExitCoefficientFile;
-            case model::AddModelError::Kind::taken_name: return kExitDataError;
-            case model::AddModelError::Kind::cannot_write: return kExitOutputError;
-        }
+    const model::Result<model::AddedModel> result =
+        model::add_model(file, model::user_library_folder(), installed_folder, force);
+    if (!result) {
+        const model::Error& error = result.error();
+        std::string message = error.located();
+        if (error.kind == model::Error::Kind::taken_name) message += ": --force to put this one in its place";
+        complain("--add-model: " + message);
+        if (error.kind == model::Error::Kind::taken_name) return kExitDataError;
+        if (error.kind == model::Error::Kind::cannot_write) return kExitOutputError;
+        return kExitCoefficientFile;
     }
+    const model::AddedModel& added = *result;
     const std::string text = std::string(added.replaced ? "replaced " : "added ") + added.name + " (" +
                               year_text(added.first_year) + " to " + year_text(added.end_year) + ") as " +
                               added.path + "\n";

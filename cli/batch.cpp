@@ -3,18 +3,25 @@
 #include "grid/nationalgrid.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <condition_variable>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <system_error>
+#include <thread>
 #include <utility>
 #include <vector>
 
-#include "coordinates/coordinates.h"
+#include "cli/messages.h"
 #include "numbers/numbers.h"
 
 namespace cli {
@@ -22,7 +29,6 @@ namespace cli {
 namespace {
 
 constexpr std::string_view kProgramPrefix = "declimap: ";
-constexpr std::string_view kNotFinite = "nan";
 
 // With --all: the declination, its yearly rate, inclination, F, H, the uncertainty, the
 // model's name and the grid variation.
@@ -34,10 +40,16 @@ constexpr std::string_view kNoUncertainty = "-";
 constexpr int kMinFields = 2;
 constexpr int kMaxFields = 4;
 
+bool is_digit(char ch) { return ch >= '0' && ch <= '9'; }
+
 // How many of a line's first fields make its grid reference: three for
 // "EPSG:27700 530073 180353" and "TQ 30073 80353", one for "TQ3007380353"; 0 when the line
 // does not start with one (its fields are then read as numbers).
 int grid_reference_fields(const std::string_view* fields, int field_count) {
+    // Every grid reference starts with letters: a line that starts as a number does not need
+    // the grid's longer look (most lines of a batch are numbers).
+    const char first = fields[0].front();
+    if (is_digit(first) || first == '-' || first == '+' || first == '.') return 0;
     for (const int parts : {3, 1}) {
         if (parts > field_count) continue;
         const std::string_view text(fields[0].data(), static_cast<std::size_t>(fields[parts - 1].data() +
@@ -59,9 +71,6 @@ constexpr int kFloatMantissaBits = 24;
 // The widest float in fixed notation: sign, 39 digits before the point, the point, decimals.
 constexpr std::size_t kMaxNumberChars = 1 + 39 + 1 + kMaxPrecision;
 
-// The longest piece of the user's text a message repeats.
-constexpr std::size_t kMaxQuotedChars = 40;
-
 // A carriage return is no blank: it ends a line (feed).
 bool is_blank(char ch) { return ch == ' ' || ch == '\t'; }
 
@@ -77,44 +86,6 @@ const char* find_line_end(const char* begin, const char* end) {
 
 // A year or a limit as short as it reads exactly: "2025", "2027.5".
 std::string shortest(float value) { return numbers::shortest(value); }
-
-// Bidirectional formatting characters reorder what a terminal shows around them: a message
-// quoting them could read as something else.
-bool is_bidi_control(std::uint32_t code_point) {
-    return code_point == 0x061C || code_point == 0x200E || code_point == 0x200F ||
-           (code_point >= 0x202A && code_point <= 0x202E) || (code_point >= 0x2066 && code_point <= 0x2069);
-}
-
-// The length of the well-formed UTF-8 character of two to four bytes at the start of text
-// when a terminal shows it as a character: not a C1 control (U+0080 to U+009F, which some
-// terminals obey as commands), not a bidirectional control. 0 otherwise.
-std::size_t shown_utf8_length(std::string_view text) {
-    const auto lead = static_cast<unsigned char>(text[0]);
-    std::size_t length = 0;
-    std::uint32_t code_point = 0;
-    std::uint32_t least = 0;  // below it the encoding is overlong
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2, code_point = lead & 0x1Fu, least = 0x80;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3, code_point = lead & 0x0Fu, least = 0x800;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4, code_point = lead & 0x07u, least = 0x10000;
-    } else {
-        return 0;
-    }
-    if (text.size() < length) return 0;
-    for (std::size_t i = 1; i < length; ++i) {
-        const auto next = static_cast<unsigned char>(text[i]);
-        if ((next & 0xC0u) != 0x80u) return 0;
-        code_point = (code_point << 6) | (next & 0x3Fu);
-    }
-    const bool well_formed = code_point >= least && code_point <= 0x10FFFF &&
-                             !(code_point >= 0xD800 && code_point <= 0xDFFF);
-    const bool shown = code_point >= 0xA0 && !is_bidi_control(code_point);
-    return well_formed && shown ? length : 0;
-}
-
-bool is_digit(char ch) { return ch >= '0' && ch <= '9'; }
 
 char* append(char* out, std::string_view text) {
     std::memcpy(out, text.data(), text.size());
@@ -134,6 +105,19 @@ bool write_all(int fd, std::string_view text) {
     return true;
 }
 
+// "declimap: line N: <text>\n" at the end of out.
+void append_line_message(std::string& out, std::uint64_t line_number, std::string_view label, std::string_view text) {
+    char number[24];
+    const char* number_end = std::to_chars(number, number + sizeof number, line_number).ptr;
+    out.append(kProgramPrefix)
+        .append("line ")
+        .append(number, static_cast<std::size_t>(number_end - number))
+        .append(": ")
+        .append(label)
+        .append(text)
+        .push_back('\n');
+}
+
 void report(int error_fd, std::string_view name, int error_number) {
     std::string message(kProgramPrefix);
     message.append(escaped(name)).append(": ").append(std::strerror(error_number)).append("\n");
@@ -142,179 +126,19 @@ void report(int error_fd, std::string_view name, int error_number) {
 
 }  // namespace
 
-bool parse_number(std::string_view text, float* value) { return numbers::parse(text, value); }
-
-bool parse_number(std::string_view text, double* value) { return numbers::parse(text, value); }
-
-bool parse_precision(std::string_view text, int* precision) {
-    int parsed = 0;
-    const char* const end = text.data() + text.size();
-    const std::from_chars_result result = std::from_chars(text.data(), end, parsed);
-    if (result.ec != std::errc() || result.ptr != end || text.empty() || text[0] == '-') return false;
-    if (parsed > kMaxPrecision) return false;
-    *precision = parsed;
-    return true;
-}
-
-bool in_range(PlaceValue which, double value) {
-    // The dialog's checks (Coord's, in float), and the limits again in double: a value a hair
-    // beyond one rounds to it in float.
-    Coord checker{};
-    const auto single = static_cast<float>(value);
-    switch (which) {
-        case PlaceValue::latitude:
-            return checker.ControlLatitude(single) == 0 && !(std::fabs(value) > 90.0);
-        case PlaceValue::longitude:
-            return checker.ControlLongitude(single) == 0 && !(std::fabs(value) > 180.0);
-        case PlaceValue::altitude:
-            return checker.ControlAltitude(single) == 0 && !(value < static_cast<double>(kLowestAltitude_m));
-    }
-    return false;
-}
-
-std::string out_of_range_reason(PlaceValue which, std::string_view text) {
-    std::string reason = escaped(text.substr(0, kMaxQuotedChars));
-    switch (which) {
-        case PlaceValue::latitude:
-            return reason + " is out of range (-90 to 90 degrees)";
-        case PlaceValue::longitude:
-            return reason + " is out of range (-180 to 180 degrees)";
-        case PlaceValue::altitude:
-            return reason + " is out of range (" + shortest(kLowestAltitude_m) + " to 1000000 metres)";
-    }
-    return reason;
-}
-
-bool in_stated_range(double altitude_m) {
-    return altitude_m >= static_cast<double>(kLowestStatedAltitude_m) &&
-           altitude_m <= static_cast<double>(kHighestStatedAltitude_m);
-}
-
-std::string outside_stated_range(std::string_view altitude_text) {
-    return escaped(altitude_text.substr(0, kMaxQuotedChars)) + " is outside the model's range (" +
-           shortest(kLowestStatedAltitude_m) + " to " + shortest(kHighestStatedAltitude_m) +
-           " metres): less accurate";
-}
-
-LifeSpan::LifeSpan(float epoch, std::string model_name) : epoch_(epoch), model_name_(std::move(model_name)) {}
-
-YearFit LifeSpan::fit(double year) const {
-    // The limits as the float sums they have always been, compared in double.
-    const double first = epoch_;
-    const double last = static_cast<double>(epoch_ + kLifeSpan_years);
-    if (year >= first && year <= last) return YearFit::life_span;
-    if (year >= static_cast<double>(epoch_ - kLifeSpan_years) && year <= static_cast<double>(epoch_ + 2 * kLifeSpan_years))
-        return YearFit::outside_life_span;
-    return YearFit::too_far;  // a NaN too: no comparison holds
-}
-
-std::string LifeSpan::out_of_range_reason(std::string_view year_text) const {
-    const float first = epoch_;
-    const float last = epoch_ + kLifeSpan_years;
-    const std::string name = model_name_.empty() ? std::string("the model") : escaped(model_name_);
+std::string out_of_range_reason(const model::LifeSpan& life_span, std::string_view year_text) {
+    const float first = life_span.first_year();
+    const float last = life_span.last_year();
+    const std::string name = life_span.model_name().empty() ? std::string("the model") : escaped(life_span.model_name());
     return escaped(year_text.substr(0, kMaxQuotedChars)) + " is out of range (" +
            shortest(first - kLifeSpan_years) + " to " + shortest(last + kLifeSpan_years) + " for " + name +
            ", whose life span is " + shortest(first) + " to " + shortest(last) + ")";
 }
 
-std::string LifeSpan::outside_reason(std::string_view year_text) const {
-    const std::string name = model_name_.empty() ? std::string("the model") : escaped(model_name_);
+std::string outside_reason(const model::LifeSpan& life_span, std::string_view year_text) {
+    const std::string name = life_span.model_name().empty() ? std::string("the model") : escaped(life_span.model_name());
     return escaped(year_text.substr(0, kMaxQuotedChars)) + " is outside the life span of " + name + " (" +
-           shortest(epoch_) + " to " + shortest(epoch_ + kLifeSpan_years) + "): less accurate";
-}
-
-std::string escaped(std::string_view text) {
-    static constexpr char kHexDigits[] = "0123456789abcdef";
-    std::string result;
-    result.reserve(text.size());
-    std::size_t i = 0;
-    while (i < text.size()) {
-        const auto byte = static_cast<unsigned char>(text[i]);
-        if (byte >= 0x20 && byte < 0x7f) {
-            result.push_back(text[i]);
-            ++i;
-            continue;
-        }
-        const std::size_t length = byte >= 0x80 ? shown_utf8_length(text.substr(i)) : 0;
-        if (length > 0) {
-            result.append(text.substr(i, length));
-            i += length;
-            continue;
-        }
-        result.append("\\x").push_back(kHexDigits[byte >> 4]);
-        result.push_back(kHexDigits[byte & 0x0Fu]);
-        ++i;
-    }
-    return result;
-}
-
-std::string quoted(std::string_view text) {
-    if (text.size() <= kMaxQuotedChars) return "'" + escaped(text) + "'";
-    // Cut before a character rather than inside one, which would show as escaped bytes.
-    std::size_t cut = kMaxQuotedChars;
-    while (cut > kMaxQuotedChars - 3 && (static_cast<unsigned char>(text[cut]) & 0xC0u) == 0x80u) --cut;
-    return "'" + escaped(text.substr(0, cut)) + "...'";
-}
-
-// ---- Writing results ----
-
-char* write_number(char* out, double value, int precision) {
-    if (!std::isfinite(value)) return append(out, kNotFinite);
-    return numbers::write_fixed(out, value, precision);
-}
-
-bool parse_year(std::string_view text, double* year, bool* bad_date) {
-    *bad_date = false;
-    // A date has its hyphen after four digits; a number never has one there.
-    if (text.size() >= 5 && text[4] == '-' && is_digit(text[0])) {
-        model::CivilDate date;
-        if (!model::parse_iso_date(text, &date)) {
-            *bad_date = text.size() == 10 && text[7] == '-';
-            return false;
-        }
-        *year = model::decimal_year(date);
-        return true;
-    }
-    return parse_number(text, year);
-}
-
-// ---- Which model answers ----
-
-ModelSource::ModelSource(MagneticModel single)
-    : life_span_(LifeSpan(single.epoch(), single.name())),
-      single_(std::move(single)),
-      uncertainty_(model::published_uncertainty(single_->name())) {}
-
-ModelSource::ModelSource(std::shared_ptr<const model::ModelLibrary> library, const model::LibraryModel* named)
-    : library_(std::move(library)), named_(named) {
-    // A WMM named in the library answers every year, as a coefficient file's does.
-    if (named_ != nullptr && named_->kind == model::ModelKind::wmm)
-        life_span_.emplace(static_cast<float>(named_->first_year), named_->name);
-}
-
-MagneticModel* ModelSource::model_for(double year, std::string* reason) {
-    if (single_) return &*single_;
-    const model::LibraryModel* entry = named_;
-    if (entry == nullptr) {
-        entry = library_->for_year(year);
-    } else if (entry->kind == model::ModelKind::igrf && !entry->covers(year)) {
-        entry = nullptr;
-    }
-    if (entry == nullptr) {
-        *reason = named_ == nullptr ? "the library covers " + model::describe_spans(library_->covered_spans())
-                                    : escaped(named_->name) + " holds " + std::to_string(static_cast<int>(named_->first_year)) +
-                                          ".0 to " + std::to_string(static_cast<int>(named_->end_year)) + ".0";
-        return nullptr;
-    }
-    // A new model only where the year leaves the last one's segment.
-    const double epoch = library_->epoch_at(*entry, year);
-    if (!current_ || entry != current_entry_ || epoch != current_epoch_) {
-        current_.emplace(library_->at(*entry, year));
-        current_entry_ = entry;
-        current_epoch_ = epoch;
-        uncertainty_ = entry->uncertainty;
-    }
-    return &*current_;
+           shortest(life_span.first_year()) + " to " + shortest(life_span.last_year()) + "): less accurate";
 }
 
 namespace {
@@ -352,7 +176,12 @@ PlaceWriter::PlaceWriter(MagneticModel model, OutputFormat format)
 
 PlaceWriter::PlaceWriter(ModelSource models, OutputFormat format) : models_(std::move(models)), format_(format) {}
 
-bool PlaceWriter::has_model_for(double year, std::string* reason) { return models_.model_for(year, reason) != nullptr; }
+bool PlaceWriter::has_model_for(double year, std::string* reason) {
+    if (models_.model_for(year, reason) != nullptr) return true;
+    // The model's reason gives a name as its file does.
+    *reason = escaped(*reason);
+    return false;
+}
 
 char* PlaceWriter::write_place(char* out, double latitude_deg, double longitude_deg, double altitude_m, double year) {
     std::string reason;
@@ -398,7 +227,7 @@ char* PlaceWriter::write_failure(char* out) const {
     const int columns = format_.all ? kColumnsWithAll : 1;
     for (int i = 0; i < columns; ++i) {
         if (i > 0) *out++ = ' ';
-        out = append(out, kNotFinite);
+        out = append(out, kNotFiniteText);
     }
     return out;
 }
@@ -495,14 +324,13 @@ void BatchEngine::process_line(std::string_view line) {
                                                                                      fields[parts - 1].size() -
                                                                                      fields[0].data()));
         if (!references_) references_ = std::make_shared<grid::ReferencePlaces>();
-        double latitude_deg = 0, longitude_deg = 0;
-        const std::string refused = references_->place(reference, &latitude_deg, &longitude_deg);
-        if (!refused.empty()) {
-            fail_line("grid reference " + quoted(reference) + ": " + refused);
+        const grid::Result<grid::GeographicPlace> place = references_->place(reference);
+        if (!place) {
+            fail_line("grid reference " + quoted(reference) + ": " + place.error().message());
             return;
         }
-        values[0] = latitude_deg;
-        values[1] = longitude_deg;
+        values[0] = place->latitude_deg;
+        values[1] = place->longitude_deg;
         // The fields after the reference move up to follow the two it stands for.
         std::string_view rest[kMaxFields + 2];
         const int kept = std::min(field_count, kMaxFields + 2);
@@ -513,15 +341,15 @@ void BatchEngine::process_line(std::string_view line) {
         first_number = 2;
     }
     // Another form of place (48.39,-4.49; degrees and minutes with sides): its plain fields.
-    std::string plain[kMaxFields];
-    float number = 0.0f;
+    // Plain numbers are read once, here, in double: the loop below goes on after them.
     const bool plain_numbers = first_number > 0 || (field_count >= kMinFields && field_count <= kMaxFields &&
-                                                    parse_number(fields[0], &number) &&
-                                                    parse_number(fields[1], &number));
+                                                    parse_number(fields[0], &values[0]) &&
+                                                    parse_number(fields[1], &values[1]));
+    if (plain_numbers) first_number = 2;
     if (!plain_numbers && place_line_reader_ != nullptr) {
-        if (const int count = place_line_reader_(line, plain); count >= kMinFields && count <= kMaxFields) {
+        if (const int count = place_line_reader_(line, plain_fields_); count >= kMinFields && count <= kMaxFields) {
             field_count = count;
-            for (int f = 0; f < count; ++f) fields[f] = plain[f];
+            for (int f = 0; f < count; ++f) fields[f] = plain_fields_[f];
         }
     }
     if (field_count < kMinFields || field_count > kMaxFields) {
@@ -559,7 +387,7 @@ void BatchEngine::process_line(std::string_view line) {
     const YearFit year_fit =
         life_span_ && !year_text.empty() ? life_span_->fit(values[3]) : YearFit::life_span;
     if (year_fit == YearFit::too_far) {
-        fail_line("year " + life_span_->out_of_range_reason(year_text));
+        fail_line("year " + out_of_range_reason(*life_span_, year_text));
         return;
     }
 
@@ -578,11 +406,11 @@ void BatchEngine::process_line(std::string_view line) {
     compass_cautions_.add(writer_.last_horizontal_nT());
     if (year_fit == YearFit::outside_life_span && !warned_year_) {
         warned_year_ = true;
-        warn_line("year " + life_span_->outside_reason(year_text) + "; not repeated for later lines");
+        warn_line("year " + outside_reason(*life_span_, year_text) + "; not repeated for later lines", Once::year);
     }
     if (has_altitude && !in_stated_range(values[2]) && !warned_altitude_) {
         warned_altitude_ = true;
-        warn_line("altitude " + outside_stated_range(fields[2]) + "; not repeated for later lines");
+        warn_line("altitude " + outside_stated_range(fields[2]) + "; not repeated for later lines", Once::altitude);
     }
     *end++ = '\n';
     output_.append(result, static_cast<std::size_t>(end - result));
@@ -597,23 +425,45 @@ void BatchEngine::fail_line(std::string_view reason) {
     add_message("", reason);
 }
 
-void BatchEngine::warn_line(std::string_view reason) { add_message("warning: ", reason); }
+void BatchEngine::warn_line(std::string_view reason, Once once) { add_message("warning: ", reason, once); }
 
-void BatchEngine::add_message(std::string_view label, std::string_view reason) {
-    char number[24];
-    const char* number_end = std::to_chars(number, number + sizeof number, line_number_).ptr;
-    messages_.append(kProgramPrefix)
-        .append("line ")
-        .append(number, static_cast<std::size_t>(number_end - number))
-        .append(": ")
-        .append(label)
-        .append(reason)
-        .push_back('\n');
+void BatchEngine::add_message(std::string_view label, std::string_view reason, Once once) {
+    if (keeps_line_messages_) {
+        std::string text;
+        text.reserve(label.size() + reason.size());
+        text.append(label).append(reason);
+        line_messages_.push_back({line_number_, once, std::move(text)});
+        return;
+    }
+    append_line_message(messages_, line_number_, label, reason);
+}
+
+BatchEngine BatchEngine::chunk_engine() const {
+    BatchEngine copy(*this);
+    // PROJ's objects are not shared between threads: each copy opens the grids it meets.
+    copy.references_.reset();
+    copy.keeps_line_messages_ = true;
+    copy.output_.clear();
+    copy.messages_.clear();
+    copy.line_messages_.clear();
+    return copy;
+}
+
+void BatchEngine::start_chunk(ChunkStart start) {
+    after_carriage_return_ = start.after_carriage_return;
+    skipping_long_line_ = start.inside_long_line;
+    rest_scanned_ = 0;
+    line_number_ = 0;
+    lines_failed_ = 0;
+    warned_year_ = warned_altitude_ = false;
+    compass_cautions_ = CompassCautionCount();
 }
 
 // ---- Running over a file ----
 
-int run_batch(BatchEngine& engine, int input_fd, const char* input_name, int output_fd, int error_fd) {
+namespace {
+
+int run_batch_on_one_thread(BatchEngine& engine, int input_fd, const char* input_name, int output_fd, int error_fd) {
     std::vector<char> buffer(kBlockBytes);
     // The start of a line not yet complete, at the buffer's start: never more than
     // kMaxLineBytes (feed), so the buffer never grows.
@@ -649,14 +499,317 @@ int run_batch(BatchEngine& engine, int input_fd, const char* input_name, int out
     return engine.lines_failed() > 0 ? kExitDataError : kExitOk;
 }
 
-int run_batch_file(BatchEngine& engine, const char* path, int output_fd, int error_fd) {
-    if (std::strcmp(path, "-") == 0) return run_batch(engine, STDIN_FILENO, "standard input", output_fd, error_fd);
+}  // namespace
+
+bool parse_threads(std::string_view text, unsigned* threads) {
+    unsigned parsed = 0;
+    const char* const end = text.data() + text.size();
+    const std::from_chars_result result = std::from_chars(text.data(), end, parsed);
+    if (result.ec != std::errc() || result.ptr != end || text.empty()) return false;
+    if (parsed < 1 || parsed > kMaxBatchThreads) return false;
+    *threads = parsed;
+    return true;
+}
+
+// ---- Running over a file on several threads ----
+//
+// One thread reads the input and cuts it into chunks after a line end; each worker runs a copy
+// of the engine over one chunk at a time; the calling thread writes the chunks' results in
+// input order. A chunk is what one read brought, cut after its last line end, the rest kept for
+// the next one, so that a line is answered as soon as it has come whole, as on one thread.
+// Lines are numbered within their chunk by the worker and renumbered from the lines of the
+// chunks before it by the writing thread, which alone knows them; it also keeps the warnings
+// given once for the first line of the input that has them.
+class ChunkedBatch {
+public:
+    ChunkedBatch(BatchEngine& engine, int input_fd, const char* input_name, int output_fd, int error_fd,
+                 unsigned threads)
+        : engine_(engine),
+          input_fd_(input_fd),
+          input_name_(input_name),
+          output_fd_(output_fd),
+          error_fd_(error_fd),
+          workers_(threads),
+          max_chunks_in_flight_(threads * kChunksPerThread) {}
+
+    // The batch's exit status, or -1 where the threads could not be started (nothing was read
+    // then).
+    int run();
+
+private:
+    struct Chunk {
+        std::vector<char> bytes;  // capacity kChunkBytes; size: the bytes to process
+        BatchEngine::ChunkStart start;
+        bool at_end = false;  // the input's last bytes: a last line without its end is a line
+        int read_error = 0;   // errno where the input failed after the chunks before it
+        bool done = false;    // processed: the fields below are the chunk's results
+        std::string output;
+        std::vector<BatchEngine::LineMessage> messages;
+        std::uint64_t lines = 0;
+        std::uint64_t lines_failed = 0;
+        CompassCautionCount compass_cautions;
+    };
+
+    void read_chunks();
+    void work(BatchEngine engine);
+    // Hands a chunk to the workers (a chunk with an error goes straight to the writer).
+    void dispatch(std::unique_ptr<Chunk> chunk);
+    // A chunk to fill, once fewer than max_chunks_in_flight_ wait to be written; nullptr when
+    // the run is cancelled.
+    std::unique_ptr<Chunk> empty_chunk();
+    // Stops the reader and the workers; the reader is woken from a read it waits on.
+    void cancel();
+    bool cancelled() const { return cancelled_; }  // under mutex_
+
+    BatchEngine& engine_;
+    const int input_fd_;
+    const char* const input_name_;
+    const int output_fd_;
+    const int error_fd_;
+    const unsigned workers_;
+    const std::size_t max_chunks_in_flight_;
+
+    std::mutex mutex_;
+    std::condition_variable work_ready_;     // for the workers: pending_ has a chunk, or the end
+    std::condition_variable chunk_done_;     // for the writer: in_order_'s first chunk is done
+    std::condition_variable room_;           // for the reader: a chunk was written
+    std::deque<Chunk*> pending_;             // read, not yet taken by a worker
+    std::deque<std::unique_ptr<Chunk>> in_order_;  // read, not yet written, in input order
+    std::vector<std::unique_ptr<Chunk>> spare_;    // written, their buffers kept for reuse
+    bool reading_done_ = false;
+    bool cancelled_ = false;
+    int wake_pipe_[2] = {-1, -1};  // written to wake the reader from poll
+};
+
+std::unique_ptr<ChunkedBatch::Chunk> ChunkedBatch::empty_chunk() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    room_.wait(lock, [&] { return cancelled_ || in_order_.size() < max_chunks_in_flight_; });
+    if (cancelled_) return nullptr;
+    std::unique_ptr<Chunk> chunk;
+    if (!spare_.empty()) {
+        chunk = std::move(spare_.back());
+        spare_.pop_back();
+    } else {
+        chunk = std::make_unique<Chunk>();
+        chunk->bytes.reserve(kChunkBytes);
+    }
+    chunk->bytes.clear();
+    chunk->start = {};
+    chunk->at_end = chunk->done = false;
+    chunk->read_error = 0;
+    return chunk;
+}
+
+void ChunkedBatch::dispatch(std::unique_ptr<Chunk> chunk) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (chunk->read_error != 0) {
+        chunk->done = true;
+    } else {
+        pending_.push_back(chunk.get());
+        work_ready_.notify_one();
+    }
+    in_order_.push_back(std::move(chunk));
+    chunk_done_.notify_all();
+}
+
+void ChunkedBatch::cancel() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    cancelled_ = true;
+    work_ready_.notify_all();
+    room_.notify_all();
+    const char wake = 0;
+    if (wake_pipe_[1] >= 0) (void)!::write(wake_pipe_[1], &wake, 1);
+}
+
+void ChunkedBatch::read_chunks() {
+    // The bytes after the last line end of what was read, carried to the next chunk: at most
+    // kMaxLineBytes (a longer rest goes with its chunk, which reports the line as too long).
+    std::vector<char> rest;
+    BatchEngine::ChunkStart start;  // where the next chunk starts
+    for (;;) {
+        std::unique_ptr<Chunk> chunk = empty_chunk();
+        if (!chunk) return;
+        chunk->start = start;
+        chunk->bytes.assign(rest.begin(), rest.end());
+        const std::size_t kept = rest.size();
+        chunk->bytes.resize(kChunkBytes);
+        // Wait for input, or for the writer to give up (its output failed).
+        pollfd waiting[2] = {{input_fd_, POLLIN, 0}, {wake_pipe_[0], POLLIN, 0}};
+        if (::poll(waiting, 2, -1) < 0 && errno != EINTR) {
+            chunk->bytes.clear();
+            chunk->read_error = errno;
+            dispatch(std::move(chunk));
+            break;
+        }
+        if ((waiting[1].revents & POLLIN) != 0) return;
+        const bool interrupted = waiting[0].revents == 0;
+        const ssize_t got = interrupted ? -1 : ::read(input_fd_, chunk->bytes.data() + kept, kChunkBytes - kept);
+        if (interrupted || (got < 0 && errno == EINTR)) {  // rest is still what it was
+            std::lock_guard<std::mutex> lock(mutex_);
+            spare_.push_back(std::move(chunk));
+            continue;
+        }
+        if (got < 0) {
+            // As on one thread, the line in hand is left unprocessed: it may be cut short.
+            chunk->bytes.clear();
+            chunk->read_error = errno;
+            dispatch(std::move(chunk));
+            break;
+        }
+        if (got == 0) {
+            chunk->bytes.resize(kept);
+            chunk->at_end = true;
+            dispatch(std::move(chunk));
+            break;
+        }
+        const std::size_t filled = kept + static_cast<std::size_t>(got);
+        const char* const data = chunk->bytes.data();
+        // Cut after the last line end; a rest longer than a line can be goes along.
+        std::size_t cut = filled;
+        while (cut > 0 && data[cut - 1] != '\n' && data[cut - 1] != '\r') --cut;
+        BatchEngine::ChunkStart next;
+        if (filled - cut > kMaxLineBytes) {
+            cut = filled;
+            next.inside_long_line = true;
+        } else if (cut > 0) {
+            next.after_carriage_return = data[cut - 1] == '\r';
+        } else {
+            next = start;  // nothing cut: the rest still starts as it did
+        }
+        rest.assign(data + cut, data + filled);
+        start = next;
+        chunk->bytes.resize(cut);
+        if (cut == 0) {
+            std::lock_guard<std::mutex> lock(mutex_);
+            spare_.push_back(std::move(chunk));
+            continue;
+        }
+        dispatch(std::move(chunk));
+    }
+    std::lock_guard<std::mutex> lock(mutex_);
+    reading_done_ = true;
+    work_ready_.notify_all();
+}
+
+void ChunkedBatch::work(BatchEngine engine) {
+    for (;;) {
+        Chunk* chunk = nullptr;
+        {
+            std::unique_lock<std::mutex> lock(mutex_);
+            work_ready_.wait(lock, [&] { return cancelled_ || !pending_.empty() || reading_done_; });
+            if (cancelled_ || pending_.empty()) return;
+            chunk = pending_.front();
+            pending_.pop_front();
+        }
+        engine.start_chunk(chunk->start);
+        const char* const begin = chunk->bytes.data();
+        // The chunk ends after a line end, or inside a line too long to keep, or at the end of
+        // the input: feed processes all of it.
+        engine.feed(begin, begin + chunk->bytes.size(), chunk->at_end);
+        chunk->output.swap(engine.output());
+        engine.output().clear();
+        chunk->messages.swap(engine.line_messages_);
+        engine.line_messages_.clear();
+        chunk->lines = engine.lines_read();
+        chunk->lines_failed = engine.lines_failed();
+        chunk->compass_cautions = engine.compass_cautions();
+        std::lock_guard<std::mutex> lock(mutex_);
+        chunk->done = true;
+        chunk_done_.notify_all();
+    }
+}
+
+int ChunkedBatch::run() {
+    if (::pipe2(wake_pipe_, O_CLOEXEC) != 0) return -1;
+    std::vector<std::thread> threads;
+    try {
+        threads.reserve(workers_ + 1);
+        for (unsigned i = 0; i < workers_; ++i) threads.emplace_back(&ChunkedBatch::work, this, engine_.chunk_engine());
+        threads.emplace_back(&ChunkedBatch::read_chunks, this);
+    } catch (const std::system_error&) {
+        // The reader starts last: nothing was read, and one thread can run the whole batch.
+        cancel();
+        for (std::thread& thread : threads) thread.join();
+        ::close(wake_pipe_[0]);
+        ::close(wake_pipe_[1]);
+        return -1;
+    }
+
+    int status = kExitOk;
+    bool read_failed = false;
+    std::string messages;
+    for (;;) {
+        std::unique_ptr<Chunk> chunk;
+        {
+            std::unique_lock<std::mutex> lock(mutex_);
+            chunk_done_.wait(lock, [&] { return !in_order_.empty() && in_order_.front()->done; });
+            chunk = std::move(in_order_.front());
+            in_order_.pop_front();
+        }
+        if (chunk->read_error != 0) {
+            report(error_fd_, input_name_, chunk->read_error);
+            read_failed = true;
+            break;
+        }
+        // The lines of the chunks before this one come first.
+        const std::uint64_t first = engine_.line_number_;
+        messages.clear();
+        for (const BatchEngine::LineMessage& message : chunk->messages) {
+            bool* const warned = message.once == BatchEngine::Once::year       ? &engine_.warned_year_
+                                 : message.once == BatchEngine::Once::altitude ? &engine_.warned_altitude_
+                                                                               : nullptr;
+            if (warned != nullptr && *warned) continue;  // an earlier chunk gave it
+            if (warned != nullptr) *warned = true;
+            append_line_message(messages, first + message.line, "", message.text);
+        }
+        engine_.line_number_ += chunk->lines;
+        engine_.lines_failed_ += chunk->lines_failed;
+        engine_.compass_cautions_.add(chunk->compass_cautions);
+        // Messages first: on a terminal a line's complaint then comes before the next results.
+        write_all(error_fd_, messages);
+        if (!write_all(output_fd_, chunk->output)) {
+            report(error_fd_, "standard output", errno);
+            status = kExitOutputError;
+            break;
+        }
+        const bool last = chunk->at_end;
+        chunk->output.clear();
+        chunk->messages.clear();
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            spare_.push_back(std::move(chunk));
+            room_.notify_one();
+        }
+        if (last) break;
+    }
+    cancel();
+    for (std::thread& thread : threads) thread.join();
+    ::close(wake_pipe_[0]);
+    ::close(wake_pipe_[1]);
+    if (status != kExitOk) return status;
+    write_all(error_fd_, engine_.compass_cautions().summary());
+    if (read_failed) return kExitNoInput;
+    return engine_.lines_failed() > 0 ? kExitDataError : kExitOk;
+}
+
+int run_batch(BatchEngine& engine, int input_fd, const char* input_name, int output_fd, int error_fd,
+              unsigned threads) {
+    if (threads > 1) {
+        ChunkedBatch batch(engine, input_fd, input_name, output_fd, error_fd, threads);
+        if (const int status = batch.run(); status >= 0) return status;
+    }
+    return run_batch_on_one_thread(engine, input_fd, input_name, output_fd, error_fd);
+}
+
+int run_batch_file(BatchEngine& engine, const char* path, int output_fd, int error_fd, unsigned threads) {
+    if (std::strcmp(path, "-") == 0)
+        return run_batch(engine, STDIN_FILENO, "standard input", output_fd, error_fd, threads);
     const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         report(error_fd, path, errno);
         return kExitNoInput;
     }
-    const int status = run_batch(engine, fd, path, output_fd, error_fd);
+    const int status = run_batch(engine, fd, path, output_fd, error_fd, threads);
     ::close(fd);
     return status;
 }

@@ -1,6 +1,8 @@
-// The command line's engine: reading numbers, checking a place, writing the result line, and
-// the batch loop over lines of places. Standard C++ and POSIX only, no Qt, so that the
-// benchmarks link it alone.
+// The command line's engine: the result line of a place (the model that answers a year is
+// model::ModelSource's), and the
+// batch loop over lines of places. Standard C++ and POSIX only, no Qt, so that the
+// benchmarks link it alone. Reading and writing numbers is cli/numbers.h's; the messages'
+// escaping cli/messages.h's.
 //
 // Numbers are kept in double from the argument to the result, which is rounded once to the
 // decimals written. A coefficient file's model is evaluated with the very single-precision
@@ -17,10 +19,14 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "cli/compasscaution.h"
+#include "cli/exitstatus.h"
+#include "cli/numbers.h"
 #include "model/geomag.h"
 #include "model/modellibrary.h"
+#include "model/modelsource.h"
 
 namespace grid {
 class ReferencePlaces;
@@ -28,102 +34,19 @@ class ReferencePlaces;
 
 namespace cli {
 
-// Exit statuses of the command line (those of <sysexits.h>, plus the model's own 2).
-constexpr int kExitOk = 0;
-constexpr int kExitCoefficientFile = 2;  // the coefficient file cannot be read or is bad
-constexpr int kExitUsage = 64;           // unknown option, missing value, not a number
-constexpr int kExitDataError = 65;       // a value out of range, no finite result, a batch line failed
-constexpr int kExitNoInput = 66;         // the batch file cannot be opened or read
-// No usable display (<sysexits.h>'s EX_UNAVAILABLE): the window started without one, or
-// --chart with a platform QT_QPA_PLATFORM names that cannot start.
-constexpr int kExitNoDisplay = 69;
-constexpr int kExitOutputError = 74;     // the result could not be written
-
-// Decimals of every column: 2 unless asked otherwise, as the dialog shows.
-constexpr int kDefaultPrecision = 2;
-constexpr int kMaxPrecision = 12;
-
 // What a result line holds.
 struct OutputFormat {
     int precision = kDefaultPrecision;  // decimals of every column, 0 to kMaxPrecision
     bool all = false;  // also the yearly change, inclination, F, H and grid variation
 };
 
-// Reads a decimal number written with a point in any locale: an optional sign, digits with an
-// optional point, an optional exponent ("-33.9", "+5", ".5", "1e3"). Blanks around it are not
-// part of it. The text goes to double and then to float, as the dialog turns a field's text
-// into a value, so a magnitude beyond a float's range becomes an infinity. Words ("nan",
-// "inf"), hexadecimal, group separators and decimal commas are refused. Returns false, with
-// *value untouched, where the whole text is not such a number.
-bool parse_number(std::string_view text, float* value);
-// The same number kept in double, as the command line reads its arguments and lines.
-bool parse_number(std::string_view text, double* value);
-
-// Reads a whole number of decimals, 0 to kMaxPrecision. Returns false otherwise.
-bool parse_precision(std::string_view text, int* precision);
-
-// The range checks: the dialog's (Coord's), and for the altitude also the lowest height the
-// model gives a result for (kLowestAltitude_m, model/geomag.h):
-//   latitude_deg  -90 to 90      longitude_deg  -180 to 180      altitude_m  -100000 to 1000000
-// A NaN passes, as in the dialog.
-enum class PlaceValue { latitude, longitude, altitude };
-bool in_range(PlaceValue which, double value);
-// The end of the message for a value out of range, with the value as it was written:
-// "95 is out of range (-90 to 90 degrees)".
-std::string out_of_range_reason(PlaceValue which, std::string_view text);
-
-// Reads a year field: a decimal year ("2004.5") as parse_number reads it, or a date
-// ("1962-05-01") as its decimal year, year + (day of the year - 1) / (days in the year).
-// Returns false, *year untouched, for anything else; *bad_date is then true when the text has
-// a date's form but names no day of the calendar ("2026-02-30").
-bool parse_year(std::string_view text, double* year, bool* bad_date);
-
-// A piece of the user's text for a message: at most a few dozen bytes of it, in quotes.
-// Whether an altitude in metres lies in the range the model is made for, -1000 to 850000.
-bool in_stated_range(double altitude_m);
-// The end of the warning for an altitude outside that range, as it was written:
-// "900000 is outside the model's range (-1000 to 850000 metres): less accurate".
-std::string outside_stated_range(std::string_view altitude_text);
-
-// How a decimal year stands to a model's life span, the kLifeSpan_years from its epoch:
-// inside it (limits included); outside it by at most one life span more (a warning); or
-// farther, or not a number at all (refused: the linear secular variation is then far beyond
-// anything it was fitted to).
-enum class YearFit { life_span, outside_life_span, too_far };
-class LifeSpan {
-public:
-    // epoch: decimal year of the model's coefficients; model_name as its header names it.
-    LifeSpan(float epoch, std::string model_name);
-
-    YearFit fit(double year) const;
-    // With the year as it was written:
-    // "3000 is out of range (2020 to 2035 for WMM-2025, whose life span is 2025 to 2030)".
-    std::string out_of_range_reason(std::string_view year_text) const;
-    // "2031 is outside the life span of WMM-2025 (2025 to 2030): less accurate".
-    std::string outside_reason(std::string_view year_text) const;
-
-private:
-    float epoch_;
-    std::string model_name_;
-};
-
-// A piece of the user's text for a message: at most a few dozen bytes of it, escaped, in
-// quotes.
-std::string quoted(std::string_view text);
-
-// text with every byte a terminal could take for a command written as \xHH: the control
-// bytes (0x00 to 0x1f, 0x7f), the C1 controls encoded in UTF-8, and any byte that is not part
-// of a well-formed UTF-8 character. Everything else, backslashes included, is kept, so that
-// escaping twice changes nothing.
-std::string escaped(std::string_view text);
-
-// Writes value at out with precision (0 to kMaxPrecision) decimals after the point, as the
-// dialog writes its result: the exact value rounded once, a tie away from zero, and a result
-// that reads as zero written "0.00", never "-0.00" (numbers::write_fixed); "nan" for any value
-// that is not finite. No locale, no allocation.
-// Returns the end of what it wrote (at most 1 + 39 + 1 + precision characters, no NUL, for a
-// value a float holds; results are such values).
-char* write_number(char* out, double value, int precision);
+// The messages of a year against a model's life span (model::LifeSpan, model/modelsource.h),
+// with the year as it was written:
+// "3000 is out of range (2020 to 2035 for WMM-2025, whose life span is 2025 to 2030)".
+std::string out_of_range_reason(const model::LifeSpan& life_span, std::string_view year_text);
+// "2031 is outside the life span of WMM-2025 (2025 to 2030): less accurate".
+std::string outside_reason(const model::LifeSpan& life_span, std::string_view year_text);
+using model::YearFit;
 
 // The model column holds at most this many characters of the model's name.
 constexpr std::size_t kMaxModelNameChars = 32;
@@ -133,41 +56,8 @@ constexpr std::size_t kMaxModelNameChars = 32;
 // separators.
 constexpr std::size_t kMaxResultChars = 7 * (1 + 39 + 1 + kMaxPrecision) + kMaxModelNameChars + 7;
 
-// Which model answers a year: the one model of a coefficient file, for every year; or a model
-// library's, the best for each date or the one model named in it.
-class ModelSource {
-public:
-    // One loaded model; its published uncertainty is looked up by its name.
-    explicit ModelSource(MagneticModel single);
-    // A library; named, when not null, is one of its models, which then answers every year it
-    // holds (a WMM any year, extrapolated as a coefficient file's model is; IGRF its own span).
-    ModelSource(std::shared_ptr<const model::ModelLibrary> library, const model::LibraryModel* named);
-
-    // The model for a decimal year, or nullptr with *reason saying which years there are
-    // ("the library covers 1900-01-01 to 2029-12-31").
-    MagneticModel* model_for(double year, std::string* reason);
-    // The published declination uncertainty of the model model_for last returned, if any.
-    const std::optional<model::DeclinationUncertainty>& uncertainty() const { return uncertainty_; }
-    // The life span of the one model that answers every year, extrapolating from its epoch (a
-    // coefficient file's, a WMM named in a library); none where the library picks a model
-    // for each date or IGRF answers only its own years.
-    const std::optional<LifeSpan>& life_span() const { return life_span_; }
-    // Whether the models are a coefficient file's, evaluated in single precision as the
-    // dialog evaluates them.
-    bool single_precision() const { return single_.has_value(); }
-
-private:
-    std::optional<LifeSpan> life_span_;
-    std::optional<MagneticModel> single_;
-    std::shared_ptr<const model::ModelLibrary> library_;
-    const model::LibraryModel* named_ = nullptr;
-    // The library's model last returned, for the entry and epoch it was made for (IGRF has a
-    // model for each five-year segment; a WMM serves every year).
-    std::optional<MagneticModel> current_;
-    const model::LibraryModel* current_entry_ = nullptr;
-    double current_epoch_ = 0.0;
-    std::optional<model::DeclinationUncertainty> uncertainty_;
-};
+// Which model answers a year is the model's rule (model/modelsource.h).
+using model::ModelSource;
 
 // Evaluates places with a copy of a loaded model, or a library's, and writes their result lines.
 class PlaceWriter {
@@ -263,16 +153,40 @@ public:
     std::uint64_t lines_failed() const { return lines_failed_; }
 
 private:
+    friend class ChunkedBatch;  // runs copies of the engine over chunks of the input (batch.cpp)
+
+    // The warnings given for the first line only.
+    enum class Once { no, year, altitude };
+    // A message of a line numbered within its chunk, for the thread that writes the chunks in
+    // order to number and, for a warning given once, to keep or drop.
+    struct LineMessage {
+        std::uint64_t line;
+        Once once;
+        std::string text;  // "<label><reason>"
+    };
+    // Where a chunk of the input starts: just after a carriage return, or inside a line
+    // already reported as too long (the state feed keeps between calls).
+    struct ChunkStart {
+        bool after_carriage_return = false;
+        bool inside_long_line = false;
+    };
+
     void process_line(std::string_view line);
     // Writes the line of "nan" values for the current line and its message.
     void fail_line(std::string_view reason);
     // Adds "declimap: line N: warning: <reason>" to the messages.
-    void warn_line(std::string_view reason);
-    // "declimap: line N: <label><reason>\n" to the messages.
-    void add_message(std::string_view label, std::string_view reason);
+    void warn_line(std::string_view reason, Once once = Once::no);
+    // "declimap: line N: <label><reason>\n" to the messages, or to line_messages_ for a chunk.
+    void add_message(std::string_view label, std::string_view reason, Once once = Once::no);
+
+    // A copy of this engine for another thread: its own copy of the models and no grid opened
+    // yet, messages kept as LineMessage, nothing read yet.
+    BatchEngine chunk_engine() const;
+    // Starts a chunk: lines numbered from 1 again, nothing warned, nothing counted.
+    void start_chunk(ChunkStart start);
 
     // Before writer_, which takes the model source: initialised from it first.
-    std::optional<LifeSpan> life_span_;
+    std::optional<model::LifeSpan> life_span_;
     PlaceWriter writer_;
     double default_altitude_m_;
     double default_year_;
@@ -293,20 +207,45 @@ private:
     // The grids of the grid references read so far; made at the first one.
     std::shared_ptr<grid::ReferencePlaces> references_;
     PlaceLineReader place_line_reader_ = nullptr;
+    // The fields place_line_reader_ made of the line in hand (kept here, not made for every line).
+    std::string plain_fields_[4];
+    // For a chunk's engine: its messages, kept apart instead of written to messages_.
+    bool keeps_line_messages_ = false;
+    std::vector<LineMessage> line_messages_;
 };
+
+// The most threads --threads asks for: far more than the cores of any machine it runs on.
+constexpr unsigned kMaxBatchThreads = 256;
+// Reads a number of batch threads, a whole number from 1 to kMaxBatchThreads. Returns false,
+// *threads untouched, otherwise.
+bool parse_threads(std::string_view text, unsigned* threads);
+// On more than one thread the batch reads its input in chunks of whole lines of about this
+// many bytes (a pipe hands over less at a time; a chunk then holds what came). At most
+// kChunksPerThread chunks for each thread are read and not yet written, so the memory a batch
+// takes does not grow with its input.
+constexpr std::size_t kChunkBytes = 1 << 18;
+constexpr unsigned kChunksPerThread = 4;
 
 // Runs the batch over the lines read from input_fd, results to output_fd, messages to
 // error_fd, reading and writing in large blocks. What is read is processed as it arrives, so
 // a program that writes one line and waits for its answer gets it. input_name names the input
 // in a read error ("standard input" or the file's name).
+// threads (1 to kMaxBatchThreads) is how many threads compute the lines. With more than one,
+// a thread reads the input in chunks of whole lines, each worker runs its own copy of engine
+// over one chunk at a time, and the calling thread writes each chunk's results and messages
+// in input order, its lines numbered as one thread numbers them: the bytes written are those
+// of one thread. engine itself then only serves as the model for the copies, and holds the
+// counts of the whole input afterwards. Where the threads cannot be started, one thread runs
+// the batch.
 // Returns kExitOk when every line was good, kExitDataError when some line failed,
 // kExitNoInput when the input cannot be read, kExitOutputError when the output cannot be
 // written.
-int run_batch(BatchEngine& engine, int input_fd, const char* input_name, int output_fd, int error_fd);
+int run_batch(BatchEngine& engine, int input_fd, const char* input_name, int output_fd, int error_fd,
+              unsigned threads = 1);
 
-// Opens path ("-" for standard input) and runs the batch over it; kExitNoInput with a message
-// when it cannot be opened.
-int run_batch_file(BatchEngine& engine, const char* path, int output_fd, int error_fd);
+// Opens path ("-" for standard input) and runs the batch over it on threads threads;
+// kExitNoInput with a message when it cannot be opened.
+int run_batch_file(BatchEngine& engine, const char* path, int output_fd, int error_fd, unsigned threads = 1);
 
 }  // namespace cli
 

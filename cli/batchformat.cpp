@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "cli/batch.h"
 #include "numbers/numbers.h"
 
 namespace cli {

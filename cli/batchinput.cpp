@@ -4,7 +4,8 @@
 #include <cctype>
 #include <vector>
 
-#include "cli/batch.h"
+#include "cli/messages.h"
+#include "cli/numbers.h"
 #include "grid/gridpoint.h"
 #include "grid/nationalgrid.h"
 #include "numbers/numbers.h"
@@ -102,14 +103,15 @@ bool read_coordinates(std::string_view text, BatchRecord* record, std::string* w
         return true;
     }
     if (references != nullptr && grid::looksLikeGridReference(text)) {
-        const std::string refused = references->place(text, &latitude, &longitude);
-        if (refused.empty()) {
-            record->latitude_deg = latitude;
-            record->longitude_deg = longitude;
+        const grid::Result<grid::GeographicPlace> place = references->place(text);
+        if (place) {
+            record->latitude_deg = place->latitude_deg;
+            record->longitude_deg = place->longitude_deg;
             return true;
         }
         // The longest text tried first: its reason, not that of a shorter part of it.
-        if (grid_refusal->empty()) *grid_refusal = "grid reference " + quoted(text) + ": " + refused;
+        if (grid_refusal->empty())
+            *grid_refusal = "grid reference " + quoted(text) + ": " + place.error().message();
     }
     *why = read.kind == places::CoordinateText::Kind::Refused ? places::describe(read.error)
                                                                : "no coordinates";

@@ -16,8 +16,9 @@
 #include <cstring>
 
 #include "chart/declinationchart.h"
-#include "cli/batch.h"
+#include "cli/exitstatus.h"
 #include "cli/isogones.h"
+#include "cli/messages.h"
 #include "cli/outputfile.h"
 #include "model/geomag.h"
 
@@ -58,7 +59,7 @@ void platform_message(QtMsgType type, const QMessageLogContext&, const QString& 
                           ", cannot start";
     if (!last_platform_warning().isEmpty()) message += " (" + last_platform_warning().toStdString() + ")";
     message += "; without QT_QPA_PLATFORM the chart is drawn with no display";
-    std::fprintf(stderr, "declimap: %s\n", cli::escaped(message).c_str());
+    cli::complain(message);
     std::fflush(stderr);
     std::_Exit(kExitNoDisplay);
 }

@@ -1,18 +1,13 @@
 #include "cli/commandline.h"
 
-#include <QCommandLineOption>
-#include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDate>
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
-#include <QStringList>
 
 #include <unistd.h>
 
 #include <cerrno>
-#include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -24,9 +19,12 @@
 #include "chart/charttypes.h"
 #include "cli/batch.h"
 #include "cli/chartexport.h"
+#include "cli/commandrequest.h"
 #include "cli/compasscaution.h"
 #include "cli/gridoutput.h"
 #include "cli/isogones.h"
+#include "cli/messages.h"
+#include "cli/numbers.h"
 #include "grid/gridpoint.h"
 #include "cli/batchinput.h"
 #include "cli/placelookup.h"
@@ -34,6 +32,7 @@
 #include "cli/throughtimecommands.h"
 #include "model/geomag.h"
 #include "model/modellibrary.h"
+#include "model/modelsource.h"
 #include "model/userlibrary.h"
 #include "numbers/numbers.h"
 
@@ -92,6 +91,8 @@ constexpr char kUsage[] =
     "                       line longer than 4096 bytes is a bad line; a grid reference\n"
     "                       (\"TQ 30073 80353\", \"EPSG:2056 2600000 1200000\") may stand for\n"
     "                       latitude and longitude\n"
+    "  --threads N          computes a --batch on N threads, 1 to 256 (default: one a\n"
+    "                       core); the lines come out in the order they went in\n"
     "Options:\n"
     "  --altitude METRES    height above the WGS 84 ellipsoid, -100000 to 1000000 (default 0);\n"
     "                       outside the model's range, -1000 to 850000, with a warning\n"
@@ -203,71 +204,9 @@ constexpr char kUsage[] =
 constexpr char kPlaceNamesAttribution[] =
     "Place names: GeoNames (geonames.org), CC BY 4.0 (https://creativecommons.org/licenses/by/4.0/)\n";
 
-// Every complaint is one line on standard error. The user's text in it (an option's name,
-// a value, a file name) has its control bytes escaped: a terminal shows them, never obeys.
-void complain(const std::string& message) {
-    std::fprintf(stderr, "declimap: %s\n", cli::escaped(message).c_str());
-}
-
-// A warning is one line too, and leaves the exit status alone.
-void warn(const std::string& message) { complain("warning: " + message); }
-
-std::string utf8(const QString& text) { return text.toStdString(); }
-
-std::string trimmed(const QString& text) { return utf8(text.trimmed()); }
-
-// The option as the user wrote it: Qt reports an unknown option by its name alone.
-std::string written_option(const QString& name, const QStringList& arguments) {
-    if (name.size() > 1) return "--" + utf8(name);
-    // A one-letter name may have come as "--x" as well as in "-x" or "-yx".
-    const QString long_form = QStringLiteral("--") + name;
-    for (const QString& argument : arguments) {
-        if (argument == QLatin1String("--")) break;
-        if (argument == long_form || argument.startsWith(long_form + QLatin1Char('='))) return utf8(long_form);
-    }
-    return "-" + utf8(name);
-}
-
-// Qt's own message for the other parse errors ("Missing value after '--latitude'."), in the
-// form of ours.
-std::string parse_error(const QCommandLineParser& parser, const QStringList& arguments) {
-    const QStringList unknown = parser.unknownOptionNames();
-    if (!unknown.isEmpty()) return "unknown option '" + written_option(unknown.first(), arguments) + "'";
-    QString text = parser.errorText();
-    if (text.endsWith(QLatin1Char('.'))) text.chop(1);
-    if (!text.isEmpty()) text[0] = text[0].toLower();
-    return utf8(text);
-}
-
-// Today as a decimal year: the start of the day, the year's days counted from 0.
-double today_as_decimal_year() {
-    const QDate today = QDate::currentDate();
-    return today.year() + static_cast<double>(today.dayOfYear() - 1) / static_cast<double>(today.daysInYear());
-}
-
-// A number option the user may have given.
-struct NumberValue {
-    bool given = false;
-    double value = 0.0;  // kept in double from the argument to the result
-    std::string text;  // as written, for messages
-};
-
-// Reads option's value into *number; false after complaining that it is not a number.
-bool read_number(const QCommandLineParser& parser, const QCommandLineOption& option, NumberValue* number) {
-    if (!parser.isSet(option)) return true;
-    number->given = true;
-    number->text = trimmed(parser.value(option));
-    if (cli::parse_number(number->text, &number->value)) return true;
-    complain("--" + utf8(option.names().constLast()) + ": " + cli::quoted(number->text) + " is not a number");
-    return false;
-}
-
-// False after complaining that the given value is out of the dialog's range.
-bool check_range(cli::PlaceValue which, const char* option_name, const NumberValue& number) {
-    if (!number.given || cli::in_range(which, number.value)) return true;
-    complain(std::string(option_name) + ": " + cli::out_of_range_reason(which, number.text));
-    return false;
-}
+using cli::complain;
+using cli::GridRequest;
+using cli::warn;
 
 // Writes text to standard output; a full disk or a closed pipe is an error of its own.
 int print(std::string_view text) {
@@ -295,103 +234,7 @@ int print_place(cli::PlaceWriter& writer, double latitude_deg, double longitude_
     return status;
 }
 
-// ---- The map grid: --mgrs as a place, --grid, --bearing ----
-
-struct GridOptions {
-    const QString value_name = QStringLiteral("value");
-    const QCommandLineOption mgrs{QStringLiteral("mgrs"), QString(), value_name};
-    const QCommandLineOption grid{QStringLiteral("grid")};
-    const QCommandLineOption bearing{QStringLiteral("bearing"), QString(), value_name};
-    const QCommandLineOption from{QStringLiteral("from"), QString(), value_name};
-    const QCommandLineOption mils{QStringLiteral("mils")};
-    const QCommandLineOption crs{QStringLiteral("grid-crs"), QString(), value_name};
-
-    void add_to(QCommandLineParser& parser) const { parser.addOptions({mgrs, grid, bearing, from, mils, crs}); }
-    bool any_request(const QCommandLineParser& parser) const {
-        return parser.isSet(grid) || parser.isSet(bearing) || parser.isSet(from) || parser.isSet(mils) ||
-               parser.isSet(crs);
-    }
-};
-
-// What --grid and --bearing ask for, read before the model is loaded.
-struct GridRequest {
-    bool grid = false;
-    bool bearing_given = false;
-    double bearing = 0;  // in unit, [0, circle)
-    grid::North from = grid::North::True;
-    grid::AngleUnit unit = grid::AngleUnit::Degrees;
-    int zone = grid::kOwnZone;  // that of --mgrs: its place stays in its reference's zone
-    // --grid-crs: UTM/UPS (the default), the country's grid, or one EPSG grid.
-    enum class Crs { Utm, Auto, Epsg };
-    Crs crs = Crs::Utm;
-    int epsg = 0;
-};
-
-// --mgrs names the place: it fills latitude and longitude. False after complaining.
-bool read_mgrs_place(const QCommandLineParser& parser, const GridOptions& options, NumberValue* latitude_deg,
-                     NumberValue* longitude_deg, int* zone) {
-    if (!parser.isSet(options.mgrs)) return true;
-    if (latitude_deg->given || longitude_deg->given) {
-        complain("--mgrs names the place: no --latitude or --longitude with it");
-        return false;
-    }
-    const std::string text = trimmed(parser.value(options.mgrs));
-    double latitude = 0, longitude = 0;
-    bool full = false;
-    if (!grid::parseMgrs(text, &latitude, &longitude, &full, zone)) {
-        complain("--mgrs: " + cli::quoted(text) + " is not an MGRS reference");
-        return false;
-    }
-    *latitude_deg = {true, latitude, text};
-    *longitude_deg = {true, longitude, text};
-    return true;
-}
-
-// Reads --grid, --bearing, --from and --mils. False after complaining.
-bool read_grid_request(const QCommandLineParser& parser, const GridOptions& options, GridRequest* request) {
-    request->grid = parser.isSet(options.grid);
-    request->unit = parser.isSet(options.mils) ? grid::AngleUnit::Mils : grid::AngleUnit::Degrees;
-    request->bearing_given = parser.isSet(options.bearing);
-    if (parser.isSet(options.crs)) {
-        if (!request->grid && !request->bearing_given) {
-            complain("--grid-crs chooses the grid of --grid and --bearing");
-            return false;
-        }
-        const std::string crs = trimmed(parser.value(options.crs));
-        if (crs == "utm") {
-            request->crs = GridRequest::Crs::Utm;
-        } else if (crs == "auto") {
-            request->crs = GridRequest::Crs::Auto;
-        } else if (grid::parseEpsgName(crs, &request->epsg)) {
-            request->crs = GridRequest::Crs::Epsg;
-        } else {
-            complain("--grid-crs: " + cli::quoted(crs) + " is not EPSG:XXXX, auto or utm");
-            return false;
-        }
-    }
-    if (parser.isSet(options.from) != request->bearing_given) {
-        complain(request->bearing_given ? "--bearing needs --from true, grid or magnetic"
-                                        : "--from names the north of a --bearing");
-        return false;
-    }
-    if (parser.isSet(options.mils) && !request->bearing_given) {
-        complain("--mils is the unit of a --bearing");
-        return false;
-    }
-    if (!request->bearing_given) return true;
-    const std::string from = trimmed(parser.value(options.from));
-    if (!cli::parse_north(from, &request->from)) {
-        complain("--from: " + cli::quoted(from) + " is not true, grid or magnetic");
-        return false;
-    }
-    const std::string text = trimmed(parser.value(options.bearing));
-    if (!grid::parseBearing(text, request->unit, &request->bearing)) {
-        complain("--bearing: " + cli::quoted(text) + " is not a bearing from 0 to " +
-                 (request->unit == grid::AngleUnit::Mils ? "6400 mils" : "360 degrees"));
-        return false;
-    }
-    return true;
-}
+// ---- The map grid: --grid, --bearing ----
 
 // The national grid --grid-crs names at a place (the one named, or the country's), with its
 // values there; null for UTM/UPS (asked for, or no country's grid here). On a refusal
@@ -401,23 +244,24 @@ std::unique_ptr<grid::NationalGrid> open_requested_grid(const GridRequest& reque
     *status = 0;
     std::unique_ptr<grid::NationalGrid> national;
     if (request.crs == GridRequest::Crs::Epsg) {
-        std::string error;
-        national = grid::NationalGrid::open(request.epsg, &error);
-        if (!national) {
-            complain("--grid-crs: " + error);
+        grid::Result<std::unique_ptr<grid::NationalGrid>> opened = grid::NationalGrid::open(request.epsg);
+        if (!opened) {
+            complain("--grid-crs: " + opened.error().message());
             *status = cli::kExitDataError;
             return nullptr;
         }
+        national = std::move(*opened);
     } else if (request.crs == GridRequest::Crs::Auto) {
         national = grid::openCountryGrid(latitude_deg, longitude_deg);
     }
     if (national) {
-        const std::string refused = national->values(latitude_deg, longitude_deg, values);
-        if (!refused.empty()) {
-            complain("--grid-crs: " + refused);
+        const grid::Result<grid::GridValues> at = national->values(latitude_deg, longitude_deg);
+        if (!at) {
+            complain("--grid-crs: " + at.error().message());
             *status = cli::kExitDataError;
             return nullptr;
         }
+        *values = *at;
     }
     return national;
 }
@@ -486,67 +330,17 @@ int print_grid(const GridRequest& request, MagneticModel model, const cli::Outpu
 
 // ---- Files to take away: --chart, --isogones ----
 
-struct ExportOptions {
-    const QString value_name = QStringLiteral("value");
-    const QCommandLineOption chart{QStringLiteral("chart"), QString(), value_name};
-    const QCommandLineOption size{QStringLiteral("size"), QString(), value_name};
-    const QCommandLineOption isogones{QStringLiteral("isogones"), QString(), value_name};
-    const QCommandLineOption step{QStringLiteral("step"), QString(), value_name};
-
-    void add_to(QCommandLineParser& parser) const { parser.addOptions({chart, size, isogones, step}); }
-    bool requested(const QCommandLineParser& parser) const {
-        return parser.isSet(chart) || parser.isSet(isogones) || parser.isSet(size) || parser.isSet(step);
-    }
-};
-
-struct ExportRequest {
-    QSize size = chart::kChartSize;
-    double step_deg = isogones::kDefaultIsogoneStep_deg;
-};
-
-// Reads --chart, --size, --isogones and --step. False after complaining.
-bool read_export_request(const QCommandLineParser& parser, const ExportOptions& options, ExportRequest* request) {
-    if (parser.isSet(options.size) && !parser.isSet(options.chart)) {
-        complain("--size is the size of a --chart");
-        return false;
-    }
-    if (parser.isSet(options.step) && !parser.isSet(options.isogones)) {
-        complain("--step is the spacing of --isogones");
-        return false;
-    }
-    if (parser.isSet(options.chart) && !cli::is_chart_file_name(parser.value(options.chart))) {
-        complain("--chart: " + cli::quoted(utf8(parser.value(options.chart))) + " does not end in .png or .svg");
-        return false;
-    }
-    if (parser.isSet(options.size) && !cli::parse_chart_size(parser.value(options.size), &request->size)) {
-        complain("--size: " + cli::quoted(trimmed(parser.value(options.size))) + " is not WIDTHxHEIGHT, 1 to " +
-                 std::to_string(cli::kMaxChartSide_px) + " pixels each");
-        return false;
-    }
-    if (parser.isSet(options.step)) {
-        const std::string text = trimmed(parser.value(options.step));
-        float step = 0;
-        if (!cli::parse_number(text, &step) || !(step >= isogones::kMinIsogoneStep_deg && step <= isogones::kMaxIsogoneStep_deg)) {
-            complain("--step: " + cli::quoted(text) + " is not a number of degrees from 0.1 to 180");
-            return false;
-        }
-        request->step_deg = step;
-    }
-    return true;
-}
-
 // Writes the files asked for.
-int write_exports(const QCommandLineParser& parser, const ExportOptions& options, const ExportRequest& request,
-                  const MagneticModel& model, float year, chart::ChartView view) {
-    if (parser.isSet(options.chart)) {
-        const std::string error = cli::write_chart(model, year, parser.value(options.chart), request.size, view);
+int write_exports(const cli::ExportRequest& request, const MagneticModel& model, float year) {
+    if (request.chart_file) {
+        const std::string error = cli::write_chart(model, year, *request.chart_file, request.size, request.view);
         if (!error.empty()) {
             complain(error);
             return cli::kExitOutputError;
         }
     }
-    if (parser.isSet(options.isogones)) {
-        const std::string error = cli::write_isogones(model, year, request.step_deg, parser.value(options.isogones));
+    if (request.isogones_file) {
+        const std::string error = cli::write_isogones(model, year, request.step_deg, *request.isogones_file);
         if (!error.empty()) {
             complain(error);
             return cli::kExitOutputError;
@@ -562,8 +356,8 @@ int write_exports(const QCommandLineParser& parser, const ExportOptions& options
 std::optional<MagneticModel> load_model_for_cli(const QByteArray& path, std::string* reason) {
     const QByteArray file = path.isEmpty() ? QByteArrayLiteral("WMM.COF") : path;
     model::ModelLoad load = model::load_coefficient_file(file.constData(), kMaxModelDegree);
-    if (load) return std::move(load.model);
-    *reason = load.error.located();
+    if (load) return std::move(*load);
+    *reason = load.error().located();
     return std::nullopt;
 }
 
@@ -581,267 +375,82 @@ std::string today_text(double year) {
 // False after complaining that the year of the run is too far from the model's life span; a
 // warning when it is outside that life span but near it. option is the one that gave the
 // year ("--year", "--date"), empty for today's date; text the year as given, or today's.
-bool check_year(const cli::LifeSpan& life_span, const std::string& option, const std::string& text, double year) {
+bool check_year(const model::LifeSpan& life_span, const std::string& option, const std::string& text, double year) {
     switch (life_span.fit(year)) {
         case cli::YearFit::life_span:
             return true;
         case cli::YearFit::outside_life_span:
-            warn((option.empty() ? "year" : option) + " " + life_span.outside_reason(text));
+            warn((option.empty() ? "year" : option) + " " + cli::outside_reason(life_span, text));
             return true;
         case cli::YearFit::too_far:
             break;
     }
-    complain(option.empty() ? "year " + life_span.out_of_range_reason(text) + ": give --date or --year"
-                            : option + ": " + life_span.out_of_range_reason(text));
+    complain(option.empty() ? "year " + cli::out_of_range_reason(life_span, text) + ": give --date or --year"
+                            : option + ": " + cli::out_of_range_reason(life_span, text));
     return false;
 }
 
 }  // namespace
 
-int run_command_line(int& argc, char** argv) {
-    // A chart is drawn with fonts, which need Qt's GUI application (on no display).
-    const std::unique_ptr<QCoreApplication> application = cli::make_application(argc, argv);
+namespace cli {
 
-    const QString value_name = QStringLiteral("value");
-    const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")});
-    const QCommandLineOption version(QStringList{QStringLiteral("v"), QStringLiteral("version")});
-    const QCommandLineOption latitude(QStringLiteral("latitude"), QString(), value_name);
-    const QCommandLineOption longitude(QStringLiteral("longitude"), QString(), value_name);
-    const QCommandLineOption altitude(QStringLiteral("altitude"), QString(), value_name);
-    const QCommandLineOption year(QStringLiteral("year"), QString(), value_name);
-    const QCommandLineOption precision(QStringLiteral("precision"), QString(), value_name);
-    const QCommandLineOption all(QStringLiteral("all"));
-    const QCommandLineOption batch(QStringLiteral("batch"));
-    const QCommandLineOption coefficients(QStringLiteral("coefficients"), QString(), value_name);
-    const QCommandLineOption date(QStringLiteral("date"), QString(), value_name);
-    const QCommandLineOption named_model(QStringLiteral("model"), QString(), value_name);
-    const QCommandLineOption place(QStringLiteral("place"), QString(), value_name);
-    const QCommandLineOption find(QStringLiteral("find"), QString(), value_name);
-    const QCommandLineOption exact(QStringLiteral("exact"));
+int run_request(CommandLineRequest request) {
+    using Action = CommandLineRequest::Action;
+    switch (request.action) {
+        case Action::help:
+            return print(kUsage);
+        case Action::version:
+            return print(std::string("declimap " DECLIMAP_VERSION "\n") + kPlaceNamesAttribution);
+        case Action::add_model:
+            return run_add_model(request.time, model::installed_library_folder(QFile::encodeName(
+                                                   QCoreApplication::applicationDirPath()).toStdString()));
+        case Action::find:
+            return print_found_places(request.find_text);
+        case Action::poles:
+        case Action::exports:
+        case Action::place:
+        case Action::batch:
+            break;
+    }
+    NumberValue& latitude_deg = request.latitude_deg;
+    NumberValue& longitude_deg = request.longitude_deg;
+    const NumberValue& altitude_m = request.altitude_m;
+    const NumberValue& decimal_year = request.decimal_year;
+    GridRequest& grid_request = request.grid;
+    const OutputFormat& format = request.format;
+    const bool is_batch = request.is_batch();
+    const bool exporting = request.action == Action::exports;
+    const bool poles = request.action == Action::poles;
+    const double default_year = request.year;
+    const double default_altitude_m = request.default_altitude_m;
 
-    QCommandLineParser parser;
-    parser.addOptions({help, version, latitude, longitude, altitude, year, precision, all, batch, coefficients});
-    parser.addOptions({date, named_model});
-    const GridOptions grid_options;
-    grid_options.add_to(parser);
-    const ExportOptions export_options;
-    export_options.add_to(parser);
-    const cli::PoleOptions pole_options;
-    pole_options.add_to(parser);
-    parser.addOptions({place, find, exact});
-    const cli::ThroughTimeOptions time_options;
-    time_options.add_to(parser);
-    // parse, not process: process ends the program with status 1 on an error, and prints Qt's
-    // own help. Bare numbers are a place (LAT LON); taken out first, since Qt would read
-    // "-33.9" as options.
-    QStringList arguments = QCoreApplication::arguments();
-    const bool batch_given = arguments.contains(QStringLiteral("--batch"));
-    const QStringList bare_numbers =
-        batch_given ? QStringList()
-                    : cli::take_bare_numbers(&arguments, QStringList{QStringLiteral("latitude"), QStringLiteral("longitude"),
-                                                          QStringLiteral("altitude"), QStringLiteral("year"),
-                                                          QStringLiteral("precision"), QStringLiteral("coefficients"),
-                                                          QStringLiteral("date"), QStringLiteral("model"),
-                                                          QStringLiteral("mgrs"), QStringLiteral("bearing"),
-                                                          QStringLiteral("from"), QStringLiteral("chart"),
-                                                          QStringLiteral("size"), QStringLiteral("isogones"),
-                                                          QStringLiteral("step"), QStringLiteral("place"),
-                                                          QStringLiteral("find"), QStringLiteral("view"), QStringLiteral("grid-crs")} +
-                                                              time_options.with_values());
-    if (!parser.parse(arguments)) {
-        complain(parse_error(parser, arguments));
-        return cli::kExitUsage;
-    }
-    if (parser.isSet(help)) return print(kUsage);
-    if (parser.isSet(version)) return print(std::string("declimap " DECLIMAP_VERSION "\n") + kPlaceNamesAttribution);
-    if (parser.isSet(time_options.add_model))
-        return cli::run_add_model(parser, time_options,
-                                  model::installed_library_folder(
-                                      QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString()));
-    if (parser.isSet(find)) {
-        if (parser.isSet(batch) || parser.isSet(latitude) || parser.isSet(longitude) || parser.isSet(place) ||
-            !bare_numbers.isEmpty() || !parser.positionalArguments().isEmpty()) {
-            complain("--find prints places: give it alone");
-            return cli::kExitUsage;
-        }
-        return cli::print_found_places(trimmed(parser.value(find)));
-    }
-    // LAT LON: the same as --latitude LAT --longitude LON.
-    if (!bare_numbers.isEmpty()) {
-        if (bare_numbers.size() != 2) {
-            complain("a place needs two numbers, LAT LON; got " + std::to_string(bare_numbers.size()));
-            return cli::kExitUsage;
-        }
-        if (parser.isSet(latitude) || parser.isSet(longitude) || parser.isSet(place)) {
-            complain("one place only: LAT LON, --latitude and --longitude, or --place");
-            return cli::kExitUsage;
-        }
-    }
-
-    // Usage first: every value must be a number, and the options must make one request.
-    NumberValue latitude_deg, longitude_deg, altitude_m, decimal_year;
-    if (!read_number(parser, latitude, &latitude_deg) || !read_number(parser, longitude, &longitude_deg) ||
-        !read_number(parser, altitude, &altitude_m) || !read_number(parser, year, &decimal_year)) {
-        return cli::kExitUsage;
-    }
-    if (bare_numbers.size() == 2) {
-        NumberValue* bare[] = {&latitude_deg, &longitude_deg};
-        for (int i = 0; i < 2; ++i) {
-            bare[i]->given = true;
-            bare[i]->text = utf8(bare_numbers.at(i));
-            if (!cli::parse_number(bare[i]->text, &bare[i]->value)) {
-                complain(cli::quoted(bare[i]->text) + " is not a number");
-                return cli::kExitUsage;
-            }
-        }
-    }
-    GridRequest grid_request;
-    if (!read_mgrs_place(parser, grid_options, &latitude_deg, &longitude_deg, &grid_request.zone) ||
-        !read_grid_request(parser, grid_options, &grid_request)) {
-        return cli::kExitUsage;
-    }
-    cli::OutputFormat format;
-    format.all = parser.isSet(all);
-    if (parser.isSet(precision)) {
-        const std::string text = trimmed(parser.value(precision));
-        if (!cli::parse_precision(text, &format.precision)) {
-            complain("--precision: " + cli::quoted(text) + " is not a whole number from 0 to " +
-                     std::to_string(cli::kMaxPrecision));
-            return cli::kExitUsage;
-        }
-    }
-    // --chart and --isogones draw the whole world: no place to ask for.
-    const bool exporting = export_options.requested(parser);
-    ExportRequest export_request;
-    // --view chooses the view of a --chart; --poles, like the exports, asks for no place.
-    chart::ChartView chart_view = chart::ChartView::Mercator;
-    if (parser.isSet(pole_options.view)) {
-        if (!parser.isSet(export_options.chart)) {
-            complain("--view is the view of a --chart");
-            return cli::kExitUsage;
-        }
-        if (!cli::parse_view(parser.value(pole_options.view), &chart_view)) {
-            complain("--view: " + cli::quoted(trimmed(parser.value(pole_options.view))) +
-                     " is not mercator, arctic or antarctic");
-            return cli::kExitUsage;
-        }
-    }
-    const bool poles = parser.isSet(pole_options.poles);
-    if (poles && (exporting || latitude_deg.given || longitude_deg.given || parser.isSet(place) ||
-                  parser.isSet(batch) || grid_options.any_request(parser) || !parser.positionalArguments().isEmpty())) {
-        complain("--poles prints the poles of the whole Earth: no place, --batch, --grid, --bearing or --chart with it");
-        return cli::kExitUsage;
-    }
-    if (exporting) {
-        if (!read_export_request(parser, export_options, &export_request)) return cli::kExitUsage;
-        if (latitude_deg.given || longitude_deg.given || parser.isSet(place) || parser.isSet(batch) ||
-            grid_options.any_request(parser) ||
-            !parser.positionalArguments().isEmpty()) {
-            complain("--chart and --isogones draw the whole world: no place, --batch, --grid or --bearing with them");
-            return cli::kExitUsage;
-        }
-    }
-    const QStringList positional = parser.positionalArguments();
-    const bool is_batch = parser.isSet(batch);
-    // The batch as a table: --format, --header, --field or --grid with --batch.
-    const bool table_batch = time_options.table_batch(parser, is_batch) || (is_batch && parser.isSet(grid_options.grid));
-    if (is_batch) {
-        if (latitude_deg.given || longitude_deg.given || parser.isSet(place)) {
-            complain("--batch reads the places from its input: no --latitude, --longitude or --place with it");
-            return cli::kExitUsage;
-        }
-        if (parser.isSet(grid_options.crs)) {
-            complain("--grid-crs answers for a single place; a batch's grid columns are UTM/UPS");
-            return cli::kExitUsage;
-        }
-        if (grid_options.any_request(parser) && !(table_batch && !parser.isSet(grid_options.bearing) &&
-                                                  !parser.isSet(grid_options.from) && !parser.isSet(grid_options.mils))) {
-            complain("--bearing answers for a single place, not --batch");
-            return cli::kExitUsage;
-        }
-        if (positional.size() > 1) {
-            complain("unexpected argument " + cli::quoted(utf8(positional.at(1))) + ": --batch reads one FILE");
-            return cli::kExitUsage;
-        }
-    } else if (!exporting && !poles) {
-        if (!positional.isEmpty()) {
-            complain("unexpected argument " + cli::quoted(utf8(positional.first())));
-            return cli::kExitUsage;
-        }
-        if (parser.isSet(place) && (latitude_deg.given || longitude_deg.given)) {
-            complain("one place only: --place, or --latitude and --longitude");
-            return cli::kExitUsage;
-        }
-        if (!parser.isSet(place) && (!latitude_deg.given || !longitude_deg.given)) {
-            complain(latitude_deg.given    ? "--longitude is missing: a place needs both --latitude and --longitude"
-                     : longitude_deg.given ? "--latitude is missing: a place needs both --latitude and --longitude"
-                                           : "no place: give --latitude and --longitude, --place, or --batch");
-            return cli::kExitUsage;
-        }
-    }
-
-    const std::string time_usage = time_options.usage_error(parser, is_batch, parser.isSet(grid_options.bearing),
-                                                            parser.isSet(grid_options.grid), exporting);
-    if (!time_usage.empty()) {
-        complain(time_usage);
-        return cli::kExitUsage;
-    }
-
-    // Then the ranges the dialog enforces.
-    if (!check_range(cli::PlaceValue::latitude, "--latitude", latitude_deg) ||
-        !check_range(cli::PlaceValue::longitude, "--longitude", longitude_deg) ||
-        !check_range(cli::PlaceValue::altitude, "--altitude", altitude_m)) {
-        return cli::kExitDataError;
-    }
-    if (decimal_year.given && parser.isSet(date)) {
-        complain("--year and --date name the same thing: give one of them");
-        return cli::kExitUsage;
-    }
-    double default_year = decimal_year.given ? decimal_year.value : today_as_decimal_year();
-    if (parser.isSet(date)) {
-        const std::string text = trimmed(parser.value(date));
-        bool bad_date = false;
-        if (!cli::parse_year(text, &default_year, &bad_date) || text.size() != 10) {
-            complain("--date: " + cli::quoted(text) + " is no day of the calendar (YYYY-MM-DD)");
-            return cli::kExitDataError;
-        }
-    }
     // A place by name or coordinates text: found after every usage check, before the model.
-    if (parser.isSet(place)) {
+    if (request.place_text) {
         double place_latitude_deg = 0.0, place_longitude_deg = 0.0;
         // An MGRS reference's place stays in its zone, as with --mgrs.
-        const int status = cli::find_place(trimmed(parser.value(place)), parser.isSet(exact), &place_latitude_deg,
+        const int status = cli::find_place(*request.place_text, request.exact, &place_latitude_deg,
                                            &place_longitude_deg, &grid_request.zone);
         if (status != cli::kExitOk) return status;
         latitude_deg.value = place_latitude_deg;
         longitude_deg.value = place_longitude_deg;
     }
-    const double default_altitude_m = altitude_m.given ? altitude_m.value : 0.0;
 
-    // The model: --coefficients or a WMM.COF here, as the window reads it; otherwise a model
-    // library, this folder or the installed one.
+    // The model: --coefficients, loaded once; otherwise the source the window would take
+    // here (model/modelsource.h): WMM.COF here, a library here, or the installed library.
     std::optional<cli::ModelSource> models;
-    // A WMM.COF here of any kind, a link that leads nowhere too, is this folder's model: its
-    // load fails with the designed message rather than the library answering in its place.
-    const std::string here = QFile::encodeName(QDir::currentPath()).toStdString();
-    if (!parser.isSet(coefficients) && !model::ModelLibrary::holds_single_model_file(here)) {
-        const std::string installed = QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString();
-        auto library = std::make_shared<model::ModelLibrary>();
-        std::string error;
-        const bool library_here = model::ModelLibrary::is_library(here);
-        const std::string folder = library_here ? here : model::installed_library_folder(installed);
-        const bool opened = model::ModelLibrary::open(model::with_user_library(folder), library.get(), &error);
-        // A library here whose model cannot be read is this folder's fault, as a bad WMM.COF
-        // is; an installed library that is missing leaves the designed failure below.
-        if (!opened && library_here) {
-            std::fprintf(stderr, "%s\n", cli::escaped(error).c_str());
+    if (!request.coefficients) {
+        const model::Result<model::ModelSource> chosen = model::ModelSource::choose(
+            model::SourceFolders::of_process(QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString()));
+        // A library here whose model cannot be read is this folder's fault, as a bad WMM.COF is.
+        if (!chosen) {
+            std::fprintf(stderr, "%s\n", cli::escaped(chosen.error().located()).c_str());
             return cli::kExitCoefficientFile;
         }
-        if (opened) {
+        if (const std::shared_ptr<const model::ModelLibrary>& library = chosen->library()) {
             warn_left_out(*library);
             const model::LibraryModel* named = nullptr;
-            if (parser.isSet(named_model)) {
-                const std::string name = trimmed(parser.value(named_model));
+            if (request.model_name) {
+                const std::string& name = *request.model_name;
                 named = library->find(name);
                 if (named == nullptr) {
                     std::string names;
@@ -850,18 +459,18 @@ int run_command_line(int& argc, char** argv) {
                     return cli::kExitUsage;
                 }
             }
-            models.emplace(std::move(library), named);
+            models.emplace(library, named);
         }
     }
     if (!models) {
-        if (parser.isSet(named_model)) {
+        if (request.model_name) {
             complain("--model chooses a model of a library; this folder's model is its WMM.COF");
             return cli::kExitUsage;
         }
         // One load for the whole run.
         std::string load_failure;
         std::optional<MagneticModel> loaded =
-            load_model_for_cli(QFile::encodeName(parser.value(coefficients)), &load_failure);
+            load_model_for_cli(request.coefficients.value_or(QByteArray()), &load_failure);
         if (!loaded) {
             complain(load_failure);
             return cli::kExitCoefficientFile;
@@ -871,8 +480,8 @@ int run_command_line(int& argc, char** argv) {
 
     // The year and the altitude against what the model is made for; a batch line's own are
     // checked with the line, and so is today's date where a line takes it.
-    const std::string year_option = parser.isSet(date) ? "--date" : decimal_year.given ? "--year" : "";
-    const std::string year_text = parser.isSet(date)    ? trimmed(parser.value(date))
+    const std::string year_option = request.date_text ? "--date" : decimal_year.given ? "--year" : "";
+    const std::string year_text = request.date_text    ? *request.date_text
                                   : decimal_year.given ? decimal_year.text
                                                        : today_text(default_year);
     const bool year_checked_here = !year_option.empty() || !is_batch;
@@ -885,39 +494,36 @@ int run_command_line(int& argc, char** argv) {
 
     // Through time, and the batch as a table.
     const cli::PlaceContext context{latitude_deg.value, longitude_deg.value, default_altitude_m, default_year,
-                                    parser.isSet(date)    ? trimmed(parser.value(date))
+                                    request.date_text    ? *request.date_text
                                     : decimal_year.given ? decimal_year.text
-                                                         : utf8(QDate::currentDate().toString(Qt::ISODate)),
+                                                         : request.today.toString(Qt::ISODate).toStdString(),
                                     format.precision};
-    if (!is_batch && time_options.place_request(parser))
-        return cli::run_place_request(parser, time_options, *models, context);
-    if (grid_request.bearing_given && time_options.carries_bearing(parser)) {
+    if (!is_batch && request.time.place_request()) return cli::run_place_request(request.time, *models, context);
+    if (grid_request.bearing_given && request.time.carries_bearing()) {
         double convergence_deg = 0;
         if (const int status = requested_convergence(grid_request, latitude_deg.value, longitude_deg.value,
                                                      &convergence_deg);
             status != 0)
             return status;
-        return cli::run_carried_bearing(parser, time_options, *models, context, grid_request.bearing,
-                                        grid_request.from, grid_request.unit, convergence_deg);
+        return cli::run_carried_bearing(request.time, *models, context, grid_request.bearing, grid_request.from,
+                                        grid_request.unit, convergence_deg);
     }
-    if (table_batch)
-        return cli::run_table_batch(parser, time_options, std::move(*models), context, format.all,
-                                    parser.isSet(grid_options.grid),
-                                    positional.isEmpty() ? std::string("-")
-                                                         : QFile::encodeName(positional.first()).toStdString());
+    if (request.table_batch)
+        return cli::run_table_batch(request.time, std::move(*models), context, format.all, grid_request.grid,
+                                    request.batch_input);
 
     // The map grid and the files to take away: one model, that of the date.
     if (exporting || poles || grid_request.grid || grid_request.bearing_given) {
         std::string no_model;
         MagneticModel* dated = models->model_for(default_year, &no_model);
         if (dated == nullptr) {
-            const std::string when = parser.isSet(date)    ? "--date " + trimmed(parser.value(date))
+            const std::string when = request.date_text    ? "--date " + *request.date_text
                                      : decimal_year.given ? "--year " + decimal_year.text
                                                           : "today";
             complain("no model for " + when + ": " + no_model);
             return cli::kExitDataError;
         }
-        if (exporting) return write_exports(parser, export_options, export_request, *dated, default_year, chart_view);
+        if (exporting) return write_exports(request.exports, *dated, default_year);
         if (poles) {
             std::string no_pole;
             const std::string lines = cli::pole_lines(*dated, default_year, format.all, format.precision, &no_pole);
@@ -934,7 +540,7 @@ int run_command_line(int& argc, char** argv) {
         cli::PlaceWriter writer(std::move(*models), format);
         std::string no_model;
         if (!writer.has_model_for(default_year, &no_model)) {
-            const std::string when = parser.isSet(date)    ? "--date " + trimmed(parser.value(date))
+            const std::string when = request.date_text    ? "--date " + *request.date_text
                                      : decimal_year.given ? "--year " + decimal_year.text
                                                           : "today";
             complain("no model for " + when + ": " + no_model);
@@ -945,7 +551,21 @@ int run_command_line(int& argc, char** argv) {
     cli::BatchEngine engine(std::move(*models), format, default_altitude_m, default_year,
                             year_checked_here ? std::string() : year_text);
     engine.set_place_line_reader(cli::plainPlaceFields);
-    const QByteArray input_path = positional.isEmpty() ? QByteArray("-") : QFile::encodeName(positional.first());
     std::fflush(stdout);  // the batch writes to the descriptor itself
-    return cli::run_batch_file(engine, input_path.constData(), STDOUT_FILENO, STDERR_FILENO);
+    return cli::run_batch_file(engine, request.batch_input.c_str(), STDOUT_FILENO, STDERR_FILENO,
+                               request.batch_threads);
+}
+
+}  // namespace cli
+
+int run_command_line(int& argc, char** argv) {
+    // A chart is drawn with fonts, which need Qt's GUI application (on no display).
+    const std::unique_ptr<QCoreApplication> application = cli::make_application(argc, argv);
+    cli::CommandLineRequest request;
+    cli::RequestError error;
+    if (!cli::read_request(QCoreApplication::arguments(), QDate::currentDate(), &request, &error)) {
+        complain(error.message);
+        return error.status;
+    }
+    return cli::run_request(std::move(request));
 }

@@ -3,8 +3,21 @@
 #ifndef DECLIMAP_CLI_COMMANDLINE_H
 #define DECLIMAP_CLI_COMMANDLINE_H
 
-// Reads the options in argv, prints the result on standard output and any complaint or
-// warning on standard error ("declimap: ..."), and returns the exit status (see cli/batch.h:
+#include "cli/commandrequest.h"
+
+namespace cli {
+
+// Runs a request read by read_request: finds the place of --place, loads the model (a
+// coefficient file, or a model library), and prints the result on standard output and any
+// complaint or warning on standard error. Returns the exit status (cli/exitstatus.h). The
+// application object (make_application, cli/chartexport.h) must exist.
+int run_request(CommandLineRequest request);
+
+}  // namespace cli
+
+// Reads the options in argv (read_request) and runs them (run_request): prints the result on
+// standard output and any complaint or warning on standard error ("declimap: ..."), and
+// returns the exit status (see cli/exitstatus.h:
 // 0, 2 for a coefficient file that cannot be read or is refused, 64, 65, 66, 74). argc and
 // argv are main's; argc is a reference because the application object keeps it.
 int run_command_line(int& argc, char** argv);

@@ -37,6 +37,11 @@ void CompassCautionCount::add(double horizontal_nT) {
     if (zone == CompassZone::Unreliable) ++unreliable_lines_;
 }
 
+void CompassCautionCount::add(const CompassCautionCount& other) {
+    weak_lines_ += other.weak_lines_;
+    unreliable_lines_ += other.unreliable_lines_;
+}
+
 std::string CompassCautionCount::summary() const {
     if (weak_lines_ == 0) return {};
     std::string text = "declimap: caution: " + lines(weak_lines_) + (weak_lines_ == 1 ? " is" : " are") +

@@ -20,6 +20,8 @@ std::string compass_caution(double horizontal_nT);
 class CompassCautionCount {
 public:
     void add(double horizontal_nT);
+    // Adds the lines another count counted (a part of the same batch).
+    void add(const CompassCautionCount& other);
     // "declimap: caution: 3 lines are where the horizontal field is below 6000 nT (1 of them
     // below 2000 nT, where a compass is unreliable): a compass is less reliable there\n";
     // empty where no line was.

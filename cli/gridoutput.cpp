@@ -1,6 +1,7 @@
 #include "cli/gridoutput.h"
 
 #include "cli/batch.h"
+#include "cli/numbers.h"
 
 #include <cmath>
 

@@ -10,7 +10,8 @@
 #include <cstring>
 #include <optional>
 
-#include "cli/batch.h"
+#include "cli/exitstatus.h"
+#include "cli/messages.h"
 #include "grid/gridpoint.h"
 #include "places/findplace.h"
 #include "places/gazetteer.h"
@@ -18,10 +19,6 @@
 
 namespace cli {
 namespace {
-
-// The names in a message come from the gazetteer's file: escaped, as every text of a file or
-// of the user that reaches the terminal.
-void complain(const std::string& message) { std::fprintf(stderr, "declimap: %s\n", escaped(message).c_str()); }
 
 // The shipped gazetteer, beside the program (see places::openGazetteer): its index, or its
 // table when the index cannot be used (said on standard error). Complains and returns none when
@@ -31,20 +28,16 @@ std::optional<places::Gazetteer> load_gazetteer() {
     places::OpenedGazetteer opened = places::openGazetteer(places::gazetteerFolder(program_dir));
     if (!opened.notice.empty()) complain("gazetteer: " + opened.notice);
     // "gazetteer not found: looked for ...", or the faulty file and why.
-    if (!opened.gazetteer) complain((opened.error.file.empty() ? "gazetteer " : "gazetteer: ") + opened.error.message());
-    return std::move(opened.gazetteer);
+    if (!opened.gazetteer) {
+        const places::Error& error = opened.gazetteer.error();
+        complain((error.kind == places::Error::Kind::not_found ? "gazetteer " : "gazetteer: ") + error.message());
+        return std::nullopt;
+    }
+    return std::move(*opened.gazetteer);
 }
 
 std::string degrees(double value_deg) {
     return numbers::fixed(value_deg, 5);
-}
-
-// "Brest, Brittany, France": the region is left out where there is none; "München — Munich,
-// Bavaria, Germany" where an alternate name was the one found.
-std::string place_title(const places::Place& place, const std::string& alternate = std::string()) {
-    std::string title = alternate.empty() ? place.name : alternate + " \u2014 " + place.name;
-    if (!place.region.empty()) title += ", " + place.region;
-    return title + ", " + place.country;
 }
 
 const places::Position kSearchFrom{kSearchFromLatitude_deg, kSearchFromLongitude_deg};
@@ -105,8 +98,7 @@ int find_place(const std::string& text, bool exact_only, double* latitude_deg, d
     case places::FoundPlace::Kind::GridReference: {
         std::string line = "grid reference " + cli::quoted(text) + ": " + degrees(found.position.latitude_deg) + ", " +
                            degrees(found.position.longitude_deg);
-        if (const auto near = gazetteer->nearest(found.position, places::kNearPlace_km))
-            line += " (near " + place_title(gazetteer->place(near->index)) + ")";
+        if (!found.near.empty()) line += " (near " + found.near + ")";
         complain(line);
         break;
     }
@@ -121,7 +113,7 @@ int find_place(const std::string& text, bool exact_only, double* latitude_deg, d
                  degrees(found.position.longitude_deg));
         break;
     case places::FoundPlace::Kind::Place: {
-        const std::string title = place_title(gazetteer->place(found.index), found.alternate);
+        const std::string& title = found.title;
         if (found.match != places::MatchKind::Exact && exact_only) {
             complain("--place: no place named exactly " + cli::quoted(text) + " (the best match: " + title + ")");
             return kExitDataError;
@@ -132,8 +124,7 @@ int find_place(const std::string& text, bool exact_only, double* latitude_deg, d
     }
     case places::FoundPlace::Kind::Coordinates: {
         std::string line = degrees(found.position.latitude_deg) + ", " + degrees(found.position.longitude_deg);
-        if (const auto near = gazetteer->nearest(found.position, places::kNearPlace_km))
-            line += " (near " + place_title(gazetteer->place(near->index)) + ")";
+        if (!found.near.empty()) line += " (near " + found.near + ")";
         complain(line);
         break;
     }

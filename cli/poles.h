@@ -19,7 +19,8 @@ struct PoleOptions {
     const QCommandLineOption poles{QStringLiteral("poles")};
     const QCommandLineOption view{QStringLiteral("view"), QString(), QStringLiteral("value")};
 
-    void add_to(QCommandLineParser& parser) const { parser.addOptions({poles, view}); }
+    // The options, for the parser's table.
+    QList<QCommandLineOption> options() const { return {poles, view}; }
 };
 
 // Reads a view's name: "mercator", "arctic" or "antarctic" (any case, blanks round it).

@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "cli/messages.h"
+#include "cli/numbers.h"
 #include "model/geomag.h"
 
 namespace cli {
@@ -73,35 +75,24 @@ model::CivilDate from_day_number(long days) {
 
 }  // namespace
 
-bool parse_series(std::string_view text, SeriesRange* range, std::string* error) {
+Result<SeriesRange> parse_series(std::string_view text) {
+    const auto refuse = [](const std::string& why) { return fail(Error::Kind::bad_series, why); };
     const std::size_t first = text.find(':');
-    if (first == std::string_view::npos) {
-        *error = quoted(text) + " is not FROM:TO[:STEP]";
-        return false;
-    }
+    if (first == std::string_view::npos) return refuse(quoted(text) + " is not FROM:TO[:STEP]");
     const std::size_t second = text.find(':', first + 1);
     const std::string_view from = text.substr(0, first);
     const std::string_view to =
         text.substr(first + 1, second == std::string_view::npos ? std::string_view::npos : second - first - 1);
     SeriesRange parsed;
-    if (!parse_series_date(from, &parsed.from)) {
-        *error = quoted(from) + " is no year or day of the calendar (YYYY or YYYY-MM-DD)";
-        return false;
-    }
-    if (!parse_series_date(to, &parsed.to)) {
-        *error = quoted(to) + " is no year or day of the calendar (YYYY or YYYY-MM-DD)";
-        return false;
-    }
-    if (second != std::string_view::npos && !parse_step(text.substr(second + 1), &parsed.step)) {
-        *error = quoted(text.substr(second + 1)) + " is not a step such as 1y, 6m or 10d";
-        return false;
-    }
-    if (!(parsed.from < parsed.to)) {
-        *error = quoted(to) + " is not after " + quoted(from) + ": the series runs from FROM up to TO";
-        return false;
-    }
-    *range = parsed;
-    return true;
+    if (!parse_series_date(from, &parsed.from))
+        return refuse(quoted(from) + " is no year or day of the calendar (YYYY or YYYY-MM-DD)");
+    if (!parse_series_date(to, &parsed.to))
+        return refuse(quoted(to) + " is no year or day of the calendar (YYYY or YYYY-MM-DD)");
+    if (second != std::string_view::npos && !parse_step(text.substr(second + 1), &parsed.step))
+        return refuse(quoted(text.substr(second + 1)) + " is not a step such as 1y, 6m or 10d");
+    if (!(parsed.from < parsed.to))
+        return refuse(quoted(to) + " is not after " + quoted(from) + ": the series runs from FROM up to TO");
+    return parsed;
 }
 
 model::CivilDate series_date(const SeriesRange& range, long index) {
@@ -115,20 +106,18 @@ model::CivilDate series_date(const SeriesRange& range, long index) {
     return {year, month, range.from.day < last ? range.from.day : last};
 }
 
-bool declination_series(ModelSource& models, const SeriesRange& range, double latitude_deg, double longitude_deg,
-                        double altitude_m, std::vector<SeriesRow>* rows, std::string* error) {
-    rows->clear();
+Result<std::vector<SeriesRow>> declination_series(ModelSource& models, const SeriesRange& range, double latitude_deg,
+                                                  double longitude_deg, double altitude_m) {
+    std::vector<SeriesRow> rows;
     // The same single-precision conversions calcul_decliner makes, so the bits are its bits.
     const auto altitude_km = static_cast<float>(altitude_m / kMetresPerKilometre);
     const auto latitude = static_cast<float>(latitude_deg), longitude = static_cast<float>(longitude_deg);
     for (long index = 0;; ++index) {
         const model::CivilDate date = series_date(range, index);
         if (!(date < range.to) || !model::is_valid_date(date)) break;
-        if (index >= kMaxSeriesRows) {
-            *error = "more than " + std::to_string(kMaxSeriesRows) + " dates: a longer step";
-            rows->clear();
-            return false;
-        }
+        if (index >= kMaxSeriesRows)
+            return fail(Error::Kind::too_many_dates,
+                        "more than " + std::to_string(kMaxSeriesRows) + " dates: a longer step");
         SeriesRow row;
         row.date = date;
         row.year = model::decimal_year(date);
@@ -136,27 +125,21 @@ bool declination_series(ModelSource& models, const SeriesRange& range, double la
         std::string reason;
         // Which model answers is asked in double: a float year rounds the last hours of a
         // span up to the next.
-        if (models.life_span() && models.life_span()->fit(row.year) == YearFit::too_far) {
-            *error = "no model for " + model::iso_date(date) + ": " +
-                     models.life_span()->out_of_range_reason(model::iso_date(date));
-            rows->clear();
-            return false;
-        }
+        if (models.life_span() && models.life_span()->fit(row.year) == YearFit::too_far)
+            return fail(Error::Kind::no_model, "no model for " + model::iso_date(date) + ": " +
+                                                   out_of_range_reason(*models.life_span(), model::iso_date(date)));
         MagneticModel* model = models.model_for(row.year, &reason);
-        if (model == nullptr) {
-            *error = "no model for " + model::iso_date(date) + ": " + reason;
-            rows->clear();
-            return false;
-        }
+        if (model == nullptr)
+            return fail(Error::Kind::no_model, "no model for " + model::iso_date(date) + ": " + escaped(reason));
         const model::FieldAndRate field = model->field_and_rate(altitude_km, latitude, longitude, year);
         // The declination a single place prints: the model's field at single precision (exact
         // for a coefficient file's synthesis, which is single precision throughout).
         row.declination_deg = static_cast<float>(field.declination_deg);
         row.change_deg_per_year = field.declination_deg_per_year;
         row.model = model->name();
-        rows->push_back(std::move(row));
+        rows.push_back(std::move(row));
     }
-    return true;
+    return rows;
 }
 
 std::vector<std::string> series_columns() {

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "cli/messages.h"
+#include "cli/numbers.h"
 #include "grid/bearing.h"
 #include "grid/gridpoint.h"
 #include "model/fieldcomponents.h"
@@ -100,7 +102,7 @@ void SurveyBatch::row(const BatchRecord& record) {
     if (models_.life_span()) {
         const YearFit fit = models_.life_span()->fit(year);
         if (fit == YearFit::too_far) {
-            fail(record, "no-model", "year " + models_.life_span()->out_of_range_reason(year_text));
+            fail(record, "no-model", "year " + out_of_range_reason(*models_.life_span(), year_text));
             return;
         }
         if (fit == YearFit::outside_life_span && !warned_year_) {
@@ -108,7 +110,7 @@ void SurveyBatch::row(const BatchRecord& record) {
             messages_.append("declimap: line ")
                 .append(std::to_string(line_number_))
                 .append(": warning: year ")
-                .append(models_.life_span()->outside_reason(year_text))
+                .append(outside_reason(*models_.life_span(), year_text))
                 .append("; not repeated for later lines\n");
         }
     }

@@ -26,11 +26,13 @@ std::string year_words(double year) { return numbers::shortest(year); }
 
 }  // namespace
 
-bool series_text(ModelSource& models, const SeriesRange& range, double latitude_deg, double longitude_deg,
-                 double altitude_m, TableFormat format, bool header, int precision, std::string* text,
-                 std::string* error) {
-    std::vector<SeriesRow> rows;
-    if (!declination_series(models, range, latitude_deg, longitude_deg, altitude_m, &rows, error)) return false;
+Result<std::string> series_text(ModelSource& models, const SeriesRange& range, double latitude_deg,
+                                double longitude_deg, double altitude_m, TableFormat format, bool header,
+                                int precision) {
+    const Result<std::vector<SeriesRow>> series =
+        declination_series(models, range, latitude_deg, longitude_deg, altitude_m);
+    if (!series) return numbers::Unexpected(series.error());
+    const std::vector<SeriesRow>& rows = *series;
     TableWriter writer(format, series_columns(), header);
     std::string out = writer.begin();
     out.reserve(rows.size() * 40);
@@ -43,8 +45,7 @@ bool series_text(ModelSource& models, const SeriesRange& range, double latitude_
         writer.row(cells, &out);
     }
     out += writer.end();
-    *text = std::move(out);
-    return true;
+    return out;
 }
 
 bool field_text(MagneticModel& model, double latitude_deg, double longitude_deg, double altitude_m, double year,

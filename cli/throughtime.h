@@ -16,11 +16,11 @@
 
 namespace cli {
 
-// The table of --series at a place, with a header line when header; false with *error (no
-// model for a date of the range) and nothing written.
-bool series_text(ModelSource& models, const SeriesRange& range, double latitude_deg, double longitude_deg,
-                 double altitude_m, TableFormat format, bool header, int precision, std::string* text,
-                 std::string* error);
+// The table of --series at a place, with a header line when header; or declination_series'
+// Error (no model for a date of the range).
+Result<std::string> series_text(ModelSource& models, const SeriesRange& range, double latitude_deg,
+                                double longitude_deg, double altitude_m, TableFormat format, bool header,
+                                int precision);
 
 // --field's row: "X=... Y=... Z=... H=... F=... I=... D=... dX=... dY=... dZ=... dH=... dF=...
 // dI=... dD=..." (nT, degrees; nT a year, degrees a year), with the model's name last

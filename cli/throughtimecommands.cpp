@@ -8,6 +8,7 @@
 
 #include "cli/addmodel.h"
 #include "cli/batchformat.h"
+#include "cli/messages.h"
 #include "cli/series.h"
 #include "cli/surveybatch.h"
 #include "cli/throughtime.h"
@@ -21,8 +22,6 @@ namespace {
 
 constexpr char kToday[] = "today";
 
-void complain(const std::string& message) { std::fprintf(stderr, "declimap: %s\n", escaped(message).c_str()); }
-
 std::string utf8(const QString& text) { return text.trimmed().toStdString(); }
 
 int print(const std::string& text) {
@@ -35,16 +34,16 @@ int print(const std::string& text) {
 
 std::string today_iso() { return QDate::currentDate().toString(Qt::ISODate).toStdString(); }
 
-// A date of --on or --to: a day, a decimal year, or "today". False after complaining.
-bool read_date(const QCommandLineParser& parser, const QCommandLineOption& option, const PlaceContext& place,
-               double* year, std::string* text) {
-    if (!parser.isSet(option)) {
+// A date of --on or --to (option, its name without dashes; value, what was given): a day, a
+// decimal year, or "today". False after complaining.
+bool read_date(const char* option, const std::optional<std::string>& value, const PlaceContext& place, double* year,
+               std::string* text) {
+    if (!value) {
         *year = place.year;
         *text = place.date_text;
         return true;
     }
-    const std::string value = utf8(parser.value(option));
-    if (value == kToday) {
+    if (*value == kToday) {
         const QDate today = QDate::currentDate();
         *year = model::decimal_year(model::CivilDate{today.year(), today.month(), today.day()});
         *text = today_iso();
@@ -52,13 +51,13 @@ bool read_date(const QCommandLineParser& parser, const QCommandLineOption& optio
     }
     bool bad_date = false;
     double year_value = 0;
-    if (!parse_year(value, &year_value, &bad_date)) {
-        complain("--" + option.names().constFirst().toStdString() + ": " + quoted(value) +
+    if (!parse_year(*value, &year_value, &bad_date)) {
+        complain(std::string("--") + option + ": " + quoted(*value) +
                  " is no day of the calendar (YYYY-MM-DD), year or \"today\"");
         return false;
     }
     *year = year_value;
-    *text = value;
+    *text = *value;
     return true;
 }
 
@@ -67,7 +66,7 @@ bool declination_on(ModelSource& models, const PlaceContext& place, double year,
                     double* declination_deg, std::string* model_name) {
     std::string reason;
     if (models.life_span() && models.life_span()->fit(year) == YearFit::too_far) {
-        complain("no model for " + when + ": " + models.life_span()->out_of_range_reason(when));
+        complain("no model for " + when + ": " + out_of_range_reason(*models.life_span(), when));
         return false;
     }
     MagneticModel* model = models.model_for(year, &reason);
@@ -86,87 +85,77 @@ bool declination_on(ModelSource& models, const PlaceContext& place, double year,
 
 }  // namespace
 
-void ThroughTimeOptions::add_to(QCommandLineParser& parser) const {
-    parser.addOptions({series, field, map_declination, on, to, format, header, add_model, force});
+ThroughTimeRequest read_through_time(const QCommandLineParser& parser, const ThroughTimeOptions& options) {
+    ThroughTimeRequest request;
+    const auto value = [&parser](const QCommandLineOption& option) -> std::optional<std::string> {
+        if (!parser.isSet(option)) return std::nullopt;
+        return utf8(parser.value(option));
+    };
+    request.series = value(options.series);
+    request.map_declination = value(options.map_declination);
+    request.on = value(options.on);
+    request.to = value(options.to);
+    request.format = value(options.format);
+    if (parser.isSet(options.add_model)) request.add_model = parser.value(options.add_model).toStdString();
+    request.field = parser.isSet(options.field);
+    request.header = parser.isSet(options.header);
+    request.force = parser.isSet(options.force);
+    return request;
 }
 
-QStringList ThroughTimeOptions::with_values() const {
-    return {QStringLiteral("series"), QStringLiteral("map-declination"), QStringLiteral("on"), QStringLiteral("to"),
-            QStringLiteral("format"), QStringLiteral("add-model")};
-}
-
-bool ThroughTimeOptions::place_request(const QCommandLineParser& parser) const {
-    return parser.isSet(series) || parser.isSet(map_declination) || parser.isSet(field);
-}
-
-bool ThroughTimeOptions::carries_bearing(const QCommandLineParser& parser) const {
-    return parser.isSet(on) || parser.isSet(to);
-}
-
-bool ThroughTimeOptions::table_batch(const QCommandLineParser& parser, bool is_batch) const {
-    return is_batch && (parser.isSet(format) || parser.isSet(header) || parser.isSet(field));
-}
-
-std::string ThroughTimeOptions::usage_error(const QCommandLineParser& parser, bool is_batch, bool bearing, bool grid,
-                                            bool exporting) const {
-    if (parser.isSet(force) && !parser.isSet(add_model)) return "--force goes with --add-model";
-    const int requests = int(parser.isSet(series)) + int(parser.isSet(map_declination)) +
-                         int(parser.isSet(field) && !is_batch) + int(bearing) + int(grid && !is_batch) +
-                         int(exporting);
+std::string ThroughTimeRequest::usage_error(bool is_batch, bool bearing, bool grid, bool exporting) const {
+    if (force && !add_model) return "--force goes with --add-model";
+    const int requests = int(series.has_value()) + int(map_declination.has_value()) + int(field && !is_batch) +
+                         int(bearing) + int(grid && !is_batch) + int(exporting);
     if (requests > 1) return "one request at a time: --series, --field, --map-declination, --grid, --bearing or a file";
-    if (carries_bearing(parser) && !bearing) return "--on and --to carry a --bearing between dates";
-    if ((parser.isSet(series) || parser.isSet(map_declination)) && is_batch)
+    if (carries_bearing() && !bearing) return "--on and --to carry a --bearing between dates";
+    if ((series || map_declination) && is_batch)
         return "--series and --map-declination answer for a single place, not --batch";
-    if (parser.isSet(format) && !is_batch && !parser.isSet(series)) return "--format is the form of --batch or --series";
-    if (parser.isSet(header) && !is_batch && !parser.isSet(series)) return "--header goes with --batch or --series";
-    if (parser.isSet(format)) {
+    if (format && !is_batch && !series) return "--format is the form of --batch or --series";
+    if (header && !is_batch && !series) return "--header goes with --batch or --series";
+    if (format) {
         TableFormat table;
-        const std::string text = utf8(parser.value(format));
-        if (!parse_table_format(text, &table)) return "--format: " + quoted(text) + " is not tsv, csv or geojson";
+        if (!parse_table_format(*format, &table)) return "--format: " + quoted(*format) + " is not tsv, csv or geojson";
     }
-    if (parser.isSet(series)) {
-        SeriesRange range;
-        std::string error;
-        if (!parse_series(utf8(parser.value(series)), &range, &error)) return "--series: " + error;
+    if (series) {
+        const Result<SeriesRange> range = parse_series(*series);
+        if (!range) return "--series: " + range.error().message();
     }
-    if (parser.isSet(map_declination)) {
-        throughtime::PrintedDeclination printed;
-        std::string error;
-        if (!throughtime::parsePrintedDeclination(utf8(parser.value(map_declination)), &printed, &error))
-            return "--map-declination: " + error;
+    if (map_declination) {
+        const throughtime::Result<throughtime::PrintedDeclination> printed =
+            throughtime::parsePrintedDeclination(*map_declination);
+        if (!printed) return "--map-declination: " + printed.error().message();
     }
     return {};
 }
 
-int run_add_model(const QCommandLineParser& parser, const ThroughTimeOptions& options,
-                  const std::string& installed_folder) {
-    return add_model(parser.value(options.add_model).toStdString(), parser.isSet(options.force), installed_folder);
+int run_add_model(const ThroughTimeRequest& request, const std::string& installed_folder) {
+    return add_model(request.add_model.value_or(std::string()), request.force, installed_folder);
 }
 
-int run_place_request(const QCommandLineParser& parser, const ThroughTimeOptions& options, ModelSource& models,
-                      const PlaceContext& place) {
+int run_place_request(const ThroughTimeRequest& request, ModelSource& models, const PlaceContext& place) {
     std::string text;
-    if (parser.isSet(options.series)) {
-        SeriesRange range;
-        std::string error;
-        parse_series(utf8(parser.value(options.series)), &range, &error);  // checked by usage_error
+    if (request.series) {
+        // Checked by usage_error.
+        const SeriesRange range = parse_series(*request.series).value_or(SeriesRange());
         TableFormat format = TableFormat::plain;
-        if (parser.isSet(options.format)) parse_table_format(utf8(parser.value(options.format)), &format);
-        if (!series_text(models, range, place.latitude_deg, place.longitude_deg, place.altitude_m, format,
-                         parser.isSet(options.header), place.precision, &text, &error)) {
-            complain("--series: " + error);
+        if (request.format) parse_table_format(*request.format, &format);
+        const Result<std::string> table = series_text(models, range, place.latitude_deg, place.longitude_deg,
+                                                      place.altitude_m, format, request.header, place.precision);
+        if (!table) {
+            complain("--series: " + table.error().message());
             return kExitDataError;
         }
-        return print(text);
+        return print(*table);
     }
     double declination_deg = 0;
     std::string model_name;
     if (!declination_on(models, place, place.year, place.date_text, &declination_deg, &model_name))
         return kExitDataError;
-    if (parser.isSet(options.map_declination)) {
-        throughtime::PrintedDeclination printed;
-        std::string error;
-        throughtime::parsePrintedDeclination(utf8(parser.value(options.map_declination)), &printed, &error);
+    if (request.map_declination) {
+        // Checked by usage_error.
+        const throughtime::PrintedDeclination printed =
+            throughtime::parsePrintedDeclination(*request.map_declination).value_or(throughtime::PrintedDeclination());
         return print(map_declination_text(printed, place.date_text, place.year, declination_deg, model_name,
                                           place.precision));
     }
@@ -180,18 +169,17 @@ int run_place_request(const QCommandLineParser& parser, const ThroughTimeOptions
     return print(text);
 }
 
-int run_carried_bearing(const QCommandLineParser& parser, const ThroughTimeOptions& options, ModelSource& models,
-                        const PlaceContext& place, double bearing, grid::North from, grid::AngleUnit unit,
-                        double convergence_deg) {
+int run_carried_bearing(const ThroughTimeRequest& request, ModelSource& models, const PlaceContext& place,
+                        double bearing, grid::North from, grid::AngleUnit unit, double convergence_deg) {
     double then_year = 0, now_year = 0;
     DatedDeclination then, now;
-    if (!read_date(parser, options.on, place, &then_year, &then.date_text)) return kExitUsage;
-    if (!parser.isSet(options.to)) {
+    if (!read_date("on", request.on, place, &then_year, &then.date_text)) return kExitUsage;
+    if (!request.to) {
         // The other date: today.
         now.date_text = today_iso();
         const QDate today = QDate::currentDate();
         now_year = model::decimal_year(model::CivilDate{today.year(), today.month(), today.day()});
-    } else if (!read_date(parser, options.to, place, &now_year, &now.date_text)) {
+    } else if (!read_date("to", request.to, place, &now_year, &now.date_text)) {
         return kExitUsage;
     }
     if (!declination_on(models, place, then_year, "--on " + then.date_text, &then.declination_deg, &then.model_name) ||
@@ -200,14 +188,14 @@ int run_carried_bearing(const QCommandLineParser& parser, const ThroughTimeOptio
     return print(carried_bearing_text(bearing, from, unit, then, now, convergence_deg, place.precision));
 }
 
-int run_table_batch(const QCommandLineParser& parser, const ThroughTimeOptions& options, ModelSource models,
-                    const PlaceContext& defaults, bool all, bool grid, const std::string& input_path) {
+int run_table_batch(const ThroughTimeRequest& request, ModelSource models, const PlaceContext& defaults, bool all,
+                    bool grid, const std::string& input_path) {
     SurveyOptions survey;
-    if (parser.isSet(options.format)) parse_table_format(utf8(parser.value(options.format)), &survey.format);
-    survey.header = parser.isSet(options.header);
+    if (request.format) parse_table_format(*request.format, &survey.format);
+    survey.header = request.header;
     survey.all = all;
     survey.grid = grid;
-    survey.field = parser.isSet(options.field);
+    survey.field = request.field;
     survey.precision = defaults.precision;
     survey.default_altitude_m = defaults.altitude_m;
     survey.default_year = defaults.year;

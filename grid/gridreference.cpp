@@ -126,7 +126,8 @@ bool looksLikeLetteredReference(std::string_view text) {
     return true;
 }
 
-std::string parseLetteredReference(std::string_view text, ReferenceSquare* square) {
+Result<ReferenceSquare> parseLetteredReference(std::string_view text) {
+    const auto refuse = [](const std::string& why) { return fail(Error::Kind::not_a_reference, why); };
     std::string letters, digits;
     for (char c : text) {
         if (c == ' ' || c == '\t')
@@ -136,30 +137,30 @@ std::string parseLetteredReference(std::string_view text, ReferenceSquare* squar
         else if (std::isdigit(static_cast<unsigned char>(c)))
             digits += c;
         else
-            return "a grid reference is letters, then digits";
+            return refuse("a grid reference is letters, then digits");
     }
     if (letters.empty() || letters.size() > 2)
-        return "a grid reference starts with one letter (Irish Grid) or two (Ordnance Survey)";
+        return refuse("a grid reference starts with one letter (Irish Grid) or two (Ordnance Survey)");
     if (digits.size() < kMinDigits || digits.size() > kMaxDigits || digits.size() % 2 != 0)
-        return "a grid reference has 2 to 10 digits, half for the easting and half for the northing";
+        return refuse("a grid reference has 2 to 10 digits, half for the easting and half for the northing");
     int east_square = 0, north_square = 0;
     ReferenceSquare read;
     if (letters.size() == 2) {
         const int first = letterIndex(letters[0]);
         const int second = letterIndex(letters[1]);
         if (first < 0 || second < 0)
-            return "the letter I names no grid square";
+            return refuse("the letter I names no grid square");
         // The inverse of formatReference's letters.
         east_square = ((first - 2) % kLettersPerRow) * kLettersPerRow + second % kLettersPerRow;
         north_square = 19 - (first / kLettersPerRow) * kLettersPerRow - second / kLettersPerRow;
         if (first < 2 || east_square < 0 || east_square >= kBritishSquaresEast || north_square < 0 ||
             north_square >= kBritishSquaresNorth)
-            return "no square of Great Britain's National Grid is named " + letters;
+            return refuse("no square of Great Britain's National Grid is named " + letters);
         read.style = ReferenceStyle::OrdnanceSurvey;
     } else {
         const int index = letterIndex(letters[0]);
         if (index < 0)
-            return "the letter I names no grid square";
+            return refuse("the letter I names no grid square");
         east_square = index % kLettersPerRow;
         north_square = kIrishSquares - 1 - index / kLettersPerRow;
         read.style = ReferenceStyle::Irish;
@@ -172,8 +173,7 @@ std::string parseLetteredReference(std::string_view text, ReferenceSquare* squar
     numbers::parse(std::string_view(digits).substr(half), &north_digits);
     read.easting_m = east_square * kSquare_m + east_digits * size_m;
     read.northing_m = north_square * kSquare_m + north_digits * size_m;
-    *square = read;
-    return std::string();
+    return read;
 }
 
 }  // namespace grid

@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "grid/error.h"
+
 namespace grid {
 
 // How a grid's references are written.
@@ -46,9 +48,9 @@ struct ReferenceSquare {
 
 // Reads an Ordnance Survey reference (two letters, "TQ 30073 80353") or an Irish one (one
 // letter, "O 15 34"): letters in either case, then 2 to 10 digits, half for the easting and
-// half for the northing, blanks allowed between the parts ("TQ3080", "tq 30 80"). Returns an
-// empty string and fills *square, or the reason it is no reference and leaves *square alone.
-std::string parseLetteredReference(std::string_view text, ReferenceSquare* square);
+// half for the northing, blanks allowed between the parts ("TQ3080", "tq 30 80"). Returns the
+// square, or the Error (not_a_reference) saying why the text is no reference.
+Result<ReferenceSquare> parseLetteredReference(std::string_view text);
 
 // Whether text is written like a lettered reference (one or two letters, then digits and
 // blanks only): what a text-to-place reader asks before taking a refusal from

@@ -123,42 +123,34 @@ bool parseEpsgName(std::string_view text, int* epsg) {
     return true;
 }
 
-std::unique_ptr<NationalGrid> NationalGrid::open(int epsg, std::string* error) {
+Result<std::unique_ptr<NationalGrid>> NationalGrid::open(int epsg) {
     std::unique_ptr<NationalGrid> grid(new NationalGrid);
     grid->epsg_ = epsg;
     const std::string name = grid->epsgName();
-    if (epsg <= 0 || epsg > kMaxEpsgCode) {
-        *error = name + " is no EPSG code";
-        return nullptr;
-    }
-    grid->proj_ = projLibrary(error);
-    if (grid->proj_ == nullptr)
-        return nullptr;
+    const auto unknown = [](const std::string& why) { return fail(Error::Kind::unknown_grid, why); };
+    if (epsg <= 0 || epsg > kMaxEpsgCode)
+        return unknown(name + " is no EPSG code");
+    const Result<const ProjLibrary*> library = projLibrary();
+    if (!library)
+        return numbers::Unexpected(library.error());
+    grid->proj_ = *library;
     const ProjLibrary& proj = *grid->proj_;
     grid->context_ = proj.context_create();
-    if (grid->context_ == nullptr) {
-        *error = "PROJ could not start";
-        return nullptr;
-    }
+    if (grid->context_ == nullptr)
+        return fail(Error::Kind::no_projections, "PROJ could not start");
     // PROJ logs failures on standard error by default; the reasons are returned here instead.
     proj.log_level(grid->context_, PJ_LOG_NONE);
     // Only what the package installs: no grid files fetched from the network.
     proj.context_set_enable_network(grid->context_, 0);
     grid->projected_ = proj.create_from_database(grid->context_, "EPSG", std::to_string(epsg).c_str(),
                                                  PJ_CATEGORY_CRS, 0, nullptr);
-    if (grid->projected_ == nullptr) {
-        *error = name + " is not in PROJ's EPSG database";
-        return nullptr;
-    }
-    if (proj.get_type(grid->projected_) != PJ_TYPE_PROJECTED_CRS) {
-        *error = name + " is not a projected grid";
-        return nullptr;
-    }
+    if (grid->projected_ == nullptr)
+        return unknown(name + " is not in PROJ's EPSG database");
+    if (proj.get_type(grid->projected_) != PJ_TYPE_PROJECTED_CRS)
+        return unknown(name + " is not a projected grid");
     grid->projection_ = projectionInMetres(proj, grid->context_, grid->projected_);
-    if (grid->projection_ == nullptr) {
-        *error = name + " has no projection";
-        return nullptr;
-    }
+    if (grid->projection_ == nullptr)
+        return unknown(name + " has no projection");
     const char* full_name = proj.get_name(grid->projected_);
     grid->full_name_ = full_name != nullptr ? full_name : name;
     grid->name_ = shortName(grid->full_name_);
@@ -182,10 +174,8 @@ std::unique_ptr<NationalGrid> NationalGrid::open(int epsg, std::string* error) {
     }
     proj.destroy(wgs84);
     proj.destroy(geographic);
-    if (grid->to_grid_ == nullptr || grid->to_geographic_ == nullptr) {
-        *error = "PROJ finds no way from WGS 84 to " + name;
-        return nullptr;
-    }
+    if (grid->to_grid_ == nullptr || grid->to_geographic_ == nullptr)
+        return unknown("PROJ finds no way from WGS 84 to " + name);
     return grid;
 }
 
@@ -204,19 +194,20 @@ std::string NationalGrid::epsgName() const {
     return "EPSG:" + std::to_string(epsg_);
 }
 
-std::string NationalGrid::values(double latitude_deg, double longitude_deg, GridValues* values) {
+Result<GridValues> NationalGrid::values(double latitude_deg, double longitude_deg) {
+    const auto noPlace = [](const std::string& why) { return fail(Error::Kind::no_place, why); };
     if (!std::isfinite(latitude_deg) || !std::isfinite(longitude_deg) || std::abs(latitude_deg) > 90)
-        return placeText(latitude_deg, longitude_deg) + " is no place";
+        return noPlace(placeText(latitude_deg, longitude_deg) + " is no place");
     const double longitude = std::remainder(longitude_deg, 360.0);
     if (!area_.holds(latitude_deg, longitude))
-        return placeText(latitude_deg, longitude) + " is outside the area of " + name_ + " (" + epsgName() +
-               "): " + area_.name;
+        return fail(Error::Kind::outside_area, placeText(latitude_deg, longitude) + " is outside the area of " + name_ +
+                                                   " (" + epsgName() + "): " + area_.name);
     const PJ_COORD grid_point = proj_->trans(to_grid_, PJ_FWD, coord(longitude, latitude_deg, 0, 0));
     // The factors are the projection's own, at the place on the grid's datum.
     const PJ_COORD own = proj_->trans(to_geographic_, PJ_FWD, coord(longitude, latitude_deg, 0, 0));
     if (!std::isfinite(grid_point.xy.x) || !std::isfinite(grid_point.xy.y) || !std::isfinite(own.lp.lam) ||
         !std::isfinite(own.lp.phi))
-        return placeText(latitude_deg, longitude) + " has no point on " + name_;
+        return noPlace(placeText(latitude_deg, longitude) + " has no point on " + name_);
     const PJ_FACTORS factors =
         proj_->factors(projection_, coord(own.lp.lam * kRadiansPerDegree, own.lp.phi * kRadiansPerDegree, 0, 0));
     proj_->errno_reset(projection_);
@@ -227,36 +218,32 @@ std::string NationalGrid::values(double latitude_deg, double longitude_deg, Grid
     result.convergence_deg = factors.meridian_convergence / kRadiansPerDegree;
     result.scale = factors.meridional_scale;
     if (!std::isfinite(result.convergence_deg))
-        return placeText(latitude_deg, longitude) + " has no convergence on " + name_;
+        return noPlace(placeText(latitude_deg, longitude) + " has no convergence on " + name_);
     if (!formatReference(style_, result.easting_m, result.northing_m, &result.reference))
         formatReference(ReferenceStyle::Metres, result.easting_m, result.northing_m, &result.reference);
-    *values = std::move(result);
-    return std::string();
+    return result;
 }
 
-std::string NationalGrid::place(double easting_m, double northing_m, double* latitude_deg, double* longitude_deg) {
+Result<GeographicPlace> NationalGrid::place(double easting_m, double northing_m) {
     if (!std::isfinite(easting_m) || !std::isfinite(northing_m))
-        return "a grid point is two numbers";
+        return fail(Error::Kind::no_place, "a grid point is two numbers");
     const PJ_COORD geographic = proj_->trans(to_grid_, PJ_INV, coord(easting_m, northing_m, 0, 0));
     proj_->errno_reset(to_grid_);
     const double longitude = geographic.lp.lam, latitude = geographic.lp.phi;
     if (!std::isfinite(latitude) || !std::isfinite(longitude) || std::abs(latitude) > 90)
-        return numbers::fixed(easting_m, 0) + " E " + numbers::fixed(northing_m, 0) + " N is no place on " + name_;
+        return fail(Error::Kind::no_place,
+                    numbers::fixed(easting_m, 0) + " E " + numbers::fixed(northing_m, 0) + " N is no place on " + name_);
     if (!area_.holds(latitude, longitude))
-        return placeText(latitude, longitude) + " is outside the area of " + name_ + " (" + epsgName() +
-               "): " + area_.name;
-    *latitude_deg = latitude;
-    *longitude_deg = longitude;
-    return std::string();
+        return fail(Error::Kind::outside_area, placeText(latitude, longitude) + " is outside the area of " + name_ +
+                                                   " (" + epsgName() + "): " + area_.name);
+    return GeographicPlace{latitude, longitude};
 }
 
 std::unique_ptr<NationalGrid> openCountryGrid(double latitude_deg, double longitude_deg) {
     for (const int epsg : gridsForPlace(latitude_deg, longitude_deg)) {
-        std::string error;
-        std::unique_ptr<NationalGrid> opened = NationalGrid::open(epsg, &error);
-        GridValues values;
-        if (opened && opened->values(latitude_deg, longitude_deg, &values).empty())
-            return opened;
+        Result<std::unique_ptr<NationalGrid>> opened = NationalGrid::open(epsg);
+        if (opened && (*opened)->values(latitude_deg, longitude_deg))
+            return std::move(*opened);
     }
     return nullptr;
 }
@@ -267,22 +254,22 @@ bool looksLikeGridReference(std::string_view text) {
     return looksLikeLetteredReference(text) || parseEpsgName(name, &epsg);
 }
 
-std::string gridReferencePlace(std::string_view text, double* latitude_deg, double* longitude_deg) {
+Result<GeographicPlace> gridReferencePlace(std::string_view text) {
     ReferencePlaces places;
-    return places.place(text, latitude_deg, longitude_deg);
+    return places.place(text);
 }
 
 ReferencePlaces::ReferencePlaces() = default;
 ReferencePlaces::~ReferencePlaces() = default;
 
-std::string ReferencePlaces::place(std::string_view text, double* latitude_deg, double* longitude_deg) {
+Result<GeographicPlace> ReferencePlaces::place(std::string_view text) {
     int epsg = 0;
     double easting_m = 0, northing_m = 0;
     if (looksLikeLetteredReference(text)) {
-        ReferenceSquare square;
-        const std::string refused = parseLetteredReference(text, &square);
-        if (!refused.empty())
-            return refused;
+        const Result<ReferenceSquare> read = parseLetteredReference(text);
+        if (!read)
+            return numbers::Unexpected(read.error());
+        const ReferenceSquare& square = *read;
         epsg = square.style == ReferenceStyle::Irish ? kIrishGridEpsg : kBritishNationalGridEpsg;
         // The square's centre: the best guess of the place it stands for.
         easting_m = square.easting_m + square.size_m / 2;
@@ -300,26 +287,27 @@ std::string ReferencePlaces::place(std::string_view text, double* latitude_deg, 
             }
         }
         if (words.empty() || !parseEpsgName(words[0], &epsg))
-            return "a grid point is written EPSG:XXXX, then its easting and northing";
+            return fail(Error::Kind::not_a_reference, "a grid point is written EPSG:XXXX, then its easting and northing");
         auto number = [](const std::string& digits, double* value) {
             return numbers::parse(digits, value) && std::isfinite(*value);
         };
         if (words.size() != 3 || !number(words[1], &easting_m) || !number(words[2], &northing_m))
-            return "after " + words[0] + " come two numbers, the easting and the northing, with a decimal point";
+            return fail(Error::Kind::not_a_reference,
+                        "after " + words[0] + " come two numbers, the easting and the northing, with a decimal point");
     }
     if (const auto failed = failures_.find(epsg); failed != failures_.end())
-        return failed->second;
+        return numbers::Unexpected(failed->second);
     std::unique_ptr<NationalGrid>& grid = grids_[epsg];
     if (!grid) {
-        std::string error;
-        grid = NationalGrid::open(epsg, &error);
-        if (!grid) {
+        Result<std::unique_ptr<NationalGrid>> opened = NationalGrid::open(epsg);
+        if (!opened) {
             grids_.erase(epsg);
-            failures_[epsg] = error;
-            return error;
+            failures_[epsg] = opened.error();
+            return numbers::Unexpected(opened.error());
         }
+        grid = std::move(*opened);
     }
-    return grid->place(easting_m, northing_m, latitude_deg, longitude_deg);
+    return grid->place(easting_m, northing_m);
 }
 
 }  // namespace grid

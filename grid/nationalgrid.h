@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "grid/error.h"
 #include "grid/gridreference.h"
 
 // PROJ's opaque types, so that users of this header need not include proj.h.
@@ -41,6 +42,12 @@ struct AreaOfUse {
     bool holds(double latitude_deg, double longitude_deg) const;
 };
 
+// A place as latitude and longitude, WGS 84 degrees, north and east positive.
+struct GeographicPlace {
+    double latitude_deg = 0;
+    double longitude_deg = 0;
+};
+
 // The values of one place on a grid.
 struct GridValues {
     double easting_m = 0;   // false easting included
@@ -57,10 +64,10 @@ struct GridValues {
 // is used by one thread at a time (PROJ's context is not shared); it may be moved to another.
 class NationalGrid {
 public:
-    // Opens EPSG:epsg. Returns null and sets *error ("EPSG:4326 is not a projected grid")
-    // for a code PROJ's database does not hold as a projected CRS, or one it cannot reach
-    // from WGS 84.
-    static std::unique_ptr<NationalGrid> open(int epsg, std::string* error);
+    // Opens EPSG:epsg. Returns the grid (never null), or the Error: unknown_grid ("EPSG:4326
+    // is not a projected grid") for a code PROJ's database does not hold as a projected CRS,
+    // or one it cannot reach from WGS 84; no_projections where PROJ cannot be loaded.
+    static Result<std::unique_ptr<NationalGrid>> open(int epsg);
     ~NationalGrid();
     NationalGrid(const NationalGrid&) = delete;
     NationalGrid& operator=(const NationalGrid&) = delete;
@@ -77,14 +84,14 @@ public:
     const AreaOfUse& area() const { return area_; }
     ReferenceStyle style() const { return style_; }
 
-    // The grid's values at a place, WGS 84 degrees (longitude any finite value). Returns an
-    // empty string and fills *values, or the reason ("48.85660, 2.35220 is outside the area
-    // of British National Grid: UK - ...") and leaves *values alone.
-    std::string values(double latitude_deg, double longitude_deg, GridValues* values);
+    // The grid's values at a place, WGS 84 degrees (longitude any finite value). Returns them,
+    // or the Error: outside_area ("48.85660, 2.35220 is outside the area of British National
+    // Grid: UK - ..."), or no_place.
+    Result<GridValues> values(double latitude_deg, double longitude_deg);
 
-    // The place at a grid point, WGS 84 degrees. Returns an empty string and fills both, or
-    // the reason and leaves them alone (not finite, no place, or outside the area of use).
-    std::string place(double easting_m, double northing_m, double* latitude_deg, double* longitude_deg);
+    // The place at a grid point (metres), WGS 84 degrees. Returns it, or the Error: no_place
+    // (not finite, no place) or outside_area.
+    Result<GeographicPlace> place(double easting_m, double northing_m);
 
 private:
     NationalGrid() = default;
@@ -114,9 +121,9 @@ bool looksLikeGridReference(std::string_view text);
 // The place a grid reference names, WGS 84 degrees: the centre of an Ordnance Survey or Irish
 // reference's square ("TQ 30073 80353", "O 15 34"), or the point of "EPSG:27700 530073 180353"
 // (easting and northing in the grid's unit, a decimal point, blanks or a comma between).
-// Opens the grid from PROJ's database. Returns an empty string and fills both, or the reason
-// and leaves them alone.
-std::string gridReferencePlace(std::string_view text, double* latitude_deg, double* longitude_deg);
+// Opens the grid from PROJ's database. Returns the place, or the Error: not_a_reference for a
+// text that is no reference as written, or the grid's own (opening it, the point's place).
+Result<GeographicPlace> gridReferencePlace(std::string_view text);
 
 // The places of many grid references (a batch of them), each grid opened once and kept.
 class ReferencePlaces {
@@ -124,11 +131,11 @@ public:
     ReferencePlaces();
     ~ReferencePlaces();
     // As gridReferencePlace.
-    std::string place(std::string_view text, double* latitude_deg, double* longitude_deg);
+    Result<GeographicPlace> place(std::string_view text);
 
 private:
     std::map<int, std::unique_ptr<NationalGrid>> grids_;
-    std::map<int, std::string> failures_;  // codes that did not open, and why
+    std::map<int, Error> failures_;  // codes that did not open, and why
 };
 
 // "52.20500, 0.11900": degrees as this unit's messages write them (C locale, 5 decimals).

@@ -55,13 +55,10 @@ Loaded load() {
 
 }  // namespace
 
-const ProjLibrary* projLibrary(std::string* error) {
+Result<const ProjLibrary*> projLibrary() {
     // A static local: loaded once, and safely when two threads ask first at once.
     static const Loaded loaded = load();
-    if (!loaded.ok) {
-        *error = loaded.error;
-        return nullptr;
-    }
+    if (!loaded.ok) return fail(Error::Kind::no_projections, loaded.error);
     return &loaded.library;
 }
 

@@ -9,6 +9,8 @@
 
 #include <string>
 
+#include "grid/error.h"
+
 namespace grid {
 
 // The PROJ functions this unit calls, as PROJ declares them.
@@ -33,10 +35,10 @@ struct ProjLibrary {
     decltype(&::proj_trans) trans;
 };
 
-// PROJ's functions, the library loaded at the first call (from any thread, once). Returns null
-// and sets *error ("libproj.so.25: cannot open shared object file ...") where it cannot be
-// loaded or lacks a function.
-const ProjLibrary* projLibrary(std::string* error);
+// PROJ's functions, the library loaded at the first call (from any thread, once). Returns them
+// (never null), or the Error (no_projections: "libproj.so.25: cannot open shared object
+// file ...") where it cannot be loaded or lacks a function.
+Result<const ProjLibrary*> projLibrary();
 
 }  // namespace grid
 

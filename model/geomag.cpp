@@ -36,7 +36,6 @@ constexpr int kSize = geomag_internal::kTableSize;
 constexpr int kMaxDegree = kSize - 1;
 
 constexpr const char* kDefaultCoefficientFile = "WMM.COF";
-constexpr const char* kBadHeaderMessage = "Pb with :\"epoch\" ou \"model\" a partir de \"WMM.COF\"";
 // A line is read in pieces of at most this many characters; the rest of a longer line is
 // read as a line of its own.
 constexpr int kLineChars = 79;
@@ -161,7 +160,10 @@ bool scan_long(const char** s, long* value) {
 // The loader keeps no state between loads: every buffer is its own, so a load into a model of
 // the caller's (model::load_coefficient_file) may run on any thread.
 
-using model::LoadError;
+using model::Error;
+using model::fail;
+// Done, or the fault.
+using Checked = model::Result<void>;
 
 // The system's text for an errno value, as perror prints it; strerror_r, for the load may run
 // on any thread.
@@ -170,34 +172,29 @@ std::string system_reason(int error) {
     return strerror_r(error, buffer, sizeof buffer);  // GNU: returns the text
 }
 
-LoadError make_error(LoadError::Kind kind, const char* path, int line, std::string reason) {
-    LoadError error;
-    error.kind = kind;
-    error.file = path;
-    error.line = line;
-    error.reason = std::move(reason);
-    return error;
+Error make_error(Error::Kind kind, const char* path, int line, std::string reason) {
+    return Error{kind, path, line, std::move(reason)};
 }
 
-LoadError too_large(const char* path, long max_bytes) {
-    return make_error(LoadError::Kind::bad_content, path, 0, "larger than " + std::to_string(max_bytes) + " bytes");
+Error too_large(const char* path, long max_bytes) {
+    return make_error(Error::Kind::bad_content, path, 0, "larger than " + std::to_string(max_bytes) + " bytes");
 }
 
 // Reads the whole file at path into bytes. The file is opened without blocking, so a FIFO
 // with no writer or a device cannot hold the program, and it is refused before any read
 // unless it is a regular file of at most max_bytes.
-std::optional<LoadError> read_file_bytes(const char* path, long max_bytes, std::string& bytes) {
+Checked read_file_bytes(const char* path, long max_bytes, std::string& bytes) {
     const int fd = open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) return make_error(LoadError::Kind::cannot_open, path, 0, system_reason(errno));
-    std::optional<LoadError> failure;
+    if (fd < 0) return numbers::Unexpected(make_error(Error::Kind::cannot_open, path, 0, system_reason(errno)));
+    std::optional<Error> failure;
     struct stat info {};
     if (fstat(fd, &info) != 0) {
-        failure = make_error(LoadError::Kind::cannot_open, path, 0, system_reason(errno));
+        failure = make_error(Error::Kind::cannot_open, path, 0, system_reason(errno));
     } else if (S_ISDIR(info.st_mode)) {
         // Opening a directory for reading succeeds; reading it would fail with this reason.
-        failure = make_error(LoadError::Kind::cannot_open, path, 0, system_reason(EISDIR));
+        failure = make_error(Error::Kind::cannot_open, path, 0, system_reason(EISDIR));
     } else if (!S_ISREG(info.st_mode)) {
-        failure = make_error(LoadError::Kind::bad_content, path, 0, "not a regular file");
+        failure = make_error(Error::Kind::bad_content, path, 0, "not a regular file");
     } else if (info.st_size > max_bytes) {
         failure = too_large(path, max_bytes);
     }
@@ -216,7 +213,7 @@ std::optional<LoadError> read_file_bytes(const char* path, long max_bytes, std::
         const ssize_t got = read(fd, &bytes[used], bytes.size() - used);
         if (got < 0 && errno == EINTR) continue;
         if (got < 0) {
-            failure = make_error(LoadError::Kind::cannot_open, path, 0, system_reason(errno));
+            failure = make_error(Error::Kind::cannot_open, path, 0, system_reason(errno));
         } else if (got == 0) {
             bytes.resize(used);
             break;
@@ -225,7 +222,8 @@ std::optional<LoadError> read_file_bytes(const char* path, long max_bytes, std::
         }
     }
     close(fd);
-    return failure;
+    if (failure) return numbers::Unexpected(std::move(*failure));
+    return {};
 }
 
 // Cuts the file's bytes into the pieces that fgets(buffer, 80, file) reads: up to and with a
@@ -418,7 +416,7 @@ int clamp_degree(int maxdeg) { return maxdeg < 1 ? 1 : (maxdeg > kMaxDegree ? kM
 // Reads the bytes of the coefficient file at path into t, which the caller has zeroed, up to
 // degree maxdeg (clamped to 1 to 12). Returns the reason for refusing the file, or nothing
 // when t now holds a model ready for the synthesis.
-std::optional<LoadError> load_bytes(const char* path, const std::string& bytes, int maxdeg, Tables& t) {
+Checked load_bytes(const char* path, const std::string& bytes, int maxdeg, Tables& t) {
     // No synthesis may reuse what it computed for another model.
     t.caches_stale = true;
     t.maxord = clamp_degree(maxdeg);
@@ -426,10 +424,10 @@ std::optional<LoadError> load_bytes(const char* path, const std::string& bytes, 
 
     PieceReader reader(bytes);
     if (!reader.next()) {
-        return make_error(LoadError::Kind::bad_header, path, 1, "no first line");
+        return fail(Error::Kind::bad_header, path, 1, "no first line");
     }
     if (!read_header(t, reader.text())) {
-        return make_error(LoadError::Kind::bad_header, path, 1,
+        return fail(Error::Kind::bad_header, path, 1,
                           "the first line is not an epoch and a model name");
     }
     // Not written "epoch < earliest || epoch > latest": a NaN must fail too.
@@ -437,7 +435,7 @@ std::optional<LoadError> load_bytes(const char* path, const std::string& bytes, 
         const std::string reason = "the epoch is not a year from " +
                                    numbers::general(static_cast<double>(model::kEarliestEpoch_year), 6) + " to " +
                                    numbers::general(static_cast<double>(model::kLatestEpoch_year), 6);
-        return make_error(LoadError::Kind::bad_header, path, 1, reason);
+        return fail(Error::Kind::bad_header, path, 1, reason);
     }
 
     RecordsSeen seen;
@@ -447,21 +445,21 @@ std::optional<LoadError> load_bytes(const char* path, const std::string& bytes, 
         if (is_end_marker(reader.text())) {
             // "...0.0" + "9999" on one line is a number the reads cut, not the end line; an
             // end line longer than 79 characters is still one.
-            if (reader.cut_before()) return make_error(LoadError::Kind::bad_content, path, reader.line(), kCutWord);
+            if (reader.cut_before()) return fail(Error::Kind::bad_content, path, reader.line(), kCutWord);
             end_line = true;
             break;
         }
         if (store_record(t, reader.text(), reader.text_end(), reader.cut(), seen, &fault) == RecordOutcome::refused) {
-            return make_error(LoadError::Kind::bad_content, path, reader.line(), fault);
+            return fail(Error::Kind::bad_content, path, reader.line(), fault);
         }
     }
     // A file cut short must not pass for a model of lower degree.
-    if (!end_line) return make_error(LoadError::Kind::bad_content, path, 0, "no end line (9999)");
-    if (seen.highest_degree == 0) return make_error(LoadError::Kind::bad_content, path, 0, "no coefficients");
+    if (!end_line) return fail(Error::Kind::bad_content, path, 0, "no end line (9999)");
+    if (seen.highest_degree == 0) return fail(Error::Kind::bad_content, path, 0, "no coefficients");
     for (int n = 1; n <= seen.highest_degree; ++n) {
         for (int m = 0; m <= n; ++m) {
             if (!seen.present[n][m]) {
-                return make_error(LoadError::Kind::bad_content, path, 0,
+                return fail(Error::Kind::bad_content, path, 0,
                                   "missing coefficient n=" + std::to_string(n) + " m=" + std::to_string(m));
             }
         }
@@ -469,17 +467,16 @@ std::optional<LoadError> load_bytes(const char* path, const std::string& bytes, 
     convert_coefficients(t);
 
     t.otime = t.oalt = t.olat = t.olon = kNoPreviousInput;
-    return std::nullopt;
+    return {};
 }
 
 // Loads the file set_coefficient_file names into the unit's state. A refused file leaves the
 // state as it was: the load goes to a model of its own, which replaces the unit's only once
 // the file has been accepted.
 // The same from the file at path.
-std::optional<LoadError> load_file(const char* path, int maxdeg, Tables& t) {
+Checked load_file(const char* path, int maxdeg, Tables& t) {
     std::string bytes;
-    if (std::optional<LoadError> failure = read_file_bytes(path, model::kMaxCoefficientFile_bytes, bytes))
-        return failure;
+    if (Checked read = read_file_bytes(path, model::kMaxCoefficientFile_bytes, bytes); !read) return read;
     return load_bytes(path, bytes, maxdeg, t);
 }
 
@@ -498,26 +495,25 @@ Tables last_loaded{};
 // made are taken again instead of converting the same numbers once more. The loader is a
 // function of the bytes and the degree alone, so this gives the very same state. It keeps the
 // declination service, which reloads for every declination, near the cost of reading the file.
-std::optional<LoadError> load_unit(int maxdeg) {
+Checked load_unit(int maxdeg) {
     std::string bytes;
-    if (std::optional<LoadError> failure =
-            read_file_bytes(coefficient_file.c_str(), model::kMaxCoefficientFile_bytes, bytes)) {
-        return failure;
+    if (Checked read = read_file_bytes(coefficient_file.c_str(), model::kMaxCoefficientFile_bytes, bytes); !read) {
+        return read;
     }
     if (g_loaded && clamp_degree(maxdeg) == last_maxord && bytes == last_bytes) {
         g = last_loaded;
-        return std::nullopt;
+        return {};
     }
     Tables loaded{};
-    if (std::optional<LoadError> failure = load_bytes(coefficient_file.c_str(), bytes, maxdeg, loaded)) {
-        return failure;
+    if (Checked checked = load_bytes(coefficient_file.c_str(), bytes, maxdeg, loaded); !checked) {
+        return checked;
     }
     g = loaded;
     g_loaded = true;
     last_loaded = loaded;
     last_maxord = loaded.maxord;
     last_bytes.swap(bytes);
-    return std::nullopt;
+    return {};
 }
 
 // Evaluates the field of t. What depends only on the altitude and latitude (the geometry, P
@@ -682,10 +678,10 @@ void E0000(int IENTRY, int* maxdeg, float alt, float glat, float glon, float tim
         *gv = f.grid_variation_deg;
         return;
     }
-    const std::optional<LoadError> failure = load_unit(*maxdeg);
-    if (!failure) return;
-    const std::string message = failure->message();
-    if (failure->kind == LoadError::Kind::bad_header) {
+    const Checked loaded = load_unit(*maxdeg);
+    if (loaded) return;
+    const std::string message = loaded.error().message();
+    if (loaded.error().kind == Error::Kind::bad_header) {
         std::puts(message.c_str());
         // The message goes to a pipe or file fully buffered; it must be out before a hook
         // that may block on the user.
@@ -879,51 +875,29 @@ struct MagneticModelAccess {
 
 namespace model {
 
-std::string LoadError::message() const {
-    if (kind == Kind::bad_header) return kBadHeaderMessage;
-    return located();
-}
-
-std::string LoadError::located() const {
-    std::string text = file + ": ";
-    if (line > 0) text += "line " + std::to_string(line) + ": ";
-    return text + reason;
-}
-
-std::optional<LoadError> read_model_file(const char* path, long max_bytes, std::string* bytes) {
-    return read_file_bytes(path, max_bytes, *bytes);
+Result<std::string> read_model_file(const char* path, long max_bytes) {
+    std::string bytes;
+    if (Checked read = read_file_bytes(path, max_bytes, bytes); !read) return numbers::Unexpected(std::move(read).error());
+    return bytes;
 }
 
 ModelLoad load_coefficient_file(const char* path, int max_degree) {
-    ModelLoad result;
     Tables loaded{};
-    if (std::optional<LoadError> failure = load_file(path, max_degree, loaded)) {
-        result.error = std::move(*failure);
-    } else {
-        result.model = MagneticModelAccess::make(loaded);
-    }
-    return result;
+    if (Checked checked = load_file(path, max_degree, loaded); !checked)
+        return numbers::Unexpected(std::move(checked).error());
+    return MagneticModelAccess::make(loaded);
 }
 
 ModelLoad load_coefficient_bytes(const char* path, const std::string& bytes, int max_degree) {
-    ModelLoad result;
     Tables loaded{};
-    if (std::optional<LoadError> failure = load_bytes(path, bytes, max_degree, loaded)) {
-        result.error = std::move(*failure);
-    } else {
-        result.model = MagneticModelAccess::make(loaded);
-    }
-    return result;
+    if (Checked checked = load_bytes(path, bytes, max_degree, loaded); !checked)
+        return numbers::Unexpected(std::move(checked).error());
+    return MagneticModelAccess::make(loaded);
 }
 
 ModelLoad load_into_unit(int max_degree) {
-    ModelLoad result;
-    if (std::optional<LoadError> failure = load_unit(max_degree)) {
-        result.error = std::move(*failure);
-    } else {
-        result.model = MagneticModel::loaded();
-    }
-    return result;
+    if (Checked checked = load_unit(max_degree); !checked) return numbers::Unexpected(std::move(checked).error());
+    return MagneticModel::loaded();
 }
 
 }  // namespace model
@@ -936,14 +910,14 @@ double MagneticModel::declination_rate_deg_per_year(float altitude_km, float lat
 namespace geomag_internal {
 
 LoadStatus load(int maxdeg) {
-    const std::optional<LoadError> failure = load_unit(maxdeg);
-    if (!failure) return LoadStatus::loaded;
-    switch (failure->kind) {
-        case LoadError::Kind::cannot_open:
+    const Checked loaded = load_unit(maxdeg);
+    if (loaded) return LoadStatus::loaded;
+    switch (loaded.error().kind) {
+        case Error::Kind::cannot_open:
             return LoadStatus::cannot_open;
-        case LoadError::Kind::bad_header:
+        case Error::Kind::bad_header:
             return LoadStatus::bad_header;
-        case LoadError::Kind::bad_content:
+        default:  // bad_content: a loaded file has no other fault
             break;
     }
     return LoadStatus::refused;

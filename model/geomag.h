@@ -10,6 +10,8 @@
 #include <optional>
 #include <string>
 
+#include "model/error.h"
+
 // The unit of the altitude at calcul_decliner (metres) against that of the synthesis (km).
 // Whoever evaluates the field for a height in metres divides by this, in single precision,
 // to get the very bits calcul_decliner gets.
@@ -60,7 +62,7 @@ inline constexpr float kLowestAltitude_m = -100000.0f;
 // Rereads "WMM.COF" from the working directory (or the file set_coefficient_file names) on
 // every call, so a changed file takes effect at the next call. If the file is refused (see
 // model::load_coefficient_file), the process ends with exit status 2 after the message
-// model::LoadError::message gives (on stdout for a bad header line, on stderr otherwise) and
+// model::Error::message gives (on stdout for a bad header line, on stderr otherwise) and
 // after the load-failure hook if one is set.
 float calcul_decliner(float latitude, float longitude, float year, float altitude_m);
 
@@ -227,36 +229,8 @@ inline constexpr float kLatestEpoch_year = 3000.0f;         // in [earliest, lat
 inline constexpr float kMaxCoefficient_nT = 1.0e6f;         // |g|, |h| at most this
 inline constexpr float kMaxCoefficientRate_nTPerYear = 1.0e5f;  // |dg/dt|, |dh/dt| at most this
 
-// Why a coefficient file was refused.
-struct LoadError {
-    enum class Kind {
-        cannot_open,  // the system could not open or read it; reason is its text
-                      // ("No such file or directory", "Is a directory")
-        bad_header,   // the first line is not an epoch in range and a name
-        bad_content,  // anything else: not a regular file, too large, a bad record line,
-                      // a coefficient missing, no end line
-    };
-    Kind kind = Kind::cannot_open;
-    std::string file;    // the path as it was given to the load
-    int line = 0;        // 1-based line of the fault; 0 when it is the whole file's
-    std::string reason;  // the fault alone: "not a finite number", "missing coefficient n=3 m=2"
-
-    // The text the program prints for it, without a line feed: the header line's fixed text
-    // ("Pb with :"epoch" ou "model" a partir de "WMM.COF"") for bad_header, whatever the
-    // file; otherwise "<file>: <reason>" or "<file>: line <line>: <reason>".
-    std::string message() const;
-    // "<file>: <reason>" or "<file>: line <line>: <reason>" whatever the kind: the text where
-    // the file must be named (a model of a library, the command line), the header's too.
-    std::string located() const;
-};
-
-// A model read, or why not: exactly one of the two is meaningful.
-struct ModelLoad {
-    std::optional<MagneticModel> model;  // the coefficients read, when the file was accepted
-    LoadError error;                     // why the file was refused, when model is empty
-
-    explicit operator bool() const { return model.has_value(); }
-};
+// A model read, or why not (model/error.h).
+using ModelLoad = Result<MagneticModel>;
 
 // Reads the coefficient file at path (relative to the working directory, or absolute) up to
 // degree max_degree (1 to 12; a value outside is clamped to it) into a model of its own.
@@ -291,13 +265,13 @@ ModelLoad load_coefficient_bytes(const char* path, const std::string& bytes, int
 // Reads the whole file at path into *bytes, as load_coefficient_file reads its file: opened
 // without blocking, refused unless it is a regular file (a FIFO, a device, a socket, a
 // directory are refused before any read) of at most max_bytes. Returns the reason for
-// refusing it (cannot_open or bad_content, line 0), or nothing with *bytes the file's bytes.
-// Prints nothing; any thread.
-std::optional<LoadError> read_model_file(const char* path, long max_bytes, std::string* bytes);
+// refusing it (cannot_open or bad_content, line 0), or the file's bytes. Prints nothing; any
+// thread.
+Result<std::string> read_model_file(const char* path, long max_bytes);
 
 // The same load of the file set_coefficient_file names ("WMM.COF" by default), and, when the
 // file is accepted, that model becomes the unit's: geomg1 evaluates it, MagneticModel::
-// loaded() and loaded_model_header() return it, and a copy comes back in ModelLoad::model.
+// loaded() and loaded_model_header() return it, and a copy comes back in the ModelLoad.
 // When it is refused, the unit's state is left exactly as it was (the previous model stays
 // loaded, the synthesis caches stay valid) and only the error comes back. Prints nothing,
 // calls no hook, never ends the process. For the thread that owns the unit's state only.

@@ -48,43 +48,16 @@ bool read_index(std::string_view word, int* value) {
 
 }  // namespace
 
-bool Igrf::read(const std::string& path, const std::string& name, Igrf* igrf, std::string* error) {
-    LoadError failure;
-    if (!parse(path, name, igrf, &failure)) {
-        *error = failure.located();
-        return false;
-    }
-    return true;
+Result<Igrf> Igrf::read(const std::string& path, const std::string& name) {
+    Result<std::string> bytes = read_model_file(path.c_str(), kMaxCoefficientFile_bytes);
+    if (!bytes) return numbers::Unexpected(std::move(bytes).error());
+    return parse_bytes(path, name, *bytes);
 }
 
-bool Igrf::parse(const std::string& text, const std::string& source, const std::string& name, Igrf* igrf,
-                 std::string* error) {
-    LoadError failure;
-    if (!parse_bytes(source, name, text, igrf, &failure)) {
-        *error = failure.located();
-        return false;
-    }
-    return true;
-}
-
-bool Igrf::parse(const std::string& path, const std::string& name, Igrf* igrf, LoadError* error) {
-    std::string bytes;
-    if (std::optional<LoadError> unread = read_model_file(path.c_str(), kMaxCoefficientFile_bytes, &bytes)) {
-        *error = std::move(*unread);
-        return false;
-    }
-    return parse_bytes(path, name, bytes, igrf, error);
-}
-
-bool Igrf::parse_bytes(const std::string& path, const std::string& name, std::string_view bytes, Igrf* igrf,
-                       LoadError* error) {
+Result<Igrf> Igrf::parse_bytes(const std::string& path, const std::string& name, std::string_view bytes) {
     int line_number = 0;
     const auto fail = [&](int line, const std::string& why) {
-        error->kind = LoadError::Kind::bad_content;
-        error->file = path;
-        error->line = line;
-        error->reason = why;
-        return false;
+        return model::fail(Error::Kind::bad_content, path, line, why);
     };
     // A table cut short at a line end still reads whole rows; cut anywhere else, its last
     // number could be a shorter one that reads as well ("-29404.8" cut to "-294").
@@ -185,8 +158,7 @@ bool Igrf::parse_bytes(const std::string& path, const std::string& name, std::st
         table.segments_.emplace_back(table.name_, table.epochs_[i], degree_of(table.coefficients_[i], rate),
                                      table.coefficients_[i], rate);
     }
-    *igrf = std::move(table);
-    return true;
+    return table;
 }
 
 std::size_t Igrf::segment_index(double year) const {

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "model/error.h"
 #include "model/geomag.h"
 #include "model/harmonicmodel.h"
 
@@ -31,18 +32,13 @@ public:
     // the rate. Below it every line is a "g|h n m" row (1 <= n <= 13, 0 <= m <= n, no h for
     // m = 0) with one finite value for each epoch (at most kMaxCoefficient_nT) and the rate
     // (at most kMaxCoefficientRate_nTPerYear). Every coefficient to degree 13 has its row,
-    // once; the file ends with a line end. Returns false, with *error ("<path>: line <n>:
-    // <reason>", line 0 for the whole table) and *igrf untouched, when the table cannot be
-    // read or is not such a table. Prints nothing; any thread.
-    static bool read(const std::string& path, const std::string& name, Igrf* igrf, std::string* error);
-    // The same, with the fault as the model's one error type.
-    static bool parse(const std::string& path, const std::string& name, Igrf* igrf, LoadError* error);
-    // The same checks over the bytes of a table; path only names it in *error.
-    static bool parse_bytes(const std::string& path, const std::string& name, std::string_view bytes, Igrf* igrf,
-                            LoadError* error);
-    // The same table from its text; `source` names it in the messages as the path would.
-    static bool parse(const std::string& text, const std::string& source, const std::string& name, Igrf* igrf,
-                      std::string* error);
+    // once; the file ends with a line end. Returns the table named name, or the Error
+    // (cannot_open, or bad_content with the line of the fault, 0 for the whole table; its
+    // located() is "<path>: line <n>: <reason>") when the table cannot be read or is not such
+    // a table. Prints nothing; any thread.
+    static Result<Igrf> read(const std::string& path, const std::string& name);
+    // The same checks over the bytes of a table; path only names it in the Error.
+    static Result<Igrf> parse_bytes(const std::string& path, const std::string& name, std::string_view bytes);
 
     const std::string& name() const { return name_; }
     // First epoch and the end of the prediction (last epoch + 5), decimal years: the model

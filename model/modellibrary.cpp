@@ -135,19 +135,14 @@ std::string installed_library_folder(const std::string& program_folder) {
 
 // ---- WMM.COF ----
 
-bool read_wmm_file(const std::string& path, HarmonicModel* model, std::string* error) {
+Result<HarmonicModel> read_wmm_file(const std::string& path) {
     // The file passes the same checks as one read on its own (complete, finite, ended), so a
     // library never answers from a file that the single-model loader refuses.
-    std::string bytes;
-    if (std::optional<LoadError> unread = read_model_file(path.c_str(), kMaxCoefficientFile_bytes, &bytes)) {
-        *error = unread->located();
-        return false;
-    }
+    Result<std::string> read = read_model_file(path.c_str(), kMaxCoefficientFile_bytes);
+    if (!read) return numbers::Unexpected(std::move(read).error());
+    const std::string& bytes = *read;
     const ModelLoad checked = load_coefficient_bytes(path.c_str(), bytes, kWmmDegree);
-    if (!checked) {
-        *error = checked.error.located();
-        return false;
-    }
+    if (!checked) return numbers::Unexpected(checked.error());
     std::istringstream file(bytes);
     std::string line;
     std::getline(file, line);
@@ -157,7 +152,7 @@ bool read_wmm_file(const std::string& path, HarmonicModel* model, std::string* e
     header >> epoch_text >> name;
     numbers::parse(epoch_text, &epoch);  // checked above
     // The checked model's name: its first 19 characters, as the single-model loader keeps it.
-    name = checked.model->name();
+    name = checked->name();
     GaussCoefficients main, rate;
     while (std::getline(file, line) && line.rfind("9999", 0) != 0) {
         std::istringstream record(line);
@@ -174,8 +169,7 @@ bool read_wmm_file(const std::string& path, HarmonicModel* model, std::string* e
         rate.g[n][m] = dg;
         rate.h[n][m] = dh;
     }
-    *model = HarmonicModel(name, epoch, kWmmDegree, main, rate);
-    return true;
+    return HarmonicModel(name, epoch, kWmmDegree, main, rate);
 }
 
 // ---- The library ----
@@ -240,11 +234,11 @@ bool ModelLibrary::is_library(const std::string& folder) {
     return false;
 }
 
-bool ModelLibrary::open(const std::string& folder, ModelLibrary* library, std::string* error) {
-    return open(std::vector<std::string>{folder}, library, error);
+Result<ModelLibrary> ModelLibrary::open(const std::string& folder) {
+    return open(std::vector<std::string>{folder});
 }
 
-bool ModelLibrary::open(const std::vector<std::string>& libraries, ModelLibrary* library, std::string* error) {
+Result<ModelLibrary> ModelLibrary::open(const std::vector<std::string>& libraries) {
     ModelLibrary result;
     std::error_code ec;
     std::vector<fs::path> folders;
@@ -255,10 +249,7 @@ bool ModelLibrary::open(const std::vector<std::string>& libraries, ModelLibrary*
             });
             if (!hidden) folders.push_back(it->path());
         }
-        if (ec) {
-            *error = folder + ": " + ec.message();
-            return false;
-        }
+        if (ec) return fail(Error::Kind::cannot_open, folder, 0, ec.message());
     }
     const std::string folder = libraries.empty() ? std::string() : libraries.back();
     // By name, except that of several IGRF generations the newest comes first, and so answers.
@@ -276,14 +267,14 @@ bool ModelLibrary::open(const std::vector<std::string>& libraries, ModelLibrary*
         if (!is_model_folder_name(sub.filename().string())) continue;
         LibraryModel entry;
         entry.folder = sub.filename().string();
-        std::string why;
         if (has_entry(sub / kSingleModelFile)) {
-            HarmonicModel wmm;
             entry.path = (sub / kSingleModelFile).string();
-            if (!read_wmm_file(entry.path, &wmm, &why)) {
-                result.left_out_.push_back({entry.folder, why});
+            Result<HarmonicModel> read = read_wmm_file(entry.path);
+            if (!read) {
+                result.left_out_.push_back({entry.folder, read.error().located()});
                 continue;
             }
+            HarmonicModel& wmm = *read;
             entry.kind = ModelKind::wmm;
             entry.name = wmm.name();
             entry.first_year = wmm.epoch();
@@ -299,13 +290,14 @@ bool ModelLibrary::open(const std::vector<std::string>& libraries, ModelLibrary*
                                                               igrf_path + " answers"});
                 continue;
             }
-            auto igrf = std::make_shared<Igrf>();
             entry.kind = ModelKind::igrf;
             entry.name = igrf_name(entry.folder);
-            if (!Igrf::read(entry.path, entry.name, igrf.get(), &why)) {
-                result.left_out_.push_back({entry.folder, why});
+            Result<Igrf> read = Igrf::read(entry.path, entry.name);
+            if (!read) {
+                result.left_out_.push_back({entry.folder, read.error().located()});
                 continue;
             }
+            auto igrf = std::make_shared<Igrf>(std::move(*read));
             entry.first_year = igrf->first_year();
             entry.end_year = igrf->end_year();
             result.igrf_ = std::move(igrf);
@@ -321,11 +313,13 @@ bool ModelLibrary::open(const std::vector<std::string>& libraries, ModelLibrary*
     std::stable_sort(result.left_out_.begin(), result.left_out_.end(),
                      [](const LeftOutModel& a, const LeftOutModel& b) { return a.folder < b.folder; });
     if (result.models_.empty()) {
-        // Each model folder's own fault, or that there is none.
-        *error = result.left_out_.empty() ? folder + ": no model (no sub-folder with WMM.COF or " + kIgrfFile + ")"
-                                          : std::string();
-        for (const LeftOutModel& left : result.left_out_) *error += (error->empty() ? "" : "; ") + left.reason;
-        return false;
+        // Each model folder's own fault (each naming its file), or that there is none.
+        if (result.left_out_.empty())
+            return fail(Error::Kind::no_model, folder, 0,
+                        std::string("no model (no sub-folder with WMM.COF or ") + kIgrfFile + ")");
+        std::string faults;
+        for (const LeftOutModel& left : result.left_out_) faults += (faults.empty() ? "" : "; ") + left.reason;
+        return fail(Error::Kind::no_model, std::string(), 0, faults);
     }
     double first = result.models_.front().first_year, end = result.models_.front().end_year;
     for (const LibraryModel& m : result.models_) {
@@ -335,8 +329,7 @@ bool ModelLibrary::open(const std::vector<std::string>& libraries, ModelLibrary*
     result.first_day_ = first_day_from(first);
     result.last_day_ = previous_day(first_day_from(end));
     result.spans_ = spans_of(result.models_);
-    *library = std::move(result);
-    return true;
+    return result;
 }
 
 const LibraryModel* ModelLibrary::find(std::string_view name) const {

@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "model/error.h"
 #include "model/harmonicmodel.h"
 
 namespace model {
@@ -122,13 +123,14 @@ public:
     // Reads and checks every model of folder, each as a whole: a WMM.COF as
     // load_coefficient_file checks it, the IGRF table as Igrf::read does. A model whose file
     // is refused, a model-named sub-folder with neither file, and a second IGRF table are left
-    // out (left_out() says which and why) and the others answer. Returns false, with *error
-    // saying why (every model left out, each with its reason) and *library untouched, when
-    // the folder cannot be listed or no model is left.
-    static bool open(const std::string& folder, ModelLibrary* library, std::string* error);
+    // out (left_out() says which and why) and the others answer. Returns the library, or the
+    // Error when the folder cannot be listed (cannot_open, naming the folder) or no model is
+    // left (no_model: the folder with "no model (...)" when it has no model folder at all,
+    // otherwise no file and every model left out with its reason, joined by "; ").
+    static Result<ModelLibrary> open(const std::string& folder);
     // The same over several folders read as one library: a model folder of an earlier one
     // (the user's own library) hides one of the same name in a later one (the installed).
-    static bool open(const std::vector<std::string>& folders, ModelLibrary* library, std::string* error);
+    static Result<ModelLibrary> open(const std::vector<std::string>& folders);
 
     const std::vector<LibraryModel>& models() const { return models_; }
     // The model folders open() left out, in the folders' order.
@@ -177,10 +179,10 @@ private:
 std::string installed_library_folder(const std::string& program_folder);
 
 // Reads a WMM.COF ("epoch name", then "n m g h g-rate h-rate" up to a line starting with
-// 9999) into a double-precision model of degree 12. False, with *error (the loader's reason,
-// naming the file: LoadError::located), when it cannot, or when load_coefficient_file would
-// refuse the file. The file is read once, so what is checked is what is used.
-bool read_wmm_file(const std::string& path, HarmonicModel* model, std::string* error);
+// 9999) into a double-precision model of degree 12. Returns the loader's Error when it cannot,
+// or when load_coefficient_file would refuse the file. The file is read once, so what is
+// checked is what is used.
+Result<HarmonicModel> read_wmm_file(const std::string& path);
 
 }  // namespace model
 

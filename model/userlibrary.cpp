@@ -69,30 +69,25 @@ std::string folder_for(const std::string& name) {
     return folder;
 }
 
-// The loader's checks of a file, for the library: its name and years, or false with the
-// loader's message.
+// The loader's checks of a file, for the library: its name and years, or the loader's Error
+// (whose located() names the file, the header's fault too).
 // igrf_name: the name an IGRF table takes (from the file name the user gave).
-bool check_model_file(const std::string& path, bool igrf, const std::string& igrf_name, AddedModel* model,
-                      std::string* error) {
+Result<AddedModel> check_model_file(const std::string& path, bool igrf, const std::string& igrf_name) {
+    AddedModel model;
     if (igrf) {
-        Igrf table;
-        const std::string& name = igrf_name;
-        if (!Igrf::read(path, name, &table, error)) return false;
-        model->name = name;
-        model->first_year = table.first_year();
-        model->end_year = table.end_year();
-        return true;
+        const Result<Igrf> table = Igrf::read(path, igrf_name);
+        if (!table) return numbers::Unexpected(table.error());
+        model.name = igrf_name;
+        model.first_year = table->first_year();
+        model.end_year = table->end_year();
+        return model;
     }
-    HarmonicModel wmm;
-    if (!read_wmm_file(path, &wmm, error)) {
-        // The header's message is the one the window shows for any file; here it names it.
-        if (error->find(path) == std::string::npos) *error = path + ": " + *error;
-        return false;
-    }
-    model->name = wmm.name();
-    model->first_year = wmm.epoch();
-    model->end_year = wmm.epoch() + kWmmLifeSpan_years;
-    return true;
+    const Result<HarmonicModel> wmm = read_wmm_file(path);
+    if (!wmm) return numbers::Unexpected(wmm.error());
+    model.name = wmm->name();
+    model.first_year = wmm->epoch();
+    model.end_year = wmm->epoch() + kWmmLifeSpan_years;
+    return model;
 }
 
 // The sub-folder of library whose name is folder's, in any case; empty when none.
@@ -122,50 +117,47 @@ std::string user_library_folder(const char* xdg_data_home, const char* home) {
 std::string user_library_folder() { return user_library_folder(std::getenv("XDG_DATA_HOME"), std::getenv("HOME")); }
 
 std::vector<std::string> with_user_library(const std::string& library_folder) {
-    const std::string user = user_library_folder();
+    return with_user_library(library_folder, user_library_folder());
+}
+
+std::vector<std::string> with_user_library(const std::string& library_folder, const std::string& user) {
     std::error_code ec;
     if (!user.empty() && !fs::equivalent(user, library_folder, ec) && ModelLibrary::is_library(user))
         return {user, library_folder};
     return {library_folder};
 }
 
-bool add_model(const std::string& file, const std::string& user_folder, const std::string& installed_folder,
-               bool force, AddedModel* added, AddModelError* error) {
+Result<AddedModel> add_model(const std::string& file, const std::string& user_folder,
+                             const std::string& installed_folder, bool force) {
     std::error_code ec;
     // A FIFO or a device is refused by the loader, which opens it without blocking.
     const bool igrf = fs::is_regular_file(file, ec) && looks_like_igrf_table(file);
-    AddedModel model;
     const std::string igrf_name = igrf_name_from_file(file);
-    if (!check_model_file(file, igrf, igrf_name, &model, &error->message)) {
-        error->kind = AddModelError::Kind::bad_file;
-        return false;
-    }
+    Result<AddedModel> checked = check_model_file(file, igrf, igrf_name);
+    if (!checked) return checked;
+    AddedModel model = std::move(*checked);
     model.folder = folder_for(model.name);
-    if (model.folder.empty()) {
-        *error = {AddModelError::Kind::bad_file,
-                  file + ": the model's name \"" + model.name + "\" is not a WMM or IGRF name"};
-        return false;
-    }
-    if (user_folder.empty()) {
-        *error = {AddModelError::Kind::cannot_write, "no folder for the user's models: HOME is not set"};
-        return false;
-    }
+    if (model.folder.empty())
+        return fail(Error::Kind::bad_content, file, 0,
+                    "the model's name \"" + model.name + "\" is not a WMM or IGRF name");
+    if (user_folder.empty())
+        return fail(Error::Kind::cannot_write, std::string(), 0, "no folder for the user's models: HOME is not set");
     const std::string installed = folder_in(installed_folder, model.folder);
     const std::string existing = folder_in(user_folder, model.folder);
     if (!force && (!installed.empty() || !existing.empty())) {
-        *error = {AddModelError::Kind::taken_name,
-                  model.name + ": " + (existing.empty() ? "the installed library" : "the user's library (" + existing + ")") +
-                      " already has a model " + model.folder};
-        return false;
+        // The whole text is the reason: the fault is the name's, not a file's.
+        return fail(Error::Kind::taken_name, std::string(), 0,
+                    model.name + ": " +
+                        (existing.empty() ? "the installed library" : "the user's library (" + existing + ")") +
+                        " already has a model " + model.folder);
     }
 
     const fs::path target_folder = existing.empty() ? fs::path(user_folder) / model.folder : fs::path(existing);
     const fs::path target = target_folder / (igrf ? ModelLibrary::kIgrfFile : ModelLibrary::kSingleModelFile);
     const bool made_folder = !fs::exists(target_folder, ec);
     const auto cannot_write = [&](const std::string& what, const std::string& why) {
-        *error = {AddModelError::Kind::cannot_write, what + ": " + why};
         if (made_folder) fs::remove(target_folder, ec);
-        return false;
+        return fail(Error::Kind::cannot_write, what, 0, why);
     };
     fs::create_directories(target_folder, ec);
     if (ec) return cannot_write(target_folder.string(), ec.message());
@@ -183,13 +175,11 @@ bool add_model(const std::string& file, const std::string& user_folder, const st
         }
     }
     // What was copied is what was checked: the file may have changed in between.
-    AddedModel copied;
-    std::string copy_error;
-    if (!check_model_file(copy.string(), igrf, igrf_name, &copied, &copy_error) || copied.name != model.name) {
+    const Result<AddedModel> copied = check_model_file(copy.string(), igrf, igrf_name);
+    if (!copied || copied->name != model.name) {
         fs::remove(copy, ec);
         if (made_folder) fs::remove(target_folder, ec);
-        *error = {AddModelError::Kind::bad_file, file + ": changed while it was copied"};
-        return false;
+        return fail(Error::Kind::bad_content, file, 0, "changed while it was copied");
     }
     model.replaced = fs::exists(target, ec);
     fs::rename(copy, target, ec);
@@ -199,8 +189,7 @@ bool add_model(const std::string& file, const std::string& user_folder, const st
         return cannot_write(target.string(), why);
     }
     model.path = target.string();
-    *added = model;
-    return true;
+    return model;
 }
 
 }  // namespace model

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "model/error.h"
+
 namespace model {
 
 // The user's library folder: <XDG_DATA_HOME>/declimap/models, or
@@ -19,6 +21,8 @@ std::string user_library_folder();
 // The folders to open as one library (ModelLibrary::open): the user's first when it is a
 // library, then library_folder.
 std::vector<std::string> with_user_library(const std::string& library_folder);
+// The same with the user's library folder given (empty for none).
+std::vector<std::string> with_user_library(const std::string& library_folder, const std::string& user_folder);
 
 // A coefficient file checked and copied into the user's library.
 struct AddedModel {
@@ -29,17 +33,6 @@ struct AddedModel {
     bool replaced = false;  // an earlier model of the same folder was replaced (force)
 };
 
-// Why a file was not added.
-struct AddModelError {
-    enum class Kind {
-        bad_file,     // the loader refused it; message is the loader's
-        taken_name,   // the library (the user's or the installed) has a model of that name
-        cannot_write  // the user's folder cannot be made or written
-    };
-    Kind kind = Kind::bad_file;
-    std::string message;
-};
-
 // Checks file with the library's own loader (a WMM.COF, or an IGRF table "igrfNNcoeffs.txt"
 // with a "g/h n m" header row), names the model and its years, and copies it to
 // <user_folder>/<folder>/ (WMM.COF, or the IGRF table under the library's table name). The
@@ -48,9 +41,12 @@ struct AddModelError {
 // text of the file can lead the copy outside the library. A folder that the user's library
 // or installed_folder already holds is refused (taken_name) unless force. The copy is made
 // beside its place and renamed over it only once checked again, so a failure leaves nothing
-// behind. Returns false with *error, nothing written, on any failure.
-bool add_model(const std::string& file, const std::string& user_folder, const std::string& installed_folder,
-               bool force, AddedModel* added, AddModelError* error);
+// behind. Returns the model added, or the Error, nothing written, on any failure: the
+// loader's for a refused file (cannot_open, bad_header, bad_content; a name that is no
+// model's and a file that changed while it was copied are bad_content), taken_name, or
+// cannot_write (the folder or file that could not be made, or no file where HOME is unset).
+Result<AddedModel> add_model(const std::string& file, const std::string& user_folder,
+                             const std::string& installed_folder, bool force);
 
 }  // namespace model
 

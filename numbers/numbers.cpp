@@ -76,6 +76,38 @@ const char* scan_short_decimal(const char* s, float* value) {
     return s;
 }
 
+// The same fast path in double: a whole number of digits up to 2^53 (every such integer is a
+// double) and at most 22 digits after the point (every power of ten up to 10^22 is a double).
+// Reads the whole of [s, end), digits with at most one point, into *value; false, *value
+// untouched, where the text is anything else or the path does not apply (from_chars then
+// reads it).
+bool parse_short_decimal(const char* s, const char* end, double* value) {
+    constexpr int kMaxDigits = 19;  // below 10^19 the digits cannot overflow 64 bits
+    constexpr std::uint64_t kMaxExactInteger = std::uint64_t{1} << 53;
+    constexpr int kMaxExactFractionDigits = 22;
+    static constexpr double kPowers[kMaxExactFractionDigits + 1] = {
+        1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+        1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    if (end - s > kMaxDigits + 1) return false;
+    std::uint64_t mantissa = 0;
+    const char* point = nullptr;
+    for (const char* p = s; p != end; ++p) {
+        const auto digit = static_cast<unsigned>(*p - '0');
+        if (digit <= 9) {
+            mantissa = mantissa * 10 + digit;
+        } else if (*p == '.' && point == nullptr) {
+            point = p;
+        } else {
+            return false;
+        }
+    }
+    const int fraction_digits = point == nullptr ? 0 : static_cast<int>(end - point - 1);
+    if (mantissa > kMaxExactInteger) return false;
+    // One correctly rounded division of two exact doubles: the double nearest the decimal.
+    *value = static_cast<double>(mantissa) / kPowers[fraction_digits];
+    return true;
+}
+
 // Whether value, a nonzero finite double, lies exactly halfway between two numbers of
 // `decimals` decimals: value * 10^decimals is an odd multiple of 1/2. With value = M * 2^e,
 // M odd, that product is M * 5^decimals * 2^(e + decimals): a half exactly when
@@ -111,6 +143,52 @@ char* round_up_last_digit(char* first, char* last) {
     return last + 1;
 }
 
+// Powers of ten a double holds exactly, for the decimals the fast writer takes.
+constexpr double kDoublePowersOfTen[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12};
+constexpr int kMaxFastDecimals = static_cast<int>(std::size(kDoublePowersOfTen)) - 1;
+// Below it every integer is a double, and the product magnitude * 10^decimals rounds by at
+// most a quarter.
+constexpr double kMaxFastScaled = 0x1p52;
+// A remainder this close to a half may have been rounded onto or across it.
+constexpr double kTieMargin = 0x1p-20;
+
+// The common case of write_fixed without the C library's exact conversion: magnitude (finite,
+// not negative) times 10^decimals, rounded to the nearest integer, is decided from the exact
+// remainder fma gives (magnitude * 10^decimals - candidate, rounded once: off by at most
+// 2^-54, far less than kTieMargin). Returns nullptr, having written nothing, where that
+// remainder lies within kTieMargin of a half (a tie or nearly one), or where decimals or the
+// magnitude are too large: write_fixed's exact path decides those. Only for speed: the
+// results are the exact path's digits.
+char* write_fixed_fast(char* out, double magnitude, int decimals) {
+    if (decimals > kMaxFastDecimals) return nullptr;
+    const double scale = kDoublePowersOfTen[decimals];
+    const double scaled = magnitude * scale;
+    if (!(scaled < kMaxFastScaled)) return nullptr;
+    // The nearest whole number, a half up (scaled + 0.5 is exact below 2^52): the remainder
+    // below decides the rest.
+    double rounded = static_cast<double>(static_cast<std::uint64_t>(scaled + 0.5));
+    const double remainder = std::fma(magnitude, scale, -rounded);
+    if (std::fabs(std::fabs(remainder) - 0.5) < kTieMargin) return nullptr;
+    if (remainder > 0.5) rounded += 1.0;
+    if (remainder < -0.5) rounded -= 1.0;
+    auto units = static_cast<std::uint64_t>(rounded);
+    // The digits from the last: the decimals, the point, then at least one digit before it.
+    char digits[32];
+    char* p = digits + sizeof digits;
+    for (int i = 0; i < decimals; ++i) {
+        *--p = static_cast<char>('0' + units % 10);
+        units /= 10;
+    }
+    if (decimals > 0) *--p = '.';
+    do {
+        *--p = static_cast<char>('0' + units % 10);
+        units /= 10;
+    } while (units != 0);
+    const auto size = static_cast<std::size_t>(digits + sizeof digits - p);
+    std::memcpy(out, p, size);
+    return out + size;
+}
+
 }  // namespace
 
 bool parse(std::string_view text, double* value) {
@@ -125,6 +203,12 @@ bool parse(std::string_view text, double* value) {
     // its point.
     if (p == end || !(is_digit(*p) || *p == '.')) return false;
     double magnitude = 0.0;
+    // Most numbers people write are short decimals: read them without the general reader.
+    // A lone "." has no digit: the general reader refuses it.
+    if (!(end - p == 1 && *p == '.') && parse_short_decimal(p, end, &magnitude)) {
+        *value = negative ? -magnitude : magnitude;
+        return true;
+    }
     const std::from_chars_result result = std::from_chars(p, end, magnitude, std::chars_format::general);
     if (result.ec == std::errc::invalid_argument || result.ptr != end) return false;
     if (result.ec == std::errc::result_out_of_range) magnitude = out_of_range_magnitude(p, end);
@@ -184,15 +268,15 @@ char* write_fixed(char* out, double value, int decimals) {
     char* const first = out;
     if (std::signbit(value)) *out++ = '-';
     const double magnitude = std::fabs(value);
-    char* end = nullptr;
-    if (magnitude != 0.0 && is_decimal_tie(magnitude, decimals)) {
+    char* end = write_fixed_fast(out, magnitude, decimals);
+    if (end == nullptr && magnitude != 0.0 && is_decimal_tie(magnitude, decimals)) {
         // to_chars breaks a tie to even. A tie has one decimal more exactly, ending in 5:
         // written so, its last digit dropped and the rest rounded up is the tie away from zero.
         end = std::to_chars(out, out + kMaxFixedChars - 1, magnitude, std::chars_format::fixed, decimals + 1).ptr;
         --end;
         if (decimals == 0) --end;  // the point
         end = round_up_last_digit(out, end);
-    } else {
+    } else if (end == nullptr) {
         end = std::to_chars(out, out + kMaxFixedChars - 1, magnitude, std::chars_format::fixed, decimals).ptr;
     }
     // A value that rounds to zero ("-0.001" at two decimals, or -0.0) reads as zero: no sign.

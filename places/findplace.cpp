@@ -3,6 +3,8 @@
 #include "grid/gridpoint.h"
 #include "grid/nationalgrid.h"
 
+#include <utility>
+
 namespace places {
 
 namespace {
@@ -22,10 +24,28 @@ FoundPlace placeAt(const Gazetteer& gazetteer, const Match& match) {
     found.match = match.kind;
     found.alternate = match.alternate;
     found.position = gazetteer.position(match.index);
+    found.title = placeTitle(gazetteer.place(match.index), match.alternate);
+    return found;
+}
+
+// The place read from the text with the place near it, where the gazetteer has one.
+FoundPlace withNearPlace(const Gazetteer* gazetteer, FoundPlace found) {
+    if (gazetteer != nullptr) found.near = nearPlaceTitle(*gazetteer, found.position);
     return found;
 }
 
 }  // namespace
+
+std::string placeTitle(const Place& place, std::string_view alternate) {
+    std::string title = alternate.empty() ? place.name : std::string(alternate) + " \u2014 " + place.name;
+    if (!place.region.empty()) title += ", " + place.region;
+    return title + ", " + place.country;
+}
+
+std::string nearPlaceTitle(const Gazetteer& gazetteer, const Position& position) {
+    const std::optional<NearestPlace> near = gazetteer.nearest(position, kNearPlace_km);
+    return near ? placeTitle(gazetteer.place(near->index)) : std::string();
+}
 
 bool isAlsoGridSquare(const Gazetteer& gazetteer, std::string_view text, Position* square_deg) {
     Position square;
@@ -57,7 +77,7 @@ FoundPlace findPlace(const Gazetteer* gazetteer, std::string_view text, bool dec
         found.kind = FoundPlace::Kind::GridSquare;
         found.position = square;
         found.utm_zone = zone;
-        return found;
+        return withNearPlace(gazetteer, std::move(found));
     }
     const CoordinateText coordinates = parseCoordinates(text, decimal_comma);
     if (coordinates.kind != CoordinateText::Kind::Coordinates && grid::looksLikeGridReference(text)) {
@@ -66,15 +86,22 @@ FoundPlace findPlace(const Gazetteer* gazetteer, std::string_view text, bool dec
             if (const std::optional<Match> named = exactName(*gazetteer, text, from))
                 return placeAt(*gazetteer, *named);
         }
-        found.grid_error = grid::gridReferencePlace(text, &found.position.latitude_deg, &found.position.longitude_deg);
-        found.kind = found.grid_error.empty() ? FoundPlace::Kind::GridReference : FoundPlace::Kind::GridRefused;
-        return found;
+        const grid::Result<grid::GeographicPlace> place = grid::gridReferencePlace(text);
+        if (!place) {
+            found.grid_error = place.error().message();
+            found.kind = FoundPlace::Kind::GridRefused;
+            return found;
+        }
+        found.position.latitude_deg = place->latitude_deg;
+        found.position.longitude_deg = place->longitude_deg;
+        found.kind = FoundPlace::Kind::GridReference;
+        return withNearPlace(gazetteer, std::move(found));
     }
     switch (coordinates.kind) {
     case CoordinateText::Kind::Coordinates:
         found.kind = FoundPlace::Kind::Coordinates;
         found.position = coordinates.position;
-        return found;
+        return withNearPlace(gazetteer, std::move(found));
     case CoordinateText::Kind::Refused: {
         // A name that starts with a digit ("6th of October") is still a name when the
         // gazetteer has it as it is.

@@ -33,11 +33,25 @@ struct FoundPlace {
     MatchKind match = MatchKind::Exact;
     std::string alternate;
     std::string grid_error;  // why a grid reference was refused
+    // A place: its title with the name that matched (placeTitle(place, alternate)).
+    std::string title;
+    // Coordinates, a grid square or a grid reference: the title of the nearest place within
+    // kNearPlace_km; empty where there is none, or no gazetteer.
+    std::string near;
     // A grid square: its reference's zone (grid::kUpsZone, or 1 to 60), in which its place
     // stays (grid::gridPointInZone), as the square's centre may lie a hair across the zone's
     // edge; grid::kOwnZone for any other place.
     int utm_zone = grid::kOwnZone;
 };
+
+// How a place is named to a person: "Brest, Brittany, France", the region left out where
+// there is none; "München — Munich, Bavaria, Germany" where alternate, another name of
+// the place, is the one that matched.
+std::string placeTitle(const Place& place, std::string_view alternate = {});
+
+// The title of the gazetteer's nearest place within kNearPlace_km of position (degrees);
+// empty where there is none.
+std::string nearPlaceTitle(const Gazetteer& gazetteer, const Position& position);
 
 // The place a text names, in this order:
 //   - an MGRS reference in its full form (see grid::parseMgrs: "31U DQ 48251 11932");
@@ -48,7 +62,8 @@ struct FoundPlace {
 //     the name);
 //   - the coordinates in text (see parseCoordinates, with decimal_comma);
 //   - the best match for it as a name (see Gazetteer::search, from *from when given).
-// Coordinates refused are still a place when the text is exactly its name.
+// Coordinates refused are still a place when the text is exactly its name. The place found
+// comes with its title, or with the title of the place near it (see FoundPlace).
 FoundPlace findPlace(const Gazetteer& gazetteer, std::string_view text, bool decimal_comma,
                      const std::optional<Position>& from = std::nullopt);
 // The same without place names (gazetteer null: not loaded, or unavailable): grid squares

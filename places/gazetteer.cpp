@@ -161,60 +161,50 @@ double distance_km(const Position& a, const Position& b) {
     return 2.0 * kEarthMeanRadius_km * std::asin(std::min(1.0, std::sqrt(h)));
 }
 
-std::optional<Gazetteer> Gazetteer::load(const std::string& path, std::string* error) {
-    GazetteerError why;
-    std::optional<Gazetteer> g = load(path, &why);
-    if (!g && error) *error = why.message();
+Result<Gazetteer> Gazetteer::load(const std::string& path) {
+    Result<std::vector<TablePlace>> table;
+    {
+        const Result<std::string> text = readTableFile(path);
+        if (!text) return numbers::Unexpected(text.error());
+        table = parseTable(*text);
+    }
+    // The table's faults name the file they were read from.
+    const auto named = [&](Error error) {
+        error.file = path;
+        return numbers::Unexpected(std::move(error));
+    };
+    if (!table) return named(std::move(table).error());
+    Result<std::string> index = buildIndex(*table);
+    if (!index) return named(std::move(index).error());
+    Result<Gazetteer> g = fromIndex(std::move(*index));
+    if (!g) return named(std::move(g).error());
     return g;
 }
 
-std::optional<Gazetteer> Gazetteer::load(const std::string& path, GazetteerError* error) {
-    std::optional<std::string> text = readTableFile(path, error);
-    if (!text) return std::nullopt;
-    const std::optional<std::vector<TablePlace>> table = parseTable(*text, error);
-    if (error) error->file = path;
-    if (!table) return std::nullopt;
-    text.reset();
-    std::string index;
-    if (!buildIndex(*table, &index, error ? &error->reason : nullptr)) return std::nullopt;
-    return fromIndex(std::move(index), error);
+Result<Gazetteer> Gazetteer::fromText(std::string_view text) {
+    const Result<std::vector<TablePlace>> table = parseTable(text);
+    if (!table) return numbers::Unexpected(table.error());
+    Result<std::string> index = buildIndex(*table);
+    if (!index) return numbers::Unexpected(std::move(index).error());
+    return fromIndex(std::move(*index));
 }
 
-std::optional<Gazetteer> Gazetteer::fromText(std::string_view text, std::string* error) {
-    GazetteerError why;
-    std::optional<std::vector<TablePlace>> table = parseTable(text, &why);
-    std::string index;
-    std::optional<Gazetteer> g;
-    if (table && buildIndex(*table, &index, &why.reason)) g = fromIndex(std::move(index), &why);
-    if (!g && error) *error = why.message();
-    return g;
-}
-
-std::optional<Gazetteer> Gazetteer::fromIndex(std::string index, GazetteerError* error) {
+Result<Gazetteer> Gazetteer::fromIndex(std::string index) {
     auto bytes = std::make_shared<Bytes>();
     bytes->size = index.size();
     bytes->owned = std::move(index);
     std::string fault = headerFault(bytes->data(), bytes->size);
     if (fault.empty() && indexChecksum(0, bytes->data() + 16, bytes->size - 16) != u32At(bytes->data() + 12))
         fault = kChecksumFault;
-    if (!fault.empty()) {
-        if (error) error->reason = fault;
-        return std::nullopt;
-    }
-    return fromBytes(std::move(bytes), error);
+    if (!fault.empty()) return places::fail(Error::Kind::bad_index, std::string(), 0, fault);
+    return fromBytes(std::move(bytes));
 }
 
-std::optional<Gazetteer> Gazetteer::openIndex(const std::string& path, GazetteerError* error) {
-    auto fail = [&](const std::string& why) {
-        if (error) {
-            error->file = path;
-            error->line = 0;
-            error->reason = why;
-        }
-        return std::nullopt;
-    };
+Result<Gazetteer> Gazetteer::openIndex(const std::string& path) {
+    auto fail = [&](const std::string& why) { return places::fail(Error::Kind::bad_index, path, 0, why); };
+    auto unread = [&](const std::string& why) { return places::fail(Error::Kind::cannot_open, path, 0, why); };
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return fail(errnoText());
+    if (fd < 0) return unread(errnoText());
     ::posix_fadvise(fd, 0, 0, POSIX_FADV_RANDOM);
     struct stat status {};
     if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) || status.st_size < 0) {
@@ -243,7 +233,7 @@ std::optional<Gazetteer> Gazetteer::openIndex(const std::string& path, Gazetteer
             if (n <= 0) {
                 const std::string why = n < 0 ? errnoText() : "shorter than it was";
                 ::close(fd);
-                return fail(why);
+                return n < 0 ? unread(why) : fail(why);
             }
             const auto got = static_cast<std::size_t>(n);
             std::size_t skip = 0;
@@ -264,25 +254,23 @@ std::optional<Gazetteer> Gazetteer::openIndex(const std::string& path, Gazetteer
     }
     void* mapping = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
     ::close(fd);
-    if (mapping == MAP_FAILED) return fail(errnoText());
+    if (mapping == MAP_FAILED) return unread(errnoText());
     // A search reads a few dozen scattered pages: no read-ahead around them.
     ::madvise(mapping, size, MADV_RANDOM);
     auto bytes = std::make_shared<Bytes>();
     bytes->mapping = mapping;
     bytes->size = size;
-    std::optional<Gazetteer> g = fromBytes(std::move(bytes), error);
-    if (!g && error) error->file = path;
+    Result<Gazetteer> g = fromBytes(std::move(bytes));
+    if (!g) {
+        Error error = std::move(g).error();
+        error.file = path;
+        return numbers::Unexpected(std::move(error));
+    }
     return g;
 }
 
-std::optional<Gazetteer> Gazetteer::fromBytes(std::shared_ptr<const Bytes> bytes, GazetteerError* error) {
-    auto fail = [&](const std::string& why) {
-        if (error) {
-            error->line = 0;
-            error->reason = why;
-        }
-        return std::nullopt;
-    };
+Result<Gazetteer> Gazetteer::fromBytes(std::shared_ptr<const Bytes> bytes) {
+    auto fail = [](const std::string& why) { return places::fail(Error::Kind::bad_index, std::string(), 0, why); };
     const unsigned char* data = bytes->data();
     const std::size_t size = bytes->size;
     if (const std::string fault = headerFault(data, size); !fault.empty()) return fail(fault);
@@ -622,17 +610,22 @@ OpenedGazetteer openGazetteer(const std::string& folder) {
     OpenedGazetteer opened;
     const std::string indexPath = folder + "/" + kGazetteerIndexFileName;
     const std::string tablePath = folder + "/" + kGazetteerFileName;
-    GazetteerError indexError;
-    opened.gazetteer = Gazetteer::openIndex(indexPath, &indexError);
-    if (opened.gazetteer) return opened;
-    const bool indexMissing = indexError.reason == std::strerror(ENOENT);
-    opened.gazetteer = Gazetteer::load(tablePath, &opened.error);
-    if (!opened.gazetteer && indexMissing && opened.error.reason == std::strerror(ENOENT)) {
-        opened.error = GazetteerError{};
-        opened.error.reason = "not found: looked for " + indexPath + " and " + tablePath;
+    const Result<Gazetteer> index = Gazetteer::openIndex(indexPath);
+    if (index) {
+        opened.gazetteer = index;
         return opened;
     }
-    if (opened.gazetteer && !indexMissing) opened.notice = indexError.message() + "; the table is read instead";
+    const auto missing = [](const Error& error) {
+        return error.kind == Error::Kind::cannot_open && error.reason == std::strerror(ENOENT);
+    };
+    const bool indexMissing = missing(index.error());
+    opened.gazetteer = Gazetteer::load(tablePath);
+    if (!opened.gazetteer && indexMissing && missing(opened.gazetteer.error())) {
+        opened.gazetteer = places::fail(Error::Kind::not_found, std::string(), 0,
+                                        "not found: looked for " + indexPath + " and " + tablePath);
+        return opened;
+    }
+    if (opened.gazetteer && !indexMissing) opened.notice = index.error().message() + "; the table is read instead";
     if (opened.gazetteer && indexMissing) opened.notice = indexPath + ": missing; the table is read instead";
     return opened;
 }

@@ -59,17 +59,17 @@ public:
     Gazetteer() = default;
 
     // Reads a table file (see readTableFile and parseTable) and builds its index in memory.
-    // Returns no gazetteer, and says why in *error when given.
-    static std::optional<Gazetteer> load(const std::string& path, std::string* error = nullptr);
-    static std::optional<Gazetteer> load(const std::string& path, GazetteerError* error);
-    // The same from the table's text itself (uncompressed). The places are kept in order of
-    // population, largest first, whatever the order of the lines.
-    static std::optional<Gazetteer> fromText(std::string_view text, std::string* error = nullptr);
+    // Returns the gazetteer, or the Error (cannot_open or bad_table, its file path).
+    static Result<Gazetteer> load(const std::string& path);
+    // The same from the table's text itself (uncompressed); the Error names no file. The
+    // places are kept in order of population, largest first, whatever the order of the lines.
+    static Result<Gazetteer> fromText(std::string_view text);
     // Maps an index file (a regular file of kMaxIndexFile_bytes at most) after checking its
-    // magic, version, size, checksum and layout; refuses it with the reason otherwise.
-    static std::optional<Gazetteer> openIndex(const std::string& path, GazetteerError* error);
-    // The same over an index held in memory.
-    static std::optional<Gazetteer> fromIndex(std::string index, GazetteerError* error);
+    // magic, version, size, checksum and layout; refuses it otherwise with the Error
+    // (cannot_open with the system's reason, or bad_index; its file path).
+    static Result<Gazetteer> openIndex(const std::string& path);
+    // The same over an index held in memory (the Error names no file).
+    static Result<Gazetteer> fromIndex(std::string index);
 
     // The index's bytes: what openIndex reads back.
     std::string_view indexBytes() const;
@@ -104,7 +104,7 @@ private:
     struct Hit;
     class Ranking;
 
-    static std::optional<Gazetteer> fromBytes(std::shared_ptr<const Bytes> bytes, GazetteerError* error);
+    static Result<Gazetteer> fromBytes(std::shared_ptr<const Bytes> bytes);
     std::string_view section(std::size_t s) const;
     const unsigned char* record(std::size_t index) const;
     std::string nameOfLine(std::uint32_t offset) const;
@@ -136,12 +136,11 @@ inline constexpr char kGazetteerIndexFileName[] = "gazetteer.index";
 std::string gazetteerFolder(const std::string& program_dir);
 
 // The gazetteer of a folder: its index, or, when the index is missing, damaged or foreign,
-// its table (and notice says why the index was not used). error.file is empty when neither
-// file is there.
+// its table (and notice says why the index was not used). Without a gazetteer, the table's
+// Error, or not_found (no file) when neither file is there.
 struct OpenedGazetteer {
-    std::optional<Gazetteer> gazetteer;
+    Result<Gazetteer> gazetteer;
     std::string notice;
-    GazetteerError error;
 };
 OpenedGazetteer openGazetteer(const std::string& folder);
 

@@ -118,11 +118,9 @@ std::size_t indexCell(double latitude_deg, double longitude_deg) {
            static_cast<std::size_t>(indexCellColumn(longitude_deg));
 }
 
-bool buildIndex(const std::vector<TablePlace>& table, std::string* index, std::string* reason) {
-    if (table.size() >= kMaxIndexPlaces) {
-        *reason = "more than " + std::to_string(kMaxIndexPlaces - 1) + " places";
-        return false;
-    }
+Result<std::string> buildIndex(const std::vector<TablePlace>& table) {
+    const auto refuse = [](const std::string& why) { return fail(Error::Kind::bad_table, std::string(), 0, why); };
+    if (table.size() >= kMaxIndexPlaces) return refuse("more than " + std::to_string(kMaxIndexPlaces - 1) + " places");
     // Larger places first; the search ranks by this order within a kind of match.
     std::vector<std::uint32_t> order(table.size());
     std::iota(order.begin(), order.end(), 0u);
@@ -169,8 +167,7 @@ bool buildIndex(const std::vector<TablePlace>& table, std::string* index, std::s
     }
     if (regions.texts().size() > std::numeric_limits<std::uint16_t>::max() ||
         countries.texts().size() > std::numeric_limits<std::uint16_t>::max()) {
-        *reason = "more than 65535 regions or countries";
-        return false;
+        return refuse("more than 65535 regions or countries");
     }
     sortLines(&names);
     sortLines(&alternates);
@@ -254,14 +251,12 @@ bool buildIndex(const std::vector<TablePlace>& table, std::string* index, std::s
         setU32(&out, 36 + 8 * s, static_cast<std::uint32_t>(sections[s].size()));
         out += sections[s];
         if (out.size() > std::numeric_limits<std::uint32_t>::max()) {
-            *reason = "the index would be larger than 4 GB";
-            return false;
+            return refuse("the index would be larger than 4 GB");
         }
     }
     setU32(&out, 16, static_cast<std::uint32_t>(out.size()));
     setU32(&out, 12, indexChecksum(0, reinterpret_cast<const unsigned char*>(out.data()) + 16, out.size() - 16));
-    *index = std::move(out);
-    return true;
+    return out;
 }
 
 }  // namespace places

@@ -65,10 +65,10 @@ inline constexpr std::size_t kMaxIndexFile_bytes = std::size_t{256} << 20;
 enum IndexSection : std::size_t { kPlacesSection, kNamesSection, kAlternatesSection, kCellsSection,
                                   kRegionsSection, kCountriesSection, kBlocksSection };
 
-// The index of the places, in the layout above. Returns false and says why in *reason for a
+// The index of the places, in the layout above. Returns the Error (bad_table, no file) for a
 // table the format cannot hold (more than kMaxIndexPlaces places, 65535 regions or countries,
 // more than 4 GB).
-bool buildIndex(const std::vector<TablePlace>& places, std::string* index, std::string* reason);
+Result<std::string> buildIndex(const std::vector<TablePlace>& places);
 
 // "Title Case": the first letter of text and of each word after a blank in capitals (ASCII).
 std::string titleCase(std::string text);

@@ -105,22 +105,16 @@ bool inflateGzip(std::string_view compressed, std::string* text, std::string* re
 
 }  // namespace
 
-std::string GazetteerError::message() const {
+std::string Error::message() const {
     std::string out = file.empty() ? std::string() : file + ": ";
     if (line > 0) out += "line " + std::to_string(line) + ": ";
     return out + reason;
 }
 
-std::optional<std::vector<TablePlace>> parseTable(std::string_view text, GazetteerError* error) {
+Result<std::vector<TablePlace>> parseTable(std::string_view text) {
     std::vector<TablePlace> places;
     std::size_t lineNumber = 0;
-    auto fail = [&](const std::string& why) {
-        if (error) {
-            error->line = lineNumber;
-            error->reason = why;
-        }
-        return std::nullopt;
-    };
+    auto fail = [&](const std::string& why) { return places::fail(Error::Kind::bad_table, std::string(), lineNumber, why); };
     if (!text.empty() && text.back() != '\n') {
         lineNumber = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1;
         return fail("no line end: the file is cut short");
@@ -183,23 +177,17 @@ std::optional<std::vector<TablePlace>> parseTable(std::string_view text, Gazette
     return places;
 }
 
-std::optional<std::string> readTableFile(const std::string& path, GazetteerError* error) {
-    auto fail = [&](const std::string& why) {
-        if (error) {
-            error->file = path;
-            error->line = 0;
-            error->reason = why;
-        }
-        return std::nullopt;
-    };
+Result<std::string> readTableFile(const std::string& path) {
+    auto fail = [&](const std::string& why) { return places::fail(Error::Kind::bad_table, path, 0, why); };
+    auto unread = [&](const std::string& why) { return places::fail(Error::Kind::cannot_open, path, 0, why); };
     // Non-blocking, so that opening a FIFO returns at once; fstat then refuses it.
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return fail(errnoText());
+    if (fd < 0) return unread(errnoText());
     struct stat status {};
     if (::fstat(fd, &status) != 0) {
         const std::string why = errnoText();
         ::close(fd);
-        return fail(why);
+        return unread(why);
     }
     if (!S_ISREG(status.st_mode)) {
         ::close(fd);
@@ -217,7 +205,7 @@ std::optional<std::string> readTableFile(const std::string& path, GazetteerError
         if (n < 0) {
             const std::string why = errnoText();
             ::close(fd);
-            return fail(why);
+            return unread(why);
         }
         if (n == 0) break;  // shrunk while read: what is there is checked like any file
         got += static_cast<std::size_t>(n);

@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "places/error.h"
+
 namespace places {
 
 // The file is refused beyond these sizes, before and after decompression: the shipped table is
@@ -17,16 +19,6 @@ namespace places {
 // claims more (a gzip bomb) is refused after reading this much, never held whole.
 inline constexpr std::size_t kMaxTableFile_bytes = std::size_t{64} << 20;
 inline constexpr std::size_t kMaxTableText_bytes = std::size_t{256} << 20;
-
-// What went wrong with a data file of the places unit: the file, the line (0 when the fault is
-// not of one line) and why.
-struct GazetteerError {
-    std::string file;
-    std::size_t line = 0;
-    std::string reason;
-    // "FILE: line N: REASON", "FILE: REASON" or "line N: REASON" when there is no file.
-    std::string message() const;
-};
 
 // One place as the table gives it. Texts are UTF-8 without control characters.
 struct TablePlace {
@@ -45,14 +37,15 @@ struct TablePlace {
 // population, and alternate names separated by commas); lines starting with '#' are comments.
 // Every line is checked: its columns, its numbers in range, UTF-8 without control characters;
 // the text must end with a line end (a file cut short does not) and hold one place at least.
-// Returns the places in the order of the lines, or none and *error.
-std::optional<std::vector<TablePlace>> parseTable(std::string_view text, GazetteerError* error);
+// Returns the places in the order of the lines, or the Error (bad_table, its line, no file).
+Result<std::vector<TablePlace>> parseTable(std::string_view text);
 
 // Reads the file at path: gzip-compressed or plain text. Only a regular file is read (a FIFO
 // or a device is refused before anything waits on it), of kMaxTableFile_bytes at most, and
 // decompressing to kMaxTableText_bytes at most; a compressed stream cut short or followed by
-// anything is refused. Returns the text, or none and *error (its file set to path).
-std::optional<std::string> readTableFile(const std::string& path, GazetteerError* error);
+// anything is refused. Returns the text, or the Error (its file path): cannot_open with the
+// system's reason, or bad_table.
+Result<std::string> readTableFile(const std::string& path);
 
 }  // namespace places
 

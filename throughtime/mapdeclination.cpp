@@ -102,31 +102,24 @@ bool readAngle(Cursor& c, double* angle_deg) {
 
 }  // namespace
 
-bool parsePrintedDeclination(std::string_view text, PrintedDeclination* printed, std::string* error) {
+Result<PrintedDeclination> parsePrintedDeclination(std::string_view text) {
     Cursor c{text};
     PrintedDeclination result;
-    if (!readAngle(c, &result.declination_deg) || std::abs(result.declination_deg) > 180.0) {
-        *error = "the declination is not an angle such as 4°30'W or -4.5";
-        return false;
-    }
+    if (!readAngle(c, &result.declination_deg) || std::abs(result.declination_deg) > 180.0)
+        return fail(Error::Kind::bad_declination, "the declination is not an angle such as 4°30'W or -4.5");
     c.skipBlanks();
     double year = 0;
     const std::size_t year_start = c.at;
-    if (!c.number(&year) || c.at - year_start < 4 || year < 1 || year >= 10000) {
-        *error = "no year after the declination (such as 1985)";
-        return false;
-    }
+    if (!c.number(&year) || c.at - year_start < 4 || year < 1 || year >= 10000)
+        return fail(Error::Kind::bad_year, "no year after the declination (such as 1985)");
     result.year = year;
     if (!c.done()) {
         double change = 0;
-        if (!readAngle(c, &change) || !c.done() || std::abs(change) > 10.0) {
-            *error = "the annual change is not an angle such as 8'E or 0.13";
-            return false;
-        }
+        if (!readAngle(c, &change) || !c.done() || std::abs(change) > 10.0)
+            return fail(Error::Kind::bad_change, "the annual change is not an angle such as 8'E or 0.13");
         result.change_deg_per_year = change;
     }
-    *printed = result;
-    return true;
+    return result;
 }
 
 double extrapolatedDeclination_deg(const PrintedDeclination& printed, double year) {

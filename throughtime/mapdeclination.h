@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "grid/bearing.h"
+#include "throughtime/error.h"
 
 namespace throughtime {
 
@@ -27,8 +28,9 @@ struct PrintedDeclination {
 //   YEAR         a year (1985) or a decimal year (1985.5)
 //   CHANGE       minutes or degrees and minutes with a side (8′E, 8'E, 0°08'E), or signed
 //                decimal degrees (0.13)
-// Returns false with *error naming what was not understood.
-bool parsePrintedDeclination(std::string_view text, PrintedDeclination* printed, std::string* error);
+// Returns the declination, or the Error naming what was not understood (bad_declination,
+// bad_year, bad_change).
+Result<PrintedDeclination> parsePrintedDeclination(std::string_view text);
 
 // The map's own declination at a decimal year: the printed value plus its change times the
 // years since (the printed value alone where no change is printed).

@@ -1,5 +1,7 @@
 #include "ui/decimalinput.h"
 
+#include <QLineEdit>
+
 // A validator must not change what it validates, so this works on a copy.
 QString withDecimalPoint(const QString& text) {
     QString copy = text;
@@ -40,3 +42,7 @@ double decimalValue(const QString& text) {
     // QString::toDouble reads the C locale whatever the default locale is.
     return withDecimalPoint(text).toDouble();
 }
+
+void installDecimalValidator(QLineEdit* field) { field->setValidator(new DecimalValidator(field)); }
+
+float fieldValue(const QLineEdit* field) { return static_cast<float>(decimalValue(field->text())); }

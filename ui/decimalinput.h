@@ -29,4 +29,12 @@ QString withDecimalPoint(const QString& text);
 // lone sign or anything unreadable counts as 0.
 double decimalValue(const QString& text);
 
+class QLineEdit;
+// Gives a field a DecimalValidator: it takes the point the program itself writes ("70.19")
+// and a comma in its place, in every locale; never a group separator, which would be read
+// as something else.
+void installDecimalValidator(QLineEdit* field);
+// The field's text as a number in single precision, read as decimalValue reads it.
+float fieldValue(const QLineEdit* field);
+
 #endif

@@ -7,28 +7,23 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 
-#include <functional>
-#include <memory>
 #include <optional>
 
 #include "coordinates/coordinates.h"
-#include "ui/modelyears.h"
+#include "model/modelsource.h"
+#include "ui/placefields.h"
+#include "ui/resultview.h"
+#include "ui/yearrow.h"
 
 class ChartViewSwitch;
 class CompassWarning;
 class LiveChart;
-class MagneticModel;
-namespace model {
-class ModelLibrary;
-struct LibraryModel;
-}
 namespace ui {
 class DatePanel;
 class SideColumn;
 }
 class NorthsPanel;
 class ThroughTimePanel;
-struct DeclinationDetails;
 class PlaceSearch;
 class QComboBox;
 class QLabel;
@@ -46,6 +41,13 @@ public:
     explicit DeclinaisonForm(QWidget* parent = nullptr, const char* name = nullptr, bool modal = false,
                              Qt::WindowFlags fl = Qt::WindowFlags());
     ~DeclinaisonForm() override;
+
+    // Where the models come from (model/modelsource.h), chosen as the dialog is made.
+    const model::ModelSource& modelSource() const { return source_; }
+    // Why the working folder's models could not be opened (a library whose models cannot be
+    // read); none when they could. With a reason the dialog computes nothing: main tells it
+    // and ends with status 2, as for a coefficient file.
+    const std::optional<model::Error>& modelsFailure() const { return modelsFailure_; }
 
     // Owned by the dialog through Qt's parent-child ownership.
     QLineEdit* LatitudeLineEdit;
@@ -84,39 +86,27 @@ protected slots:
 
 private:
     void init();
-    // The decimal year of the selected item: the first year of the list plus its index.
-    float selectedYear() const;
-    // Fills the year list with the years of years_, selecting keptYear when the list holds it
-    // and otherwise the year a start selects. Starts no computation.
-    void rebuildYearList(int keptYear);
-    // After a computation: when the file just read has another epoch, the year list follows
-    // it. Returns true when the model read differs (name or epoch) from the one before.
-    bool followLoadedModel();
-    // The life-span warning, with contact lines that say how to get today's model.
-    QString expiryWarning() const;
-    // Puts back the altitude field's last text, tells the user the range, then empties the field.
-    void refuseAltitude();
-    // Words the result just computed for these inputs on the details line, in the result's
-    // tooltip and in its accessible description; a non-finite result empties all three.
-    void showDetails(float declination, float latitude, float longitude, float year, float altitude);
-    // The result in the result field, with two decimals; empty where there is no number, or
-    // below the lowest altitude the model is given for.
-    void showNumber(float declination, float altitude);
-    // What showDetails writes, for any model: the words are asked of `words` only where a
-    // result is shown; `source` names the model and the year or day for the three norths.
-    void showWords(float declination, float latitude, float longitude, float altitude,
-                   const std::function<DeclinationDetails()>& words, const QString& source);
+    // Reads a field as a number; a value out of range (control) is refused: the field's last
+    // text put back, the range told in a box, the field emptied and focused, and what it then
+    // holds read instead. deselected and unfocused, where given, are quieted before the box.
+    // Returns the value as coord keeps it (assign).
+    float readField(QLineEdit* field, int (Coord::*control)(float), float (Coord::*assign)(float),
+                    const QString& refusal, QLineEdit* deselected = nullptr, QWidget* unfocused = nullptr);
+    // Shows a result, or why there is none, in the result's widgets and the strip through time.
+    void showAnswer(const model::SourceAnswer& answer, float latitude, float longitude, float altitude);
     // Gives the children their accessible names and descriptions.
     void setAccessibleTexts();
 
-    // The model of the last computation, as its file's header line names it; before the first
-    // computation the shipped WMM-2000, whose years the list offers at start.
-    ui::ModelYears years_;
-    QString modelName_;
-    float modelEpoch_;
+    // Where the models come from, and why they could not be opened.
+    model::ModelSource source_;
+    std::optional<model::Error> modelsFailure_;
+    // The year box, or the date row in a library: when a result is for.
+    std::optional<ui::YearRow> yearRow_;
 
     // Above the details: the compass caution or blackout warning, while there is one.
     CompassWarning* compassWarning_ = nullptr;
+    // Writes a result to its widgets.
+    std::optional<ui::ResultView> result_;
 
     // ---- The live chart (livechart.h) ----
     // Asks for the chart of the model last read at the year selected.
@@ -133,20 +123,10 @@ private:
     // Beside the chart: the world or a polar cap.
     ChartViewSwitch* chartViewSwitch_ = nullptr;
 
-    // ---- A model library (model/modellibrary.h) ----
-    // Opens the working directory as a library when it is one, and builds the date row.
-    void openLibraryHere();
-    // The library's model for the date shown, at that date's decimal year; none, *entry null,
-    // for a day in a gap between the library's models.
-    std::optional<MagneticModel> libraryModel(const model::LibraryModel** entry, float* year) const;
-    // Computes and shows the result of the place for the date shown.
-    void showLibraryResult(float latitude, float longitude, float altitude);
-    // No result for a day no model answers: the details name the days the library covers.
-    void showNoLibraryModel(float latitude, float longitude);
-    std::shared_ptr<model::ModelLibrary> library_;
-    // The installed library and the user's, for the strip through time when the window reads
-    // a coefficient file; null when there is none.
-    static std::shared_ptr<const model::ModelLibrary> installedLibrary();
+    // ---- A model library ----
+    // Chooses the models (model/modelsource.h); in a library names the models left out and
+    // builds the date row.
+    void openModels();
 
     // ---- Map and compass (northspanel.h) ----
     // In the side column: the three norths, the place's grid, and bearings between the norths;
@@ -163,17 +143,11 @@ private:
     // 6) and computed there; utm_zone is the MGRS reference's (grid::kOwnZone for others).
     void fillPlaceAsGiven(double latitude_deg, double longitude_deg, int utm_zone);
     void showPlaceTexts(const QString& latitude, const QString& longitude);
-    // The place as given, while the fields hold the texts written for it: its full value and
-    // the zone of the MGRS reference that named it, for the grid. An edit of a field ends it.
-    struct GivenPlace {
-        QString latitude_text, longitude_text;
-        double latitude_deg = 0, longitude_deg = 0;
-        int utm_zone = 0;
-    };
-    std::optional<GivenPlace> givenPlace_;
-    // Names on the details the gazetteer's place near the position, once the gazetteer is
-    // there, and has the search rank from it.
-    void nameNearPlace(DeclinationDetails* words, float latitude, float longitude);
+    // The place the fields hold, and the one the search gave while they show it.
+    std::optional<ui::PlaceFields> placeFields_;
+    // The gazetteer's place near the position, once the gazetteer is there, and has the
+    // search rank from it.
+    QString nameNearPlace(float latitude, float longitude);
     // The search panel at the top of the side column.
     PlaceSearch* placeSearch_ = nullptr;
     // True while the search's place is written into the fields.
@@ -185,12 +159,6 @@ private:
     // one line in the constructor, in its place among the others: sideColumn_->addRow(widget).
     // (A new part of map and compass goes into NorthsPanel's own layout; see northspanel.h.)
     ui::SideColumn* sideColumn_ = nullptr;
-    // The window's layout: the designed children keep their places; the details under the
-    // field row grow downwards with their lines; the column stands right of the chart.
-    void layOutAroundDesign();
-    // At a desktop font larger than the design's, the designed children's texts take a font
-    // small enough to fit their designed rectangles.
-    void fitDesignedTexts();
 };
 
 #endif

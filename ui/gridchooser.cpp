@@ -172,10 +172,12 @@ void GridChooser::open(int epsg) {
     // The worker touches nothing but the grid it makes, which is the GUI thread's once handed
     // back.
     watcher->setFuture(QtConcurrent::run([epsg] {
-        std::string error;
         Opened result;
-        result.grid = grid::NationalGrid::open(epsg, &error);
-        result.error = QString::fromStdString(error);
+        grid::Result<std::unique_ptr<grid::NationalGrid>> opened = grid::NationalGrid::open(epsg);
+        if (opened)
+            result.grid = std::move(*opened);
+        else
+            result.error = QString::fromStdString(opened.error().message());
         return result;
     }));
 }

@@ -1,13 +1,38 @@
 #include <QApplication>
 #include <QIcon>
 
+#include <cstdio>
 #include <optional>
+#include <string>
 
+#include "cli/exitstatus.h"
+#include "cli/messages.h"
 #include "cli/commandline.h"
 #include "ui/declinaisonform.h"
 #include "model/geomag.h"
 #include "ui/loadfailure.h"
 #include "ui/nodisplay.h"
+
+namespace {
+
+// What opening the models said, on the terminal as the command line says it: the models of a
+// library left out, each a warning; and where the working folder's library cannot be read,
+// the reason, also in a box, and status 2, as for a coefficient file that cannot be read.
+int tellModels(const DeclinaisonForm& form) {
+    if (const auto& library = form.modelSource().library()) {
+        for (const model::LeftOutModel& left : library->left_out())
+            std::fprintf(stderr, "declimap: warning: model %s left out: %s\n", cli::escaped(left.folder).c_str(),
+                         cli::escaped(left.reason).c_str());
+    }
+    if (!form.modelsFailure())
+        return cli::kExitOk;
+    const std::string reason = form.modelsFailure()->located();
+    std::fprintf(stderr, "%s\n", cli::escaped(reason).c_str());
+    showLoadFailure(reason.c_str());
+    return cli::kExitCoefficientFile;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     // With any argument the program is a command-line tool: no window, no display.
@@ -29,6 +54,8 @@ int main(int argc, char** argv) {
     // The whole set-up, and the first computation, happen in the constructor; a warning
     // raised there is shown before the window.
     DeclinaisonForm form(nullptr, nullptr, false, Qt::WindowFlags());
+    if (const int status = tellModels(form); status != cli::kExitOk)
+        return status;
     form.show();
     QObject::connect(&application, &QGuiApplication::lastWindowClosed, &application, &QCoreApplication::quit);
     const int status = application.exec();

@@ -70,12 +70,13 @@ void MapDeclinationPart::compareMapDeclination() {
         MapDeclinationLabel->setText(tr("Type what the map prints, to compare it with today's model."));
         return;
     }
-    throughtime::PrintedDeclination printed;
-    std::string error;
-    if (!throughtime::parsePrintedDeclination(typed.toStdString(), &printed, &error)) {
-        MapDeclinationLabel->setText(tr("Not understood: %1.").arg(QString::fromStdString(error)));
+    const throughtime::Result<throughtime::PrintedDeclination> read =
+        throughtime::parsePrintedDeclination(typed.toStdString());
+    if (!read) {
+        MapDeclinationLabel->setText(tr("Not understood: %1.").arg(QString::fromStdString(read.error().message())));
         return;
     }
+    const throughtime::PrintedDeclination& printed = *read;
     if (!hasModel_) {
         MapDeclinationLabel->setText(tr("No place to compare at."));
         return;

@@ -8,7 +8,7 @@
 
 #include <cstdlib>
 
-#include "cli/batch.h"
+#include "cli/exitstatus.h"
 
 namespace {
 

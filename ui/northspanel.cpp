@@ -223,7 +223,15 @@ void NorthsPanel::showGridValues() {
     national_ = false;
     grid::GridValues values;
     grid::NationalGrid* national = hasDeclination_ ? GridChooserWidget->grid() : nullptr;
-    if (national && national->values(latitude_deg_, longitude_deg_, &values).empty()) {
+    // A place outside the national grid's area has the UTM/UPS zone's values instead.
+    bool onNational = false;
+    if (national) {
+        if (const grid::Result<grid::GridValues> at = national->values(latitude_deg_, longitude_deg_)) {
+            values = *at;
+            onNational = true;
+        }
+    }
+    if (onNational) {
         hasPlace_ = true;
         national_ = true;
         convergence_deg_ = values.convergence_deg;

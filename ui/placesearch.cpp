@@ -59,8 +59,8 @@ places::OpenedGazetteer openGazetteer(const QString& overridePath, const QString
     if (!overridePath.isEmpty()) {
         places::OpenedGazetteer opened;
         const std::string path = QFile::encodeName(overridePath).toStdString();
-        opened.gazetteer = overridePath.endsWith(QLatin1String(".index")) ? places::Gazetteer::openIndex(path, &opened.error)
-                                                                          : places::Gazetteer::load(path, &opened.error);
+        opened.gazetteer = overridePath.endsWith(QLatin1String(".index")) ? places::Gazetteer::openIndex(path)
+                                                                          : places::Gazetteer::load(path);
         return opened;
     }
     places::OpenedGazetteer opened = places::openGazetteer(places::gazetteerFolder(QFile::encodeName(programDir).toStdString()));
@@ -140,7 +140,7 @@ void PlaceSearch::startLoading() {
     connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher] { loaded(watcher); });
     watcher->setFuture(QtConcurrent::run([overridePath, programDir]() -> Loaded {
         places::OpenedGazetteer opened = openGazetteer(overridePath, programDir);
-        if (!opened.gazetteer) return {nullptr, QString::fromStdString(opened.error.message())};
+        if (!opened.gazetteer) return {nullptr, QString::fromStdString(opened.gazetteer.error().message())};
         return {std::make_shared<const places::Gazetteer>(std::move(*opened.gazetteer)), QString()};
     }));
 }
@@ -204,14 +204,7 @@ void PlaceSearch::setSearchFrom(double latitude_deg, double longitude_deg) {
 }
 
 QString PlaceSearch::title(const places::Place& place, const std::string& alternate) const {
-    const QString whole =
-        place.region.empty()
-            ? tr("%1, %2", "place, country").arg(fromUtf8(place.name), fromUtf8(place.country))
-            : tr("%1, %2, %3", "place, region, country")
-                  .arg(fromUtf8(place.name), fromUtf8(place.region), fromUtf8(place.country));
-    if (alternate.empty())
-        return whole;
-    return tr("%1 \u2014 %2", "the name typed (another name of the place) — the place").arg(fromUtf8(alternate), whole);
+    return fromUtf8(places::placeTitle(place, alternate));
 }
 
 QString PlaceSearch::unavailable() const {
@@ -220,8 +213,7 @@ QString PlaceSearch::unavailable() const {
 
 QString PlaceSearch::nearPlace(double latitude_deg, double longitude_deg) const {
     if (!gazetteer_) return QString();
-    const auto near = gazetteer_->nearest({latitude_deg, longitude_deg}, places::kNearPlace_km);
-    return near ? title(gazetteer_->place(near->index)) : QString();
+    return fromUtf8(places::nearPlaceTitle(*gazetteer_, {latitude_deg, longitude_deg}));
 }
 
 void PlaceSearch::showStatus(const QString& text, bool isProblem) {
@@ -376,8 +368,7 @@ void PlaceSearch::returnPressed() {
         break;
     case places::FoundPlace::Kind::GridSquare:
     case places::FoundPlace::Kind::Coordinates: {
-        const QString near = nearPlace(found.position.latitude_deg, found.position.longitude_deg);
-        showStatus(near.isEmpty() ? QString() : tr("Near %1").arg(near), false);
+        showStatus(found.near.empty() ? QString() : tr("Near %1").arg(fromUtf8(found.near)), false);
         emit placeChosen(found.position.latitude_deg, found.position.longitude_deg, found.utm_zone);
         break;
     }
@@ -385,8 +376,7 @@ void PlaceSearch::returnPressed() {
         showStatus(reason(found.error), true);
         break;
     case places::FoundPlace::Kind::GridReference: {
-        const QString near = nearPlace(found.position.latitude_deg, found.position.longitude_deg);
-        showStatus(near.isEmpty() ? QString() : tr("Near %1").arg(near), false);
+        showStatus(found.near.empty() ? QString() : tr("Near %1").arg(fromUtf8(found.near)), false);
         emit placeChosen(found.position.latitude_deg, found.position.longitude_deg);
         break;
     }

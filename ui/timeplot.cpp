@@ -50,9 +50,11 @@ void TimePlot::setPlace(float latitude_deg, float longitude_deg, float altitude_
         range.from = library_->first_day();
         range.to = model::next_day(library_->last_day());
         range.step = {1, cli::SeriesStep::Unit::months};
-        std::string error;
-        if (!cli::declination_series(models, range, latitude_deg, longitude_deg, altitude_m, &points_, &error))
-            points_.clear();
+        // Without a model for some date of the library's span the plot stays empty.
+        cli::Result<std::vector<cli::SeriesRow>> series =
+            cli::declination_series(models, range, latitude_deg, longitude_deg, altitude_m);
+        if (series)
+            points_ = std::move(*series);
         firstYear_ = model::decimal_year(range.from);
         endYear_ = model::decimal_year(range.to);
     }

@@ -157,6 +157,9 @@ void ChartTest::topoJsonReading_data() {
     QTest::addColumn<int>("polygons");
     QTest::addColumn<QList<QPointF>>("firstRing");  // empty when none is expected
     QTest::addColumn<QString>("error");
+    QTest::addColumn<int>("kind");  // the chart::Error::Kind refused with, -1 when read
+    constexpr int kRead = -1;
+    const auto kind = [](Error::Kind k) { return static_cast<int>(k); };
 
     // Two arcs, quantized: positions are the sums of the deltas, scaled and translated; the
     // second ring takes arc 0 reversed (~0 = -1) and shares its end points.
@@ -169,17 +172,22 @@ void ChartTest::topoJsonReading_data() {
             {"type":"LineString","arcs":[0]}]}}})";
     QTest::newRow("quantized, reversed arc, line ignored")
         << quantized << 2
-        << QList<QPointF>{{-10, 20}, {0, 20}, {0, 22}, {-10, 22}, {-10, 20}} << QString();
+        << QList<QPointF>{{-10, 20}, {0, 20}, {0, 22}, {-10, 22}, {-10, 20}} << QString() << kRead;
     QTest::newRow("plain positions")
         << QByteArray(R"({"type":"Topology","arcs":[[[1,1],[3,1],[3,4],[1,1]]],
                          "objects":{"o":{"type":"Polygon","arcs":[[0]]}}})")
-        << 1 << QList<QPointF>{{1, 1}, {3, 1}, {3, 4}, {1, 1}} << QString();
+        << 1 << QList<QPointF>{{1, 1}, {3, 1}, {3, 4}, {1, 1}} << QString() << kRead;
     QTest::newRow("missing arc")
         << QByteArray(R"({"type":"Topology","arcs":[],"objects":{"o":{"type":"Polygon","arcs":[[3]]}}})") << 0
-        << QList<QPointF>() << QStringLiteral("object o refers to a missing arc");
+        << QList<QPointF>() << QStringLiteral("object o refers to a missing arc") << kind(Error::Kind::missing_arc);
     QTest::newRow("not a topology") << QByteArray(R"({"type":"FeatureCollection"})") << 0 << QList<QPointF>()
-                                    << QStringLiteral("not a TopoJSON topology");
-    QTest::newRow("not JSON") << QByteArray("{") << 0 << QList<QPointF>() << QStringLiteral("not JSON");
+                                    << QStringLiteral("not a TopoJSON topology") << kind(Error::Kind::not_topology);
+    QTest::newRow("not JSON") << QByteArray("{") << 0 << QList<QPointF>() << QStringLiteral("not JSON")
+                              << kind(Error::Kind::not_json);
+    QTest::newRow("only a line") << QByteArray(R"({"type":"Topology","arcs":[[[0,0],[1,1]]],
+                                     "objects":{"o":{"type":"LineString","arcs":[0]}}})")
+                                 << 0 << QList<QPointF>() << QStringLiteral("no polygons")
+                                 << kind(Error::Kind::no_polygons);
 }
 
 void ChartTest::topoJsonReading() {
@@ -187,8 +195,16 @@ void ChartTest::topoJsonReading() {
     QFETCH(int, polygons);
     QFETCH(QList<QPointF>, firstRing);
     QFETCH(QString, error);
-    QString message;
-    const QList<Polygon> read = readTopoJsonPolygons(json, &message);
+    QFETCH(int, kind);
+    const Result<QList<Polygon>> result = readTopoJsonPolygons(json);
+    const QString message = result ? QString() : result.error().message();
+    if (kind == -1) {
+        QVERIFY2(result, qPrintable(message));
+    } else {
+        QVERIFY(!result);
+        QCOMPARE(static_cast<int>(result.error().kind), kind);
+    }
+    const QList<Polygon> read = result.value_or(QList<Polygon>());
     QCOMPARE(read.size(), polygons);
     if (!firstRing.isEmpty())
         QCOMPARE(read[0][0], firstRing);

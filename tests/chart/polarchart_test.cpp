@@ -27,8 +27,8 @@ const QSize kSizes[] = {QSize(581, 320), kChartSize};
 MagneticModel loadModel(const QString& path) {
     model::ModelLoad load = model::load_coefficient_file(QFile::encodeName(path).constData(), 12);
     if (!load)
-        qFatal("%s", load.error.message().c_str());
-    return *load.model;
+        qFatal("%s", load.error().message().c_str());
+    return *load;
 }
 
 // The model's field at a chart position, straight from the model (sea level).

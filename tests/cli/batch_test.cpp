@@ -9,8 +9,10 @@
 #include <QString>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
@@ -24,10 +26,13 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
 #include "cli/batch.h"
+#include "cli/messages.h"
+#include "cli/numbers.h"
 #include "grid/nationalgrid.h"
 #include "model/geomag.h"
 #include "tests/reference/reference_field.h"
@@ -193,7 +198,7 @@ TEST(Range, TheModelsStatedAltitudesAndLifeSpan) {
     EXPECT_FALSE(cli::in_stated_range(850000.1f));
     EXPECT_EQ(cli::outside_stated_range("-2e3"), "-2e3 is outside the model's range (-1000 to 850000 metres): less accurate");
 
-    const cli::LifeSpan wmm2025(2025.0f, "WMM-2025");
+    const model::LifeSpan wmm2025(2025.0f, "WMM-2025");
     const struct {
         float year;
         cli::YearFit fit;
@@ -212,13 +217,13 @@ TEST(Range, TheModelsStatedAltitudesAndLifeSpan) {
         SCOPED_TRACE(c.year);
         EXPECT_EQ(wmm2025.fit(c.year), c.fit);
     }
-    EXPECT_EQ(wmm2025.out_of_range_reason("3000"),
+    EXPECT_EQ(cli::out_of_range_reason(wmm2025, "3000"),
               "3000 is out of range (2020 to 2035 for WMM-2025, whose life span is 2025 to 2030)");
-    EXPECT_EQ(wmm2025.outside_reason("2031"), "2031 is outside the life span of WMM-2025 (2025 to 2030): less accurate");
+    EXPECT_EQ(cli::outside_reason(wmm2025, "2031"), "2031 is outside the life span of WMM-2025 (2025 to 2030): less accurate");
     // A fractional epoch keeps its decimals; a name that is not text is escaped; none at all is "the model".
-    EXPECT_EQ(cli::LifeSpan(2012.5f, "X\x1b").outside_reason("2020"),
+    EXPECT_EQ(cli::outside_reason(model::LifeSpan(2012.5f, "X\x1b"), "2020"),
               "2020 is outside the life span of X\\x1b (2012.5 to 2017.5): less accurate");
-    EXPECT_EQ(cli::LifeSpan(2000.0f, "").out_of_range_reason("1e9"),
+    EXPECT_EQ(cli::out_of_range_reason(model::LifeSpan(2000.0f, ""), "1e9"),
               "1e9 is out of range (1995 to 2010 for the model, whose life span is 2000 to 2005)");
 }
 
@@ -419,10 +424,9 @@ constexpr char kLibraryFolder[] = DECLIMAP_SOURCE_DIR "/data/models";
 constexpr char kIgrfTable[] = DECLIMAP_SOURCE_DIR "/data/models/IGRF14/igrf14coeffs.txt";
 
 std::shared_ptr<const model::ModelLibrary> shipped_library() {
-    auto library = std::make_shared<model::ModelLibrary>();
-    std::string error;
-    EXPECT_TRUE(model::ModelLibrary::open(kLibraryFolder, library.get(), &error)) << error;
-    return library;
+    model::Result<model::ModelLibrary> opened = model::ModelLibrary::open(kLibraryFolder);
+    EXPECT_TRUE(opened) << opened.error().located();
+    return std::make_shared<model::ModelLibrary>(opened ? std::move(*opened) : model::ModelLibrary());
 }
 
 double year_of(int y, int m, int d) { return model::decimal_year(model::CivilDate{y, m, d}); }
@@ -740,8 +744,9 @@ TEST_F(BatchTest, GridReferencesStandForLatitudeAndLongitude) {
             expected_messages += "declimap: line " + std::to_string(line) + ": " + c.message + "\n";
             continue;
         }
-        double latitude = 0, longitude = 0;
-        ASSERT_EQ(grid::gridReferencePlace(c.reference, &latitude, &longitude), "") << c.reference;
+        const grid::Result<grid::GeographicPlace> place = grid::gridReferencePlace(c.reference);
+        ASSERT_TRUE(place) << c.reference << ": " << place.error().message();
+        const double latitude = place->latitude_deg, longitude = place->longitude_deg;
         expected_output += expected_declination(static_cast<float>(latitude), static_cast<float>(longitude),
                                                 c.altitude_m, c.year, 2) +
                            "\n";
@@ -959,14 +964,14 @@ protected:
     }
     // Runs the batch over path; output and messages land in files of the test's folder.
     int run_file(const std::string& path, std::string* output, std::string* messages,
-                 const char* output_path = nullptr) {
+                 const char* output_path = nullptr, unsigned threads = 1) {
         const std::string out_name = output_path ? output_path : (dir_ / "out").string();
         const int out_fd = ::open(out_name.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         const int err_fd = ::open((dir_ / "err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         EXPECT_GE(out_fd, 0);
         EXPECT_GE(err_fd, 0);
         cli::BatchEngine engine(*model_, cli::OutputFormat{}, 0.0f, 2004.0f);
-        const int status = cli::run_batch_file(engine, path.c_str(), out_fd, err_fd);
+        const int status = cli::run_batch_file(engine, path.c_str(), out_fd, err_fd, threads);
         ::close(out_fd);
         ::close(err_fd);
         if (output_path == nullptr) *output = read(dir_ / "out");
@@ -1029,6 +1034,147 @@ TEST_F(RunBatchTest, OutputThatCannotBeWrittenIs74) {
     std::string messages;
     EXPECT_EQ(run_file(path.string(), nullptr, &messages, "/dev/full"), cli::kExitOutputError);
     EXPECT_EQ(messages, "declimap: standard output: No space left on device\n");
+}
+
+// ---- On several threads ----
+
+// The line cases (good, bad, blank, comments, the warnings given once) many times over, after
+// enough plain lines that the first warning comes chunks into the input; each time with other
+// line ends (LF, CR LF, CR), a line far longer than a chunk among them, and a last line
+// without its end. Every thread count writes the very bytes one thread writes: results in
+// input order, messages numbered as one thread numbers them, each warning once.
+TEST_F(RunBatchTest, EveryThreadCountWritesTheBytesOfOneThread) {
+    std::string input;
+    for (int i = 0; i < 100000; ++i) input += i % 7 == 0 ? "# plain places\n" : "10 20\n";
+    ASSERT_GT(input.size(), 2 * cli::kChunkBytes);
+    const char* const line_ends[] = {"\n", "\r\n", "\r"};
+    for (int repetition = 0; repetition < 1500; ++repetition) {
+        std::string cases = input_;
+        if (repetition % 3 != 0) {
+            std::string with_ends;
+            for (const char ch : cases) with_ends += ch == '\n' ? line_ends[repetition % 3] : std::string(1, ch);
+            cases = with_ends;
+        }
+        input += cases;
+        if (repetition == 700) input += std::string(3 * cli::kChunkBytes, ' ') + "10 20\n";
+    }
+    input += "-30 40";
+    ASSERT_GT(input.size(), 8 * cli::kChunkBytes);
+    const auto path = write("places", input);
+
+    // The engine over the whole text at once: the reference of one thread.
+    cli::BatchEngine reference(*model_, cli::OutputFormat{}, 0.0f, 2004.0f);
+    reference.feed(input.data(), input.data() + input.size(), true);
+    ASSERT_NE(reference.messages().find("line 100007: warning: altitude"), std::string::npos)
+        << "the first warning is to come after the first chunks";
+
+    const std::string expected_messages = reference.messages() + reference.compass_cautions().summary();
+    // Where two texts part (too long for a whole diff): the line there in each.
+    const auto first_difference = [](const std::string& got, const std::string& expected) {
+        const auto at = static_cast<std::size_t>(
+            std::mismatch(got.begin(), got.begin() + static_cast<std::ptrdiff_t>(std::min(got.size(), expected.size())),
+                          expected.begin())
+                .first -
+            got.begin());
+        const std::size_t from = got.rfind('\n', at == 0 ? 0 : at - 1) + 1;
+        return "got '" + got.substr(from, 80) + "', expected '" + expected.substr(from, 80) + "'";
+    };
+    for (const unsigned threads : {1u, 2u, 8u}) {
+        SCOPED_TRACE(std::to_string(threads) + " threads");
+        std::string output, messages;
+        EXPECT_EQ(run_file(path.string(), &output, &messages, nullptr, threads), cli::kExitDataError);
+        EXPECT_TRUE(output == reference.output()) << first_difference(output, reference.output());
+        EXPECT_TRUE(messages == expected_messages) << first_difference(messages, expected_messages);
+    }
+}
+
+// Reads from fd until a line end has come, or 60 seconds without one (a machine many times
+// slower than any answers well within it); what came, or what came so far.
+std::string read_answer(int fd) {
+    std::string answer;
+    while (answer.empty() || answer.back() != '\n') {
+        pollfd waiting{fd, POLLIN, 0};
+        if (::poll(&waiting, 1, 60000) <= 0) break;
+        char bytes[256];
+        const ssize_t got = ::read(fd, bytes, sizeof bytes);
+        if (got <= 0) break;
+        answer.append(bytes, static_cast<std::size_t>(got));
+    }
+    return answer;
+}
+
+// A program that writes a line and waits for its answer before the next gets each answer on
+// many threads too: a chunk is what has come, not a chunk's worth.
+TEST_F(RunBatchTest, APipeWrittenALineAtATimeGetsEachAnswerOnManyThreads) {
+    int input[2], output[2];
+    ASSERT_EQ(::pipe(input), 0);
+    ASSERT_EQ(::pipe(output), 0);
+    const int err_fd = ::open((dir_ / "err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    ASSERT_GE(err_fd, 0);
+    cli::BatchEngine engine(*model_, cli::OutputFormat{}, 0.0f, 2004.0f);
+    int status = -1;
+    std::thread batch([&] {
+        status = cli::run_batch(engine, input[0], "standard input", output[1], err_fd, 4);
+        ::close(output[1]);
+    });
+    const struct {
+        std::string line, answer;
+    } exchange[] = {
+        {"10 20\n", expected_declination(10.0f, 20.0f, 0.0f, 2004.0f, 2) + "\n"},
+        {"x y\n", "nan\n"},
+        {"# a comment\r", "# a comment\n"},
+        {"-30 40 100 2001\n", expected_declination(-30.0f, 40.0f, 100.0f, 2001.0f, 2) + "\n"},
+    };
+    for (const auto& step : exchange) {
+        ASSERT_EQ(::write(input[1], step.line.data(), step.line.size()), static_cast<ssize_t>(step.line.size()));
+        EXPECT_EQ(read_answer(output[0]), step.answer) << "no answer to " << step.line;
+    }
+    ::close(input[1]);
+    batch.join();
+    EXPECT_EQ(read_answer(output[0]), "");  // the end: nothing more
+    ::close(input[0]);
+    ::close(output[0]);
+    ::close(err_fd);
+    EXPECT_EQ(status, cli::kExitDataError);
+    EXPECT_EQ(read(dir_ / "err"), "declimap: line 2: 'x' is not a number\n");
+    EXPECT_EQ(engine.lines_read(), 4u);
+    EXPECT_EQ(engine.lines_failed(), 1u);
+}
+
+// The statuses and messages of one thread: input that cannot be read (66), output that
+// cannot be written (74, after which the threads stop), a bad line (65).
+TEST_F(RunBatchTest, StatusesOnManyThreadsAreThoseOfOneThread) {
+    constexpr unsigned kThreads = 8;
+    std::string output, messages;
+    EXPECT_EQ(run_file(dir_.string(), &output, &messages, nullptr, kThreads), cli::kExitNoInput);
+    EXPECT_EQ(messages, "declimap: " + dir_.string() + ": Is a directory\n");
+    EXPECT_EQ(output, "");
+
+    std::string lines;
+    for (int i = 0; i < 200000; ++i) lines += "10 20\n";
+    const auto many = write("many", lines);
+    if (std::filesystem::exists("/dev/full")) {
+        EXPECT_EQ(run_file(many.string(), nullptr, &messages, "/dev/full", kThreads), cli::kExitOutputError);
+        EXPECT_EQ(messages, "declimap: standard output: No space left on device\n");
+    }
+
+    const auto bad = write("bad", lines + "x y\n" + lines);
+    EXPECT_EQ(run_file(bad.string(), &output, &messages, nullptr, kThreads), cli::kExitDataError);
+    EXPECT_EQ(messages, "declimap: line 200001: 'x' is not a number\n");
+    EXPECT_EQ(split_lines(output).size(), 400001u);
+}
+
+TEST(ParseThreads, WholeNumbersFromOneToTheLargest) {
+    unsigned threads = 99;
+    for (const char* good : {"1", "8", "256"}) {
+        EXPECT_TRUE(cli::parse_threads(good, &threads)) << good;
+        EXPECT_EQ(std::to_string(threads), good);
+    }
+    threads = 99;
+    for (const char* bad : {"0", "-1", "257", "4294967297", "", "2.5", "+2", " 2", "two", "0x10"}) {
+        EXPECT_FALSE(cli::parse_threads(bad, &threads)) << bad;
+        EXPECT_EQ(threads, 99u) << bad;
+    }
 }
 
 }  // namespace

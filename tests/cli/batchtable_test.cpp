@@ -133,17 +133,16 @@ TEST(Series, DatesOfARange) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
-        cli::SeriesRange range;
-        std::string error;
-        ASSERT_TRUE(cli::parse_series(c.text, &range, &error)) << error;
-        EXPECT_EQ(model::iso_date(cli::series_date(range, c.index)), c.date);
+        const cli::Result<cli::SeriesRange> range = cli::parse_series(c.text);
+        ASSERT_TRUE(range) << range.error().message();
+        EXPECT_EQ(model::iso_date(cli::series_date(*range, c.index)), c.date);
     }
     for (const char* bad : {"1900", "1900:", ":2030", "2030:1900", "1900:2030:", "1900:2030:1w", "1900:2030:-1d",
                             "1900:2030:d", "19x0:2030", "1900-13-01:2030"}) {
         SCOPED_TRACE(bad);
-        cli::SeriesRange range;
-        std::string error;
-        EXPECT_FALSE(cli::parse_series(bad, &range, &error));
-        EXPECT_FALSE(error.empty());
+        const cli::Result<cli::SeriesRange> range = cli::parse_series(bad);
+        ASSERT_FALSE(range);
+        EXPECT_EQ(range.error().kind, cli::Error::Kind::bad_series);
+        EXPECT_FALSE(range.error().message().empty());
     }
 }

@@ -227,6 +227,18 @@ TEST_F(Program, UsageErrorsAndRangesAnswerWithOneLineAndTheirStatus) {
         {{"--batch", "--latitude", "1"}, "",
          "declimap: --batch reads the places from its input: no --latitude, --longitude or --place with it\n", kUsage},
         {{"--batch", "a", "b"}, "", "declimap: unexpected argument 'b': --batch reads one FILE\n", kUsage},
+        // The batch's threads: a whole number from 1 to 256, and only for a batch.
+        {{"--batch", "--threads", "0"}, "", "declimap: --threads: '0' is not a whole number from 1 to 256\n", kUsage},
+        {{"--batch", "--threads", "-2"}, "", "declimap: --threads: '-2' is not a whole number from 1 to 256\n", kUsage},
+        {{"--batch", "--threads=-1"}, "", "declimap: --threads: '-1' is not a whole number from 1 to 256\n", kUsage},
+        {{"--batch", "--threads", "four"}, "", "declimap: --threads: 'four' is not a whole number from 1 to 256\n", kUsage},
+        {{"--batch", "--threads", "2.5"}, "", "declimap: --threads: '2.5' is not a whole number from 1 to 256\n", kUsage},
+        {{"--batch", "--threads", "257"}, "", "declimap: --threads: '257' is not a whole number from 1 to 256\n", kUsage},
+        {{"--batch", "--threads", "18446744073709551617"}, "",
+         "declimap: --threads: '18446744073709551617' is not a whole number from 1 to 256\n", kUsage},
+        {{"--batch", "--threads="}, "", "declimap: --threads: '' is not a whole number from 1 to 256\n", kUsage},
+        {{"--batch", "--threads"}, "", "declimap: missing value after '--threads'\n", kUsage},
+        {{"47.92", "-5.53", "--threads", "2"}, "", "declimap: --threads is for --batch\n", kUsage},
         // A value out of range is checked after the usage, before the model is read.
         {{"--latitude", "90.5", "--longitude", "0"}, "",
          "declimap: --latitude: 90.5 is out of range (-90 to 90 degrees)\n", kDataError},

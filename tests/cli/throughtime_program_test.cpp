@@ -381,6 +381,31 @@ TEST_F(ThroughTime, TableBatchHasOneColumnSetForEveryKindOfLine) {
     }
 }
 
+// The tables (--format) are written by one thread whatever --threads says, the plain batch by
+// as many: either way the rows and the lines come in the order the places went in, the same
+// bytes as on one thread, over more places than a chunk holds.
+TEST_F(ThroughTime, ThreadsKeepTheOrderOfTablesAndOfThePlainBatch) {
+    QByteArray input;
+    for (int i = 0; i < 80000; ++i) {
+        input += QByteArray::number(-80 + (i * 7) % 160) + " " + QByteArray::number(-170 + (i * 13) % 340) + "\n";
+        if (i % 1000 == 0) input += "# a comment\n\nno place\n";
+    }
+    ASSERT_GT(input.size(), 2 * (1 << 18));  // two chunks of the threaded batch (cli/batch.h)
+    for (const char* format : {"plain", "tsv", "csv", "geojson"}) {
+        SCOPED_TRACE(format);
+        QStringList arguments = {"--batch", "--date", "2026-01-01"};
+        if (std::string(format) != "plain") arguments << "--format" << format;
+        const Outcome one = run(arguments + QStringList{"--threads", "1"}, input);
+        EXPECT_EQ(one.status, kDataError) << one.err;
+        for (const char* threads : {"2", "8"}) {
+            const Outcome many = run(arguments + QStringList{"--threads", threads}, input);
+            EXPECT_EQ(many.status, one.status);
+            EXPECT_TRUE(many.out == one.out) << threads << " threads: the output differs";
+            EXPECT_EQ(many.err, one.err);
+        }
+    }
+}
+
 // A map's grid reference stands for latitude and longitude on a table's line as on --place: the
 // row answers for the place --place finds; one the grid refuses is a bad row with the grid's reason.
 TEST_F(ThroughTime, TableBatchReadsMapGridReferences) {

@@ -68,7 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         evaluate_everywhere();
         float dec, dip, ti, gv;
         geomg1(0.0f, 47.92f, -5.53f, 2004.0f, &dec, &dip, &ti, &gv);
-        const MagneticField f = standalone.model->field(0.0f, 47.92f, -5.53f, 2004.0f);
+        const MagneticField f = standalone->field(0.0f, 47.92f, -5.53f, 2004.0f);
         if (std::memcmp(&dec, &f.declination_deg, sizeof dec) != 0 ||
             std::memcmp(&ti, &f.total_intensity_nT, sizeof ti) != 0) {
             std::abort();

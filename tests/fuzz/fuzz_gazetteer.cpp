@@ -97,10 +97,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (fd < 0) return 0;
         const bool written = write(fd, rest.data(), rest.size()) == static_cast<ssize_t>(rest.size());
         close(fd);
-        std::string error;
-        const std::optional<places::Gazetteer> g = written ? places::Gazetteer::load(path, &error) : std::nullopt;
+        if (!written) {
+            unlink(path);
+            break;
+        }
+        const places::Result<places::Gazetteer> g = places::Gazetteer::load(path);
         unlink(path);
-        check(g || !error.empty() || !written, "a table refused without a reason");
+        check(g || !g.error().reason.empty(), "a table refused without a reason");
         if (g) exercise(*g, query);
         break;
     }
@@ -114,16 +117,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             else if (!index.empty()) index[offset % index.size()] = static_cast<char>(index[offset % index.size()] ^ value);
         }
         fixChecksum(&index);
-        places::GazetteerError error;
-        if (const auto g = places::Gazetteer::fromIndex(index, &error)) exercise(*g, query);
-        else check(!error.reason.empty(), "an index refused without a reason");
+        if (const auto g = places::Gazetteer::fromIndex(index)) exercise(*g, query);
+        else check(!g.error().reason.empty(), "an index refused without a reason");
         break;
     }
     default: {
         std::string index(rest);
         fixChecksum(&index);
-        places::GazetteerError error;
-        if (const auto g = places::Gazetteer::fromIndex(index, &error)) exercise(*g, query);
+        if (const auto g = places::Gazetteer::fromIndex(index)) exercise(*g, query);
         break;
     }
     }

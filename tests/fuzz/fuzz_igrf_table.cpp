@@ -11,13 +11,13 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-    model::Igrf igrf;
-    model::LoadError error;
-    if (!model::Igrf::parse_bytes("igrf.txt", "IGRF", bytes, &igrf, &error)) {
+    const model::Result<model::Igrf> read = model::Igrf::parse_bytes("igrf.txt", "IGRF", bytes);
+    if (!read) {
         // A refusal names the table and says why.
-        if (error.file != "igrf.txt" || error.reason.empty()) std::abort();
+        if (read.error().file != "igrf.txt" || read.error().reason.empty()) std::abort();
         return 0;
     }
+    const model::Igrf& igrf = *read;
     // Taken: epochs in the loader's range, ascending, so the years to ask are few and finite.
     if (!(igrf.first_year() >= model::kEarliestEpoch_year && igrf.end_year() <= model::kLatestEpoch_year + 5.0))
         std::abort();

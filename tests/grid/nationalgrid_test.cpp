@@ -122,11 +122,12 @@ TEST(NationalGrid, EastingNorthingAndConvergenceAgreeWithCs2cs) {
     constexpr double kStep_deg = 1e-5;
     for (const GridPlace& place : kGridPlaces) {
         SCOPED_TRACE(place.name);
-        std::string error;
-        std::unique_ptr<grid::NationalGrid> opened = grid::NationalGrid::open(place.epsg, &error);
-        ASSERT_TRUE(opened) << error;
-        grid::GridValues values;
-        ASSERT_EQ(opened->values(place.latitude_deg, place.longitude_deg, &values), "");
+        grid::Result<std::unique_ptr<grid::NationalGrid>> read = grid::NationalGrid::open(place.epsg);
+        ASSERT_TRUE(read) << read.error().message();
+        const std::unique_ptr<grid::NationalGrid>& opened = *read;
+        const grid::Result<grid::GridValues> at = opened->values(place.latitude_deg, place.longitude_deg);
+        ASSERT_TRUE(at) << at.error().message();
+        const grid::GridValues& values = *at;
         const std::vector<EastNorth> expected =
             cs2cs(place.epsg, {{place.latitude_deg, place.longitude_deg}, {place.latitude_deg + kStep_deg, place.longitude_deg}});
         // Both go through PROJ's choice of datum shift for the area: a millimetre apart at most.
@@ -145,13 +146,15 @@ TEST(NationalGrid, EastingNorthingAndConvergenceAgreeWithCs2cs) {
 TEST(NationalGrid, ThePlaceAtAGridPointIsTheOneThatGivesIt) {
     for (const GridPlace& place : kGridPlaces) {
         SCOPED_TRACE(place.name);
-        std::string error;
-        std::unique_ptr<grid::NationalGrid> opened = grid::NationalGrid::open(place.epsg, &error);
-        ASSERT_TRUE(opened) << error;
-        grid::GridValues values;
-        ASSERT_EQ(opened->values(place.latitude_deg, place.longitude_deg, &values), "");
-        double latitude = 0, longitude = 0;
-        ASSERT_EQ(opened->place(values.easting_m, values.northing_m, &latitude, &longitude), "");
+        grid::Result<std::unique_ptr<grid::NationalGrid>> read = grid::NationalGrid::open(place.epsg);
+        ASSERT_TRUE(read) << read.error().message();
+        const std::unique_ptr<grid::NationalGrid>& opened = *read;
+        const grid::Result<grid::GridValues> at = opened->values(place.latitude_deg, place.longitude_deg);
+        ASSERT_TRUE(at) << at.error().message();
+        const grid::GridValues& values = *at;
+        const grid::Result<grid::GeographicPlace> place_read = opened->place(values.easting_m, values.northing_m);
+        ASSERT_TRUE(place_read) << place_read.error().message();
+        const double latitude = place_read->latitude_deg, longitude = place_read->longitude_deg;
         // 1e-7 degrees, a centimetre: a datum's Helmert shift and its inverse differ by
         // millimetres.
         EXPECT_NEAR(latitude, place.latitude_deg, 1e-7);
@@ -160,30 +163,40 @@ TEST(NationalGrid, ThePlaceAtAGridPointIsTheOneThatGivesIt) {
 }
 
 TEST(NationalGrid, RefusesAPlaceOutsideItsAreaWithTheReason) {
-    std::string error;
-    std::unique_ptr<grid::NationalGrid> british = grid::NationalGrid::open(27700, &error);
-    ASSERT_TRUE(british) << error;
-    grid::GridValues untouched;
-    untouched.reference = "kept";
-    const std::string paris = british->values(48.8566, 2.3522, &untouched);
-    EXPECT_NE(paris.find("48.85660, 2.35220 is outside the area of British National Grid (EPSG:27700)"),
+    grid::Result<std::unique_ptr<grid::NationalGrid>> britishRead = grid::NationalGrid::open(27700);
+    ASSERT_TRUE(britishRead) << britishRead.error().message();
+    const std::unique_ptr<grid::NationalGrid>& british = *britishRead;
+    // Each refusal: its kind and the reason as the messages give it.
+    using Kind = grid::Error::Kind;
+    const grid::Result<grid::GridValues> paris = british->values(48.8566, 2.3522);
+    ASSERT_FALSE(paris);
+    EXPECT_EQ(paris.error().kind, Kind::outside_area);
+    EXPECT_NE(paris.error().message().find(
+                  "48.85660, 2.35220 is outside the area of British National Grid (EPSG:27700)"),
               std::string::npos)
-        << paris;
-    EXPECT_EQ(untouched.reference, "kept");
-    EXPECT_NE(british->values(NAN, 0, &untouched), "");
-    EXPECT_NE(british->values(91, 0, &untouched), "");
-    double latitude = 7, longitude = 7;
+        << paris.error().message();
+    for (const double latitude : {double(NAN), 91.0}) {
+        const grid::Result<grid::GridValues> none = british->values(latitude, 0);
+        ASSERT_FALSE(none) << latitude;
+        EXPECT_EQ(none.error().kind, Kind::no_place) << latitude;
+        EXPECT_NE(none.error().message(), "") << latitude;
+    }
     // 5000 km north of the false origin: far beyond Shetland.
-    EXPECT_NE(british->place(400000, 5000000, &latitude, &longitude).find("outside the area"), std::string::npos);
-    EXPECT_NE(british->place(INFINITY, 0, &latitude, &longitude), "");
-    EXPECT_EQ(latitude, 7);
-    EXPECT_EQ(longitude, 7);
+    const grid::Result<grid::GeographicPlace> north = british->place(400000, 5000000);
+    ASSERT_FALSE(north);
+    EXPECT_EQ(north.error().kind, Kind::outside_area);
+    EXPECT_NE(north.error().message().find("outside the area"), std::string::npos);
+    const grid::Result<grid::GeographicPlace> infinite = british->place(INFINITY, 0);
+    ASSERT_FALSE(infinite);
+    EXPECT_EQ(infinite.error().kind, Kind::no_place);
+    EXPECT_NE(infinite.error().message(), "");
 
     // Zone 32's area ends at 6 E: Bergen is refused on it.
-    std::unique_ptr<grid::NationalGrid> zone32 = grid::NationalGrid::open(25832, &error);
-    ASSERT_TRUE(zone32) << error;
-    EXPECT_NE(zone32->values(60.39, 5.32, &untouched).find("outside the area of ETRS89 / UTM zone 32N"),
-              std::string::npos);
+    grid::Result<std::unique_ptr<grid::NationalGrid>> zone32 = grid::NationalGrid::open(25832);
+    ASSERT_TRUE(zone32) << zone32.error().message();
+    const grid::Result<grid::GridValues> bergen = (*zone32)->values(60.39, 5.32);
+    ASSERT_FALSE(bergen);
+    EXPECT_NE(bergen.error().message().find("outside the area of ETRS89 / UTM zone 32N"), std::string::npos);
 }
 
 TEST(NationalGrid, OpensProjectedGridsOnlyAndSaysWhy) {
@@ -197,9 +210,10 @@ TEST(NationalGrid, OpensProjectedGridsOnlyAndSaysWhy) {
         {0, "EPSG:0 is no EPSG code"},
     };
     for (const Case& c : cases) {
-        std::string error;
-        EXPECT_FALSE(grid::NationalGrid::open(c.epsg, &error));
-        EXPECT_EQ(error, c.reason);
+        const grid::Result<std::unique_ptr<grid::NationalGrid>> opened = grid::NationalGrid::open(c.epsg);
+        ASSERT_FALSE(opened) << c.epsg;
+        EXPECT_EQ(opened.error().kind, grid::Error::Kind::unknown_grid) << c.epsg;
+        EXPECT_EQ(opened.error().message(), c.reason);
     }
 }
 
@@ -218,9 +232,9 @@ TEST(NationalGrid, NamesAsMapsGiveThem) {
         {26913, "NAD83 / UTM zone 13N", grid::ReferenceStyle::Metres},
     };
     for (const Case& c : cases) {
-        std::string error;
-        std::unique_ptr<grid::NationalGrid> opened = grid::NationalGrid::open(c.epsg, &error);
-        ASSERT_TRUE(opened) << error;
+        grid::Result<std::unique_ptr<grid::NationalGrid>> read = grid::NationalGrid::open(c.epsg);
+        ASSERT_TRUE(read) << read.error().message();
+        const std::unique_ptr<grid::NationalGrid>& opened = *read;
         EXPECT_EQ(opened->name(), c.name);
         EXPECT_EQ(opened->style(), c.style);
         EXPECT_EQ(opened->epsgName(), "EPSG:" + std::to_string(c.epsg));
@@ -228,11 +242,12 @@ TEST(NationalGrid, NamesAsMapsGiveThem) {
 }
 
 TEST(NationalGrid, ValuesCarryTheReferenceInTheGridsStyle) {
-    std::string error;
-    std::unique_ptr<grid::NationalGrid> british = grid::NationalGrid::open(27700, &error);
-    ASSERT_TRUE(british) << error;
-    grid::GridValues values;
-    ASSERT_EQ(british->values(51.5074, -0.1278, &values), "");
+    grid::Result<std::unique_ptr<grid::NationalGrid>> britishRead = grid::NationalGrid::open(27700);
+    ASSERT_TRUE(britishRead) << britishRead.error().message();
+    const std::unique_ptr<grid::NationalGrid>& british = *britishRead;
+    const grid::Result<grid::GridValues> at = british->values(51.5074, -0.1278);
+    ASSERT_TRUE(at) << at.error().message();
+    const grid::GridValues& values = *at;
     std::string expected;
     ASSERT_TRUE(grid::formatReference(grid::ReferenceStyle::OrdnanceSurvey, values.easting_m, values.northing_m, &expected));
     EXPECT_EQ(values.reference, expected);
@@ -269,11 +284,12 @@ TEST(GridChoice, TheCountrysTopographicGridComesFirst) {
         ASSERT_FALSE(grids.empty()) << c.name;
         EXPECT_EQ(grids.front(), c.first) << c.name;
         // The grid offered first holds the place in the registry's own area.
-        std::string error;
-        std::unique_ptr<grid::NationalGrid> opened = grid::NationalGrid::open(grids.front(), &error);
-        ASSERT_TRUE(opened) << c.name << ": " << error;
-        grid::GridValues values;
-        EXPECT_EQ(opened->values(c.latitude_deg, c.longitude_deg, &values), "") << c.name;
+        grid::Result<std::unique_ptr<grid::NationalGrid>> read = grid::NationalGrid::open(grids.front());
+        ASSERT_TRUE(read) << c.name << ": " << read.error().message();
+        const std::unique_ptr<grid::NationalGrid>& opened = *read;
+        const grid::Result<grid::GridValues> at = opened->values(c.latitude_deg, c.longitude_deg);
+        ASSERT_TRUE(at) << c.name << at.error().message();
+        const grid::GridValues& values = *at;
     }
     // Ireland offers both of its grids, then Britain's, whose area reaches over the sea.
     EXPECT_EQ(grid::gridsForPlace(53.3498, -6.2603), (std::vector<int>{29903, 2157, 27700}));
@@ -351,8 +367,9 @@ TEST(GridReference, ReadsTheReferencesItWrites) {
     for (const Reference& r : kReferences) {
         if (r.style != grid::ReferenceStyle::OrdnanceSurvey && r.style != grid::ReferenceStyle::Irish)
             continue;
-        grid::ReferenceSquare square;
-        ASSERT_EQ(grid::parseLetteredReference(r.text, &square), "") << r.text;
+        const grid::Result<grid::ReferenceSquare> read = grid::parseLetteredReference(r.text);
+        ASSERT_TRUE(read) << r.text << ": " << read.error().message();
+        const grid::ReferenceSquare& square = *read;
         EXPECT_EQ(square.style, r.style) << r.text;
         EXPECT_EQ(square.size_m, 1.0) << r.text;
         EXPECT_EQ(square.easting_m, std::floor(r.easting_m)) << r.text;
@@ -388,15 +405,16 @@ TEST(GridReference, ReadsEveryPrecisionAndRefusesWhatIsNoReference) {
         {"12 34", "a grid reference starts with one letter (Irish Grid) or two (Ordnance Survey)"},
     };
     for (const Case& c : cases) {
-        grid::ReferenceSquare square;
-        square.size_m = -1;
-        EXPECT_EQ(grid::parseLetteredReference(c.text, &square), c.reason) << c.text;
+        const grid::Result<grid::ReferenceSquare> read = grid::parseLetteredReference(c.text);
         if (c.reason[0] == '\0') {
-            EXPECT_EQ(square.easting_m, c.easting_m) << c.text;
-            EXPECT_EQ(square.northing_m, c.northing_m) << c.text;
-            EXPECT_EQ(square.size_m, c.size_m) << c.text;
+            ASSERT_TRUE(read) << c.text << ": " << read.error().message();
+            EXPECT_EQ(read->easting_m, c.easting_m) << c.text;
+            EXPECT_EQ(read->northing_m, c.northing_m) << c.text;
+            EXPECT_EQ(read->size_m, c.size_m) << c.text;
         } else {
-            EXPECT_EQ(square.size_m, -1) << c.text;
+            ASSERT_FALSE(read) << c.text;
+            EXPECT_EQ(read.error().kind, grid::Error::Kind::not_a_reference) << c.text;
+            EXPECT_EQ(read.error().message(), c.reason) << c.text;
         }
     }
     EXPECT_TRUE(grid::looksLikeLetteredReference("TQ 30 80"));

@@ -34,10 +34,9 @@ constexpr double kPublishedTolerance_deg = 0.02;
 constexpr double kVerticalWithin_deg = 0.01;
 
 model::Igrf igrf() {
-    model::Igrf table;
-    std::string error;
-    EXPECT_TRUE(model::Igrf::read(kIgrfFile, "IGRF-14", &table, &error)) << error;
-    return table;
+    model::Result<model::Igrf> table = model::Igrf::read(kIgrfFile, "IGRF-14");
+    EXPECT_TRUE(table) << table.error().located();
+    return table ? std::move(*table) : model::Igrf();
 }
 
 double longitudeDifference(double a, double b) { return std::remainder(a - b, 360.0); }
@@ -83,10 +82,10 @@ TEST(DipPoles, TheFieldIsVerticalAtEveryPoleFound) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file + " " + std::to_string(c.year));
         model::ModelLoad load = model::load_coefficient_file((kSourceDir + c.file).c_str(), 12);
-        ASSERT_TRUE(load) << load.error.message();
+        ASSERT_TRUE(load) << load.error().message();
         ReferenceModel reference;
         ASSERT_TRUE(read_reference_model(kSourceDir + c.file, &reference));
-        const model::DipPoles dip = model::find_dip_poles(*load.model, c.year);
+        const model::DipPoles dip = model::find_dip_poles(*load, c.year);
         ASSERT_TRUE(dip.north && dip.south);
         for (const auto& [pole, sign] : {std::pair{*dip.north, 1.0}, std::pair{*dip.south, -1.0}}) {
             const ReferenceField f = reference_field(reference, pole.latitude_deg, pole.longitude_deg, 0.0, c.year);
@@ -133,7 +132,7 @@ TEST(DipPoles, TrackHasAYearlyPointNearTheOneBefore) {
     const model::Igrf table = igrf();
     model::ModelLoad load = model::load_coefficient_file((kSourceDir + "/data/WMM.COF").c_str(), 12);
     ASSERT_TRUE(load);
-    const auto track = model::dip_pole_track(&table, *load.model, 1900, 2005);
+    const auto track = model::dip_pole_track(&table, *load, 1900, 2005);
     ASSERT_EQ(track.size(), 106u);
     EXPECT_EQ(track.front().year, 1900);
     EXPECT_EQ(track.back().year, 2005);
@@ -151,7 +150,7 @@ TEST(DipPoles, TrackHasAYearlyPointNearTheOneBefore) {
     // 1950 from IGRF: the published pole.
     expectNear(*track[50].north, kPublished[1].north_dip, "1950 on the track");
     // Without a history, the model's own years only.
-    EXPECT_EQ(model::dip_pole_track(nullptr, *load.model, 1900, 2005).size(), 6u);
+    EXPECT_EQ(model::dip_pole_track(nullptr, *load, 1900, 2005).size(), 6u);
 }
 
 }  // namespace

@@ -17,10 +17,9 @@ const std::string kIgrfFile = kSourceDir + "/data/models/IGRF14/igrf14coeffs.txt
 const std::string kWmm2025File = kSourceDir + "/data/models/WMM2025/WMM.COF";
 
 model::Igrf load_igrf() {
-    model::Igrf igrf;
-    std::string error;
-    EXPECT_TRUE(model::Igrf::read(kIgrfFile, "IGRF-14", &igrf, &error)) << error;
-    return igrf;
+    model::Result<model::Igrf> igrf = model::Igrf::read(kIgrfFile, "IGRF-14");
+    EXPECT_TRUE(igrf) << igrf.error().located();
+    return igrf ? std::move(*igrf) : model::Igrf();
 }
 
 double decimal(int y, int m, int d) { return model::decimal_year(model::CivilDate{y, m, d}); }
@@ -188,23 +187,21 @@ TEST(Igrf, RefusesWhatIsNoTable) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
         write_file(path, c.text);
-        model::Igrf igrf;
-        std::string error;
-        EXPECT_FALSE(model::Igrf::read(path.string(), "IGRF", &igrf, &error));
+        const model::Result<model::Igrf> igrf = model::Igrf::read(path.string(), "IGRF");
+        ASSERT_FALSE(igrf);
+        const std::string error = igrf.error().located();
         EXPECT_NE(error.find(path.string()), std::string::npos) << error;
     }
     std::filesystem::remove(path);
-    model::Igrf igrf;
-    std::string error;
-    EXPECT_FALSE(model::Igrf::read("/nonexistent/igrf.txt", "IGRF", &igrf, &error));
+    EXPECT_FALSE(model::Igrf::read("/nonexistent/igrf.txt", "IGRF"));
 }
 
 // The WMM of a library through the double engine agrees with the reference sum, and its
 // instantaneous rate with the reference's derivative; the design's tables give the same rate.
 TEST(HarmonicModel, WmmAndItsRateMatchTheReference) {
-    model::HarmonicModel engine;
-    std::string error;
-    ASSERT_TRUE(model::read_wmm_file(kWmm2025File, &engine, &error)) << error;
+    const model::Result<model::HarmonicModel> read = model::read_wmm_file(kWmm2025File);
+    ASSERT_TRUE(read) << read.error().located();
+    model::HarmonicModel engine = *read;
     EXPECT_EQ(engine.name(), "WMM-2025");
     EXPECT_EQ(engine.epoch(), 2025.0);
     const ReferenceModel reference = read_reference_model(std::filesystem::path(kWmm2025File));

@@ -3,6 +3,7 @@
 // out and named while the rest answers, and the days it covers with their gaps.
 #include "model/igrf.h"
 #include "model/modellibrary.h"
+#include "model/userlibrary.h"
 #include "tests/model/model_test_support.h"
 
 #include <sys/stat.h>
@@ -91,16 +92,17 @@ TEST_F(IgrfTable, RefusesEveryDamagedTableWithFileLineAndReason) {
     for (const TableCase& c : kTables) {
         SCOPED_TRACE(c.what);
         write_file("igrf.txt", c.text());
-        model::Igrf igrf;
-        std::string error;
-        EXPECT_FALSE(model::Igrf::read("igrf.txt", "IGRF-14", &igrf, &error));
+        const model::Result<model::Igrf> igrf = model::Igrf::read("igrf.txt", "IGRF-14");
+        ASSERT_FALSE(igrf);
+        EXPECT_EQ(igrf.error().kind, model::Error::Kind::bad_content);
+        EXPECT_EQ(igrf.error().line, c.line);
+        const std::string error = igrf.error().located();
         const std::string where = c.line > 0 ? "igrf.txt: line " + std::to_string(c.line) + ": " : "igrf.txt: ";
         EXPECT_EQ(error, where + c.reason);
     }
     // The shipped table itself passes.
-    model::Igrf igrf;
-    std::string error;
-    EXPECT_TRUE(model::Igrf::read(kIgrfTable, "IGRF-14", &igrf, &error)) << error;
+    const model::Result<model::Igrf> igrf = model::Igrf::read(kIgrfTable, "IGRF-14");
+    EXPECT_TRUE(igrf) << igrf.error().located();
 }
 
 // No read from a table that is no regular file: a FIFO without a writer would hang.
@@ -110,16 +112,17 @@ TEST_F(IgrfTable, RefusesAFifoADirectoryAndADeviceAtOnce) {
     fs::create_symlink("/dev/zero", "device.txt");
     const struct {
         const char* path;
+        model::Error::Kind kind;
         const char* error;
-    } cases[] = {{"fifo.txt", "fifo.txt: not a regular file"},
-                 {"folder.txt", "folder.txt: Is a directory"},
-                 {"device.txt", "device.txt: not a regular file"}};
+    } cases[] = {{"fifo.txt", model::Error::Kind::bad_content, "fifo.txt: not a regular file"},
+                 {"folder.txt", model::Error::Kind::cannot_open, "folder.txt: Is a directory"},
+                 {"device.txt", model::Error::Kind::bad_content, "device.txt: not a regular file"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);
-        model::Igrf igrf;
-        std::string error;
-        EXPECT_FALSE(model::Igrf::read(c.path, "IGRF-14", &igrf, &error));
-        EXPECT_EQ(error, c.error);
+        const model::Result<model::Igrf> igrf = model::Igrf::read(c.path, "IGRF-14");
+        ASSERT_FALSE(igrf);
+        EXPECT_EQ(igrf.error().kind, c.kind);
+        EXPECT_EQ(igrf.error().located(), c.error);
     }
 }
 
@@ -131,10 +134,9 @@ protected:
         fs::copy_file(kModels + "/" + folder + "/" + file, fs::path(folder) / file);
     }
     model::ModelLibrary open_here() {
-        model::ModelLibrary library;
-        std::string error;
-        EXPECT_TRUE(model::ModelLibrary::open(dir_.string(), &library, &error)) << error;
-        return library;
+        model::Result<model::ModelLibrary> library = model::ModelLibrary::open(dir_.string());
+        EXPECT_TRUE(library) << library.error().located();
+        return library ? std::move(*library) : model::ModelLibrary();
     }
 };
 
@@ -227,6 +229,65 @@ TEST_F(LibraryCheck, ADanglingWmmCofMakesNoLibrary) {
     fs::create_symlink("WMM.COF", "WMM.COF.loop");
     fs::create_symlink("WMM.COF.loop", "WMM.COF");
     EXPECT_TRUE(model::ModelLibrary::holds_single_model_file(dir_.string()));
+}
+
+// ---- Adding a model to the user's library ----
+
+class AddModel : public ModelTest {};
+
+// Every refusal of add_model, as its one error type: the kind the command line turns into its
+// exit status, the file named, the line and the reason; nothing is left in the user's library.
+TEST_F(AddModel, RefusesWithTheKindFileLineAndReason) {
+    using Kind = model::Error::Kind;
+    const std::string shipped = read_file(kModels + "/WMM2025/WMM.COF");
+    const std::string records = shipped.substr(shipped.find('\n'));
+    // WMM-2025's coefficients under another name, so that no library has it yet.
+    write_file("next.cof", "    2030.0          WMM-2030" + records);
+    write_file("foreign.cof", "    2030.0          FOO-1" + records);
+    write_file("header.cof", "twenty WMM-2030" + records);
+    std::string not_finite = shipped;
+    not_finite.replace(not_finite.find("-29351.8"), 8, "     nan");
+    write_file("nan.cof", not_finite);
+    ASSERT_EQ(mkfifo("fifo.cof", 0644), 0) << std::strerror(errno);
+    const std::string user = (dir_ / "user").string();
+
+    const struct {
+        const char* what;
+        std::string file;
+        std::string user_folder;
+        Kind kind;
+        std::string named;  // Error::file
+        int line;
+        std::string reason;
+    } cases[] = {
+        {"missing", "none.cof", user, Kind::cannot_open, "none.cof", 0, std::strerror(ENOENT)},
+        {"FIFO", "fifo.cof", user, Kind::bad_content, "fifo.cof", 0, "not a regular file"},
+        {"bad header", "header.cof", user, Kind::bad_header, "header.cof", 1, ""},
+        {"bad line", "nan.cof", user, Kind::bad_content, "nan.cof", 2, "not a finite number"},
+        {"no model's name", "foreign.cof", user, Kind::bad_content, "foreign.cof", 0,
+         "the model's name \"FOO-1\" is not a WMM or IGRF name"},
+        {"installed name", kModels + "/WMM2025/WMM.COF", user, Kind::taken_name, "", 0,
+         "WMM-2025: the installed library already has a model WMM2025"},
+        {"no user folder", "next.cof", "", Kind::cannot_write, "", 0,
+         "no folder for the user's models: HOME is not set"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const model::Result<model::AddedModel> added = model::add_model(c.file, c.user_folder, kModels, false);
+        ASSERT_FALSE(added);
+        EXPECT_EQ(added.error().kind, c.kind);
+        EXPECT_EQ(added.error().file, c.named);
+        EXPECT_EQ(added.error().line, c.line);
+        if (!c.reason.empty()) EXPECT_EQ(added.error().reason, c.reason);
+        EXPECT_FALSE(added.error().reason.empty());
+        EXPECT_FALSE(fs::exists(user));
+    }
+    // The same file once the name is free: added.
+    const model::Result<model::AddedModel> added = model::add_model("next.cof", user, kModels, false);
+    ASSERT_TRUE(added) << added.error().located();
+    EXPECT_EQ(added->name, "WMM-2030");
+    EXPECT_EQ(added->folder, "WMM2030");
+    EXPECT_TRUE(fs::exists(added->path));
 }
 
 }  // namespace

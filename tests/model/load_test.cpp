@@ -169,8 +169,8 @@ TEST_F(Load, FileWithoutEndMarkerIsRefused) {
     use_fixture("no_end_marker.cof");
     const model::ModelLoad load = model::load_into_unit(12);
     ASSERT_FALSE(load);
-    EXPECT_EQ(load.error.kind, model::LoadError::Kind::bad_content);
-    EXPECT_EQ(load.error.message(), "WMM.COF: no end line (9999)");
+    EXPECT_EQ(load.error().kind, model::Error::Kind::bad_content);
+    EXPECT_EQ(load.error().message(), "WMM.COF: no end line (9999)");
 }
 
 // ---- Record lines ----

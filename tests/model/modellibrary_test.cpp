@@ -15,10 +15,9 @@ using model::CivilDate;
 const std::string kLibrary = std::string(DECLIMAP_SOURCE_DIR) + "/data/models";
 
 model::ModelLibrary open_shipped() {
-    model::ModelLibrary library;
-    std::string error;
-    EXPECT_TRUE(model::ModelLibrary::open(kLibrary, &library, &error)) << error;
-    return library;
+    model::Result<model::ModelLibrary> library = model::ModelLibrary::open(kLibrary);
+    EXPECT_TRUE(library) << library.error().located();
+    return library ? std::move(*library) : model::ModelLibrary();
 }
 
 TEST(Dates, DecimalYearCountsTheDaysOfThatYear) {
@@ -149,16 +148,18 @@ TEST_F(LibraryFolders, AFolderWithWmmCofIsNoLibrary) {
     EXPECT_FALSE(model::ModelLibrary::is_library(dir_.string()));  // empty
     EXPECT_FALSE(model::ModelLibrary::is_library("/nonexistent"));
 
-    model::ModelLibrary library;
-    std::string error;
-    EXPECT_FALSE(model::ModelLibrary::open(dir_.string(), &library, &error));
-    EXPECT_NE(error.find("no model"), std::string::npos) << error;
+    model::Result<model::ModelLibrary> opened = model::ModelLibrary::open(dir_.string());
+    ASSERT_FALSE(opened);
+    EXPECT_EQ(opened.error().kind, model::Error::Kind::no_model);
+    EXPECT_NE(opened.error().located().find("no model"), std::string::npos) << opened.error().located();
 
     // A library of WMM-2025 alone holds 2025 to 2029 and nothing before.
     std::filesystem::create_directory(dir_ / "WMM2025");
     std::filesystem::copy_file(kLibrary + "/WMM2025/WMM.COF", dir_ / "WMM2025" / "WMM.COF");
     EXPECT_TRUE(model::ModelLibrary::is_library(dir_.string()));
-    ASSERT_TRUE(model::ModelLibrary::open(dir_.string(), &library, &error)) << error;
+    opened = model::ModelLibrary::open(dir_.string());
+    ASSERT_TRUE(opened) << opened.error().located();
+    model::ModelLibrary library = *opened;
     EXPECT_EQ(library.first_day(), (CivilDate{2025, 1, 1}));
     EXPECT_EQ(library.last_day(), (CivilDate{2029, 12, 31}));
     EXPECT_EQ(library.for_date({2024, 12, 31}), nullptr);
@@ -167,7 +168,9 @@ TEST_F(LibraryFolders, AFolderWithWmmCofIsNoLibrary) {
     // answers.
     std::filesystem::create_directory(dir_ / "IGRF14");
     write_file(dir_ / "IGRF14" / "igrf14coeffs.txt", "nothing here\n");
-    ASSERT_TRUE(model::ModelLibrary::open(dir_.string(), &library, &error)) << error;
+    opened = model::ModelLibrary::open(dir_.string());
+    ASSERT_TRUE(opened) << opened.error().located();
+    library = *opened;
     ASSERT_EQ(library.left_out().size(), 1u);
     EXPECT_EQ(library.left_out().front().folder, "IGRF14");
     EXPECT_EQ(library.left_out().front().reason, (dir_ / "IGRF14" / "igrf14coeffs.txt").string() +
@@ -175,7 +178,10 @@ TEST_F(LibraryFolders, AFolderWithWmmCofIsNoLibrary) {
     EXPECT_EQ(library.models().size(), 1u);
     // With nothing else, that fault is why the library does not open.
     std::filesystem::remove_all(dir_ / "WMM2025");
-    EXPECT_FALSE(model::ModelLibrary::open(dir_.string(), &library, &error));
+    opened = model::ModelLibrary::open(dir_.string());
+    ASSERT_FALSE(opened);
+    EXPECT_EQ(opened.error().kind, model::Error::Kind::no_model);
+    const std::string error = opened.error().located();
     EXPECT_NE(error.find("igrf14coeffs.txt: no coefficient table"), std::string::npos) << error;
 }
 
@@ -187,18 +193,18 @@ TEST_F(LibraryFolders, OnlyModelNamedSubFoldersMakeALibrary) {
         std::filesystem::copy_file(kLibrary + "/WMM2025/WMM.COF", dir_ / other / "WMM.COF");
     }
     EXPECT_FALSE(model::ModelLibrary::is_library(dir_.string()));
-    model::ModelLibrary library;
-    std::string error;
-    EXPECT_FALSE(model::ModelLibrary::open(dir_.string(), &library, &error));
+    model::Result<model::ModelLibrary> opened = model::ModelLibrary::open(dir_.string());
+    EXPECT_FALSE(opened);
 
     // Beside a model's folder they are left out of the library, whatever they hold.
     write_file(dir_ / "maps" / "WMM.COF", "not a model\n");
     std::filesystem::create_directory(dir_ / "WMM2020");
     std::filesystem::copy_file(kLibrary + "/WMM2020/WMM.COF", dir_ / "WMM2020" / "WMM.COF");
     EXPECT_TRUE(model::ModelLibrary::is_library(dir_.string()));
-    ASSERT_TRUE(model::ModelLibrary::open(dir_.string(), &library, &error)) << error;
-    ASSERT_EQ(library.models().size(), 1u);
-    EXPECT_EQ(library.models().front().folder, "WMM2020");
+    opened = model::ModelLibrary::open(dir_.string());
+    ASSERT_TRUE(opened) << opened.error().located();
+    ASSERT_EQ(opened->models().size(), 1u);
+    EXPECT_EQ(opened->models().front().folder, "WMM2020");
 }
 
 // A library's WMM.COF passes the checks a file read on its own passes: one the loader refuses
@@ -213,9 +219,9 @@ TEST_F(LibraryFolders, ALibraryRefusesWhatTheLoaderRefuses) {
     ASSERT_NE(g10, std::string::npos);
     text.replace(g10, 8, "     nan");
     write_file(dir_ / "WMM2025" / "WMM.COF", text);
-    model::ModelLibrary library;
-    std::string error;
-    EXPECT_FALSE(model::ModelLibrary::open(dir_.string(), &library, &error));
+    const model::Result<model::ModelLibrary> opened = model::ModelLibrary::open(dir_.string());
+    ASSERT_FALSE(opened);
+    const std::string error = opened.error().located();
     EXPECT_NE(error.find("line 2: not a finite number"), std::string::npos) << error;
 }
 

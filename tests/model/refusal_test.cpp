@@ -17,7 +17,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-using Kind = model::LoadError::Kind;
+using Kind = model::Error::Kind;
 
 // Puts the case's file in place as "WMM.COF" in the working directory.
 enum class Make { fixture, fifo, directory, device, oversize };
@@ -28,7 +28,7 @@ struct RefusalCase {
     const char* fixture;  // for Make::fixture, under tests/model/data/
     Kind kind;
     int line;             // of the fault, 0 for the whole file's
-    const char* message;  // LoadError::message(); for bad_header, the header's fixed text
+    const char* message;  // Error::message(); for bad_header, the header's fixed text
 };
 
 void make_file(const RefusalCase& c) {
@@ -105,12 +105,12 @@ TEST_P(Refusal, LoadReportsTheFileTheLineAndTheFault) {
     const RefusalCase& c = GetParam();
     ASSERT_NO_FATAL_FAILURE(make_file(c));
     const model::ModelLoad load = model::load_coefficient_file("WMM.COF", 12);
-    ASSERT_FALSE(load) << "loaded a model of epoch " << load.model->epoch();
-    EXPECT_EQ(load.error.kind, c.kind);
-    EXPECT_EQ(load.error.file, "WMM.COF");
-    EXPECT_EQ(load.error.line, c.line);
-    EXPECT_FALSE(load.error.reason.empty());
-    EXPECT_EQ(load.error.message(), c.message);
+    ASSERT_FALSE(load) << "loaded a model of epoch " << load->epoch();
+    EXPECT_EQ(load.error().kind, c.kind);
+    EXPECT_EQ(load.error().file, "WMM.COF");
+    EXPECT_EQ(load.error().line, c.line);
+    EXPECT_FALSE(load.error().reason.empty());
+    EXPECT_EQ(load.error().message(), c.message);
 }
 
 // The declination service prints the message (the header's on standard output, any other on
@@ -175,16 +175,16 @@ TEST_F(ReportingLoad, StandaloneLoadLeavesTheUnitAlone) {
     const geomag_internal::State dipole = geomag_internal::state();
     for (const int degree : {12, 5, 1}) {
         model::ModelLoad load = model::load_coefficient_file(shipped_coefficients().c_str(), degree);
-        ASSERT_TRUE(load) << load.error.message();
+        ASSERT_TRUE(load) << load.error().message();
         const geomag_internal::State after = geomag_internal::state();
         EXPECT_EQ(std::memcmp(&after, &dipole, sizeof after), 0);
         EXPECT_STREQ(loaded_model_header().name, "DIPOLE");
-        EXPECT_EQ(load.model->epoch(), 2000.0f);
-        EXPECT_STREQ(load.model->name(), "WMM-2000");
+        EXPECT_EQ(load->epoch(), 2000.0f);
+        EXPECT_STREQ(load->name(), "WMM-2000");
 
         use_shipped();
         ASSERT_EQ(geomag_internal::load(degree), geomag_internal::LoadStatus::loaded);
-        const MagneticField f = load.model->field(0.0f, 47.92f, -5.53f, 2004.0f);
+        const MagneticField f = load->field(0.0f, 47.92f, -5.53f, 2004.0f);
         EXPECT_TRUE(same_outputs({f.declination_deg, f.inclination_deg, f.total_intensity_nT,
                                   f.grid_variation_deg},
                                  synthesize(0.0f, 47.92f, -5.53f, 2004.0f)))
@@ -200,7 +200,7 @@ TEST_F(ReportingLoad, LoadIntoUnitReturnsTheUnitsModel) {
     model::ModelLoad load = model::load_into_unit(12);
     ASSERT_TRUE(load);
     MagneticModel unit = MagneticModel::loaded();
-    const MagneticField a = load.model->field(0.0f, -33.9f, 18.4f, 2003.0f);
+    const MagneticField a = load->field(0.0f, -33.9f, 18.4f, 2003.0f);
     const MagneticField b = unit.field(0.0f, -33.9f, 18.4f, 2003.0f);
     EXPECT_TRUE(same_bits(a.declination_deg, b.declination_deg));
     EXPECT_TRUE(same_bits(a.total_intensity_nT, b.total_intensity_nT));
@@ -212,22 +212,22 @@ TEST_F(ReportingLoad, FileOfExactlyTheLimitIsRead) {
     use_shipped();
     ASSERT_EQ(truncate("WMM.COF", model::kMaxCoefficientFile_bytes), 0) << std::strerror(errno);
     const model::ModelLoad load = model::load_coefficient_file("WMM.COF", 12);
-    EXPECT_TRUE(load) << load.error.message();
+    EXPECT_TRUE(load) << load.error().message();
 }
 
 // A path that names no file, and a chosen file named as given.
 TEST_F(ReportingLoad, ErrorsNameTheFileAsGiven) {
     model::ModelLoad load = model::load_coefficient_file("models/none.cof", 12);
     ASSERT_FALSE(load);
-    EXPECT_EQ(load.error.kind, Kind::cannot_open);
-    EXPECT_EQ(load.error.message(), std::string("models/none.cof: ") + std::strerror(ENOENT));
+    EXPECT_EQ(load.error().kind, Kind::cannot_open);
+    EXPECT_EQ(load.error().message(), std::string("models/none.cof: ") + std::strerror(ENOENT));
 
     write_file("other.cof", read_file(fixture("record_deleted.cof")));
     set_coefficient_file("other.cof");
     load = model::load_into_unit(12);
     set_coefficient_file(nullptr);
     ASSERT_FALSE(load);
-    EXPECT_EQ(load.error.message(), "other.cof: missing coefficient n=5 m=3");
+    EXPECT_EQ(load.error().message(), "other.cof: missing coefficient n=5 m=3");
 }
 
 }  // namespace

@@ -71,7 +71,7 @@ TEST_F(Service, OneDigitChangedCountsAtTheNextCall) {
     // What a load that converts every number makes of the changed file.
     model::ModelLoad fresh = model::load_coefficient_file("WMM.COF", 12);
     ASSERT_TRUE(fresh);
-    EXPECT_TRUE(same_bits(changed, fresh.model->field(0.0f, 47.92f, -5.53f, 2004.0f).declination_deg));
+    EXPECT_TRUE(same_bits(changed, fresh->field(0.0f, 47.92f, -5.53f, 2004.0f).declination_deg));
     use_shipped();
     EXPECT_TRUE(same_bits(calcul_decliner(47.92f, -5.53f, 2004.0f, 0.0f), shipped));
 }

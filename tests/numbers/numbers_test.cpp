@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <limits>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,32 @@ TEST(Numbers, ParseReadsWholeDecimalTextsOnly) {
             EXPECT_EQ(value, 123.0) << "untouched after \"" << c.text << '"';
         }
     }
+}
+
+// Decimals of every length around the short ones read without the general reader (15 digits,
+// 22 after the point), leading zeros included: the same double as strtod in the C locale, the
+// correctly rounded reference.
+TEST(Numbers, ParseGivesTheNearestDoubleForShortAndLongDecimals) {
+    const locale_t c_locale = newlocale(LC_NUMERIC_MASK, "C", static_cast<locale_t>(nullptr));
+    ASSERT_NE(c_locale, static_cast<locale_t>(nullptr));
+    std::mt19937 random(3);
+    std::uniform_int_distribution<int> digit(0, 9), length(1, 26), zeros(0, 3);
+    for (int i = 0; i < 20000; ++i) {
+        std::string text = i % 2 == 0 ? "" : "-";
+        text.append(static_cast<std::size_t>(zeros(random)), '0');
+        const int digits = length(random);
+        const int point = std::uniform_int_distribution<int>(0, digits)(random);
+        for (int d = 0; d < digits; ++d) {
+            if (d == point) text.push_back('.');
+            text.push_back(static_cast<char>('0' + digit(random)));
+        }
+        double value = 0;
+        ASSERT_TRUE(numbers::parse(text, &value)) << text;
+        const double expected = strtod_l(text.c_str(), nullptr, c_locale);
+        EXPECT_EQ(value, expected) << text;
+        EXPECT_EQ(std::signbit(value), std::signbit(expected)) << text;
+    }
+    freelocale(c_locale);
 }
 
 TEST(Numbers, ParseToFloatRoundsThroughDouble) {
@@ -146,6 +173,77 @@ TEST(Numbers, WriteFixedAgreesWithTheCLibraryAwayFromTies) {
             std::string wanted = expected;
             if (wanted.find_first_not_of("-0.") == std::string::npos && wanted[0] == '-') wanted.erase(0, 1);
             EXPECT_EQ(numbers::fixed(value, decimals), wanted) << value;
+        }
+    }
+    uselocale(previous);
+    freelocale(c_locale);
+}
+
+// The exact decimal value of a double as the C library writes it ("%.1100f" holds every digit
+// of any double) rounded once to decimals, a tie away from zero, without a sign where it reads
+// as zero: the rule written out digit by digit, independent of write_fixed's arithmetic.
+std::string exactly_rounded(double value, int decimals) {
+    static std::vector<char> text(1500);
+    std::snprintf(text.data(), text.size(), "%.1100f", std::fabs(value));
+    std::string digits(text.data());
+    const std::size_t point = digits.find('.');
+    const std::string tail = digits.substr(point + 1 + static_cast<std::size_t>(decimals));
+    std::string kept = digits.substr(0, point + 1 + static_cast<std::size_t>(decimals));
+    if (decimals == 0) kept.pop_back();
+    // Away from zero from a half up: the first dropped digit 5 or more.
+    if (tail[0] >= '5') {
+        std::size_t at = kept.size();
+        for (;;) {
+            if (at == 0) {
+                kept.insert(kept.begin(), '1');
+                break;
+            }
+            --at;
+            if (kept[at] == '.') continue;
+            if (kept[at] != '9') {
+                ++kept[at];
+                break;
+            }
+            kept[at] = '0';
+        }
+    }
+    const bool zero = kept.find_first_not_of("0.") == std::string::npos;
+    return (std::signbit(value) && !zero ? "-" : "") + kept;
+}
+
+// Every precision the command line writes, over floats (results are floats widened) and
+// doubles of many magnitudes, and the ties of each precision with their neighbours on either
+// side, where the rounding is decided by the last bit: the same digits as the exact rule.
+TEST(Numbers, WriteFixedIsTheExactRuleAtTiesTheirNeighboursAndEveryPrecision) {
+    std::mt19937_64 random(7);
+    std::uniform_real_distribution<double> mantissa(-1.0, 1.0);
+    std::uniform_int_distribution<int> exponent(-30, 60);
+    std::vector<double> values;
+    for (int i = 0; i < 3000; ++i) {
+        const double wide = std::ldexp(mantissa(random), exponent(random));
+        values.push_back(wide);
+        values.push_back(static_cast<double>(static_cast<float>(wide)));
+    }
+    for (int decimals = 0; decimals <= 17; ++decimals) {
+        // An odd multiple of 2^-(decimals + 1) is a tie at decimals (times 10^decimals, an
+        // odd multiple of a half).
+        for (const std::int64_t odd : {1LL, 3LL, 25LL, 12345LL, 987654321LL, (1LL << 40) + 1}) {
+            const double tie = std::ldexp(static_cast<double>(odd), -(decimals + 1));
+            for (const double sign : {1.0, -1.0}) {
+                values.push_back(sign * tie);
+                values.push_back(std::nextafter(sign * tie, 0.0));
+                values.push_back(std::nextafter(sign * tie, sign * kInfinity));
+            }
+        }
+    }
+    // The reference's point is the C locale's, whatever the test runs under.
+    const locale_t c_locale = newlocale(LC_NUMERIC_MASK, "C", static_cast<locale_t>(nullptr));
+    ASSERT_NE(c_locale, static_cast<locale_t>(nullptr));
+    const locale_t previous = uselocale(c_locale);
+    for (int decimals = 0; decimals <= numbers::kMaxDecimals; ++decimals) {
+        for (const double value : values) {
+            EXPECT_EQ(numbers::fixed(value, decimals), exactly_rounded(value, decimals))
+                << std::hexfloat << value << " at " << decimals;
         }
     }
     uselocale(previous);

@@ -26,9 +26,8 @@ constexpr char kTowns[] =
     "Ayrshire Town\t\tScotland\tUnited Kingdom\t55.5\t-4.6\t1000\n";
 
 Gazetteer towns() {
-    std::string error;
-    std::optional<Gazetteer> g = Gazetteer::fromText(kTowns, &error);
-    EXPECT_TRUE(g) << error;
+    places::Result<Gazetteer> g = Gazetteer::fromText(kTowns);
+    EXPECT_TRUE(g) << g.error().message();
     return g ? std::move(*g) : Gazetteer();
 }
 

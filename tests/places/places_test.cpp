@@ -88,9 +88,8 @@ constexpr char kFixture[] =
     "6th of October\t\tGiza\tEgypt\t29.93\t30.92\t185000\n";
 
 Gazetteer fixture() {
-    std::string error;
-    std::optional<Gazetteer> g = Gazetteer::fromText(kFixture, &error);
-    EXPECT_TRUE(g) << error;
+    const places::Result<Gazetteer> g = Gazetteer::fromText(kFixture);
+    EXPECT_TRUE(g) << g.error().message();
     return g ? *g : Gazetteer();
 }
 
@@ -168,13 +167,11 @@ TEST(GazetteerFixture, FindsByTheAsciiForm) {
 }
 
 TEST(GazetteerFixture, AlternateNamesAndUmlautsSpelledOut) {
-    std::string error;
-    const std::optional<Gazetteer> g = Gazetteer::fromText(
+    const places::Result<Gazetteer> g = Gazetteer::fromText(
         "Munich\t\tBavaria\tGermany\t48.13743\t11.57549\t1260391\tMünchen,Monaco di Baviera,Мюнхен\n"
         "Münchenstein\tMunchenstein\tBasel-Landschaft\tSwitzerland\t47.51848\t7.60966\t12000\n"
-        "Zürich\tZurich\tZurich\tSwitzerland\t47.36667\t8.55\t341730\n",
-        &error);
-    ASSERT_TRUE(g) << error;
+        "Zürich\tZurich\tZurich\tSwitzerland\t47.36667\t8.55\t341730\n");
+    ASSERT_TRUE(g) << g.error().message();
     const struct {
         const char* query;
         const char* name;
@@ -250,16 +247,19 @@ TEST(GazetteerFixture, MalformedTextIsRefusedWithItsLineNumber) {
         {"---\t\tR\tC\t48.8\t2.3\t1\n", "line 1: a name with nothing to search by"},
     };
     for (const Case& c : cases) {
-        std::string error;
-        EXPECT_FALSE(Gazetteer::fromText(c.text, &error)) << c.text;
-        EXPECT_EQ(error, c.error);
+        const places::Result<Gazetteer> g = Gazetteer::fromText(c.text);
+        ASSERT_FALSE(g) << c.text;
+        EXPECT_EQ(g.error().kind, places::Error::Kind::bad_table) << c.text;
+        EXPECT_EQ(g.error().file, "") << c.text;
+        EXPECT_EQ(g.error().message(), c.error);
     }
 }
 
 TEST(GazetteerFile, AMissingFileSaysWhy) {
-    std::string error;
-    EXPECT_FALSE(Gazetteer::load("/nonexistent/gazetteer.tsv.gz", &error));
-    EXPECT_EQ(error, "/nonexistent/gazetteer.tsv.gz: No such file or directory");
+    const places::Result<Gazetteer> g = Gazetteer::load("/nonexistent/gazetteer.tsv.gz");
+    ASSERT_FALSE(g);
+    EXPECT_EQ(g.error().kind, places::Error::Kind::cannot_open);
+    EXPECT_EQ(g.error().message(), "/nonexistent/gazetteer.tsv.gz: No such file or directory");
 }
 
 TEST(Distance, OneDegreeOfAGreatCircle) {
@@ -364,13 +364,14 @@ TEST(GazetteerFile, FilesThatAreNoGazetteerAreRefusedWithTheFileAndWhy) {
         {folder.file("control.gz"), folder.file("control.gz") + ": line 1: column 1 holds a control character"},
     };
     for (const auto& c : cases) {
-        std::string error;
-        EXPECT_FALSE(Gazetteer::load(c.path, &error)) << c.path;
-        EXPECT_EQ(error, c.message);
+        const places::Result<Gazetteer> g = Gazetteer::load(c.path);
+        ASSERT_FALSE(g) << c.path;
+        EXPECT_EQ(g.error().kind, places::Error::Kind::bad_table) << c.path;
+        EXPECT_EQ(g.error().file, c.path);
+        EXPECT_EQ(g.error().message(), c.message);
     }
-    std::string error;
-    const std::optional<Gazetteer> good = Gazetteer::load(folder.file("good.gz"), &error);
-    ASSERT_TRUE(good) << error;
+    const places::Result<Gazetteer> good = Gazetteer::load(folder.file("good.gz"));
+    ASSERT_TRUE(good) << good.error().message();
     EXPECT_EQ(good->size(), 10u);
 }
 
@@ -380,9 +381,8 @@ TEST(GazetteerIndex, ReadBackEqualFromItsFile) {
     TempFolder folder;
     const Gazetteer g = fixture();
     writeFile(folder.file("g.index"), g.indexBytes());
-    places::GazetteerError error;
-    const std::optional<Gazetteer> read = Gazetteer::openIndex(folder.file("g.index"), &error);
-    ASSERT_TRUE(read) << error.message();
+    const places::Result<Gazetteer> read = Gazetteer::openIndex(folder.file("g.index"));
+    ASSERT_TRUE(read) << read.error().message();
     EXPECT_EQ(read->indexBytes(), g.indexBytes());
     ASSERT_EQ(read->size(), g.size());
     for (std::size_t i = 0; i < g.size(); ++i) {
@@ -423,14 +423,21 @@ TEST(GazetteerIndex, ADamagedOrForeignIndexIsRefusedAndTheTableAnswers) {
         writeFile(folder.file(places::kGazetteerFileName), kFixture);
         writeFile(folder.file(places::kGazetteerIndexFileName), c.bytes);
         const places::OpenedGazetteer opened = places::openGazetteer(folder.path());
-        ASSERT_TRUE(opened.gazetteer) << opened.error.message();
+        ASSERT_TRUE(opened.gazetteer) << opened.gazetteer.error().message();
         EXPECT_EQ(opened.notice, folder.file(places::kGazetteerIndexFileName) + ": " + c.reason +
                                      "; the table is read instead");
         EXPECT_EQ(describeMatches(*opened.gazetteer, opened.gazetteer->search("paris", 1)),
                   std::vector<std::string>{"Paris, Île-de-France, France"});
         // The same refusal from the bytes in memory (an index without a file).
-        places::GazetteerError error;
-        EXPECT_FALSE(Gazetteer::fromIndex(c.bytes, &error));
+        const places::Result<Gazetteer> fromBytes = Gazetteer::fromIndex(c.bytes);
+        ASSERT_FALSE(fromBytes);
+        EXPECT_EQ(fromBytes.error().kind, places::Error::Kind::bad_index);
+        EXPECT_EQ(fromBytes.error().file, "");
+        // The file's refusal, the index's kind too.
+        const places::Result<Gazetteer> fromFile = Gazetteer::openIndex(folder.file(places::kGazetteerIndexFileName));
+        ASSERT_FALSE(fromFile);
+        EXPECT_EQ(fromFile.error().kind, places::Error::Kind::bad_index);
+        EXPECT_EQ(fromFile.error().message(), folder.file(places::kGazetteerIndexFileName) + ": " + c.reason);
     }
 }
 
@@ -438,34 +445,36 @@ TEST(GazetteerIndex, AFolderWithTheIndexOnlyOrNothing) {
     TempFolder folder;
     writeFile(folder.file(places::kGazetteerIndexFileName), fixture().indexBytes());
     places::OpenedGazetteer opened = places::openGazetteer(folder.path());
-    ASSERT_TRUE(opened.gazetteer) << opened.error.message();
+    ASSERT_TRUE(opened.gazetteer) << opened.gazetteer.error().message();
     EXPECT_EQ(opened.notice, "");
     EXPECT_EQ(opened.gazetteer->size(), 10u);
 
     TempFolder empty;
     opened = places::openGazetteer(empty.path());
-    EXPECT_FALSE(opened.gazetteer);
-    EXPECT_EQ(opened.error.file, "");
-    EXPECT_EQ(opened.error.message(), "not found: looked for " + empty.file(places::kGazetteerIndexFileName) +
+    ASSERT_FALSE(opened.gazetteer);
+    EXPECT_EQ(opened.gazetteer.error().kind, places::Error::Kind::not_found);
+    EXPECT_EQ(opened.gazetteer.error().file, "");
+    EXPECT_EQ(opened.gazetteer.error().message(), "not found: looked for " + empty.file(places::kGazetteerIndexFileName) +
                                           " and " + empty.file(places::kGazetteerFileName));
     // A faulty table where the index is missing: the table's fault, with its file.
     writeFile(empty.file(places::kGazetteerFileName), "Paris\t\tR\n");
     opened = places::openGazetteer(empty.path());
-    EXPECT_FALSE(opened.gazetteer);
-    EXPECT_EQ(opened.error.message(), empty.file(places::kGazetteerFileName) + ": line 1: 3 columns, 7 or 8 expected");
+    ASSERT_FALSE(opened.gazetteer);
+    EXPECT_EQ(opened.gazetteer.error().kind, places::Error::Kind::bad_table);
+    EXPECT_EQ(opened.gazetteer.error().line, 1u);
+    EXPECT_EQ(opened.gazetteer.error().message(),
+              empty.file(places::kGazetteerFileName) + ": line 1: 3 columns, 7 or 8 expected");
 }
 
 TEST(GazetteerIndex, TheBuildsIndexIsTheShippedTables) {
     // The index the build made (and installs) from data/places: the same bytes as one made here.
     const std::string built = readFile(DECLIMAP_BUILD_PLACES_DIR "/gazetteer.index");
     ASSERT_FALSE(built.empty());
-    std::string error;
-    const std::optional<Gazetteer> fromTable = Gazetteer::load(DECLIMAP_SOURCE_DIR "/data/places/gazetteer.tsv.gz", &error);
-    ASSERT_TRUE(fromTable) << error;
+    const places::Result<Gazetteer> fromTable = Gazetteer::load(DECLIMAP_SOURCE_DIR "/data/places/gazetteer.tsv.gz");
+    ASSERT_TRUE(fromTable) << fromTable.error().message();
     EXPECT_TRUE(fromTable->indexBytes() == built);
-    places::GazetteerError indexError;
-    const std::optional<Gazetteer> mapped = Gazetteer::openIndex(DECLIMAP_BUILD_PLACES_DIR "/gazetteer.index", &indexError);
-    ASSERT_TRUE(mapped) << indexError.message();
+    const places::Result<Gazetteer> mapped = Gazetteer::openIndex(DECLIMAP_BUILD_PLACES_DIR "/gazetteer.index");
+    ASSERT_TRUE(mapped) << mapped.error().message();
     for (const char* query : {"brest", "münchen", "wien", "a", "ngeles", "springfield, illinois"}) {
         const auto expected = fromTable->search(query, 12);
         const auto got = mapped->search(query, 12);
@@ -481,9 +490,9 @@ protected:
     // table's places is TheBuildsIndexIsTheShippedTables'): opened in milliseconds, where
     // indexing the table takes seconds in every test process.
     static void SetUpTestSuite() {
-        places::GazetteerError error;
-        gazetteer_ = Gazetteer::openIndex(DECLIMAP_BUILD_PLACES_DIR "/gazetteer.index", &error);
-        ASSERT_TRUE(gazetteer_) << error.message();
+        places::Result<Gazetteer> opened = Gazetteer::openIndex(DECLIMAP_BUILD_PLACES_DIR "/gazetteer.index");
+        ASSERT_TRUE(opened) << opened.error().message();
+        gazetteer_ = std::move(*opened);
     }
     static const Gazetteer& g() { return *gazetteer_; }
     static std::optional<Gazetteer> gazetteer_;
@@ -804,6 +813,43 @@ TEST(FindPlace, CoordinatesThenNamesThenNothing) {
     EXPECT_EQ(places::findPlace(g, "", false).kind, places::FoundPlace::Kind::NoMatch);
 }
 
+// ---- How a place found is named: its title, or the title of the place near it ----
+
+TEST(FindPlace, ThePlaceComesWithItsTitleAndCoordinatesWithTheirNearPlace) {
+    const places::Result<Gazetteer> g = Gazetteer::fromText(
+        "Munich\t\tBavaria\tGermany\t48.13743\t11.57549\t1260391\tMünchen\n"
+        "Polar\t\t\tNowhere\t89.9\t10.0\t1000\n");
+    ASSERT_TRUE(g) << g.error().message();
+    const struct {
+        const char* text;
+        places::FoundPlace::Kind kind;
+        const char* title;
+        const char* near;
+    } cases[] = {
+        {"Munich", places::FoundPlace::Kind::Place, "Munich, Bavaria, Germany", ""},
+        // The name that matched first, then the place's own.
+        {"münchen", places::FoundPlace::Kind::Place, "München \u2014 Munich, Bavaria, Germany", ""},
+        // No region: left out, not an empty part between commas.
+        {"polar", places::FoundPlace::Kind::Place, "Polar, Nowhere", ""},
+        // Munich's point is about 1.4 km away; a degree of latitude more (111 km) is beyond 25 km.
+        {"48.15 11.58", places::FoundPlace::Kind::Coordinates, "", "Munich, Bavaria, Germany"},
+        {"49.15 11.58", places::FoundPlace::Kind::Coordinates, "", ""},
+        // The centre of the MGRS square 32UPU9133, 48.12593 11.57354 (GeoConvert): 1.3 km from Munich.
+        {"32UPU9133", places::FoundPlace::Kind::GridSquare, "", "Munich, Bavaria, Germany"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const places::FoundPlace found = places::findPlace(*g, c.text, false);
+        ASSERT_EQ(found.kind, c.kind);
+        EXPECT_EQ(found.title, c.title);
+        EXPECT_EQ(found.near, c.near);
+    }
+    // Without the gazetteer coordinates have no place near them.
+    EXPECT_EQ(places::findPlace(nullptr, "48.15 11.58", false).near, "");
+    EXPECT_EQ(places::nearPlaceTitle(*g, Position{48.14, 11.57}), "Munich, Bavaria, Germany");
+    EXPECT_EQ(places::placeTitle(g->place(0)), "Munich, Bavaria, Germany");
+}
+
 // ---- A map's grid reference: the place it names, unless a name is written the same ----
 
 TEST(FindPlace, GridReferencesNameTheirPlace) {
@@ -847,12 +893,10 @@ TEST(FindPlace, GridReferencesNameTheirPlace) {
     // Coordinates written with hemisphere letters stay coordinates.
     EXPECT_EQ(places::findPlace(g, "N 48°23.4′ W 4°29.4′", false).kind, places::FoundPlace::Kind::Coordinates);
     // A gazetteer name written like a reference is the name.
-    std::string error;
-    const std::optional<Gazetteer> named =
+    const places::Result<Gazetteer> named =
         Gazetteer::fromText("Paris\t\tÎle-de-France\tFrance\t48.85341\t2.34880\t2138551\n"
-                            "A 1\t\tNowhere\tNowhere\t10.0\t10.0\t100\n",
-                            &error);
-    ASSERT_TRUE(named) << error;
+                            "A 1\t\tNowhere\tNowhere\t10.0\t10.0\t100\n");
+    ASSERT_TRUE(named) << named.error().message();
     const places::FoundPlace a1 = places::findPlace(*named, "A 1", false);
     ASSERT_EQ(a1.kind, places::FoundPlace::Kind::Place);
     EXPECT_EQ(named->name(a1.index), "A 1");

@@ -36,9 +36,9 @@ TEST(PrintedDeclination, ReadsTheFormsMapsPrint) {
     };
     for (const PrintedCase& c : cases) {
         SCOPED_TRACE(c.text);
-        throughtime::PrintedDeclination printed;
-        std::string error;
-        ASSERT_TRUE(throughtime::parsePrintedDeclination(c.text, &printed, &error)) << error;
+        const throughtime::Result<throughtime::PrintedDeclination> read = throughtime::parsePrintedDeclination(c.text);
+        ASSERT_TRUE(read) << read.error().message();
+        const throughtime::PrintedDeclination& printed = *read;
         EXPECT_NEAR(printed.declination_deg, c.declination_deg, kTolerance_deg);
         EXPECT_EQ(printed.year, c.year);
         ASSERT_EQ(printed.change_deg_per_year.has_value(), c.change_deg_per_year.has_value());
@@ -48,19 +48,32 @@ TEST(PrintedDeclination, ReadsTheFormsMapsPrint) {
     }
 }
 
-TEST(PrintedDeclination, RefusesWhatIsNoDeclinationAndLeavesItAlone) {
-    for (const char* text : {"", "4\u00b030' 1985",  // marks and no side
-                             "-4\u00b030'W 1985",      // a sign and a side
-                             "4\u00b070'W 1985",       // 70 minutes
-                             "4\u00b030'W", "4\u00b030'W 85", "4\u00b030'W 1985 8'E extra", "W 1985",
-                             "200E 1985", "4\u00b030'W 1985 12E"}) {
-        SCOPED_TRACE(text);
-        throughtime::PrintedDeclination printed{1.0, 2.0, 3.0};
-        std::string error;
-        EXPECT_FALSE(throughtime::parsePrintedDeclination(text, &printed, &error));
-        EXPECT_FALSE(error.empty());
-        EXPECT_EQ(printed.declination_deg, 1.0);
-        EXPECT_EQ(printed.year, 2.0);
+TEST(PrintedDeclination, RefusesWhatIsNoDeclinationWithThePartAtFault) {
+    using Kind = throughtime::Error::Kind;
+    const struct {
+        const char* text;
+        Kind kind;
+    } cases[] = {
+        {"", Kind::bad_declination},
+        {"4\u00b030' 1985", Kind::bad_declination},   // marks and no side
+        {"-4\u00b030'W 1985", Kind::bad_declination},  // a sign and a side
+        {"4\u00b070'W 1985", Kind::bad_declination},   // 70 minutes
+        {"W 1985", Kind::bad_declination},
+        {"200E 1985", Kind::bad_declination},
+        {"4\u00b030'W", Kind::bad_year},
+        {"4\u00b030'W 85", Kind::bad_year},
+        {"4\u00b030'W 1985 8'E extra", Kind::bad_change},
+        {"4\u00b030'W 1985 12E", Kind::bad_change},
+    };
+    const char* const reasons[] = {"the declination is not an angle such as 4\u00b030'W or -4.5",
+                                   "no year after the declination (such as 1985)",
+                                   "the annual change is not an angle such as 8'E or 0.13"};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const throughtime::Result<throughtime::PrintedDeclination> read = throughtime::parsePrintedDeclination(c.text);
+        ASSERT_FALSE(read);
+        EXPECT_EQ(read.error().kind, c.kind);
+        EXPECT_EQ(read.error().message(), reasons[static_cast<int>(c.kind)]);
     }
 }
 

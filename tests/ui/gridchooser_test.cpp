@@ -29,12 +29,13 @@ constexpr double kParisLatitude = 48.8566, kParisLongitude = 2.3522;
 
 // The grid's values at a place, from the grid unit itself.
 grid::GridValues valuesOn(int epsg, double latitude, double longitude) {
-    std::string error;
-    std::unique_ptr<grid::NationalGrid> opened = grid::NationalGrid::open(epsg, &error);
-    grid::GridValues values;
-    if (!opened || !opened->values(latitude, longitude, &values).empty())
-        qFatal("EPSG:%d does not answer here: %s", epsg, error.c_str());
-    return values;
+    const grid::Result<std::unique_ptr<grid::NationalGrid>> opened = grid::NationalGrid::open(epsg);
+    if (!opened)
+        qFatal("EPSG:%d does not open: %s", epsg, opened.error().message().c_str());
+    const grid::Result<grid::GridValues> values = (*opened)->values(latitude, longitude);
+    if (!values)
+        qFatal("EPSG:%d does not answer here: %s", epsg, values.error().message().c_str());
+    return *values;
 }
 
 // Types a text in the grid list and presses Return, as the user does.

@@ -155,9 +155,9 @@ void TestLibraryDialog::aDayPickedBringsItsModelAndChart() {
     // The chart of that model at that day replaces the one before.
     const QString caption = QStringLiteral("IGRF-14 \u00b7 1962-05-01");
     QTRY_COMPARE_WITH_TIMEOUT(chart->shownCaption(), caption, kEventBound_ms);
-    model::ModelLibrary library;
-    std::string error;
-    QVERIFY(model::ModelLibrary::open(kLibrary.toStdString(), &library, &error));
+    const model::Result<model::ModelLibrary> opened = model::ModelLibrary::open(kLibrary.toStdString());
+    QVERIFY(opened);
+    const model::ModelLibrary& library = *opened;
     const MagneticModel igrf(library.at(*library.find("IGRF14"), year));
     chart::ChartOptions options;
     options.size = form_->MondePixMapLabel->size();

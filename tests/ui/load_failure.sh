@@ -3,7 +3,9 @@
 # box (the reason and the folder), and once the box is closed it ends with status 2 and the
 # same terminal output as without a display. At start with the file missing, with a bad
 # header line, with a coefficient that is no number and in a model library whose only table is
-# bad, and while the dialog is open when the file goes missing.
+# bad, and while the dialog is open when the file goes missing. A folder without WMM.COF is
+# answered by the library installed beside the program where there is one: the failure is that
+# of a program with none.
 #
 # usage: load_failure.sh DECLIMAP WMM.COF
 # Needs Xvfb and xdotool. Every wait is for an event, bounded (x_session.sh).
@@ -17,10 +19,14 @@ coefficients=$(realpath "$2")
 is_running() { kill -0 "$app_pid" 2>/dev/null; }
 
 start_xvfb
+# No user's library of the machine's takes part.
+export XDG_DATA_HOME="$work/data"
 
-# start DIR: starts declimap in DIR, output to $work/stdout and $work/stderr.
+# start DIR [PROGRAM]: starts declimap (or PROGRAM) in DIR, output to $work/stdout and
+# $work/stderr.
 start() {
-  (cd "$1" && exec "$declimap") >"$work/stdout" 2>"$work/stderr" &
+  local program=${2:-$declimap}
+  (cd "$1" && exec "$program") >"$work/stdout" 2>"$work/stderr" &
   app_pid=$!
 }
 
@@ -35,12 +41,23 @@ close_failure_box_and_expect_2() {
   [ "$app_exit" -eq 2 ] || fail "$what: status $app_exit, not 2"
 }
 
-# --- Missing at start.
-mkdir "$work/empty"
-start "$work/empty"
+# --- Missing at start, with no library installed beside the program: a copy of it alone.
+mkdir "$work/empty" "$work/alone"
+cp "$declimap" "$work/alone/declimap"
+start "$work/empty" "$work/alone/declimap"
 close_failure_box_and_expect_2 "missing file"
 [ "$(cat "$work/stderr")" = "WMM.COF: No such file or directory" ] || fail "missing file: stderr differs"
 [ ! -s "$work/stdout" ] || fail "missing file: something on stdout"
+
+# --- Missing at start beside the installed library (the build tree's data/models): the
+# library answers, as on the command line; the dialog opens with no box.
+start "$work/empty"
+wait_for "the dialog in a folder without WMM.COF" is_shown '^Calcul Declination$'
+is_gone '^CalculDeclination$' || fail "installed library: a box came up"
+is_running || fail "installed library: the program ended"
+kill "$app_pid"
+wait "$app_pid" 2>/dev/null || true
+[ ! -s "$work/stderr" ] || fail "installed library: something on stderr: $(cat "$work/stderr")"
 
 # --- A bad header line at start.
 mkdir "$work/bad"

@@ -268,10 +268,9 @@ void TestThroughTime::userModelAnswersItsDates() {
     next.close();
     const std::string user = model::user_library_folder();
     QCOMPARE(QString::fromStdString(user), userData_.path() + QStringLiteral("/declimap/models"));
-    model::AddedModel added;
-    model::AddModelError error;
-    QVERIFY2(model::add_model(next.fileName().toStdString(), user, kLibrary.toStdString(), false, &added, &error),
-             error.message.c_str());
+    const model::Result<model::AddedModel> added =
+        model::add_model(next.fileName().toStdString(), user, kLibrary.toStdString(), false);
+    QVERIFY2(added, added ? "" : added.error().located().c_str());
     struct RemoveUserLibrary {
         QString path;
         ~RemoveUserLibrary() { QDir(path).removeRecursively(); }

@@ -11,10 +11,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: make_gazetteer_index TABLE INDEX\n");
         return 64;
     }
-    std::string error;
-    const std::optional<places::Gazetteer> gazetteer = places::Gazetteer::load(argv[1], &error);
+    const places::Result<places::Gazetteer> gazetteer = places::Gazetteer::load(argv[1]);
     if (!gazetteer) {
-        std::fprintf(stderr, "make_gazetteer_index: %s\n", error.c_str());
+        std::fprintf(stderr, "make_gazetteer_index: %s\n", gazetteer.error().message().c_str());
         return 65;
     }
     // Written beside the index and renamed over it: the build never leaves half an index.

@@ -1,0 +1,28 @@
+#include "model/error.h"
+
+namespace model {
+
+namespace {
+
+// What the design's loader has always printed for a first line it cannot read, whatever the
+// file's name.
+constexpr const char* kBadHeaderMessage = "Pb with :\"epoch\" ou \"model\" a partir de \"WMM.COF\"";
+
+}  // namespace
+
+bool Error::is_file_fault() const {
+    return kind == Kind::cannot_open || kind == Kind::bad_header || kind == Kind::bad_content;
+}
+
+std::string Error::message() const {
+    if (kind == Kind::bad_header) return kBadHeaderMessage;
+    return located();
+}
+
+std::string Error::located() const {
+    std::string text = file.empty() ? std::string() : file + ": ";
+    if (line > 0) text += "line " + std::to_string(line) + ": ";
+    return text + reason;
+}
+
+}  // namespace model
