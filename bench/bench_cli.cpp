@@ -5,7 +5,7 @@
 // BM_synthesis_only evaluates the model alone at the very places BM_batch_declination reads
 // (the same text read once beforehand), so the ratio of the two rates is what reading,
 // checking and writing cost on top of the synthesis; BM_batch_against_synthesis takes the two
-// in turns and reports that ratio. BM_batch_threads/N runs the whole batch,
+// in turns, slice by slice, and reports that ratio. BM_batch_threads/N runs the whole batch,
 // descriptors and all, from an in-memory file to /dev/null on N threads.
 #include "cli/batch.h"
 #include "model/geomag.h"
@@ -14,9 +14,9 @@
 
 #include <fcntl.h>
 #include <sys/mman.h>
+#include <time.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdio>
 #include <random>
 #include <sstream>
@@ -113,40 +113,55 @@ void BM_synthesis_only(benchmark::State& state) {
 }
 BENCHMARK(BM_synthesis_only)->Unit(benchmark::kMillisecond);
 
-// The two above taken turn about in every iteration, so that a machine whose load changes
-// from second to second slows both alike: the counters are each one's places a second and
-// batch_over_synthesis, the ratio of the batch's rate to the synthesis's (1 would be a batch
-// that costs nothing but the synthesis).
+// The two above taken turn about, a slice of a thousand places at a time, each timed by the
+// processor time of its thread (time when another process has the core is not counted), so
+// that a machine whose load changes from second to second slows both alike: the counters are
+// each one's places a second of processor time and batch_over_synthesis, the ratio of the
+// batch's rate to the synthesis's (1 would be a batch that costs nothing but the synthesis).
+double thread_seconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + 1e-9 * static_cast<double>(now.tv_nsec);
+}
+
 void BM_batch_against_synthesis(benchmark::State& state) {
+    constexpr std::size_t kSlice = 1000;
     static const std::string input = random_places(false);
     static const ReadPlaces places = read_places(input);
+    // Where each slice of lines starts in the text, and the places of each slice.
+    std::vector<std::size_t> slice_starts;
+    std::vector<ReadPlaces> slices;
+    for (std::size_t line = 0, at = 0; line < places.latitudes.size(); ++line) {
+        if (line % kSlice == 0) {
+            slice_starts.push_back(at);
+            slices.emplace_back();
+        }
+        slices.back().latitudes.push_back(places.latitudes[line]);
+        slices.back().longitudes.push_back(places.longitudes[line]);
+        at = input.find('\n', at) + 1;
+    }
+    slice_starts.push_back(input.size());
     MagneticModel model = MagneticModel::loaded();
     cli::BatchEngine engine(MagneticModel::loaded(), cli::OutputFormat{}, kDefaultAltitude_m, kDefaultYear);
-    using Clock = std::chrono::steady_clock;
-    std::chrono::duration<double> synthesis_s{0}, batch_s{0};
-    bool synthesis_first = true;
+    double synthesis_s = 0, batch_s = 0;
     for (auto _ : state) {
-        const auto synthesis = [&] {
-            const auto start = Clock::now();
-            benchmark::DoNotOptimize(synthesize_places(model, places));
-            synthesis_s += Clock::now() - start;
-        };
-        const auto batch = [&] {
-            const auto start = Clock::now();
-            engine.feed(input.data(), input.data() + input.size(), true);
+        for (std::size_t k = 0; k < slices.size(); ++k) {
+            const double start = thread_seconds();
+            benchmark::DoNotOptimize(synthesize_places(model, slices[k]));
+            const double between = thread_seconds();
+            engine.feed(input.data() + slice_starts[k], input.data() + slice_starts[k + 1], true);
             benchmark::DoNotOptimize(engine.output().data());
             engine.output().clear();
-            batch_s += Clock::now() - start;
-        };
-        if (synthesis_first) synthesis(), batch();
-        else batch(), synthesis();
-        synthesis_first = !synthesis_first;
+            const double end = thread_seconds();
+            synthesis_s += between - start;
+            batch_s += end - between;
+        }
     }
     if (engine.lines_failed() != 0 || places.latitudes.size() != kPlaces) state.SkipWithError("a line failed");
     const double places_read = static_cast<double>(state.iterations()) * kPlaces;
-    state.counters["synthesis_per_s"] = places_read / synthesis_s.count();
-    state.counters["batch_per_s"] = places_read / batch_s.count();
-    state.counters["batch_over_synthesis"] = synthesis_s.count() / batch_s.count();
+    state.counters["synthesis_per_s"] = places_read / synthesis_s;
+    state.counters["batch_per_s"] = places_read / batch_s;
+    state.counters["batch_over_synthesis"] = synthesis_s / batch_s;
 }
 BENCHMARK(BM_batch_against_synthesis)->Unit(benchmark::kMillisecond);
 

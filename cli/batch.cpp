@@ -76,15 +76,6 @@ bool is_blank(char ch) { return ch == ' ' || ch == '\t'; }
 
 // The first line end (line feed or carriage return) in [begin, end), or end.
 const char* find_line_end(const char* begin, const char* end) {
-    // A place's line is a few dozen bytes: looked at byte by byte first, which costs less
-    // than starting the library's two searches for it.
-    constexpr std::ptrdiff_t kShortLine = 64;
-    const char* const near_end = end - begin > kShortLine ? begin + kShortLine : end;
-    for (const char* p = begin; p != near_end; ++p) {
-        if (*p == '\n' || *p == '\r') return p;
-    }
-    if (near_end == end) return end;
-    begin = near_end;
     const auto size = static_cast<std::size_t>(end - begin);
     const auto* line_feed = static_cast<const char*>(std::memchr(begin, '\n', size));
     const char* const before = line_feed != nullptr ? line_feed : end;

@@ -164,7 +164,9 @@ char* write_fixed_fast(char* out, double magnitude, int decimals) {
     const double scale = kDoublePowersOfTen[decimals];
     const double scaled = magnitude * scale;
     if (!(scaled < kMaxFastScaled)) return nullptr;
-    double rounded = std::nearbyint(scaled);
+    // The nearest whole number, a half up (scaled + 0.5 is exact below 2^52): the remainder
+    // below decides the rest.
+    double rounded = static_cast<double>(static_cast<std::uint64_t>(scaled + 0.5));
     const double remainder = std::fma(magnitude, scale, -rounded);
     if (std::fabs(std::fabs(remainder) - 0.5) < kTieMargin) return nullptr;
     if (remainder > 0.5) rounded += 1.0;
