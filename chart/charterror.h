@@ -9,6 +9,7 @@
 #include <QString>
 
 #include "numbers/expected.h"
+#include "numbers/failure.h"
 
 namespace chart {
 
@@ -26,9 +27,8 @@ struct Error {
 
     // "FILE: line N: REASON", or the reason alone where there is no file.
     QString message() const {
-        QString text = file.isEmpty() ? QString() : file + QStringLiteral(": ");
-        if (line > 0) text += QStringLiteral("line %1: ").arg(line);
-        return text + reason;
+        return QString::fromStdString(
+            numbers::locatedText(file.toStdString(), line > 0 ? static_cast<std::size_t>(line) : 0, reason.toStdString()));
     }
 };
 

@@ -1,5 +1,7 @@
 #include "model/error.h"
 
+#include "numbers/failure.h"
+
 namespace model {
 
 namespace {
@@ -19,10 +21,6 @@ std::string Error::message() const {
     return located();
 }
 
-std::string Error::located() const {
-    std::string text = file.empty() ? std::string() : file + ": ";
-    if (line > 0) text += "line " + std::to_string(line) + ": ";
-    return text + reason;
-}
+std::string Error::located() const { return numbers::locatedText(file, line > 0 ? static_cast<std::size_t>(line) : 0, reason); }
 
 }  // namespace model

@@ -105,12 +105,6 @@ bool inflateGzip(std::string_view compressed, std::string* text, std::string* re
 
 }  // namespace
 
-std::string Error::message() const {
-    std::string out = file.empty() ? std::string() : file + ": ";
-    if (line > 0) out += "line " + std::to_string(line) + ": ";
-    return out + reason;
-}
-
 Result<std::vector<TablePlace>> parseTable(std::string_view text) {
     std::vector<TablePlace> places;
     std::size_t lineNumber = 0;

@@ -4,7 +4,6 @@
 #include <QCoreApplication>
 #include <QDate>
 #include <QDateEdit>
-#include <QFile>
 #include <QKeySequence>
 #include <QLayout>
 #include <QLabel>
@@ -20,19 +19,20 @@
 #include "images/imagesourcefactory.h"
 #include "model/geomag.h"
 #include "model/modellibrary.h"
+#include "ui/chartlink.h"
 #include "ui/chartviewswitch.h"
 #include "ui/compasswarning.h"
 #include "ui/datepanel.h"
 #include "ui/decimalinput.h"
 #include "ui/declinationtext.h"
 #include "ui/designlayout.h"
-#include "ui/edgemarker.h"
 #include "ui/expirynotice.h"
 #include "ui/focusframe.h"
 #include "ui/livechart.h"
 #include "ui/loadfailure.h"
 #include "ui/messagetitle.h"
 #include "ui/northspanel.h"
+#include "ui/openedmodels.h"
 #include "ui/placesearch.h"
 #include "ui/sidecolumn.h"
 #include "ui/theme.h"
@@ -102,7 +102,7 @@ DeclinaisonForm::DeclinaisonForm(QWidget* parent, const char* name, bool modal, 
     MondePixMapLabel->setScaledContents(true);
     // Once shown, the embedded chart gives way to the chart of the model read, drawn off the
     // GUI thread at the label's own device pixels; a marker on it shows the fields' place.
-    liveChart_ = new LiveChart(MondePixMapLabel);
+    auto* liveChart = new LiveChart(MondePixMapLabel);
 
     DeclinaisonLabel = makeChild<QLabel>(this, "DeclinaisonLabel", QRect(471, 353, 110, 20));
     DetailsLabel = makeChild<QLabel>(this, "DetailsLabel", ui::kDesignedDetails);
@@ -118,23 +118,21 @@ DeclinaisonForm::DeclinaisonForm(QWidget* parent, const char* name, bool modal, 
     placeSearch_ = new PlaceSearch(this);
     result_.emplace(DeclinaisonLabel, DetailsLabel, compassWarning_, northsPanel_);
     placeFields_.emplace(LatitudeLineEdit, LongitudeLineEdit);
-    openModels();
+    ui::OpenedModels opened = ui::openModels(this, YearComboBox, textLabel3);
+    source_ = std::move(opened.source);
+    modelsFailure_ = std::move(opened.failure);
+    DatePanel = opened.datePanel;
     yearRow_.emplace(YearComboBox, DatePanel);
-    // The strip through time reads a library: the one that answers, or beside a coefficient
-    // file the installed one (none where there is none: the result does not depend on it).
-    throughTimePanel_->setLibrary(source_.library() ? source_.library()
-                                                    : model::ModelSource::installed_library(model::SourceFolders::of_process(
-                                                          QFile::encodeName(QCoreApplication::applicationDirPath())
-                                                              .toStdString())));
+    throughTimePanel_->setLibrary(ui::throughTimeLibrary(source_));
     // Which view the chart shows: the world, or a polar cap.
-    chartViewSwitch_ = new ChartViewSwitch(this);
+    chartLink_.emplace(MondePixMapLabel, liveChart, new ChartViewSwitch(this), source_, *yearRow_);
 
     // The side column, top to bottom. A new row is one line here, in its place.
     sideColumn_ = new ui::SideColumn(this);
     sideColumn_->addRow(placeSearch_);
     if (DatePanel)
         sideColumn_->addRow(DatePanel);
-    sideColumn_->addRow(chartViewSwitch_);
+    sideColumn_->addRow(chartLink_->views());
     sideColumn_->addRow(northsPanel_);
     sideColumn_->addRow(throughTimePanel_);
     ui::layOutAroundDesign(this, compassWarning_, sideColumn_);
@@ -151,11 +149,8 @@ DeclinaisonForm::DeclinaisonForm(QWidget* parent, const char* name, bool modal, 
     connect(YearComboBox, &QComboBox::currentIndexChanged, this, &DeclinaisonForm::CalculDeclinaison);
     connect(AltitudeLineEdit, &QLineEdit::textChanged, this, &DeclinaisonForm::CalculDeclinaison);
     connect(QuitPushButton, &QPushButton::clicked, this, &QWidget::close);
-    // The chart follows the year, its marker the place as it is typed. Lambdas: the dialog's
-    // table of slots stays as it always was.
-    connect(YearComboBox, &QComboBox::currentIndexChanged, this, [this] { drawLiveChart(); });
-    connect(LatitudeLineEdit, &QLineEdit::textChanged, this, [this] { markPlaceOnChart(); });
-    connect(LongitudeLineEdit, &QLineEdit::textChanged, this, [this] { markPlaceOnChart(); });
+    // The chart follows the year, its marker the place as it is typed.
+    chartLink_->follow(YearComboBox, LatitudeLineEdit, LongitudeLineEdit);
     connect(placeSearch_, &PlaceSearch::placeChosen, this,
             [this](double latitude_deg, double longitude_deg, int utm_zone) {
                 const QScopedValueRollback<bool> fromSearch(fillingFromSearch_, true);
@@ -180,14 +175,14 @@ DeclinaisonForm::DeclinaisonForm(QWidget* parent, const char* name, bool modal, 
     if (DatePanel) {
         // The date takes the year's turn in the tab order; the year box only shows its year.
         connect(DatePanel->dateEdit(), &QDateEdit::dateChanged, this, &DeclinaisonForm::CalculDeclinaison);
-        connect(DatePanel->dateEdit(), &QDateEdit::dateChanged, this, [this] { drawLiveChart(); });
+        chartLink_->followDate(DatePanel->dateEdit());
         setTabOrder(LongitudeLineEdit, DatePanel->dateEdit());
         setTabOrder(DatePanel->dateEdit(), AltitudeLineEdit);
     }
     northsPanel_->placeInTabOrder(AltitudeLineEdit, throughTimePanel_->TimePlotWidget);
     setTabOrder(throughTimePanel_->FieldText, QuitPushButton);
     setTabOrder(QuitPushButton, placeSearch_->field());
-    connectChartViews();
+    chartLink_->connectViews(LongitudeLineEdit, placeSearch_->field());
 
     // Models that cannot be opened: nothing is computed, main tells why and ends.
     if (!modelsFailure_)
@@ -217,11 +212,8 @@ void DeclinaisonForm::languageChange() {
         DatePanel->languageChange();
     if (placeSearch_)
         placeSearch_->languageChange();
-    if (chartViewSwitch_)
-        chartViewSwitch_->languageChange();
-    // The list may have moved to another year.
-    if (liveChart_)
-        drawLiveChart();
+    if (chartLink_)
+        chartLink_->languageChange();
 }
 
 void DeclinaisonForm::setAccessibleTexts() {
@@ -236,7 +228,7 @@ void DeclinaisonForm::setAccessibleTexts() {
     // number is announced as its name changing; its caption "Variation" labels it, and its
     // description is its details (ui::ResultView): the side of the declination.
     MondePixMapLabel->setAccessibleName(
-        ChartViewSwitch::chartName(liveChart_ ? liveChart_->view() : chart::ChartView::Mercator));
+        ChartViewSwitch::chartName(chartLink_ ? chartLink_->view() : chart::ChartView::Mercator));
 }
 
 // Each default text already computes through the text-changed connections.
@@ -279,7 +271,7 @@ void DeclinaisonForm::CalculDeclinaison() {
         answer = source_.answer(latitude, longitude, yearRow_->shownDay(), altitude);
     // The chart is that of the model just read.
     if (otherModel)
-        drawLiveChart();
+        chartLink_->draw();
     showAnswer(answer, latitude, longitude, altitude);
 }
 
@@ -307,20 +299,11 @@ void DeclinaisonForm::showAnswer(const model::SourceAnswer& answer, float latitu
     // A day is named where the date row picks it; a coefficient file's result is for a year.
     result_->showAnswer(answer, source_, placeFields_->place(latitude, longitude, altitude),
                         DatePanel ? day.toString(Qt::ISODate) : QString(),
-                        [&] { return nameNearPlace(latitude, longitude); });
+                        [&] { return placeSearch_ ? placeSearch_->nearFieldsPlace(latitude, longitude) : QString(); });
     if (answer.model) {
         MagneticModel model = *answer.model;
         throughTimePanel_->showPlace(latitude, longitude, altitude, day, answer.year, model);
     }
-}
-
-QString DeclinaisonForm::nameNearPlace(float latitude, float longitude) {
-    if (!placeSearch_)
-        return QString();
-    const QString near = placeSearch_->nearPlace(latitude, longitude);
-    // Of two places of one name, the search offers the one near the fields first.
-    placeSearch_->setSearchFrom(latitude, longitude);
-    return near;
 }
 
 void DeclinaisonForm::ValidPeriod() {
@@ -338,8 +321,10 @@ void DeclinaisonForm::mousePressEvent(QMouseEvent* e) {
 
     readField(AltitudeLineEdit, &Coord::ControlAltitude, &Coord::AssignAltitude, kAltitudeMessage);
 
-    if (liveChart_->shownView() != chart::ChartView::Mercator) {
-        pickOnPolarView(QPointF(x, y));
+    if (chartLink_->polarViewShown()) {
+        // Off the view's disc nothing is picked, as off the world chart's rectangle.
+        if (const std::optional<QPointF> place = chartLink_->placeOnPolarView(QPointF(x, y)))
+            fillPlace(static_cast<float>(place->x()), static_cast<float>(place->y()));
         return;
     }
     if (x < 0 || x >= kChartWidth || y < 0 || y >= kChartHeight)
@@ -368,78 +353,4 @@ void DeclinaisonForm::showPlaceTexts(const QString& latitude, const QString& lon
     setForegroundColor(DeclinaisonLabel, ui::resultColor());
     LatitudeLineEdit->setFocus();
     LatitudeLineEdit->selectAll();
-}
-
-// ---- The live chart ----
-
-void DeclinaisonForm::connectChartViews() {
-    connect(chartViewSwitch_, &ChartViewSwitch::viewChanged, this, [this](chart::ChartView view) {
-        liveChart_->setView(view);
-        MondePixMapLabel->setAccessibleName(ChartViewSwitch::chartName(view));
-    });
-    connect(liveChart_, &LiveChart::polarViewWanted, chartViewSwitch_, &ChartViewSwitch::setView);
-    // The edge marker, while it shows, comes right after the place's fields; the view's list
-    // after the search, at the end of the cycle (Alt+V reaches it directly).
-    setTabOrder(LongitudeLineEdit, liveChart_->edgeMarker());
-    setTabOrder(placeSearch_->field(), chartViewSwitch_->list());
-}
-
-void DeclinaisonForm::pickOnPolarView(QPointF position) {
-    // Off the view's disc nothing is picked, as off the world chart's rectangle.
-    if (const std::optional<QPointF> place = liveChart_->placeAt(position))
-        fillPlace(static_cast<float>(place->x()), static_cast<float>(place->y()));
-}
-
-void DeclinaisonForm::drawLiveChart() {
-    const model::CivilDate day = yearRow_->shownDay();
-    float year = 0.0f;
-    const std::optional<MagneticModel> model = source_.model_on(day, &year);
-    // No chart for a day in a gap of the library (the date field says so), nor before a file
-    // is read.
-    if (!model)
-        return;
-    // A library's chart names its model and the day; a coefficient file's its model and year.
-    const std::string name = source_.library_model_name(day);
-    liveChart_->draw(*model, year,
-                     name.empty() ? QString()
-                                  : QString::fromStdString(name) + QStringLiteral(" \u00b7 ") +
-                                        qDate(day).toString(Qt::ISODate));
-}
-
-void DeclinaisonForm::markPlaceOnChart() {
-    // A field that is empty, or holds no finished number yet, marks no place.
-    if (LatitudeLineEdit->hasAcceptableInput() && LongitudeLineEdit->hasAcceptableInput())
-        liveChart_->markPlace(fieldValue(LatitudeLineEdit), fieldValue(LongitudeLineEdit));
-    else
-        liveChart_->clearPlace();
-}
-
-// ---- The models ----
-
-void DeclinaisonForm::openModels() {
-    const model::SourceFolders folders =
-        model::SourceFolders::of_process(QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString());
-    model::Result<model::ModelSource> chosen = model::ModelSource::choose(folders);
-    if (!chosen) {
-        modelsFailure_ = std::move(chosen).error();
-        return;
-    }
-    source_ = std::move(*chosen);
-    const std::optional<model::DaySpan> days = source_.days();
-    if (!days)
-        return;
-    // The models that answer still do; those left out are named once, before the window.
-    if (!source_.library()->left_out().empty()) {
-        QStringList lines;
-        for (const model::LeftOutModel& left : source_.library()->left_out())
-            lines << tr("%1 left out: %2").arg(QString::fromStdString(left.folder), QString::fromStdString(left.reason));
-        QMessageBox::information(this, kMessageTitle, lines.join(QLatin1Char('\n')));
-    }
-    DatePanel = new ui::DatePanel(this, qDate(days->first), qDate(days->last), QDate::currentDate());
-    // The year box shows the date's year; the date is picked in the date row. It and its
-    // caption are drawn as the desktop draws disabled controls.
-    YearComboBox->setEnabled(false);
-    textLabel3->setEnabled(false);
-    ui::drawDisabledAsDesktop(YearComboBox);
-    ui::drawDisabledAsDesktop(textLabel3);
 }

@@ -11,13 +11,12 @@
 
 #include "coordinates/coordinates.h"
 #include "model/modelsource.h"
+#include "ui/chartlink.h"
 #include "ui/placefields.h"
 #include "ui/resultview.h"
 #include "ui/yearrow.h"
 
-class ChartViewSwitch;
 class CompassWarning;
-class LiveChart;
 namespace ui {
 class DatePanel;
 class SideColumn;
@@ -108,25 +107,9 @@ private:
     // Writes a result to its widgets.
     std::optional<ui::ResultView> result_;
 
-    // ---- The live chart (livechart.h) ----
-    // Asks for the chart of the model last read at the year selected.
-    void drawLiveChart();
-    // Marks the place the latitude and longitude fields hold on the chart.
-    void markPlaceOnChart();
-    // A child of MondePixMapLabel: the chart of the model read, and the marker.
-    LiveChart* liveChart_ = nullptr;
-    // ---- The chart's views (chartviewswitch.h) ----
-    // Ties the view's list, the chart and its edge marker together, and puts them in the tab order.
-    void connectChartViews();
-    // A press on a polar view picks the place there, as on the world chart.
-    void pickOnPolarView(QPointF position);
-    // Beside the chart: the world or a polar cap.
-    ChartViewSwitch* chartViewSwitch_ = nullptr;
-
-    // ---- A model library ----
-    // Chooses the models (model/modelsource.h); in a library names the models left out and
-    // builds the date row.
-    void openModels();
+    // ---- The live chart (chartlink.h) ----
+    // The chart of the model read on MondePixMapLabel with its marker, and the view beside it.
+    std::optional<ui::ChartLink> chartLink_;
 
     // ---- Map and compass (northspanel.h) ----
     // In the side column: the three norths, the place's grid, and bearings between the norths;
@@ -145,9 +128,6 @@ private:
     void showPlaceTexts(const QString& latitude, const QString& longitude);
     // The place the fields hold, and the one the search gave while they show it.
     std::optional<ui::PlaceFields> placeFields_;
-    // The gazetteer's place near the position, once the gazetteer is there, and has the
-    // search rank from it.
-    QString nameNearPlace(float latitude, float longitude);
     // The search panel at the top of the side column.
     PlaceSearch* placeSearch_ = nullptr;
     // True while the search's place is written into the fields.

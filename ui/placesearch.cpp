@@ -216,6 +216,13 @@ QString PlaceSearch::nearPlace(double latitude_deg, double longitude_deg) const 
     return fromUtf8(places::nearPlaceTitle(*gazetteer_, {latitude_deg, longitude_deg}));
 }
 
+QString PlaceSearch::nearFieldsPlace(double latitude_deg, double longitude_deg) {
+    const QString near = nearPlace(latitude_deg, longitude_deg);
+    // Of two places of one name, the search offers the one near the fields first.
+    setSearchFrom(latitude_deg, longitude_deg);
+    return near;
+}
+
 void PlaceSearch::showStatus(const QString& text, bool isProblem) {
     QPalette palette = status_->palette();
     palette.setColor(QPalette::WindowText, problemOrPlainColor(isProblem));

@@ -54,6 +54,9 @@ public:
     // "Brest, Brittany, France": the gazetteer's place within places::kNearPlace_km of the
     // position (degrees), the nearest; empty when there is none or no gazetteer yet.
     QString nearPlace(double latitude_deg, double longitude_deg) const;
+    // For a result at the fields' place: its near place (nearPlace), and from there on places
+    // of one name are offered nearest it first (setSearchFrom).
+    QString nearFieldsPlace(double latitude_deg, double longitude_deg);
 
     QLabel* caption() const { return caption_; }
     QLineEdit* field() const { return field_; }
