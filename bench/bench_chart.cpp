@@ -98,7 +98,8 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    const QByteArray coefficients = QFile::encodeName(QStringLiteral(DECLIMAP_SOURCE_DIR "/data/models/WMM2025/WMM.COF"));
+    const QByteArray coefficients =
+        QFile::encodeName(QStringLiteral(DECLIMAP_SOURCE_DIR "/data/models/WMM2025/WMM.COF"));
     set_coefficient_file(coefficients.constData());
     int maxdeg = 12;
     geomag(&maxdeg);

@@ -35,16 +35,15 @@ constexpr float kDefaultYear = 2003.0f;
 // with_altitude_and_year the altitude in metres and a decimal year on each line too.
 std::string random_places(bool with_altitude_and_year, int places = kPlaces) {
     std::mt19937 random(1);
-    std::uniform_real_distribution<double> latitude(-90.0, 90.0), longitude(-180.0, 180.0),
-        altitude(0.0, 10000.0), year(2000.0, 2005.0);
+    std::uniform_real_distribution<double> latitude(-90.0, 90.0), longitude(-180.0, 180.0), altitude(0.0, 10000.0),
+        year(2000.0, 2005.0);
     std::string input;
     char line[96];
     for (int i = 0; i < places; ++i) {
         const double lat = latitude(random), lon = longitude(random);
-        const int size = with_altitude_and_year
-                             ? std::snprintf(line, sizeof line, "%.4f %.4f %.1f %.3f\n", lat, lon, altitude(random),
-                                             year(random))
-                             : std::snprintf(line, sizeof line, "%.4f %.4f\n", lat, lon);
+        const int size = with_altitude_and_year ? std::snprintf(line, sizeof line, "%.4f %.4f %.1f %.3f\n", lat, lon,
+                                                                altitude(random), year(random))
+                                                : std::snprintf(line, sizeof line, "%.4f %.4f\n", lat, lon);
         input.append(line, static_cast<std::size_t>(size));
     }
     return input;
@@ -59,7 +58,8 @@ void run_batch_engine(benchmark::State& state, const std::string& input, bool al
         benchmark::DoNotOptimize(engine.output().data());
         engine.output().clear();
     }
-    if (engine.lines_failed() != 0) state.SkipWithError("some input lines failed");
+    if (engine.lines_failed() != 0)
+        state.SkipWithError("some input lines failed");
     state.SetItemsProcessed(state.iterations() * kPlaces);
 }
 
@@ -108,7 +108,8 @@ void BM_synthesis_only(benchmark::State& state) {
         return;
     }
     MagneticModel model = MagneticModel::loaded();
-    for (auto _ : state) benchmark::DoNotOptimize(synthesize_places(model, places));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(synthesize_places(model, places));
     state.SetItemsProcessed(state.iterations() * kPlaces);
 }
 BENCHMARK(BM_synthesis_only)->Unit(benchmark::kMillisecond);
@@ -157,7 +158,8 @@ void BM_batch_against_synthesis(benchmark::State& state) {
             batch_s += end - between;
         }
     }
-    if (engine.lines_failed() != 0 || places.latitudes.size() != kPlaces) state.SkipWithError("a line failed");
+    if (engine.lines_failed() != 0 || places.latitudes.size() != kPlaces)
+        state.SkipWithError("a line failed");
     const double places_read = static_cast<double>(state.iterations()) * kPlaces;
     state.counters["synthesis_per_s"] = places_read / synthesis_s;
     state.counters["batch_per_s"] = places_read / batch_s;
@@ -199,7 +201,8 @@ void BM_batch_threads(benchmark::State& state) {
     }
     ::close(input_fd);
     ::close(output_fd);
-    if (status != cli::kExitOk) state.SkipWithError("the batch failed");
+    if (status != cli::kExitOk)
+        state.SkipWithError("the batch failed");
     state.SetItemsProcessed(state.iterations() * kThreadedPlaces);
 }
 BENCHMARK(BM_batch_threads)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -211,7 +214,8 @@ int main(int argc, char** argv) {
     int max_degree = 12;
     geomag(&max_degree);  // ends the program with a message when the file is missing
     benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

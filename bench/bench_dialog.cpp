@@ -172,18 +172,26 @@ void runProbe(benchmark::State& state, const char* kind) {
     }
 }
 
-void BM_process_start_bare_dialog(benchmark::State& state) { runProbe(state, "bare"); }
+void BM_process_start_bare_dialog(benchmark::State& state) {
+    runProbe(state, "bare");
+}
 BENCHMARK(BM_process_start_bare_dialog)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The same bare dialog with one line of text: what drawing any text first costs a process
 // (the font database and the first glyphs).
-void BM_process_start_dialog_with_text(benchmark::State& state) { runProbe(state, "text"); }
+void BM_process_start_dialog_with_text(benchmark::State& state) {
+    runProbe(state, "text");
+}
 BENCHMARK(BM_process_start_dialog_with_text)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void BM_process_start_declimap_library(benchmark::State& state) { runProbe(state, "library"); }
+void BM_process_start_declimap_library(benchmark::State& state) {
+    runProbe(state, "library");
+}
 BENCHMARK(BM_process_start_declimap_library)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void BM_process_start_declimap_wmm_cof(benchmark::State& state) { runProbe(state, "wmm"); }
+void BM_process_start_declimap_wmm_cof(benchmark::State& state) {
+    runProbe(state, "wmm");
+}
 BENCHMARK(BM_process_start_declimap_wmm_cof)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The child's side: the window up and painted once, then out at once.
@@ -191,8 +199,9 @@ int startProbe(int argc, char** argv, const char* kind) {
     QApplication app(argc, argv);
     std::unique_ptr<QWidget> window;
     if (std::strcmp(kind, "library") == 0 || std::strcmp(kind, "wmm") == 0) {
-        const QString folder = std::strcmp(kind, "library") == 0 ? QStringLiteral(DECLIMAP_SOURCE_DIR "/data/models")
-                                                                  : QStringLiteral(DECLIMAP_SOURCE_DIR "/data/models/WMM2025");
+        const QString folder = std::strcmp(kind, "library") == 0
+                                   ? QStringLiteral(DECLIMAP_SOURCE_DIR "/data/models")
+                                   : QStringLiteral(DECLIMAP_SOURCE_DIR "/data/models/WMM2025");
         if (!QDir::setCurrent(folder))
             return 1;
         window = std::make_unique<DeclinaisonForm>();
@@ -218,8 +227,9 @@ int main(int argc, char** argv) {
         return startProbe(argc, argv, argv[2]);
     QApplication app(argc, argv);
     QTemporaryDir folder;
-    if (!folder.isValid() || !QFile::copy(QStringLiteral(DECLIMAP_SOURCE_DIR "/data/models/WMM2025/WMM.COF"),
-                                          folder.filePath(QStringLiteral("WMM.COF"))) ||
+    if (!folder.isValid() ||
+        !QFile::copy(QStringLiteral(DECLIMAP_SOURCE_DIR "/data/models/WMM2025/WMM.COF"),
+                     folder.filePath(QStringLiteral("WMM.COF"))) ||
         !QDir::setCurrent(folder.path()))
         return 1;
     auto dialog = std::make_unique<DeclinaisonForm>();

@@ -183,7 +183,8 @@ BENCHMARK(BM_igrf13_field_place_changing);
 // with place and year changing. The degree-13 years, 2000 to 2030.
 void BM_igrf_new_date_every_point(benchmark::State& state) {
     std::vector<MagneticModel> segments;
-    for (double epoch = 2000.0; epoch <= 2025.0; epoch += 5.0) segments.emplace_back(igrf().segment(epoch));
+    for (double epoch = 2000.0; epoch <= 2025.0; epoch += 5.0)
+        segments.emplace_back(igrf().segment(epoch));
     int i = 0;
     for (auto _ : state) {
         const Place& p = places[i % kPlaces];
@@ -238,7 +239,8 @@ BENCHMARK(BM_igrf_field_and_rate);
 void BM_dip_poles_wmm(benchmark::State& state) {
     load_once();
     MagneticModel wmm = MagneticModel::loaded();
-    for (auto _ : state) benchmark::DoNotOptimize(model::find_dip_poles(wmm, 2003.0f).north);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(model::find_dip_poles(wmm, 2003.0f).north);
 }
 BENCHMARK(BM_dip_poles_wmm);
 
@@ -261,7 +263,8 @@ void BM_read_file_floor(benchmark::State& state) {
             state.SkipWithError("WMM.COF not found");
             break;
         }
-        while (std::fgets(line, 80, file) != nullptr) benchmark::DoNotOptimize(line);
+        while (std::fgets(line, 80, file) != nullptr)
+            benchmark::DoNotOptimize(line);
         std::fclose(file);
     }
 }
@@ -276,7 +279,8 @@ int main(int argc, char** argv) {
     if (length > 0) {
         std::string dir(self, static_cast<std::size_t>(length));
         dir.erase(dir.find_last_of('/'));
-        if (chdir(dir.c_str()) != 0) std::perror(dir.c_str());
+        if (chdir(dir.c_str()) != 0)
+            std::perror(dir.c_str());
     }
     if (access("WMM.COF", R_OK) != 0) {
         std::fprintf(stderr, "bench_model: no WMM.COF next to the program\n");
@@ -284,7 +288,8 @@ int main(int argc, char** argv) {
     }
     make_places();
     benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

@@ -67,8 +67,8 @@ void BM_nearest(benchmark::State& state) {
     std::vector<places::Position> positions;
     for (int i = 0; i < 4096; ++i) {
         const places::Position p = g.position(anyPlace(random));
-        positions.push_back({std::max(-90.0, std::min(90.0, p.latitude_deg + offset(random))),
-                             p.longitude_deg + offset(random)});
+        positions.push_back(
+            {std::max(-90.0, std::min(90.0, p.latitude_deg + offset(random))), p.longitude_deg + offset(random)});
     }
     std::size_t i = 0;
     for (auto _ : state) {

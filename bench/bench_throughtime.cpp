@@ -22,7 +22,8 @@ namespace {
 std::shared_ptr<const model::ModelLibrary> library() {
     static const std::shared_ptr<const model::ModelLibrary> opened = [] {
         model::Result<model::ModelLibrary> read = model::ModelLibrary::open(DECLIMAP_SOURCE_DIR "/data/models");
-        if (!read) std::abort();
+        if (!read)
+            std::abort();
         return std::shared_ptr<const model::ModelLibrary>(std::make_shared<model::ModelLibrary>(std::move(*read)));
     }();
     return opened;

@@ -27,8 +27,8 @@ struct Error {
 
     // "FILE: line N: REASON", or the reason alone where there is no file.
     QString message() const {
-        return QString::fromStdString(
-            numbers::locatedText(file.toStdString(), line > 0 ? static_cast<std::size_t>(line) : 0, reason.toStdString()));
+        return QString::fromStdString(numbers::locatedText(
+            file.toStdString(), line > 0 ? static_cast<std::size_t>(line) : 0, reason.toStdString()));
     }
 };
 

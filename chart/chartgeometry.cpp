@@ -18,12 +18,18 @@ using numbers::kDegreesPerHalfTurn;
 using numbers::kDegreesPerTurn;
 using numbers::kPi;
 
-double radians(double degrees) { return degrees * kPi / kDegreesPerHalfTurn; }
-double degrees(double radians) { return radians * kDegreesPerHalfTurn / kPi; }
+double radians(double degrees) {
+    return degrees * kPi / kDegreesPerHalfTurn;
+}
+double degrees(double radians) {
+    return radians * kDegreesPerHalfTurn / kPi;
+}
 
 // +1 on the Arctic view, -1 on the Antarctic one: the sign of the pole's latitude, and of
 // the chart's y along the meridian of Greenwich away from the pole.
-double hemisphere(ChartView view) { return view == ChartView::Antarctic ? -1.0 : 1.0; }
+double hemisphere(ChartView view) {
+    return view == ChartView::Antarctic ? -1.0 : 1.0;
+}
 
 }  // namespace
 
@@ -46,7 +52,9 @@ double ChartGeometry::latitudeOfY(double y) const {
     return degrees(2 * std::atan(std::exp(radians(ordinate_deg))) - kPi / 2);
 }
 
-double ChartGeometry::discRadius() const { return std::min(width, height) * 0.5 - kDiscMargin_px; }
+double ChartGeometry::discRadius() const {
+    return std::min(width, height) * 0.5 - kDiscMargin_px;
+}
 
 // Polar stereographic: the distance from the pole is proportional to the tangent of half the
 // angle from the pole, scaled so that the edge latitude lies on the disc's rim.

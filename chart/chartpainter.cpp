@@ -63,13 +63,13 @@ constexpr double kZoneEdgeWidth = 0.8;
 
 // Labels.
 constexpr int kLabelPixelSize = 8;
-constexpr double kLabelHalo = 1.2;             // background kept round the text, pixels
-constexpr int kLabelHaloShifts = 12;           // copies of the text that make the halo
-constexpr double kLabelGap_px = 12.0;          // between two labels
-constexpr double kLabelEdgeMargin_px = 3.0;    // from the chart's edges
-constexpr double kLabelEvery_px = 230.0;       // about one label per this much line
-constexpr double kLabelSearchStep_px = 3.0;    // candidate places along a line
-constexpr double kLabelMinStraightness = 0.85; // chord / arc over the label's length
+constexpr double kLabelHalo = 1.2;              // background kept round the text, pixels
+constexpr int kLabelHaloShifts = 12;            // copies of the text that make the halo
+constexpr double kLabelGap_px = 12.0;           // between two labels
+constexpr double kLabelEdgeMargin_px = 3.0;     // from the chart's edges
+constexpr double kLabelEvery_px = 230.0;        // about one label per this much line
+constexpr double kLabelSearchStep_px = 3.0;     // candidate places along a line
+constexpr double kLabelMinStraightness = 0.85;  // chord / arc over the label's length
 
 constexpr double kPoleMarkRadius_px = 2.5;
 constexpr double kPoleMarkWidth = 1.0;
@@ -106,11 +106,15 @@ QString labelText(int level) {
     return sign + QString::number(std::abs(level)) + QChar(0x00b0);
 }
 
-bool cancelled(const std::atomic_bool* cancel) { return cancel && *cancel; }
+bool cancelled(const std::atomic_bool* cancel) {
+    return cancel && *cancel;
+}
 
 // Rounded as Qt rounds a widget's size in device pixels, so that a label of the chart's size
 // shows the image as it is, unscaled.
-QSize deviceSize(const ChartGeometry& chart, qreal dpr) { return QSize(chart.width, chart.height) * dpr; }
+QSize deviceSize(const ChartGeometry& chart, qreal dpr) {
+    return QSize(chart.width, chart.height) * dpr;
+}
 
 QFont chartFont(int pixelSize, QFont::Weight weight) {
     QFont font(QStringLiteral("DejaVu Sans"));
@@ -349,15 +353,16 @@ private:
         const QPointF paintCentre = ChartGeometry::paintPoint(centre);
         QRectF box(0, 0, textBox.width() + 2 * kLabelHalo, textBox.height() + 2 * kLabelHalo);
         box.moveCenter(paintCentre);
-        const QRectF inside = QRectF(0, 0, chart_.width, chart_.height)
-                                  .adjusted(kLabelEdgeMargin_px, kLabelEdgeMargin_px, -kLabelEdgeMargin_px,
-                                            -kLabelEdgeMargin_px);
+        const QRectF inside =
+            QRectF(0, 0, chart_.width, chart_.height)
+                .adjusted(kLabelEdgeMargin_px, kLabelEdgeMargin_px, -kLabelEdgeMargin_px, -kLabelEdgeMargin_px);
         if (!inside.contains(box))
             return false;
         if (chart_.isPolar()) {
-            const QRectF margin = box.adjusted(-kLabelEdgeMargin_px, -kLabelEdgeMargin_px, kLabelEdgeMargin_px,
-                                               kLabelEdgeMargin_px);
-            for (const QPointF& corner : {margin.topLeft(), margin.topRight(), margin.bottomLeft(), margin.bottomRight()}) {
+            const QRectF margin =
+                box.adjusted(-kLabelEdgeMargin_px, -kLabelEdgeMargin_px, kLabelEdgeMargin_px, kLabelEdgeMargin_px);
+            for (const QPointF& corner :
+                 {margin.topLeft(), margin.topRight(), margin.bottomLeft(), margin.bottomRight()}) {
                 if (!chart_.contains(corner - QPointF(0.5, 0.5)))
                     return false;
             }
@@ -459,8 +464,9 @@ public:
             top += lineHeight;
         }
         painter.setPen(kCaptionText);
-        painter.drawText(QRectF(box_.left() + kCaptionPadding_px, top, box_.width() - 2 * kCaptionPadding_px, lineHeight),
-                         Qt::AlignLeft | Qt::AlignVCenter, text_);
+        painter.drawText(
+            QRectF(box_.left() + kCaptionPadding_px, top, box_.width() - 2 * kCaptionPadding_px, lineHeight),
+            Qt::AlignLeft | Qt::AlignVCenter, text_);
     }
 
 private:
@@ -540,17 +546,17 @@ bool paintOverlay(QPainter& painter, const TracedChart& traced, const Overlay& o
         painter.setClipPath(discPath(traced.geometry), Qt::IntersectClip);
     for (const ChartLine& line : traced.lines.lines) {
         switch (line.kind) {
-        case ChartLine::Isogone:
-            painter.setPen(QPen(kThinLine, kThinWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-            break;
-        case ChartLine::MajorIsogone:
-            painter.setPen(QPen(lineColour(int(std::lround(line.level))), kMajorWidth, Qt::SolidLine, Qt::RoundCap,
-                                Qt::RoundJoin));
-            break;
-        case ChartLine::ZoneBoundary:
-            painter.setPen(QPen(line.level <= kBlackoutBelow_nT ? kBlackoutEdge : kCautionEdge, kZoneEdgeWidth,
-                                Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-            break;
+            case ChartLine::Isogone:
+                painter.setPen(QPen(kThinLine, kThinWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+                break;
+            case ChartLine::MajorIsogone:
+                painter.setPen(QPen(lineColour(int(std::lround(line.level))), kMajorWidth, Qt::SolidLine, Qt::RoundCap,
+                                    Qt::RoundJoin));
+                break;
+            case ChartLine::ZoneBoundary:
+                painter.setPen(QPen(line.level <= kBlackoutBelow_nT ? kBlackoutEdge : kCautionEdge, kZoneEdgeWidth,
+                                    Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+                break;
         }
         painter.drawPath(paintPath(line.points));
     }

@@ -22,8 +22,7 @@ QImage paintChart(const TracedChart& traced, const QString& caption, const std::
 // pixel) as an image at the traced device pixel ratio, and over it the lines, pole marks,
 // labels and caption as drawing. False, with the ground alone or nothing drawn, when *cancel
 // became true meanwhile.
-bool paintChartOn(QPainter& painter, const TracedChart& traced, const QString& caption,
-                  const std::atomic_bool* cancel);
+bool paintChartOn(QPainter& painter, const TracedChart& traced, const QString& caption, const std::atomic_bool* cancel);
 
 }  // namespace chart
 

@@ -30,7 +30,9 @@ constexpr double kIntensityBucket_nT = 1000.0;
 constexpr double kSimplification_devicePx = 0.05;
 constexpr int kPoleIterations = 8;
 
-bool cancelled(const std::atomic_bool* cancel) { return cancel && *cancel; }
+bool cancelled(const std::atomic_bool* cancel) {
+    return cancel && *cancel;
+}
 
 // The values of a fine grid, a row at a time, from the interpolant.
 bool fillFineGrids(const FieldInterpolant& field, const ChartGeometry& chart, double step, int threads,
@@ -77,8 +79,8 @@ QList<QPointF> simplified(const QList<QPointF>& points, double tolerance) {
         qsizetype at = -1;
         for (qsizetype k = first + 1; k < last; ++k) {
             const QPointF v = points[k] - a;
-            const double d = length > 0 ? std::abs(chord.x() * v.y() - chord.y() * v.x()) / length
-                                        : std::hypot(v.x(), v.y());
+            const double d =
+                length > 0 ? std::abs(chord.x() * v.y() - chord.y() * v.x()) / length : std::hypot(v.x(), v.y());
             if (d > farthest) {
                 farthest = d;
                 at = k;
@@ -100,8 +102,8 @@ QList<QPointF> simplified(const QList<QPointF>& points, double tolerance) {
 
 // The parts of a line where it keeps at least minSpacing pixels from the next line of its
 // kind (levels step degrees apart).
-QList<ChartLine> visibleRuns(const ContourLine& line, ChartLine::Kind kind, const FieldInterpolant& field,
-                             double step, double minSpacing, double tolerance) {
+QList<ChartLine> visibleRuns(const ContourLine& line, ChartLine::Kind kind, const FieldInterpolant& field, double step,
+                             double minSpacing, double tolerance) {
     QList<ChartLine> runs;
     ChartLine run{kind, line.level, {}};
     auto close = [&] {
@@ -180,20 +182,18 @@ bool traceField(const MagneticModel& model, float year, qreal devicePixelRatio, 
     traced->devicePixelRatio = devicePixelRatio;
     traced->lines = ChartLines();
     if (!sampleField(model, year, chart, -kFieldMargin_px, -kFieldMargin_px, chart.width + kFieldMargin_px,
-                     chart.height + kFieldMargin_px, kFieldStep_px, options.threads, options.cancel,
-                     &traced->field))
+                     chart.height + kFieldMargin_px, kFieldStep_px, options.threads, options.cancel, &traced->field))
         return false;
     const FieldInterpolant field(traced->field);
     const double step = kTraceStep_devicePx / devicePixelRatio;
     const double tolerance = kSimplification_devicePx / devicePixelRatio;
-    if (!fillFineGrids(field, chart, step, options.threads, options.cancel, &traced->declination,
-                       &traced->intensity))
+    if (!fillFineGrids(field, chart, step, options.threads, options.cancel, &traced->declination, &traced->intensity))
         return false;
 
     // Every level on a thread of its own; the lines are gathered in the order of the levels,
     // so the chart comes out the same whatever the threads did first.
-    const ContourTracer isogones(traced->declination, kIsogoneStep_deg,
-                                 [&field](QPointF p) { return field.declinationAt(p); }, options.threads);
+    const ContourTracer isogones(
+        traced->declination, kIsogoneStep_deg, [&field](QPointF p) { return field.declinationAt(p); }, options.threads);
     const int levels = 360 / kIsogoneStep_deg;
     std::vector<QList<ChartLine>> runsOfLevel(static_cast<size_t>(levels));
     std::atomic_bool stopped{false};
@@ -207,7 +207,7 @@ bool traceField(const MagneticModel& model, float year, qreal devicePixelRatio, 
         for (const ContourLine& line : isogones.trace(level)) {
             runsOfLevel[size_t(index)] +=
                 major ? visibleRuns(line, ChartLine::MajorIsogone, field, kMajorIsogoneStep_deg, kMajorMinSpacing_px,
-                                        tolerance)
+                                    tolerance)
                       : visibleRuns(line, ChartLine::Isogone, field, kIsogoneStep_deg, kThinMinSpacing_px, tolerance);
         }
     });
@@ -221,8 +221,8 @@ bool traceField(const MagneticModel& model, float year, qreal devicePixelRatio, 
         }
     }
 
-    const ContourTracer zones(traced->intensity, kIntensityBucket_nT,
-                              [&field](QPointF p) { return field.intensityAt(p); }, options.threads);
+    const ContourTracer zones(
+        traced->intensity, kIntensityBucket_nT, [&field](QPointF p) { return field.intensityAt(p); }, options.threads);
     for (const double threshold : {kCautionBelow_nT, kBlackoutBelow_nT}) {
         for (const ContourLine& line : zones.trace(threshold))
             traced->lines.lines.append({ChartLine::ZoneBoundary, threshold, simplified(line.points, tolerance)});

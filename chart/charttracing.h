@@ -17,10 +17,10 @@ namespace chart {
 struct TracedChart {
     ChartGeometry geometry;
     qreal devicePixelRatio = 1;
-    FieldGrid field;          // the model's samples, six pixels apart
-    ScalarGrid declination;   // from the field's interpolant, a fine grid, degrees
-    ScalarGrid intensity;     // the same for the horizontal intensity, nT
-    ChartLines lines;         // what the chart draws
+    FieldGrid field;         // the model's samples, six pixels apart
+    ScalarGrid declination;  // from the field's interpolant, a fine grid, degrees
+    ScalarGrid intensity;    // the same for the horizontal intensity, nT
+    ChartLines lines;        // what the chart draws
 };
 
 // Samples the model (sea level, the given decimal year) and traces every line the chart

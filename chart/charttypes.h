@@ -29,7 +29,7 @@ inline constexpr double kPolarEdgeLatitude_deg = 50.0;
 struct ChartOptions {
     QSize size = kChartSize;  // logical pixels; the projection spans it (see ChartGeometry)
     ChartView view = ChartView::Mercator;
-    QString caption;          // empty: chartCaption(model name, year)
+    QString caption;  // empty: chartCaption(model name, year)
     // Polled while the chart is made; once it is true, drawChart returns a null image and
     // traceChart empty lines, soon.
     const std::atomic_bool* cancel = nullptr;

@@ -8,9 +8,9 @@ ContourTracer::ContourTracer(const ScalarGrid& grid, double bucketWidth, std::fu
                              int threads)
     : valueAt_(std::move(valueAt)),
       tracer_(grid, bucketWidth,
-              valueAt_ ? std::function<double(contours::Point)>(
-                             [this](contours::Point p) { return valueAt_(toQPointF(p)); })
-                       : nullptr,
+              valueAt_
+                  ? std::function<double(contours::Point)>([this](contours::Point p) { return valueAt_(toQPointF(p)); })
+                  : nullptr,
               threads) {}
 
 QList<ContourLine> ContourTracer::trace(double level) const {

@@ -17,7 +17,9 @@ namespace chart {
 using contours::ScalarGrid;
 using contours::wrapDegrees;
 
-inline QPointF toQPointF(contours::Point p) { return QPointF(p.x, p.y); }
+inline QPointF toQPointF(contours::Point p) {
+    return QPointF(p.x, p.y);
+}
 
 // One contour line, as chart positions.
 struct ContourLine {

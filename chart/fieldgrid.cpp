@@ -45,8 +45,7 @@ void stencil(double u, int samples, int* first, double* t) {
 }  // namespace
 
 bool sampleField(const MagneticModel& model, float year, const ChartGeometry& chart, double xFrom, double yFrom,
-                 double xTo, double yTo, double step, int threads, const std::atomic_bool* cancel,
-                 FieldGrid* grid) {
+                 double xTo, double yTo, double step, int threads, const std::atomic_bool* cancel, FieldGrid* grid) {
     grid->x0 = xFrom;
     grid->y0 = yFrom;
     grid->step = step;
@@ -110,7 +109,9 @@ QPointF HorizontalField::declinationGradient() const {
            northTurnGradient;
 }
 
-double HorizontalField::intensity() const { return std::hypot(north, east); }
+double HorizontalField::intensity() const {
+    return std::hypot(north, east);
+}
 
 QPointF HorizontalField::intensityGradient() const {
     const double h = intensity();
@@ -225,9 +226,8 @@ void FieldInterpolant::row(double y, double x0, double step, int count, float* d
             e += wx[a] * east[size_t(i0 + a)];
         }
         const double angle = std::atan2(e, x) * kDegreesPerRadian;
-        declination[i] = float(grid_.chart.isPolar()
-                                   ? wrapDegrees(angle + grid_.chart.northTurn_deg(QPointF(x0 + i * step, y)))
-                                   : angle);
+        declination[i] = float(
+            grid_.chart.isPolar() ? wrapDegrees(angle + grid_.chart.northTurn_deg(QPointF(x0 + i * step, y))) : angle);
         intensity[i] = float(std::hypot(x, e));
     }
 }

@@ -48,12 +48,11 @@ inline constexpr float kMaxFieldComponent_nT = 1.0e6f;
 // gives a component that is not a finite number of at most kMaxFieldComponent_nT (a broken
 // model or year: nothing of it can be drawn).
 bool sampleField(const MagneticModel& model, float year, const ChartGeometry& chart, double xFrom, double yFrom,
-                 double xTo, double yTo, double step, int threads, const std::atomic_bool* cancel,
-                 FieldGrid* grid);
+                 double xTo, double yTo, double step, int threads, const std::atomic_bool* cancel, FieldGrid* grid);
 
 // The horizontal field at a position and how it changes across the chart.
 struct HorizontalField {
-    double north = 0, east = 0;         // X, Y: nT (polar views: along the chart's up and right)
+    double north = 0, east = 0;           // X, Y: nT (polar views: along the chart's up and right)
     double dNorth_dx = 0, dNorth_dy = 0;  // nT per pixel
     double dEast_dx = 0, dEast_dy = 0;    // nT per pixel
     double northTurn_deg = 0;             // the chart's turn from up to true north, degrees

@@ -32,8 +32,8 @@ QList<Ring> decodeArcs(const QJsonArray& arcs, const Transform& transform) {
                 // Each position is the difference from the one before it.
                 x += a;
                 y += b;
-                points.append(QPointF(x * transform.scaleX + transform.translateX,
-                                      y * transform.scaleY + transform.translateY));
+                points.append(
+                    QPointF(x * transform.scaleX + transform.translateX, y * transform.scaleY + transform.translateY));
             } else {
                 points.append(QPointF(a, b));
             }

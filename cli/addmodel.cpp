@@ -11,7 +11,9 @@ namespace cli {
 
 namespace {
 
-std::string year_text(double year) { return numbers::fixed(year, 1); }
+std::string year_text(double year) {
+    return numbers::fixed(year, 1);
+}
 
 }  // namespace
 
@@ -21,16 +23,19 @@ int add_model(const std::string& file, bool force, const std::string& installed_
     if (!result) {
         const model::Error& error = result.error();
         std::string message = error.located();
-        if (error.kind == model::Error::Kind::taken_name) message += ": --force to put this one in its place";
+        if (error.kind == model::Error::Kind::taken_name)
+            message += ": --force to put this one in its place";
         complain("--add-model: " + message);
-        if (error.kind == model::Error::Kind::taken_name) return kExitDataError;
-        if (error.kind == model::Error::Kind::cannot_write) return kExitOutputError;
+        if (error.kind == model::Error::Kind::taken_name)
+            return kExitDataError;
+        if (error.kind == model::Error::Kind::cannot_write)
+            return kExitOutputError;
         return kExitCoefficientFile;
     }
     const model::AddedModel& added = *result;
     const std::string text = std::string(added.replaced ? "replaced " : "added ") + added.name + " (" +
-                              year_text(added.first_year) + " to " + year_text(added.end_year) + ") as " +
-                              added.path + "\n";
+                             year_text(added.first_year) + " to " + year_text(added.end_year) + ") as " + added.path +
+                             "\n";
     if (std::fputs(escaped(text.substr(0, text.size() - 1)).c_str(), stdout) < 0 || std::fputc('\n', stdout) == EOF ||
         std::fflush(stdout) != 0)
         return kExitOutputError;

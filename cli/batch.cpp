@@ -40,7 +40,9 @@ constexpr std::string_view kNoUncertainty = "-";
 constexpr int kMinFields = 2;
 constexpr int kMaxFields = 4;
 
-bool is_digit(char ch) { return ch >= '0' && ch <= '9'; }
+bool is_digit(char ch) {
+    return ch >= '0' && ch <= '9';
+}
 
 // How many of a line's first fields make its grid reference: three for
 // "EPSG:27700 530073 180353" and "TQ 30073 80353", one for "TQ3007380353"; 0 when the line
@@ -49,13 +51,16 @@ int grid_reference_fields(const std::string_view* fields, int field_count) {
     // Every grid reference starts with letters: a line that starts as a number does not need
     // the grid's longer look (most lines of a batch are numbers).
     const char first = fields[0].front();
-    if (is_digit(first) || first == '-' || first == '+' || first == '.') return 0;
+    if (is_digit(first) || first == '-' || first == '+' || first == '.')
+        return 0;
     for (const int parts : {3, 1}) {
-        if (parts > field_count) continue;
-        const std::string_view text(fields[0].data(), static_cast<std::size_t>(fields[parts - 1].data() +
-                                                                              fields[parts - 1].size() -
-                                                                              fields[0].data()));
-        if (grid::looksLikeGridReference(text)) return parts;
+        if (parts > field_count)
+            continue;
+        const std::string_view text(
+            fields[0].data(),
+            static_cast<std::size_t>(fields[parts - 1].data() + fields[parts - 1].size() - fields[0].data()));
+        if (grid::looksLikeGridReference(text))
+            return parts;
     }
     return 0;
 }
@@ -72,7 +77,9 @@ constexpr int kFloatMantissaBits = 24;
 constexpr std::size_t kMaxNumberChars = 1 + 39 + 1 + kMaxPrecision;
 
 // A carriage return is no blank: it ends a line (feed).
-bool is_blank(char ch) { return ch == ' ' || ch == '\t'; }
+bool is_blank(char ch) {
+    return ch == ' ' || ch == '\t';
+}
 
 // The first line end (line feed or carriage return) in [begin, end), or end.
 const char* find_line_end(const char* begin, const char* end) {
@@ -85,7 +92,9 @@ const char* find_line_end(const char* begin, const char* end) {
 }
 
 // A year or a limit as short as it reads exactly: "2025", "2027.5".
-std::string shortest(float value) { return numbers::shortest(value); }
+std::string shortest(float value) {
+    return numbers::shortest(value);
+}
 
 char* append(char* out, std::string_view text) {
     std::memcpy(out, text.data(), text.size());
@@ -97,7 +106,8 @@ bool write_all(int fd, std::string_view text) {
     while (!text.empty()) {
         const ssize_t written = ::write(fd, text.data(), text.size());
         if (written < 0) {
-            if (errno == EINTR) continue;
+            if (errno == EINTR)
+                continue;
             return false;
         }
         text.remove_prefix(static_cast<std::size_t>(written));
@@ -129,14 +139,16 @@ void report(int error_fd, std::string_view name, int error_number) {
 std::string out_of_range_reason(const model::LifeSpan& life_span, std::string_view year_text) {
     const float first = life_span.first_year();
     const float last = life_span.last_year();
-    const std::string name = life_span.model_name().empty() ? std::string("the model") : escaped(life_span.model_name());
-    return escaped(year_text.substr(0, kMaxQuotedChars)) + " is out of range (" +
-           shortest(first - kLifeSpan_years) + " to " + shortest(last + kLifeSpan_years) + " for " + name +
-           ", whose life span is " + shortest(first) + " to " + shortest(last) + ")";
+    const std::string name =
+        life_span.model_name().empty() ? std::string("the model") : escaped(life_span.model_name());
+    return escaped(year_text.substr(0, kMaxQuotedChars)) + " is out of range (" + shortest(first - kLifeSpan_years) +
+           " to " + shortest(last + kLifeSpan_years) + " for " + name + ", whose life span is " + shortest(first) +
+           " to " + shortest(last) + ")";
 }
 
 std::string outside_reason(const model::LifeSpan& life_span, std::string_view year_text) {
-    const std::string name = life_span.model_name().empty() ? std::string("the model") : escaped(life_span.model_name());
+    const std::string name =
+        life_span.model_name().empty() ? std::string("the model") : escaped(life_span.model_name());
     return escaped(year_text.substr(0, kMaxQuotedChars)) + " is outside the life span of " + name + " (" +
            shortest(life_span.first_year()) + " to " + shortest(life_span.last_year()) + "): less accurate";
 }
@@ -147,12 +159,14 @@ namespace {
 // bytes escaped (a name comes from a file, and a tab or a line end in it would break the
 // row), "-" where it has none.
 char* append_model_name(char* out, std::string_view name) {
-    if (name.empty()) return append(out, kNoUncertainty);
+    if (name.empty())
+        return append(out, kNoUncertainty);
     name = name.substr(0, kMaxModelNameChars);
     const bool plain = std::all_of(name.begin(), name.end(), [](char ch) {
         return static_cast<unsigned char>(ch) > 0x20 && static_cast<unsigned char>(ch) < 0x7f;
     });
-    if (plain) return append(out, name);
+    if (plain)
+        return append(out, name);
     // A space, too, would split the column.
     const auto shown_as = [](std::string_view text) {
         std::string shown = escaped(text);
@@ -171,13 +185,13 @@ char* append_model_name(char* out, std::string_view name) {
 
 }  // namespace
 
-PlaceWriter::PlaceWriter(MagneticModel model, OutputFormat format)
-    : models_(std::move(model)), format_(format) {}
+PlaceWriter::PlaceWriter(MagneticModel model, OutputFormat format) : models_(std::move(model)), format_(format) {}
 
 PlaceWriter::PlaceWriter(ModelSource models, OutputFormat format) : models_(std::move(models)), format_(format) {}
 
 bool PlaceWriter::has_model_for(double year, std::string* reason) {
-    if (models_.model_for(year, reason) != nullptr) return true;
+    if (models_.model_for(year, reason) != nullptr)
+        return true;
     // The model's reason gives a name as its file does.
     *reason = escaped(*reason);
     return false;
@@ -192,17 +206,20 @@ char* PlaceWriter::write_place(char* out, double latitude_deg, double longitude_
     const double altitude_km = static_cast<double>(static_cast<float>(altitude_m) / kMetresPerKilometre);
     const double exact_altitude_km = altitude_m / static_cast<double>(kMetresPerKilometre);
     const bool single = models_.single_precision();
-    const PreciseField field = model.precise_field(single ? altitude_km : exact_altitude_km, latitude_deg,
-                                                   longitude_deg, year, format_.all);
-    if (!std::isfinite(field.declination_deg)) return nullptr;
+    const PreciseField field =
+        model.precise_field(single ? altitude_km : exact_altitude_km, latitude_deg, longitude_deg, year, format_.all);
+    if (!std::isfinite(field.declination_deg))
+        return nullptr;
     last_horizontal_nT_ = field.horizontal_intensity_nT;
     out = write_number(out, field.declination_deg, format_.precision);
-    if (!format_.all) return out;
+    if (!format_.all)
+        return out;
 
     const double columns[] = {field.declination_rate_deg_per_year, field.inclination_deg, field.total_intensity_nT,
                               field.horizontal_intensity_nT};
     for (const double value : columns) {
-        if (!std::isfinite(value)) return nullptr;
+        if (!std::isfinite(value))
+            return nullptr;
         *out++ = ' ';
         out = write_number(out, value, format_.precision);
     }
@@ -216,7 +233,8 @@ char* PlaceWriter::write_place(char* out, double latitude_deg, double longitude_
     *out++ = ' ';
     out = append_model_name(out, model.name());
     if (field.grid_variation_deg != static_cast<double>(kNoGridVariation_deg)) {
-        if (!std::isfinite(field.grid_variation_deg)) return nullptr;
+        if (!std::isfinite(field.grid_variation_deg))
+            return nullptr;
         *out++ = ' ';
         out = write_number(out, field.grid_variation_deg, format_.precision);
     }
@@ -226,7 +244,8 @@ char* PlaceWriter::write_place(char* out, double latitude_deg, double longitude_
 char* PlaceWriter::write_failure(char* out) const {
     const int columns = format_.all ? kColumnsWithAll : 1;
     for (int i = 0; i < columns; ++i) {
-        if (i > 0) *out++ = ' ';
+        if (i > 0)
+            *out++ = ' ';
         out = append(out, kNotFiniteText);
     }
     return out;
@@ -234,8 +253,8 @@ char* PlaceWriter::write_failure(char* out) const {
 
 // ---- BatchEngine ----
 
-BatchEngine::BatchEngine(MagneticModel model, OutputFormat format, double default_altitude_m,
-                         double default_year, std::string unchecked_year_text)
+BatchEngine::BatchEngine(MagneticModel model, OutputFormat format, double default_altitude_m, double default_year,
+                         std::string unchecked_year_text)
     : BatchEngine(ModelSource(std::move(model)), format, default_altitude_m, default_year,
                   std::move(unchecked_year_text)) {}
 
@@ -261,7 +280,8 @@ const char* BatchEngine::feed(const char* begin, const char* end, bool at_end) {
         }
         if (skipping_long_line_) {
             const char* const line_end = find_line_end(line, end);
-            if (line_end == end) return end;  // still inside it: nothing kept
+            if (line_end == end)
+                return end;  // still inside it: nothing kept
             skipping_long_line_ = false;
             after_carriage_return_ = *line_end == '\r';
             line = line_end + 1;
@@ -304,12 +324,17 @@ void BatchEngine::process_line(std::string_view line) {
     std::size_t i = 0;
     const std::size_t size = line.size();
     for (;;) {
-        while (i < size && is_blank(line[i])) ++i;
-        if (i == size) break;
-        if (field_count == 0 && line[i] == '#') break;  // a comment
+        while (i < size && is_blank(line[i]))
+            ++i;
+        if (i == size)
+            break;
+        if (field_count == 0 && line[i] == '#')
+            break;  // a comment
         const std::size_t start = i;
-        while (i < size && !is_blank(line[i])) ++i;
-        if (field_count < kMaxFields + 2) fields[field_count] = line.substr(start, i - start);
+        while (i < size && !is_blank(line[i]))
+            ++i;
+        if (field_count < kMaxFields + 2)
+            fields[field_count] = line.substr(start, i - start);
         ++field_count;
     }
     if (field_count == 0) {  // blank or comment: copied through as it came
@@ -320,10 +345,11 @@ void BatchEngine::process_line(std::string_view line) {
     double values[kMaxFields] = {0.0, 0.0, default_altitude_m_, default_year_};
     int first_number = 0;
     if (const int parts = grid_reference_fields(fields, std::min(field_count, kMaxFields + 2)); parts > 0) {
-        const std::string_view reference(fields[0].data(), static_cast<std::size_t>(fields[parts - 1].data() +
-                                                                                     fields[parts - 1].size() -
-                                                                                     fields[0].data()));
-        if (!references_) references_ = std::make_shared<grid::ReferencePlaces>();
+        const std::string_view reference(
+            fields[0].data(),
+            static_cast<std::size_t>(fields[parts - 1].data() + fields[parts - 1].size() - fields[0].data()));
+        if (!references_)
+            references_ = std::make_shared<grid::ReferencePlaces>();
         const grid::Result<grid::GeographicPlace> place = references_->place(reference);
         if (!place) {
             fail_line("grid reference " + quoted(reference) + ": " + place.error().message());
@@ -342,14 +368,16 @@ void BatchEngine::process_line(std::string_view line) {
     }
     // Another form of place (48.39,-4.49; degrees and minutes with sides): its plain fields.
     // Plain numbers are read once, here, in double: the loop below goes on after them.
-    const bool plain_numbers = first_number > 0 || (field_count >= kMinFields && field_count <= kMaxFields &&
-                                                    parse_number(fields[0], &values[0]) &&
-                                                    parse_number(fields[1], &values[1]));
-    if (plain_numbers) first_number = 2;
+    const bool plain_numbers =
+        first_number > 0 || (field_count >= kMinFields && field_count <= kMaxFields &&
+                             parse_number(fields[0], &values[0]) && parse_number(fields[1], &values[1]));
+    if (plain_numbers)
+        first_number = 2;
     if (!plain_numbers && place_line_reader_ != nullptr) {
         if (const int count = place_line_reader_(line, plain_fields_); count >= kMinFields && count <= kMaxFields) {
             field_count = count;
-            for (int f = 0; f < count; ++f) fields[f] = plain_fields_[f];
+            for (int f = 0; f < count; ++f)
+                fields[f] = plain_fields_[f];
         }
     }
     if (field_count < kMinFields || field_count > kMaxFields) {
@@ -360,8 +388,8 @@ void BatchEngine::process_line(std::string_view line) {
 
     for (int f = first_number; f < field_count; ++f) {
         bool bad_date = false;
-        const bool read = f == kMaxFields - 1 ? parse_year(fields[f], &values[f], &bad_date)
-                                              : parse_number(fields[f], &values[f]);
+        const bool read =
+            f == kMaxFields - 1 ? parse_year(fields[f], &values[f], &bad_date) : parse_number(fields[f], &values[f]);
         if (!read) {
             fail_line(quoted(fields[f]) + (bad_date ? " is no day of the calendar" : " is not a number"));
             return;
@@ -384,8 +412,7 @@ void BatchEngine::process_line(std::string_view line) {
     const bool has_altitude = field_count > 2;
     const bool has_year = field_count > 3;
     const std::string_view year_text = has_year ? fields[3] : std::string_view(unchecked_year_text_);
-    const YearFit year_fit =
-        life_span_ && !year_text.empty() ? life_span_->fit(values[3]) : YearFit::life_span;
+    const YearFit year_fit = life_span_ && !year_text.empty() ? life_span_->fit(values[3]) : YearFit::life_span;
     if (year_fit == YearFit::too_far) {
         fail_line("year " + out_of_range_reason(*life_span_, year_text));
         return;
@@ -425,7 +452,9 @@ void BatchEngine::fail_line(std::string_view reason) {
     add_message("", reason);
 }
 
-void BatchEngine::warn_line(std::string_view reason, Once once) { add_message("warning: ", reason, once); }
+void BatchEngine::warn_line(std::string_view reason, Once once) {
+    add_message("warning: ", reason, once);
+}
 
 void BatchEngine::add_message(std::string_view label, std::string_view reason, Once once) {
     if (keeps_line_messages_) {
@@ -471,7 +500,8 @@ int run_batch_on_one_thread(BatchEngine& engine, int input_fd, const char* input
     bool read_failed = false;
     for (;;) {
         const ssize_t got = ::read(input_fd, buffer.data() + pending, buffer.size() - pending);
-        if (got < 0 && errno == EINTR) continue;
+        if (got < 0 && errno == EINTR)
+            continue;
         if (got < 0) {
             report(error_fd, input_name, errno);
             read_failed = true;
@@ -492,10 +522,12 @@ int run_batch_on_one_thread(BatchEngine& engine, int input_fd, const char* input
             return kExitOutputError;
         }
         engine.output().clear();
-        if (at_end) break;
+        if (at_end)
+            break;
     }
     write_all(error_fd, engine.compass_cautions().summary());
-    if (read_failed) return kExitNoInput;
+    if (read_failed)
+        return kExitNoInput;
     return engine.lines_failed() > 0 ? kExitDataError : kExitOk;
 }
 
@@ -505,8 +537,10 @@ bool parse_threads(std::string_view text, unsigned* threads) {
     unsigned parsed = 0;
     const char* const end = text.data() + text.size();
     const std::from_chars_result result = std::from_chars(text.data(), end, parsed);
-    if (result.ec != std::errc() || result.ptr != end || text.empty()) return false;
-    if (parsed < 1 || parsed > kMaxBatchThreads) return false;
+    if (result.ec != std::errc() || result.ptr != end || text.empty())
+        return false;
+    if (parsed < 1 || parsed > kMaxBatchThreads)
+        return false;
     *threads = parsed;
     return true;
 }
@@ -570,10 +604,10 @@ private:
     const std::size_t max_chunks_in_flight_;
 
     std::mutex mutex_;
-    std::condition_variable work_ready_;     // for the workers: pending_ has a chunk, or the end
-    std::condition_variable chunk_done_;     // for the writer: in_order_'s first chunk is done
-    std::condition_variable room_;           // for the reader: a chunk was written
-    std::deque<Chunk*> pending_;             // read, not yet taken by a worker
+    std::condition_variable work_ready_;           // for the workers: pending_ has a chunk, or the end
+    std::condition_variable chunk_done_;           // for the writer: in_order_'s first chunk is done
+    std::condition_variable room_;                 // for the reader: a chunk was written
+    std::deque<Chunk*> pending_;                   // read, not yet taken by a worker
     std::deque<std::unique_ptr<Chunk>> in_order_;  // read, not yet written, in input order
     std::vector<std::unique_ptr<Chunk>> spare_;    // written, their buffers kept for reuse
     bool reading_done_ = false;
@@ -584,7 +618,8 @@ private:
 std::unique_ptr<ChunkedBatch::Chunk> ChunkedBatch::empty_chunk() {
     std::unique_lock<std::mutex> lock(mutex_);
     room_.wait(lock, [&] { return cancelled_ || in_order_.size() < max_chunks_in_flight_; });
-    if (cancelled_) return nullptr;
+    if (cancelled_)
+        return nullptr;
     std::unique_ptr<Chunk> chunk;
     if (!spare_.empty()) {
         chunk = std::move(spare_.back());
@@ -618,7 +653,8 @@ void ChunkedBatch::cancel() {
     work_ready_.notify_all();
     room_.notify_all();
     const char wake = 0;
-    if (wake_pipe_[1] >= 0) (void)!::write(wake_pipe_[1], &wake, 1);
+    if (wake_pipe_[1] >= 0)
+        (void)!::write(wake_pipe_[1], &wake, 1);
 }
 
 void ChunkedBatch::read_chunks() {
@@ -628,7 +664,8 @@ void ChunkedBatch::read_chunks() {
     BatchEngine::ChunkStart start;  // where the next chunk starts
     for (;;) {
         std::unique_ptr<Chunk> chunk = empty_chunk();
-        if (!chunk) return;
+        if (!chunk)
+            return;
         chunk->start = start;
         chunk->bytes.assign(rest.begin(), rest.end());
         const std::size_t kept = rest.size();
@@ -641,7 +678,8 @@ void ChunkedBatch::read_chunks() {
             dispatch(std::move(chunk));
             break;
         }
-        if ((waiting[1].revents & POLLIN) != 0) return;
+        if ((waiting[1].revents & POLLIN) != 0)
+            return;
         const bool interrupted = waiting[0].revents == 0;
         const ssize_t got = interrupted ? -1 : ::read(input_fd_, chunk->bytes.data() + kept, kChunkBytes - kept);
         if (interrupted || (got < 0 && errno == EINTR)) {  // rest is still what it was
@@ -666,7 +704,8 @@ void ChunkedBatch::read_chunks() {
         const char* const data = chunk->bytes.data();
         // Cut after the last line end; a rest longer than a line can be goes along.
         std::size_t cut = filled;
-        while (cut > 0 && data[cut - 1] != '\n' && data[cut - 1] != '\r') --cut;
+        while (cut > 0 && data[cut - 1] != '\n' && data[cut - 1] != '\r')
+            --cut;
         BatchEngine::ChunkStart next;
         if (filled - cut > kMaxLineBytes) {
             cut = filled;
@@ -697,7 +736,8 @@ void ChunkedBatch::work(BatchEngine engine) {
         {
             std::unique_lock<std::mutex> lock(mutex_);
             work_ready_.wait(lock, [&] { return cancelled_ || !pending_.empty() || reading_done_; });
-            if (cancelled_ || pending_.empty()) return;
+            if (cancelled_ || pending_.empty())
+                return;
             chunk = pending_.front();
             pending_.pop_front();
         }
@@ -720,16 +760,19 @@ void ChunkedBatch::work(BatchEngine engine) {
 }
 
 int ChunkedBatch::run() {
-    if (::pipe2(wake_pipe_, O_CLOEXEC) != 0) return -1;
+    if (::pipe2(wake_pipe_, O_CLOEXEC) != 0)
+        return -1;
     std::vector<std::thread> threads;
     try {
         threads.reserve(workers_ + 1);
-        for (unsigned i = 0; i < workers_; ++i) threads.emplace_back(&ChunkedBatch::work, this, engine_.chunk_engine());
+        for (unsigned i = 0; i < workers_; ++i)
+            threads.emplace_back(&ChunkedBatch::work, this, engine_.chunk_engine());
         threads.emplace_back(&ChunkedBatch::read_chunks, this);
     } catch (const std::system_error&) {
         // The reader starts last: nothing was read, and one thread can run the whole batch.
         cancel();
-        for (std::thread& thread : threads) thread.join();
+        for (std::thread& thread : threads)
+            thread.join();
         ::close(wake_pipe_[0]);
         ::close(wake_pipe_[1]);
         return -1;
@@ -758,8 +801,10 @@ int ChunkedBatch::run() {
             bool* const warned = message.once == BatchEngine::Once::year       ? &engine_.warned_year_
                                  : message.once == BatchEngine::Once::altitude ? &engine_.warned_altitude_
                                                                                : nullptr;
-            if (warned != nullptr && *warned) continue;  // an earlier chunk gave it
-            if (warned != nullptr) *warned = true;
+            if (warned != nullptr && *warned)
+                continue;  // an earlier chunk gave it
+            if (warned != nullptr)
+                *warned = true;
             append_line_message(messages, first + message.line, "", message.text);
         }
         engine_.line_number_ += chunk->lines;
@@ -780,15 +825,19 @@ int ChunkedBatch::run() {
             spare_.push_back(std::move(chunk));
             room_.notify_one();
         }
-        if (last) break;
+        if (last)
+            break;
     }
     cancel();
-    for (std::thread& thread : threads) thread.join();
+    for (std::thread& thread : threads)
+        thread.join();
     ::close(wake_pipe_[0]);
     ::close(wake_pipe_[1]);
-    if (status != kExitOk) return status;
+    if (status != kExitOk)
+        return status;
     write_all(error_fd_, engine_.compass_cautions().summary());
-    if (read_failed) return kExitNoInput;
+    if (read_failed)
+        return kExitNoInput;
     return engine_.lines_failed() > 0 ? kExitDataError : kExitOk;
 }
 
@@ -796,7 +845,8 @@ int run_batch(BatchEngine& engine, int input_fd, const char* input_name, int out
               unsigned threads) {
     if (threads > 1) {
         ChunkedBatch batch(engine, input_fd, input_name, output_fd, error_fd, threads);
-        if (const int status = batch.run(); status >= 0) return status;
+        if (const int status = batch.run(); status >= 0)
+            return status;
     }
     return run_batch_on_one_thread(engine, input_fd, input_name, output_fd, error_fd);
 }

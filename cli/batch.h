@@ -37,7 +37,7 @@ namespace cli {
 // What a result line holds.
 struct OutputFormat {
     int precision = kDefaultPrecision;  // decimals of every column, 0 to kMaxPrecision
-    bool all = false;  // also the yearly change, inclination, F, H and grid variation
+    bool all = false;                   // also the yearly change, inclination, F, H and grid variation
 };
 
 // The messages of a year against a model's life span (model::LifeSpan, model/modelsource.h),
@@ -106,13 +106,13 @@ constexpr std::size_t kMaxLineBytes = 4096;
 // The batch: lines "latitude longitude [altitude_m [year]]", fields separated by blanks or
 // tabs, in, one result line per line out. A map's grid reference may stand for latitude and
 // longitude: an Ordnance Survey or Irish one ("TQ 30073 80353", "TQ3007380353", "O 15 34") or
-// "EPSG:XXXX E N" (see grid::gridReferencePlace), each grid opened once for the batch. The year may be a date, YYYY-MM-DD. A line ends
-// with a line feed, a carriage return, or both in that order (one line end). Blank lines and lines whose first non-blank is '#' are
-// copied through; a bad line (not numbers, out of range, no finite result, longer than
-// kMaxLineBytes) gets a line of "nan" values and a message with its number. The first line
-// whose own year is outside the life span of a model that answers every year (a coefficient
-// file's, a WMM named in a library), and the first whose own altitude is outside the model's
-// stated range, get a warning; a year or an altitude too far out is a bad line.
+// "EPSG:XXXX E N" (see grid::gridReferencePlace), each grid opened once for the batch. The year may be a date,
+// YYYY-MM-DD. A line ends with a line feed, a carriage return, or both in that order (one line end). Blank lines and
+// lines whose first non-blank is '#' are copied through; a bad line (not numbers, out of range, no finite result,
+// longer than kMaxLineBytes) gets a line of "nan" values and a message with its number. The first line whose own year
+// is outside the life span of a model that answers every year (a coefficient file's, a WMM named in a library), and the
+// first whose own altitude is outside the model's stated range, get a warning; a year or an altitude too far out is a
+// bad line.
 class BatchEngine {
 public:
     // default_altitude_m and default_year serve lines that leave them out. The altitude must

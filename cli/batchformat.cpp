@@ -38,7 +38,8 @@ void append_csv_field(std::string_view text, std::string* out) {
     }
     out->push_back('"');
     for (const char ch : text) {
-        if (ch == '"') out->push_back('"');
+        if (ch == '"')
+            out->push_back('"');
         out->push_back(ch);
     }
     out->push_back('"');
@@ -72,17 +73,22 @@ bool parse_table_format(std::string_view text, TableFormat* format) {
 }
 
 Cell Cell::number(double value, int precision) {
-    if (!std::isfinite(value)) return none();
+    if (!std::isfinite(value))
+        return none();
     return {Kind::number, numbers::fixed(value, precision)};
 }
 
 Cell Cell::exact(float value) {
-    if (!std::isfinite(value)) return none();
-    if (value == 0.0f) value = 0.0f;  // no "-0"
+    if (!std::isfinite(value))
+        return none();
+    if (value == 0.0f)
+        value = 0.0f;  // no "-0"
     return {Kind::number, numbers::shortest(value)};
 }
 
-Cell Cell::text(std::string value) { return {Kind::text, std::move(value)}; }
+Cell Cell::text(std::string value) {
+    return {Kind::text, std::move(value)};
+}
 
 TableWriter::TableWriter(TableFormat format, std::vector<std::string> columns, bool header, int latitude_column,
                          int longitude_column)
@@ -94,7 +100,8 @@ TableWriter::TableWriter(TableFormat format, std::vector<std::string> columns, b
 
 void TableWriter::separated(const std::vector<std::string_view>& values, std::string* out) const {
     for (std::size_t i = 0; i < values.size(); ++i) {
-        if (i > 0) out->push_back(format_ == TableFormat::csv ? ',' : format_ == TableFormat::tsv ? '\t' : ' ');
+        if (i > 0)
+            out->push_back(format_ == TableFormat::csv ? ',' : format_ == TableFormat::tsv ? '\t' : ' ');
         if (format_ == TableFormat::csv)
             append_csv_field(values[i], out);
         else
@@ -105,8 +112,10 @@ void TableWriter::separated(const std::vector<std::string_view>& values, std::st
 
 std::string TableWriter::begin() const {
     std::string out;
-    if (format_ == TableFormat::geojson) return "{\"type\":\"FeatureCollection\",\"features\":[\n";
-    if (!header_) return out;
+    if (format_ == TableFormat::geojson)
+        return "{\"type\":\"FeatureCollection\",\"features\":[\n";
+    if (!header_)
+        return out;
     separated(std::vector<std::string_view>(columns_.begin(), columns_.end()), &out);
     return out;
 }
@@ -117,12 +126,14 @@ void TableWriter::row(const std::vector<Cell>& cells, std::string* out) {
         values.reserve(cells.size());
         for (const Cell& cell : cells) {
             const bool missing = cell.kind == Cell::Kind::empty;
-            values.emplace_back(missing && format_ == TableFormat::plain ? kMissingPlain : std::string_view(cell.value));
+            values.emplace_back(missing && format_ == TableFormat::plain ? kMissingPlain
+                                                                         : std::string_view(cell.value));
         }
         separated(values, out);
         return;
     }
-    if (!first_feature_) out->append(",\n");
+    if (!first_feature_)
+        out->append(",\n");
     first_feature_ = false;
     out->append("{\"type\":\"Feature\",\"geometry\":");
     const bool located = latitude_column_ >= 0 && longitude_column_ >= 0 &&
@@ -139,18 +150,27 @@ void TableWriter::row(const std::vector<Cell>& cells, std::string* out) {
     }
     out->append(",\"properties\":{");
     for (std::size_t i = 0; i < cells.size() && i < columns_.size(); ++i) {
-        if (i > 0) out->push_back(',');
+        if (i > 0)
+            out->push_back(',');
         append_json_string(columns_[i], out);
         out->push_back(':');
         switch (cells[i].kind) {
-            case Cell::Kind::number: out->append(cells[i].value); break;
-            case Cell::Kind::text: append_json_string(cells[i].value, out); break;
-            case Cell::Kind::empty: out->append("null"); break;
+            case Cell::Kind::number:
+                out->append(cells[i].value);
+                break;
+            case Cell::Kind::text:
+                append_json_string(cells[i].value, out);
+                break;
+            case Cell::Kind::empty:
+                out->append("null");
+                break;
         }
     }
     out->append("}}");
 }
 
-std::string TableWriter::end() const { return format_ == TableFormat::geojson ? "\n]}\n" : std::string(); }
+std::string TableWriter::end() const {
+    return format_ == TableFormat::geojson ? "\n]}\n" : std::string();
+}
 
 }  // namespace cli

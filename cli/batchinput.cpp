@@ -19,23 +19,31 @@ namespace {
 constexpr std::size_t kMaxTrailingFields = 2;
 
 std::string lower_trimmed(std::string_view text) {
-    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front()))) text.remove_prefix(1);
-    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.remove_suffix(1);
+    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front())))
+        text.remove_prefix(1);
+    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back())))
+        text.remove_suffix(1);
     std::string result(text);
-    for (char& ch : result) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    for (char& ch : result)
+        ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
     return result;
 }
 
-bool is_separator(char ch) { return ch == ' ' || ch == '\t' || ch == ',' || ch == ';'; }
+bool is_separator(char ch) {
+    return ch == ' ' || ch == '\t' || ch == ',' || ch == ';';
+}
 
 std::vector<std::string_view> tokens(std::string_view line) {
     std::vector<std::string_view> result;
     std::size_t i = 0;
     while (i < line.size()) {
-        while (i < line.size() && is_separator(line[i])) ++i;
+        while (i < line.size() && is_separator(line[i]))
+            ++i;
         const std::size_t start = i;
-        while (i < line.size() && !is_separator(line[i])) ++i;
-        if (i > start) result.push_back(line.substr(start, i - start));
+        while (i < line.size() && !is_separator(line[i]))
+            ++i;
+        if (i > start)
+            result.push_back(line.substr(start, i - start));
     }
     return result;
 }
@@ -70,7 +78,8 @@ std::vector<std::string> csv_fields(std::string_view line, char separator) {
 
 bool is_blank_or_comment(std::string_view line) {
     for (const char ch : line) {
-        if (ch == ' ' || ch == '\t') continue;
+        if (ch == ' ' || ch == '\t')
+            continue;
         return ch == '#';
     }
     return true;
@@ -88,8 +97,8 @@ BatchRecord bad(std::string status, std::string reason) {
 // an MGRS reference.
 // A refused grid reference sets *grid_refusal (when still empty): that reason stands whatever
 // else the line is tried as.
-bool read_coordinates(std::string_view text, BatchRecord* record, std::string* why,
-                      grid::ReferencePlaces* references, std::string* grid_refusal) {
+bool read_coordinates(std::string_view text, BatchRecord* record, std::string* why, grid::ReferencePlaces* references,
+                      std::string* grid_refusal) {
     const places::CoordinateText read = places::parseCoordinates(text, false);
     if (read.kind == places::CoordinateText::Kind::Coordinates) {
         record->latitude_deg = read.position.latitude_deg;
@@ -113,8 +122,7 @@ bool read_coordinates(std::string_view text, BatchRecord* record, std::string* w
         if (grid_refusal->empty())
             *grid_refusal = "grid reference " + quoted(text) + ": " + place.error().message();
     }
-    *why = read.kind == places::CoordinateText::Kind::Refused ? places::describe(read.error)
-                                                               : "no coordinates";
+    *why = read.kind == places::CoordinateText::Kind::Refused ? places::describe(read.error) : "no coordinates";
     return false;
 }
 
@@ -152,7 +160,8 @@ bool is_lone_hemisphere(std::string_view token) {
 std::string joined(const std::vector<std::string_view>& parts, std::size_t count) {
     std::string text;
     for (std::size_t i = 0; i < count; ++i) {
-        if (i > 0) text.push_back(' ');
+        if (i > 0)
+            text.push_back(' ');
         text.append(parts[i]);
     }
     return text;
@@ -160,25 +169,30 @@ std::string joined(const std::vector<std::string_view>& parts, std::size_t count
 
 }  // namespace
 
-bool is_latitude_column(std::string_view name) { return name == "latitude" || name == "lat"; }
+bool is_latitude_column(std::string_view name) {
+    return name == "latitude" || name == "lat";
+}
 bool is_longitude_column(std::string_view name) {
     return name == "longitude" || name == "lon" || name == "lng" || name == "long";
 }
 bool is_altitude_column(std::string_view name) {
     return name == "altitude" || name == "altitude_m" || name == "alt" || name == "height";
 }
-bool is_date_column(std::string_view name) { return name == "date" || name == "year"; }
+bool is_date_column(std::string_view name) {
+    return name == "date" || name == "year";
+}
 
 BatchRecord readPlaceLine(std::string_view line, grid::ReferencePlaces* references) {
     const std::vector<std::string_view> parts = tokens(line);
-    if (parts.empty()) return {};
+    if (parts.empty())
+        return {};
     BatchRecord record;
     record.kind = BatchRecord::Kind::place;
     // Plain numbers are "latitude longitude [altitude [year]]", as the batch always read them.
     double number = 0;
-    const bool all_numbers = parts.size() >= 2 && parts.size() <= 4 &&
-                             std::all_of(parts.begin(), parts.begin() + 2,
-                                         [&](std::string_view p) { return parse_number(p, &number); });
+    const bool all_numbers =
+        parts.size() >= 2 && parts.size() <= 4 &&
+        std::all_of(parts.begin(), parts.begin() + 2, [&](std::string_view p) { return parse_number(p, &number); });
     if (all_numbers) {
         parse_number(parts[0], &record.latitude_deg);
         parse_number(parts[1], &record.longitude_deg);
@@ -186,7 +200,8 @@ BatchRecord readPlaceLine(std::string_view line, grid::ReferencePlaces* referenc
             return bad("out-of-range", "latitude " + out_of_range_reason(PlaceValue::latitude, parts[0]));
         if (!in_range(PlaceValue::longitude, record.longitude_deg))
             return bad("out-of-range", "longitude " + out_of_range_reason(PlaceValue::longitude, parts[1]));
-        if (!read_rest(parts.size() > 2 ? parts[2] : "", parts.size() > 3 ? parts[3] : "", &record)) return record;
+        if (!read_rest(parts.size() > 2 ? parts[2] : "", parts.size() > 3 ? parts[3] : "", &record))
+            return record;
         return record;
     }
     // Otherwise the coordinates take as many fields as they need, leaving up to two.
@@ -195,67 +210,83 @@ BatchRecord readPlaceLine(std::string_view line, grid::ReferencePlaces* referenc
         const std::size_t count = parts.size() - trailing;
         // Letters before the numbers ("N 48 23.4 W 4 29.4") end on a number: "N 48 23.4 W" with
         // "4 29.4" after it would read the longitude's letter as a suffix.
-        if (trailing > 0 && is_lone_hemisphere(parts.front()) && is_lone_hemisphere(parts[count - 1])) continue;
+        if (trailing > 0 && is_lone_hemisphere(parts.front()) && is_lone_hemisphere(parts[count - 1]))
+            continue;
         BatchRecord candidate = record;
         std::string reason;
         if (!read_coordinates(joined(parts, count), &candidate, &reason, references, &grid_refusal)) {
-            if (trailing == 0) why = reason;
+            if (trailing == 0)
+                why = reason;
             continue;
         }
         if (!read_rest(trailing >= 1 ? parts[count] : "", trailing == 2 ? parts[count + 1] : "", &candidate))
             return candidate;
         return candidate;
     }
-    if (!grid_refusal.empty()) return bad("not-a-place", grid_refusal);
+    if (!grid_refusal.empty())
+        return bad("not-a-place", grid_refusal);
     return bad("not-a-place", quoted(line) + " is no place: " + why);
 }
 
 int plainPlaceFields(std::string_view line, std::string fields[4]) {
     const BatchRecord record = readPlaceLine(line);
-    if (record.kind != BatchRecord::Kind::place) return 0;
+    if (record.kind != BatchRecord::Kind::place)
+        return 0;
     fields[0] = numbers::shortest(record.latitude_deg);
     fields[1] = numbers::shortest(record.longitude_deg);
-    if (!record.has_altitude && !record.has_year) return 2;
+    if (!record.has_altitude && !record.has_year)
+        return 2;
     fields[2] = numbers::shortest(record.has_altitude ? record.altitude_m : 0.0f);
-    if (!record.has_year) return 3;
+    if (!record.has_year)
+        return 3;
     fields[3] = record.year_text;
     return 4;
 }
 
 BatchRecord BatchInput::read(std::string_view line) {
-    if (is_blank_or_comment(line)) return {};
+    if (is_blank_or_comment(line))
+        return {};
     if (!decided_) {
         decided_ = true;
         // A header names its columns: decide the separator by what the line holds.
         separator_ = line.find(',') != std::string_view::npos    ? ','
                      : line.find('\t') != std::string_view::npos ? '\t'
                      : line.find(';') != std::string_view::npos  ? ';'
-                                                                  : ' ';
+                                                                 : ' ';
         const std::vector<std::string> names = csv_fields(line, separator_);
         for (std::size_t i = 0; i < names.size(); ++i) {
             const std::string name = lower_trimmed(names[i]);
             const int index = static_cast<int>(i);
-            if (is_latitude_column(name) && latitude_ < 0) latitude_ = index;
-            if (is_longitude_column(name) && longitude_ < 0) longitude_ = index;
-            if (is_altitude_column(name) && altitude_ < 0) altitude_ = index;
-            if (is_date_column(name) && date_ < 0) date_ = index;
+            if (is_latitude_column(name) && latitude_ < 0)
+                latitude_ = index;
+            if (is_longitude_column(name) && longitude_ < 0)
+                longitude_ = index;
+            if (is_altitude_column(name) && altitude_ < 0)
+                altitude_ = index;
+            if (is_date_column(name) && date_ < 0)
+                date_ = index;
         }
         header_ = latitude_ >= 0 && longitude_ >= 0;
-        if (header_) return {};
+        if (header_)
+            return {};
     }
-    if (header_) return readColumns(line);
-    if (!references_) references_ = std::make_shared<grid::ReferencePlaces>();
+    if (header_)
+        return readColumns(line);
+    if (!references_)
+        references_ = std::make_shared<grid::ReferencePlaces>();
     return readPlaceLine(line, references_.get());
 }
 
 BatchRecord BatchInput::readColumns(std::string_view line) const {
     const std::vector<std::string> fields = csv_fields(line, separator_);
     const auto field = [&](int index) {
-        return index >= 0 && static_cast<std::size_t>(index) < fields.size() ? lower_trimmed(fields[index]) : std::string();
+        return index >= 0 && static_cast<std::size_t>(index) < fields.size() ? lower_trimmed(fields[index])
+                                                                             : std::string();
     };
     // Each of the two columns as written; --place's reader takes them together.
     const std::string latitude = field(latitude_), longitude = field(longitude_);
-    if (latitude.empty() || longitude.empty()) return bad("not-a-place", "no latitude or no longitude");
+    if (latitude.empty() || longitude.empty())
+        return bad("not-a-place", "no latitude or no longitude");
     BatchRecord record;
     record.kind = BatchRecord::Kind::place;
     double number = 0;

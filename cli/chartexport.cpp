@@ -55,9 +55,10 @@ void platform_message(QtMsgType type, const QMessageLogContext&, const QString& 
         return;
     }
     const QString platform = qEnvironmentVariable("QT_QPA_PLATFORM");
-    std::string message = "--chart: the platform QT_QPA_PLATFORM names, " + cli::quoted(platform.toStdString()) +
-                          ", cannot start";
-    if (!last_platform_warning().isEmpty()) message += " (" + last_platform_warning().toStdString() + ")";
+    std::string message =
+        "--chart: the platform QT_QPA_PLATFORM names, " + cli::quoted(platform.toStdString()) + ", cannot start";
+    if (!last_platform_warning().isEmpty())
+        message += " (" + last_platform_warning().toStdString() + ")";
     message += "; without QT_QPA_PLATFORM the chart is drawn with no display";
     cli::complain(message);
     std::fflush(stderr);

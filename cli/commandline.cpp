@@ -230,7 +230,8 @@ int print_place(cli::PlaceWriter& writer, double latitude_deg, double longitude_
     const int status = print(std::string_view(line, static_cast<std::size_t>(end - line)));
     // Where the window cautions, the line for scripts stays as it is and a person reads why.
     const std::string caution = cli::compass_caution(writer.last_horizontal_nT());
-    if (status == cli::kExitOk && !caution.empty()) std::fputs(caution.c_str(), stderr);
+    if (status == cli::kExitOk && !caution.empty())
+        std::fputs(caution.c_str(), stderr);
     return status;
 }
 
@@ -298,10 +299,10 @@ int print_grid(const GridRequest& request, MagneticModel model, const cli::Outpu
     if (status != 0)
         return status;
     if (national) {
-        const double declination_deg =
-            model.precise_field(altitude_m / static_cast<double>(kMetresPerKilometre), latitude_deg, longitude_deg, year,
-                                false)
-                .declination_deg;
+        const double declination_deg = model
+                                           .precise_field(altitude_m / static_cast<double>(kMetresPerKilometre),
+                                                          latitude_deg, longitude_deg, year, false)
+                                           .declination_deg;
         std::string text;
         if (request.grid)
             text += cli::national_grid_lines(*national, values, declination_deg, format.precision, format.all);
@@ -317,11 +318,13 @@ int print_grid(const GridRequest& request, MagneticModel model, const cli::Outpu
     }
     // A coefficient file's model rounds the place to float, as calcul_decliner does; a
     // library's computes in double.
-    const double declination_deg =
-        model.precise_field(altitude_m / static_cast<double>(kMetresPerKilometre), latitude_deg, longitude_deg, year, false)
-            .declination_deg;
+    const double declination_deg = model
+                                       .precise_field(altitude_m / static_cast<double>(kMetresPerKilometre),
+                                                      latitude_deg, longitude_deg, year, false)
+                                       .declination_deg;
     std::string text;
-    if (request.grid) text += cli::grid_lines(point, declination_deg, format.precision, format.all);
+    if (request.grid)
+        text += cli::grid_lines(point, declination_deg, format.precision, format.all);
     if (request.bearing_given)
         text += cli::bearing_lines(request.bearing, request.from, request.unit, declination_deg, point.convergence_deg,
                                    format.precision);
@@ -356,7 +359,8 @@ int write_exports(const cli::ExportRequest& request, const MagneticModel& model,
 std::optional<MagneticModel> load_model_for_cli(const QByteArray& path, std::string* reason) {
     const QByteArray file = path.isEmpty() ? QByteArrayLiteral("WMM.COF") : path;
     model::ModelLoad load = model::load_coefficient_file(file.constData(), kMaxModelDegree);
-    if (load) return std::move(*load);
+    if (load)
+        return std::move(*load);
     *reason = load.error().located();
     return std::nullopt;
 }
@@ -402,8 +406,9 @@ int run_request(CommandLineRequest request) {
         case Action::version:
             return print(std::string("declimap " DECLIMAP_VERSION "\n") + kPlaceNamesAttribution);
         case Action::add_model:
-            return run_add_model(request.time, model::installed_library_folder(QFile::encodeName(
-                                                   QCoreApplication::applicationDirPath()).toStdString()));
+            return run_add_model(request.time,
+                                 model::installed_library_folder(
+                                     QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString()));
         case Action::find:
             return print_found_places(request.find_text);
         case Action::poles:
@@ -430,7 +435,8 @@ int run_request(CommandLineRequest request) {
         // An MGRS reference's place stays in its zone, as with --mgrs.
         const int status = cli::find_place(*request.place_text, request.exact, &place_latitude_deg,
                                            &place_longitude_deg, &grid_request.zone);
-        if (status != cli::kExitOk) return status;
+        if (status != cli::kExitOk)
+            return status;
         latitude_deg.value = place_latitude_deg;
         longitude_deg.value = place_longitude_deg;
     }
@@ -454,7 +460,8 @@ int run_request(CommandLineRequest request) {
                 named = library->find(name);
                 if (named == nullptr) {
                     std::string names;
-                    for (const model::LibraryModel& m : library->models()) names += " " + m.folder;
+                    for (const model::LibraryModel& m : library->models())
+                        names += " " + m.folder;
                     complain("--model: no model " + cli::quoted(name) + " in the library; it holds" + names);
                     return cli::kExitUsage;
                 }
@@ -493,16 +500,20 @@ int run_request(CommandLineRequest request) {
         warn("--altitude " + cli::outside_stated_range(altitude_m.text));
 
     // Through time, and the batch as a table.
-    const cli::PlaceContext context{latitude_deg.value, longitude_deg.value, default_altitude_m, default_year,
+    const cli::PlaceContext context{latitude_deg.value,
+                                    longitude_deg.value,
+                                    default_altitude_m,
+                                    default_year,
                                     request.date_text    ? *request.date_text
                                     : decimal_year.given ? decimal_year.text
                                                          : request.today.toString(Qt::ISODate).toStdString(),
                                     format.precision};
-    if (!is_batch && request.time.place_request()) return cli::run_place_request(request.time, *models, context);
+    if (!is_batch && request.time.place_request())
+        return cli::run_place_request(request.time, *models, context);
     if (grid_request.bearing_given && request.time.carries_bearing()) {
         double convergence_deg = 0;
-        if (const int status = requested_convergence(grid_request, latitude_deg.value, longitude_deg.value,
-                                                     &convergence_deg);
+        if (const int status =
+                requested_convergence(grid_request, latitude_deg.value, longitude_deg.value, &convergence_deg);
             status != 0)
             return status;
         return cli::run_carried_bearing(request.time, *models, context, grid_request.bearing, grid_request.from,
@@ -523,7 +534,8 @@ int run_request(CommandLineRequest request) {
             complain("no model for " + when + ": " + no_model);
             return cli::kExitDataError;
         }
-        if (exporting) return write_exports(request.exports, *dated, default_year);
+        if (exporting)
+            return write_exports(request.exports, *dated, default_year);
         if (poles) {
             std::string no_pole;
             const std::string lines = cli::pole_lines(*dated, default_year, format.all, format.precision, &no_pole);

@@ -35,7 +35,9 @@ QCommandLineOption with_value(const char* name) {
     return QCommandLineOption(QString::fromLatin1(name), QString(), value_name());
 }
 
-QCommandLineOption flag(const char* name) { return QCommandLineOption(QString::fromLatin1(name)); }
+QCommandLineOption flag(const char* name) {
+    return QCommandLineOption(QString::fromLatin1(name));
+}
 
 // A single place and the model.
 struct PlaceOptions {
@@ -57,8 +59,8 @@ struct PlaceOptions {
     const QCommandLineOption threads = with_value("threads");
 
     QList<QCommandLineOption> options() const {
-        return {help, version, latitude, longitude, altitude, year,  precision, all,
-                batch, coefficients, date, named_model, place, find, exact, threads};
+        return {help,  version,      latitude, longitude,   altitude, year, precision, all,
+                batch, coefficients, date,     named_model, place,    find, exact,     threads};
     }
 };
 
@@ -106,9 +108,13 @@ struct CommandLineOptions {
 
 // ---- Reading ----
 
-std::string utf8(const QString& text) { return text.toStdString(); }
+std::string utf8(const QString& text) {
+    return text.toStdString();
+}
 
-std::string trimmed(const QString& text) { return utf8(text.trimmed()); }
+std::string trimmed(const QString& text) {
+    return utf8(text.trimmed());
+}
 
 bool refuse(RequestError* error, int status, std::string message) {
     error->status = status;
@@ -116,16 +122,21 @@ bool refuse(RequestError* error, int status, std::string message) {
     return false;
 }
 
-bool usage(RequestError* error, std::string message) { return refuse(error, kExitUsage, std::move(message)); }
+bool usage(RequestError* error, std::string message) {
+    return refuse(error, kExitUsage, std::move(message));
+}
 
 // The option as the user wrote it: Qt reports an unknown option by its name alone.
 std::string written_option(const QString& name, const QStringList& arguments) {
-    if (name.size() > 1) return "--" + utf8(name);
+    if (name.size() > 1)
+        return "--" + utf8(name);
     // A one-letter name may have come as "--x" as well as in "-x" or "-yx".
     const QString long_form = QStringLiteral("--") + name;
     for (const QString& argument : arguments) {
-        if (argument == QLatin1String("--")) break;
-        if (argument == long_form || argument.startsWith(long_form + QLatin1Char('='))) return utf8(long_form);
+        if (argument == QLatin1String("--"))
+            break;
+        if (argument == long_form || argument.startsWith(long_form + QLatin1Char('=')))
+            return utf8(long_form);
     }
     return "-" + utf8(name);
 }
@@ -134,10 +145,13 @@ std::string written_option(const QString& name, const QStringList& arguments) {
 // form of ours.
 std::string parse_error(const QCommandLineParser& parser, const QStringList& arguments) {
     const QStringList unknown = parser.unknownOptionNames();
-    if (!unknown.isEmpty()) return "unknown option '" + written_option(unknown.first(), arguments) + "'";
+    if (!unknown.isEmpty())
+        return "unknown option '" + written_option(unknown.first(), arguments) + "'";
     QString text = parser.errorText();
-    if (text.endsWith(QLatin1Char('.'))) text.chop(1);
-    if (!text.isEmpty()) text[0] = text[0].toLower();
+    if (text.endsWith(QLatin1Char('.')))
+        text.chop(1);
+    if (!text.isEmpty())
+        text[0] = text[0].toLower();
     return utf8(text);
 }
 
@@ -149,23 +163,28 @@ double as_decimal_year(const QDate& day) {
 // Reads option's value into *number; false when it is not a number.
 bool read_number(const QCommandLineParser& parser, const QCommandLineOption& option, NumberValue* number,
                  RequestError* error) {
-    if (!parser.isSet(option)) return true;
+    if (!parser.isSet(option))
+        return true;
     number->given = true;
     number->text = trimmed(parser.value(option));
-    if (parse_number(number->text, &number->value)) return true;
-    return usage(error, "--" + utf8(option.names().constLast()) + ": " + cli::quoted(number->text) + " is not a number");
+    if (parse_number(number->text, &number->value))
+        return true;
+    return usage(error,
+                 "--" + utf8(option.names().constLast()) + ": " + cli::quoted(number->text) + " is not a number");
 }
 
 // False when the given value is out of the dialog's range.
 bool check_range(PlaceValue which, const char* option_name, const NumberValue& number, RequestError* error) {
-    if (!number.given || in_range(which, number.value)) return true;
+    if (!number.given || in_range(which, number.value))
+        return true;
     return refuse(error, kExitDataError, std::string(option_name) + ": " + out_of_range_reason(which, number.text));
 }
 
 // --mgrs names the place: it fills latitude and longitude.
 bool read_mgrs_place(const QCommandLineParser& parser, const GridOptions& options, CommandLineRequest* request,
                      RequestError* error) {
-    if (!parser.isSet(options.mgrs)) return true;
+    if (!parser.isSet(options.mgrs))
+        return true;
     if (request->latitude_deg.given || request->longitude_deg.given)
         return usage(error, "--mgrs names the place: no --latitude or --longitude with it");
     const std::string text = trimmed(parser.value(options.mgrs));
@@ -203,7 +222,8 @@ bool read_grid_request(const QCommandLineParser& parser, const GridOptions& opti
                                                    : "--from names the north of a --bearing");
     if (parser.isSet(options.mils) && !request->bearing_given)
         return usage(error, "--mils is the unit of a --bearing");
-    if (!request->bearing_given) return true;
+    if (!request->bearing_given)
+        return true;
     const std::string from = trimmed(parser.value(options.from));
     if (!parse_north(from, &request->from))
         return usage(error, "--from: " + cli::quoted(from) + " is not true, grid or magnetic");
@@ -223,10 +243,11 @@ bool read_export_request(const QCommandLineParser& parser, const ExportOptions& 
     if (parser.isSet(options.step) && !parser.isSet(options.isogones))
         return usage(error, "--step is the spacing of --isogones");
     if (parser.isSet(options.chart) && !is_chart_file_name(parser.value(options.chart)))
-        return usage(error, "--chart: " + cli::quoted(utf8(parser.value(options.chart))) + " does not end in .png or .svg");
+        return usage(error,
+                     "--chart: " + cli::quoted(utf8(parser.value(options.chart))) + " does not end in .png or .svg");
     if (parser.isSet(options.size) && !parse_chart_size(parser.value(options.size), &request->size)) {
-        return usage(error, "--size: " + cli::quoted(trimmed(parser.value(options.size))) + " is not WIDTHxHEIGHT, 1 to " +
-                                std::to_string(kMaxChartSide_px) + " pixels each");
+        return usage(error, "--size: " + cli::quoted(trimmed(parser.value(options.size))) +
+                                " is not WIDTHxHEIGHT, 1 to " + std::to_string(kMaxChartSide_px) + " pixels each");
     }
     if (parser.isSet(options.step)) {
         const std::string text = trimmed(parser.value(options.step));
@@ -236,8 +257,10 @@ bool read_export_request(const QCommandLineParser& parser, const ExportOptions& 
             return usage(error, "--step: " + cli::quoted(text) + " is not a number of degrees from 0.1 to 180");
         request->step_deg = step;
     }
-    if (parser.isSet(options.chart)) request->chart_file = parser.value(options.chart);
-    if (parser.isSet(options.isogones)) request->isogones_file = parser.value(options.isogones);
+    if (parser.isSet(options.chart))
+        request->chart_file = parser.value(options.chart);
+    if (parser.isSet(options.isogones))
+        request->isogones_file = parser.value(options.isogones);
     return true;
 }
 
@@ -246,7 +269,8 @@ bool read_export_request(const QCommandLineParser& parser, const ExportOptions& 
 QStringList options_taking_values() {
     QStringList names;
     for (const QCommandLineOption& option : CommandLineOptions().options()) {
-        if (!option.valueName().isEmpty()) names += option.names();
+        if (!option.valueName().isEmpty())
+            names += option.names();
     }
     return names;
 }
@@ -264,7 +288,8 @@ bool read_request(const QStringList& original_arguments, const QDate& today, Com
     const bool batch_given = arguments.contains(QStringLiteral("--batch"));
     const QStringList bare_numbers =
         batch_given ? QStringList() : take_bare_numbers(&arguments, options_taking_values());
-    if (!parser.parse(arguments)) return usage(error, parse_error(parser, arguments));
+    if (!parser.parse(arguments))
+        return usage(error, parse_error(parser, arguments));
     request->today = today;
     if (parser.isSet(o.help)) {
         request->action = CommandLineRequest::Action::help;
@@ -332,7 +357,8 @@ bool read_request(const QStringList& original_arguments, const QDate& today, Com
         if (!parse_threads(text, &request->batch_threads))
             return usage(error, "--threads: " + cli::quoted(text) + " is not a whole number from 1 to " +
                                     std::to_string(kMaxBatchThreads));
-        if (!parser.isSet(o.batch)) return usage(error, "--threads is for --batch");
+        if (!parser.isSet(o.batch))
+            return usage(error, "--threads is for --batch");
     }
     // --chart and --isogones draw the whole world: no place to ask for.
     const ExportOptions& export_options = table.exports;
@@ -340,26 +366,28 @@ bool read_request(const QStringList& original_arguments, const QDate& today, Com
     // --view chooses the view of a --chart; --poles, like the exports, asks for no place.
     const PoleOptions& pole_options = table.poles;
     if (parser.isSet(pole_options.view)) {
-        if (!parser.isSet(export_options.chart)) return usage(error, "--view is the view of a --chart");
+        if (!parser.isSet(export_options.chart))
+            return usage(error, "--view is the view of a --chart");
         if (!parse_view(parser.value(pole_options.view), &request->exports.view)) {
             return usage(error, "--view: " + cli::quoted(trimmed(parser.value(pole_options.view))) +
                                     " is not mercator, arctic or antarctic");
         }
     }
-    const bool place_given =
-        request->latitude_deg.given || request->longitude_deg.given || parser.isSet(o.place);
+    const bool place_given = request->latitude_deg.given || request->longitude_deg.given || parser.isSet(o.place);
     const bool poles = parser.isSet(pole_options.poles);
     if (poles && (exporting || place_given || parser.isSet(o.batch) || grid_options.any_request(parser) ||
                   !parser.positionalArguments().isEmpty())) {
-        return usage(error,
-                     "--poles prints the poles of the whole Earth: no place, --batch, --grid, --bearing or --chart with it");
+        return usage(
+            error,
+            "--poles prints the poles of the whole Earth: no place, --batch, --grid, --bearing or --chart with it");
     }
     if (exporting) {
-        if (!read_export_request(parser, export_options, &request->exports, error)) return false;
+        if (!read_export_request(parser, export_options, &request->exports, error))
+            return false;
         if (place_given || parser.isSet(o.batch) || grid_options.any_request(parser) ||
             !parser.positionalArguments().isEmpty()) {
-            return usage(error,
-                         "--chart and --isogones draw the whole world: no place, --batch, --grid or --bearing with them");
+            return usage(
+                error, "--chart and --isogones draw the whole world: no place, --batch, --grid or --bearing with them");
         }
     }
     const QStringList positional = parser.positionalArguments();
@@ -368,7 +396,8 @@ bool read_request(const QStringList& original_arguments, const QDate& today, Com
     request->table_batch = request->time.table_batch(is_batch) || (is_batch && parser.isSet(grid_options.grid));
     if (is_batch) {
         if (request->latitude_deg.given || request->longitude_deg.given || parser.isSet(o.place))
-            return usage(error, "--batch reads the places from its input: no --latitude, --longitude or --place with it");
+            return usage(error,
+                         "--batch reads the places from its input: no --latitude, --longitude or --place with it");
         if (parser.isSet(grid_options.crs))
             return usage(error, "--grid-crs answers for a single place; a batch's grid columns are UTM/UPS");
         if (grid_options.any_request(parser) &&
@@ -377,9 +406,11 @@ bool read_request(const QStringList& original_arguments, const QDate& today, Com
             return usage(error, "--bearing answers for a single place, not --batch");
         }
         if (positional.size() > 1)
-            return usage(error, "unexpected argument " + cli::quoted(utf8(positional.at(1))) + ": --batch reads one FILE");
+            return usage(error,
+                         "unexpected argument " + cli::quoted(utf8(positional.at(1))) + ": --batch reads one FILE");
     } else if (!exporting && !poles) {
-        if (!positional.isEmpty()) return usage(error, "unexpected argument " + cli::quoted(utf8(positional.first())));
+        if (!positional.isEmpty())
+            return usage(error, "unexpected argument " + cli::quoted(utf8(positional.first())));
         if (parser.isSet(o.place) && (request->latitude_deg.given || request->longitude_deg.given))
             return usage(error, "one place only: --place, or --latitude and --longitude");
         if (!parser.isSet(o.place) && (!request->latitude_deg.given || !request->longitude_deg.given)) {
@@ -393,7 +424,8 @@ bool read_request(const QStringList& original_arguments, const QDate& today, Com
 
     const std::string time_usage = request->time.usage_error(is_batch, parser.isSet(grid_options.bearing),
                                                              parser.isSet(grid_options.grid), exporting);
-    if (!time_usage.empty()) return usage(error, time_usage);
+    if (!time_usage.empty())
+        return usage(error, time_usage);
 
     // Then the ranges the dialog enforces.
     if (!check_range(PlaceValue::latitude, "--latitude", request->latitude_deg, error) ||
@@ -413,12 +445,16 @@ bool read_request(const QStringList& original_arguments, const QDate& today, Com
         }
         request->date_text = text;
     }
-    if (parser.isSet(o.place)) request->place_text = trimmed(parser.value(o.place));
+    if (parser.isSet(o.place))
+        request->place_text = trimmed(parser.value(o.place));
     request->exact = parser.isSet(o.exact);
     request->default_altitude_m = request->altitude_m.given ? request->altitude_m.value : 0.0;
-    if (parser.isSet(o.coefficients)) request->coefficients = QFile::encodeName(parser.value(o.coefficients));
-    if (parser.isSet(o.named_model)) request->model_name = trimmed(parser.value(o.named_model));
-    if (is_batch && !positional.isEmpty()) request->batch_input = QFile::encodeName(positional.first()).toStdString();
+    if (parser.isSet(o.coefficients))
+        request->coefficients = QFile::encodeName(parser.value(o.coefficients));
+    if (parser.isSet(o.named_model))
+        request->model_name = trimmed(parser.value(o.named_model));
+    if (is_batch && !positional.isEmpty())
+        request->batch_input = QFile::encodeName(positional.first()).toStdString();
     request->action = is_batch    ? CommandLineRequest::Action::batch
                       : poles     ? CommandLineRequest::Action::poles
                       : exporting ? CommandLineRequest::Action::exports

@@ -92,7 +92,7 @@ struct CommandLineRequest {
     ExportRequest exports;
     ThroughTimeRequest time;
 
-    bool table_batch = false;      // --batch with --format, --header, --field or --grid
+    bool table_batch = false;       // --batch with --format, --header, --field or --grid
     std::string batch_input = "-";  // --batch's FILE, encoded for the file system ("-": standard input)
     unsigned batch_threads = 1;     // --threads: 1 to kMaxBatchThreads (default: one a core)
 
@@ -113,8 +113,7 @@ struct RequestError {
 // Reads arguments (main's, the program's name first) into *request, today being the day of
 // the run. Returns false, with *error set, where they make no request; *request is then of
 // no use. Prints nothing.
-bool read_request(const QStringList& arguments, const QDate& today, CommandLineRequest* request,
-                  RequestError* error);
+bool read_request(const QStringList& arguments, const QDate& today, CommandLineRequest* request, RequestError* error);
 
 }  // namespace cli
 

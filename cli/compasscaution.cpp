@@ -11,9 +11,13 @@ namespace {
 
 // Whole nanotesla cut toward zero, as the window shows them: 5999.7 nT reads 5999, on the
 // side of the limit that the zone is.
-std::string whole_nT(double value_nT) { return numbers::fixed(std::trunc(value_nT), 0); }
+std::string whole_nT(double value_nT) {
+    return numbers::fixed(std::trunc(value_nT), 0);
+}
 
-std::string lines(std::uint64_t count) { return std::to_string(count) + (count == 1 ? " line" : " lines"); }
+std::string lines(std::uint64_t count) {
+    return std::to_string(count) + (count == 1 ? " line" : " lines");
+}
 
 }  // namespace
 
@@ -33,8 +37,10 @@ std::string compass_caution(double horizontal_nT) {
 
 void CompassCautionCount::add(double horizontal_nT) {
     const CompassZone zone = compassZone(horizontal_nT);
-    if (zone != CompassZone::Reliable) ++weak_lines_;
-    if (zone == CompassZone::Unreliable) ++unreliable_lines_;
+    if (zone != CompassZone::Reliable)
+        ++weak_lines_;
+    if (zone == CompassZone::Unreliable)
+        ++unreliable_lines_;
 }
 
 void CompassCautionCount::add(const CompassCautionCount& other) {
@@ -43,7 +49,8 @@ void CompassCautionCount::add(const CompassCautionCount& other) {
 }
 
 std::string CompassCautionCount::summary() const {
-    if (weak_lines_ == 0) return {};
+    if (weak_lines_ == 0)
+        return {};
     std::string text = "declimap: caution: " + lines(weak_lines_) + (weak_lines_ == 1 ? " is" : " are") +
                        " where the horizontal field is below " + whole_nT(kCautionBelow_nT) + " nT";
     if (unreliable_lines_ > 0)

@@ -12,7 +12,7 @@ constexpr int kExitNoInput = 66;         // the batch file cannot be opened or r
 // No usable display (<sysexits.h>'s EX_UNAVAILABLE): the window started without one, or
 // --chart with a platform QT_QPA_PLATFORM names that cannot start.
 constexpr int kExitNoDisplay = 69;
-constexpr int kExitOutputError = 74;     // the result could not be written
+constexpr int kExitOutputError = 74;  // the result could not be written
 
 }  // namespace cli
 

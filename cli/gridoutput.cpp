@@ -43,8 +43,8 @@ std::string grid_lines(const grid::GridPoint& point, double declination_deg, int
            line("grid-magnetic angle", gma_deg, "magnetic north", "grid north") + "mgrs " + point.mgrs + '\n';
 }
 
-std::string national_grid_lines(const grid::NationalGrid& grid, const grid::GridValues& values,
-                                float declination_deg, int precision, bool all) {
+std::string national_grid_lines(const grid::NationalGrid& grid, const grid::GridValues& values, float declination_deg,
+                                int precision, bool all) {
     const double gma_deg = grid::gridMagneticAngle_deg(declination_deg, values.convergence_deg);
     if (all) {
         std::string packed;

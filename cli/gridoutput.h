@@ -37,8 +37,8 @@ std::string grid_lines(const grid::GridPoint& point, double declination_deg, int
 //   grid-magnetic angle ... (magnetic north ... of grid north)
 // With all, one line of columns: declination, convergence, grid-magnetic angle (degrees),
 // the grid (EPSG:27700), easting, northing (metres), the reference without its blanks.
-std::string national_grid_lines(const grid::NationalGrid& grid, const grid::GridValues& values,
-                                float declination_deg, int precision, bool all);
+std::string national_grid_lines(const grid::NationalGrid& grid, const grid::GridValues& values, float declination_deg,
+                                int precision, bool all);
 
 // Reads the name of a north: "true", "grid" or "magnetic". False for anything else.
 bool parse_north(std::string_view text, grid::North* north);

@@ -31,14 +31,16 @@ std::size_t shown_utf8_length(std::string_view text) {
     } else {
         return 0;
     }
-    if (text.size() < length) return 0;
+    if (text.size() < length)
+        return 0;
     for (std::size_t i = 1; i < length; ++i) {
         const auto next = static_cast<unsigned char>(text[i]);
-        if ((next & 0xC0u) != 0x80u) return 0;
+        if ((next & 0xC0u) != 0x80u)
+            return 0;
         code_point = (code_point << 6) | (next & 0x3Fu);
     }
-    const bool well_formed = code_point >= least && code_point <= 0x10FFFF &&
-                             !(code_point >= 0xD800 && code_point <= 0xDFFF);
+    const bool well_formed =
+        code_point >= least && code_point <= 0x10FFFF && !(code_point >= 0xD800 && code_point <= 0xDFFF);
     const bool shown = code_point >= 0xA0 && !is_bidi_control(code_point);
     return well_formed && shown ? length : 0;
 }
@@ -71,15 +73,21 @@ std::string escaped(std::string_view text) {
 }
 
 std::string quoted(std::string_view text) {
-    if (text.size() <= kMaxQuotedChars) return "'" + escaped(text) + "'";
+    if (text.size() <= kMaxQuotedChars)
+        return "'" + escaped(text) + "'";
     // Cut before a character rather than inside one, which would show as escaped bytes.
     std::size_t cut = kMaxQuotedChars;
-    while (cut > kMaxQuotedChars - 3 && (static_cast<unsigned char>(text[cut]) & 0xC0u) == 0x80u) --cut;
+    while (cut > kMaxQuotedChars - 3 && (static_cast<unsigned char>(text[cut]) & 0xC0u) == 0x80u)
+        --cut;
     return "'" + escaped(text.substr(0, cut)) + "...'";
 }
 
-void complain(std::string_view message) { std::fprintf(stderr, "declimap: %s\n", escaped(message).c_str()); }
+void complain(std::string_view message) {
+    std::fprintf(stderr, "declimap: %s\n", escaped(message).c_str());
+}
 
-void warn(std::string_view message) { complain("warning: " + std::string(message)); }
+void warn(std::string_view message) {
+    complain("warning: " + std::string(message));
+}
 
 }  // namespace cli

@@ -15,22 +15,32 @@ namespace cli {
 namespace {
 
 // A limit as short as it reads exactly: "-100000", "850000".
-std::string shortest(float value) { return numbers::shortest(value); }
+std::string shortest(float value) {
+    return numbers::shortest(value);
+}
 
-bool is_digit(char ch) { return ch >= '0' && ch <= '9'; }
+bool is_digit(char ch) {
+    return ch >= '0' && ch <= '9';
+}
 
 }  // namespace
 
-bool parse_number(std::string_view text, float* value) { return numbers::parse(text, value); }
+bool parse_number(std::string_view text, float* value) {
+    return numbers::parse(text, value);
+}
 
-bool parse_number(std::string_view text, double* value) { return numbers::parse(text, value); }
+bool parse_number(std::string_view text, double* value) {
+    return numbers::parse(text, value);
+}
 
 bool parse_precision(std::string_view text, int* precision) {
     int parsed = 0;
     const char* const end = text.data() + text.size();
     const std::from_chars_result result = std::from_chars(text.data(), end, parsed);
-    if (result.ec != std::errc() || result.ptr != end || text.empty() || text[0] == '-') return false;
-    if (parsed > kMaxPrecision) return false;
+    if (result.ec != std::errc() || result.ptr != end || text.empty() || text[0] == '-')
+        return false;
+    if (parsed > kMaxPrecision)
+        return false;
     *precision = parsed;
     return true;
 }
@@ -71,8 +81,7 @@ bool in_stated_range(double altitude_m) {
 
 std::string outside_stated_range(std::string_view altitude_text) {
     return escaped(altitude_text.substr(0, kMaxQuotedChars)) + " is outside the model's range (" +
-           shortest(kLowestStatedAltitude_m) + " to " + shortest(kHighestStatedAltitude_m) +
-           " metres): less accurate";
+           shortest(kLowestStatedAltitude_m) + " to " + shortest(kHighestStatedAltitude_m) + " metres): less accurate";
 }
 
 bool parse_year(std::string_view text, double* year, bool* bad_date) {

@@ -26,7 +26,8 @@ namespace {
 std::optional<places::Gazetteer> load_gazetteer() {
     const std::string program_dir = QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString();
     places::OpenedGazetteer opened = places::openGazetteer(places::gazetteerFolder(program_dir));
-    if (!opened.notice.empty()) complain("gazetteer: " + opened.notice);
+    if (!opened.notice.empty())
+        complain("gazetteer: " + opened.notice);
     // "gazetteer not found: looked for ...", or the faulty file and why.
     if (!opened.gazetteer) {
         const places::Error& error = opened.gazetteer.error();
@@ -87,58 +88,64 @@ int find_place(const std::string& text, bool exact_only, double* latitude_deg, d
     std::optional<places::Gazetteer> gazetteer;
     if (!(square && full)) {
         gazetteer = load_gazetteer();
-        if (!gazetteer && !square) return kExitNoInput;
+        if (!gazetteer && !square)
+            return kExitNoInput;
     }
-    const places::FoundPlace found =
-        places::findPlace(gazetteer ? &*gazetteer : nullptr, text, false, kSearchFrom);
+    const places::FoundPlace found = places::findPlace(gazetteer ? &*gazetteer : nullptr, text, false, kSearchFrom);
     switch (found.kind) {
-    case places::FoundPlace::Kind::GridRefused:
-        complain("--place: " + cli::quoted(text) + ": " + found.grid_error);
-        return kExitDataError;
-    case places::FoundPlace::Kind::GridReference: {
-        std::string line = "grid reference " + cli::quoted(text) + ": " + degrees(found.position.latitude_deg) + ", " +
-                           degrees(found.position.longitude_deg);
-        if (!found.near.empty()) line += " (near " + found.near + ")";
-        complain(line);
-        break;
-    }
-    case places::FoundPlace::Kind::NoMatch:
-        complain("--place: no place named " + cli::quoted(text));
-        return kExitDataError;
-    case places::FoundPlace::Kind::Refused:
-        complain("--place: " + cli::quoted(text) + ": " + places::describe(found.error));
-        return kExitDataError;
-    case places::FoundPlace::Kind::GridSquare:
-        complain("MGRS " + cli::quoted(text) + ": " + degrees(found.position.latitude_deg) + ", " +
-                 degrees(found.position.longitude_deg));
-        break;
-    case places::FoundPlace::Kind::Place: {
-        const std::string& title = found.title;
-        if (found.match != places::MatchKind::Exact && exact_only) {
-            complain("--place: no place named exactly " + cli::quoted(text) + " (the best match: " + title + ")");
+        case places::FoundPlace::Kind::GridRefused:
+            complain("--place: " + cli::quoted(text) + ": " + found.grid_error);
             return kExitDataError;
+        case places::FoundPlace::Kind::GridReference: {
+            std::string line = "grid reference " + cli::quoted(text) + ": " + degrees(found.position.latitude_deg) +
+                               ", " + degrees(found.position.longitude_deg);
+            if (!found.near.empty())
+                line += " (near " + found.near + ")";
+            complain(line);
+            break;
         }
-        complain(title + ": " + degrees(found.position.latitude_deg) + ", " + degrees(found.position.longitude_deg));
-        if (found.match != places::MatchKind::Exact) complain("Taken: " + title + " \u2014 not an exact name");
-        break;
-    }
-    case places::FoundPlace::Kind::Coordinates: {
-        std::string line = degrees(found.position.latitude_deg) + ", " + degrees(found.position.longitude_deg);
-        if (!found.near.empty()) line += " (near " + found.near + ")";
-        complain(line);
-        break;
-    }
+        case places::FoundPlace::Kind::NoMatch:
+            complain("--place: no place named " + cli::quoted(text));
+            return kExitDataError;
+        case places::FoundPlace::Kind::Refused:
+            complain("--place: " + cli::quoted(text) + ": " + places::describe(found.error));
+            return kExitDataError;
+        case places::FoundPlace::Kind::GridSquare:
+            complain("MGRS " + cli::quoted(text) + ": " + degrees(found.position.latitude_deg) + ", " +
+                     degrees(found.position.longitude_deg));
+            break;
+        case places::FoundPlace::Kind::Place: {
+            const std::string& title = found.title;
+            if (found.match != places::MatchKind::Exact && exact_only) {
+                complain("--place: no place named exactly " + cli::quoted(text) + " (the best match: " + title + ")");
+                return kExitDataError;
+            }
+            complain(title + ": " + degrees(found.position.latitude_deg) + ", " +
+                     degrees(found.position.longitude_deg));
+            if (found.match != places::MatchKind::Exact)
+                complain("Taken: " + title + " \u2014 not an exact name");
+            break;
+        }
+        case places::FoundPlace::Kind::Coordinates: {
+            std::string line = degrees(found.position.latitude_deg) + ", " + degrees(found.position.longitude_deg);
+            if (!found.near.empty())
+                line += " (near " + found.near + ")";
+            complain(line);
+            break;
+        }
     }
     *latitude_deg = found.position.latitude_deg;
     *longitude_deg = found.position.longitude_deg;
-    if (utm_zone != nullptr) *utm_zone = found.utm_zone;
+    if (utm_zone != nullptr)
+        *utm_zone = found.utm_zone;
     return kExitOk;
 }
 
 int print_found_places(const std::string& text) {
     const places::CoordinateText coordinates = places::parseCoordinates(text, false);
     const std::optional<places::Gazetteer> gazetteer = load_gazetteer();
-    if (!gazetteer) return kExitNoInput;
+    if (!gazetteer)
+        return kExitNoInput;
     std::vector<std::size_t> found;
     if (coordinates.kind == places::CoordinateText::Kind::Coordinates) {
         if (const auto near = gazetteer->nearest(coordinates.position, places::kNearPlace_km))

@@ -34,7 +34,8 @@ std::string pole_lines(MagneticModel model, float year, bool geomagnetic, int pr
         *why = std::string("the model has no ") + (dip.north ? "south" : "north") + " dip pole at this date";
         return std::string();
     }
-    std::string text = pole_line("north dip pole", *dip.north, precision) + pole_line("south dip pole", *dip.south, precision);
+    std::string text =
+        pole_line("north dip pole", *dip.north, precision) + pole_line("south dip pole", *dip.south, precision);
     if (geomagnetic) {
         const std::optional<model::GeomagneticPoles> poles = model::geomagnetic_poles(model.dipole(year));
         if (!poles) {

@@ -13,38 +13,53 @@ namespace {
 constexpr int kMonthsPerYear = 12;
 
 bool is_digits(std::string_view text) {
-    if (text.empty()) return false;
+    if (text.empty())
+        return false;
     for (const char ch : text) {
-        if (ch < '0' || ch > '9') return false;
+        if (ch < '0' || ch > '9')
+            return false;
     }
     return true;
 }
 
 // A date, or a whole year as its 1 January.
 bool parse_series_date(std::string_view text, model::CivilDate* date) {
-    if (model::parse_iso_date(text, date)) return true;
+    if (model::parse_iso_date(text, date))
+        return true;
     int year = 0;
-    if (!is_digits(text) || text.size() > 4) return false;
+    if (!is_digits(text) || text.size() > 4)
+        return false;
     std::from_chars(text.data(), text.data() + text.size(), year);
     const model::CivilDate first{year, 1, 1};
-    if (!model::is_valid_date(first)) return false;
+    if (!model::is_valid_date(first))
+        return false;
     *date = first;
     return true;
 }
 
 bool parse_step(std::string_view text, SeriesStep* step) {
-    if (text.size() < 2) return false;
+    if (text.size() < 2)
+        return false;
     const char unit = text.back();
     const std::string_view count = text.substr(0, text.size() - 1);
     int value = 0;
-    if (!is_digits(count) || count.size() > 6) return false;
+    if (!is_digits(count) || count.size() > 6)
+        return false;
     std::from_chars(count.data(), count.data() + count.size(), value);
-    if (value < 1) return false;
+    if (value < 1)
+        return false;
     switch (unit) {
-        case 'y': step->unit = SeriesStep::Unit::years; break;
-        case 'm': step->unit = SeriesStep::Unit::months; break;
-        case 'd': step->unit = SeriesStep::Unit::days; break;
-        default: return false;
+        case 'y':
+            step->unit = SeriesStep::Unit::years;
+            break;
+        case 'm':
+            step->unit = SeriesStep::Unit::months;
+            break;
+        case 'd':
+            step->unit = SeriesStep::Unit::days;
+            break;
+        default:
+            return false;
     }
     step->count = value;
     return true;
@@ -52,7 +67,8 @@ bool parse_step(std::string_view text, SeriesStep* step) {
 
 int days_in_month(int year, int month) {
     int days = 28;
-    while (days < 31 && model::is_valid_date({year, month, days + 1})) ++days;
+    while (days < 31 && model::is_valid_date({year, month, days + 1}))
+        ++days;
     return days;
 }
 
@@ -65,11 +81,14 @@ long day_number(const model::CivilDate& date) {
 model::CivilDate from_day_number(long days) {
     // A first guess of the year, then corrected by whole years.
     int year = static_cast<int>(days / 365.2425) + 1;
-    while (year > 1 && day_number({year, 1, 1}) > days) --year;
-    while (day_number({year + 1, 1, 1}) <= days) ++year;
+    while (year > 1 && day_number({year, 1, 1}) > days)
+        --year;
+    while (day_number({year + 1, 1, 1}) <= days)
+        ++year;
     long left = days - day_number({year, 1, 1});
     int month = 1;
-    while (left >= days_in_month(year, month)) left -= days_in_month(year, month++);
+    while (left >= days_in_month(year, month))
+        left -= days_in_month(year, month++);
     return {year, month, static_cast<int>(left) + 1};
 }
 
@@ -78,7 +97,8 @@ model::CivilDate from_day_number(long days) {
 Result<SeriesRange> parse_series(std::string_view text) {
     const auto refuse = [](const std::string& why) { return fail(Error::Kind::bad_series, why); };
     const std::size_t first = text.find(':');
-    if (first == std::string_view::npos) return refuse(quoted(text) + " is not FROM:TO[:STEP]");
+    if (first == std::string_view::npos)
+        return refuse(quoted(text) + " is not FROM:TO[:STEP]");
     const std::size_t second = text.find(':', first + 1);
     const std::string_view from = text.substr(0, first);
     const std::string_view to =
@@ -97,7 +117,8 @@ Result<SeriesRange> parse_series(std::string_view text) {
 
 model::CivilDate series_date(const SeriesRange& range, long index) {
     const long steps = index * range.step.count;
-    if (range.step.unit == SeriesStep::Unit::days) return from_day_number(day_number(range.from) + steps);
+    if (range.step.unit == SeriesStep::Unit::days)
+        return from_day_number(day_number(range.from) + steps);
     const long months = range.step.unit == SeriesStep::Unit::years ? steps * kMonthsPerYear : steps;
     const long month_index = range.from.month - 1 + months;
     const int year = static_cast<int>(range.from.year + month_index / kMonthsPerYear);
@@ -114,7 +135,8 @@ Result<std::vector<SeriesRow>> declination_series(ModelSource& models, const Ser
     const auto latitude = static_cast<float>(latitude_deg), longitude = static_cast<float>(longitude_deg);
     for (long index = 0;; ++index) {
         const model::CivilDate date = series_date(range, index);
-        if (!(date < range.to) || !model::is_valid_date(date)) break;
+        if (!(date < range.to) || !model::is_valid_date(date))
+            break;
         if (index >= kMaxSeriesRows)
             return fail(Error::Kind::too_many_dates,
                         "more than " + std::to_string(kMaxSeriesRows) + " dates: a longer step");

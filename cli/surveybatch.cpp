@@ -17,28 +17,40 @@ namespace {
 
 constexpr std::size_t kFlushBytes = 1 << 16;
 
-const char* const kFieldColumns[] = {"x_nT",           "y_nT",           "z_nT",           "h_nT",
-                                     "f_nT",           "i_deg",          "d_deg",          "dx_nT_per_year",
-                                     "dy_nT_per_year", "dz_nT_per_year", "dh_nT_per_year", "df_nT_per_year",
-                                     "di_deg_per_year", "dd_deg_per_year"};
+const char* const kFieldColumns[] = {"x_nT",
+                                     "y_nT",
+                                     "z_nT",
+                                     "h_nT",
+                                     "f_nT",
+                                     "i_deg",
+                                     "d_deg",
+                                     "dx_nT_per_year",
+                                     "dy_nT_per_year",
+                                     "dz_nT_per_year",
+                                     "dh_nT_per_year",
+                                     "df_nT_per_year",
+                                     "di_deg_per_year",
+                                     "dd_deg_per_year"};
 constexpr int kLatitudeColumn = 1, kLongitudeColumn = 2;
 
 }  // namespace
 
 std::vector<std::string> survey_columns(const SurveyOptions& options) {
-    std::vector<std::string> columns = {"line",  "latitude",        "longitude",
-                                        "altitude_m", "date", "declination_deg",
-                                        "declination_change_deg_per_year", "model"};
+    std::vector<std::string> columns = {
+        "line", "latitude", "longitude", "altitude_m", "date", "declination_deg", "declination_change_deg_per_year",
+        "model"};
     if (options.all) {
         for (const char* name : {"inclination_deg", "total_intensity_nT", "horizontal_intensity_nT", "uncertainty_deg",
                                  "grid_variation_deg"})
             columns.emplace_back(name);
     }
     if (options.grid) {
-        for (const char* name : {"zone", "convergence_deg", "grid_magnetic_angle_deg", "mgrs"}) columns.emplace_back(name);
+        for (const char* name : {"zone", "convergence_deg", "grid_magnetic_angle_deg", "mgrs"})
+            columns.emplace_back(name);
     }
     if (options.field) {
-        for (const char* name : kFieldColumns) columns.emplace_back(name);
+        for (const char* name : kFieldColumns)
+            columns.emplace_back(name);
     }
     columns.emplace_back("status");
     return columns;
@@ -53,9 +65,14 @@ void SurveyBatch::line(std::string_view text) {
     ++line_number_;
     const BatchRecord record = input_.read(text);
     switch (record.kind) {
-        case BatchRecord::Kind::skipped: return;
-        case BatchRecord::Kind::bad: fail(record, record.status, record.reason); return;
-        case BatchRecord::Kind::place: row(record); return;
+        case BatchRecord::Kind::skipped:
+            return;
+        case BatchRecord::Kind::bad:
+            fail(record, record.status, record.reason);
+            return;
+        case BatchRecord::Kind::place:
+            row(record);
+            return;
     }
 }
 
@@ -71,7 +88,8 @@ std::vector<Cell> SurveyBatch::echo(const BatchRecord& record) const {
     cells.reserve(writer_.column_count());
     cells.push_back(Cell::exact(static_cast<float>(line_number_)));
     if (record.kind != BatchRecord::Kind::place) {
-        for (int i = 0; i < 4; ++i) cells.push_back(Cell::none());
+        for (int i = 0; i < 4; ++i)
+            cells.push_back(Cell::none());
         return cells;
     }
     cells.push_back(Cell::exact(record.latitude_deg));
@@ -90,7 +108,11 @@ void SurveyBatch::fail(const BatchRecord& record, const std::string& status, con
     cells.resize(writer_.column_count() - 1);
     cells.push_back(Cell::text(status));
     writer_.row(cells, &output_);
-    messages_.append("declimap: line ").append(std::to_string(line_number_)).append(": ").append(escaped(reason)).push_back('\n');
+    messages_.append("declimap: line ")
+        .append(std::to_string(line_number_))
+        .append(": ")
+        .append(escaped(reason))
+        .push_back('\n');
 }
 
 void SurveyBatch::row(const BatchRecord& record) {
@@ -155,14 +177,15 @@ void SurveyBatch::row(const BatchRecord& record) {
             cells.push_back(Cell::number(grid::gridMagneticAngle_deg(field.declination_deg, point.convergence_deg), p));
             cells.push_back(Cell::text(point.mgrs));
         } else {
-            for (int i = 0; i < 4; ++i) cells.push_back(Cell::none());
+            for (int i = 0; i < 4; ++i)
+                cells.push_back(Cell::none());
         }
     }
     if (options_.field) {
         const model::FieldComponents c = model::fieldComponents(rates);
-        for (const double value : {c.x_nT, c.y_nT, c.z_nT, c.h_nT, c.f_nT, c.i_deg, c.d_deg, c.dx_nT_per_year,
-                                   c.dy_nT_per_year, c.dz_nT_per_year, c.dh_nT_per_year, c.df_nT_per_year,
-                                   c.di_deg_per_year, c.dd_deg_per_year})
+        for (const double value :
+             {c.x_nT, c.y_nT, c.z_nT, c.h_nT, c.f_nT, c.i_deg, c.d_deg, c.dx_nT_per_year, c.dy_nT_per_year,
+              c.dz_nT_per_year, c.dh_nT_per_year, c.df_nT_per_year, c.di_deg_per_year, c.dd_deg_per_year})
             cells.push_back(Cell::number(value, p));
     }
     cells.push_back(Cell::text(kStatusOk));
@@ -180,10 +203,11 @@ int run_survey_batch(SurveyBatch& batch, const char* path, std::FILE* output, st
     const auto flush = [&](bool force) {
         std::fputs(batch.messages().c_str(), errors);
         batch.messages().clear();
-        if (!force && batch.output().size() < kFlushBytes) return true;
-        const bool written = std::fwrite(batch.output().data(), 1, batch.output().size(), output) ==
-                                 batch.output().size() &&
-                             std::fflush(output) == 0;
+        if (!force && batch.output().size() < kFlushBytes)
+            return true;
+        const bool written =
+            std::fwrite(batch.output().data(), 1, batch.output().size(), output) == batch.output().size() &&
+            std::fflush(output) == 0;
         batch.output().clear();
         return written;
     };
@@ -195,7 +219,8 @@ int run_survey_batch(SurveyBatch& batch, const char* path, std::FILE* output, st
         if (ch == EOF || ch == '\n' || ch == '\r') {
             if (ch == '\r') {
                 const int next = std::fgetc(input);
-                if (next != '\n' && next != EOF) std::ungetc(next, input);
+                if (next != '\n' && next != EOF)
+                    std::ungetc(next, input);
             }
             if (too_long)
                 batch.too_long_line();
@@ -206,7 +231,8 @@ int run_survey_batch(SurveyBatch& batch, const char* path, std::FILE* output, st
             // A program that writes a line and waits gets its row.
             if (!flush(standard_input)) {
                 std::fprintf(errors, "declimap: standard output: %s\n", std::strerror(errno));
-                if (!standard_input) std::fclose(input);
+                if (!standard_input)
+                    std::fclose(input);
                 return kExitOutputError;
             }
             if (ch == EOF) {
@@ -220,7 +246,8 @@ int run_survey_batch(SurveyBatch& batch, const char* path, std::FILE* output, st
         else
             too_long = true;
     }
-    if (!standard_input) std::fclose(input);
+    if (!standard_input)
+        std::fclose(input);
     batch.output() += batch.end();
     if (!flush(true)) {
         std::fprintf(errors, "declimap: standard output: %s\n", std::strerror(errno));

@@ -11,18 +11,23 @@ namespace cli {
 
 namespace {
 
-std::string number(double value, int precision) { return numbers::fixed(value, precision); }
+std::string number(double value, int precision) {
+    return numbers::fixed(value, precision);
+}
 
 // "1°02′ E", or "0°00′" for an angle that rounds to nothing.
 std::string angle_words(double angle_deg) {
     const grid::DegreesMinutes angle = grid::degreesMinutes(angle_deg);
     std::string text = grid::degreesMinutesText(angle);
-    if (angle.side != ' ') text += std::string(" ") + angle.side;
+    if (angle.side != ' ')
+        text += std::string(" ") + angle.side;
     return text;
 }
 
 // "1985" for a whole year, "1985.5" otherwise.
-std::string year_words(double year) { return numbers::shortest(year); }
+std::string year_words(double year) {
+    return numbers::shortest(year);
+}
 
 }  // namespace
 
@@ -31,7 +36,8 @@ Result<std::string> series_text(ModelSource& models, const SeriesRange& range, d
                                 int precision) {
     const Result<std::vector<SeriesRow>> series =
         declination_series(models, range, latitude_deg, longitude_deg, altitude_m);
-    if (!series) return numbers::Unexpected(series.error());
+    if (!series)
+        return numbers::Unexpected(series.error());
     const std::vector<SeriesRow>& rows = *series;
     TableWriter writer(format, series_columns(), header);
     std::string out = writer.begin();
@@ -74,7 +80,8 @@ bool field_text(MagneticModel& model, double latitude_deg, double longitude_deg,
                   {"dD", c.dd_deg_per_year}};
     std::string out;
     for (const auto& value : values) {
-        if (!std::isfinite(value.value)) return false;
+        if (!std::isfinite(value.value))
+            return false;
         out += std::string(value.name) + "=" + number(value.value, precision) + " ";
     }
     out += std::string("model=") + model.name() + "\n";
@@ -82,8 +89,9 @@ bool field_text(MagneticModel& model, double latitude_deg, double longitude_deg,
     return true;
 }
 
-std::string map_declination_text(const throughtime::PrintedDeclination& printed, const std::string& date_text, double year,
-                                 double model_declination_deg, const std::string& model_name, int precision) {
+std::string map_declination_text(const throughtime::PrintedDeclination& printed, const std::string& date_text,
+                                 double year, double model_declination_deg, const std::string& model_name,
+                                 int precision) {
     const double map_deg = throughtime::extrapolatedDeclination_deg(printed, year);
     const double difference_deg = model_declination_deg - map_deg;
     std::string text = "map " + angle_words(printed.declination_deg) + " in " + year_words(printed.year);

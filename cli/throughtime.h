@@ -33,8 +33,9 @@ bool field_text(MagneticModel& model, double latitude_deg, double longitude_deg,
 //   map on 2026-12-17 1.03 (magnetic north 1°02′ E of true north)
 //   model on 2026-12-17 -0.87 (magnetic north 0°52′ W of true north) WMM-2025
 //   difference -1.90 (the model 1°54′ W of the map)
-std::string map_declination_text(const throughtime::PrintedDeclination& printed, const std::string& date_text, double year,
-                                 double model_declination_deg, const std::string& model_name, int precision);
+std::string map_declination_text(const throughtime::PrintedDeclination& printed, const std::string& date_text,
+                                 double year, double model_declination_deg, const std::string& model_name,
+                                 int precision);
 
 // A bearing carried from one date to another at a place:
 //   true 46.12

@@ -22,7 +22,9 @@ namespace {
 
 constexpr char kToday[] = "today";
 
-std::string utf8(const QString& text) { return text.trimmed().toStdString(); }
+std::string utf8(const QString& text) {
+    return text.trimmed().toStdString();
+}
 
 int print(const std::string& text) {
     if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0) {
@@ -32,7 +34,9 @@ int print(const std::string& text) {
     return kExitOk;
 }
 
-std::string today_iso() { return QDate::currentDate().toString(Qt::ISODate).toStdString(); }
+std::string today_iso() {
+    return QDate::currentDate().toString(Qt::ISODate).toStdString();
+}
 
 // A date of --on or --to (option, its name without dashes; value, what was given): a day, a
 // decimal year, or "today". False after complaining.
@@ -88,7 +92,8 @@ bool declination_on(ModelSource& models, const PlaceContext& place, double year,
 ThroughTimeRequest read_through_time(const QCommandLineParser& parser, const ThroughTimeOptions& options) {
     ThroughTimeRequest request;
     const auto value = [&parser](const QCommandLineOption& option) -> std::optional<std::string> {
-        if (!parser.isSet(option)) return std::nullopt;
+        if (!parser.isSet(option))
+            return std::nullopt;
         return utf8(parser.value(option));
     };
     request.series = value(options.series);
@@ -96,7 +101,8 @@ ThroughTimeRequest read_through_time(const QCommandLineParser& parser, const Thr
     request.on = value(options.on);
     request.to = value(options.to);
     request.format = value(options.format);
-    if (parser.isSet(options.add_model)) request.add_model = parser.value(options.add_model).toStdString();
+    if (parser.isSet(options.add_model))
+        request.add_model = parser.value(options.add_model).toStdString();
     request.field = parser.isSet(options.field);
     request.header = parser.isSet(options.header);
     request.force = parser.isSet(options.force);
@@ -104,27 +110,35 @@ ThroughTimeRequest read_through_time(const QCommandLineParser& parser, const Thr
 }
 
 std::string ThroughTimeRequest::usage_error(bool is_batch, bool bearing, bool grid, bool exporting) const {
-    if (force && !add_model) return "--force goes with --add-model";
+    if (force && !add_model)
+        return "--force goes with --add-model";
     const int requests = int(series.has_value()) + int(map_declination.has_value()) + int(field && !is_batch) +
                          int(bearing) + int(grid && !is_batch) + int(exporting);
-    if (requests > 1) return "one request at a time: --series, --field, --map-declination, --grid, --bearing or a file";
-    if (carries_bearing() && !bearing) return "--on and --to carry a --bearing between dates";
+    if (requests > 1)
+        return "one request at a time: --series, --field, --map-declination, --grid, --bearing or a file";
+    if (carries_bearing() && !bearing)
+        return "--on and --to carry a --bearing between dates";
     if ((series || map_declination) && is_batch)
         return "--series and --map-declination answer for a single place, not --batch";
-    if (format && !is_batch && !series) return "--format is the form of --batch or --series";
-    if (header && !is_batch && !series) return "--header goes with --batch or --series";
+    if (format && !is_batch && !series)
+        return "--format is the form of --batch or --series";
+    if (header && !is_batch && !series)
+        return "--header goes with --batch or --series";
     if (format) {
         TableFormat table;
-        if (!parse_table_format(*format, &table)) return "--format: " + quoted(*format) + " is not tsv, csv or geojson";
+        if (!parse_table_format(*format, &table))
+            return "--format: " + quoted(*format) + " is not tsv, csv or geojson";
     }
     if (series) {
         const Result<SeriesRange> range = parse_series(*series);
-        if (!range) return "--series: " + range.error().message();
+        if (!range)
+            return "--series: " + range.error().message();
     }
     if (map_declination) {
         const throughtime::Result<throughtime::PrintedDeclination> printed =
             throughtime::parsePrintedDeclination(*map_declination);
-        if (!printed) return "--map-declination: " + printed.error().message();
+        if (!printed)
+            return "--map-declination: " + printed.error().message();
     }
     return {};
 }
@@ -139,7 +153,8 @@ int run_place_request(const ThroughTimeRequest& request, ModelSource& models, co
         // Checked by usage_error.
         const SeriesRange range = parse_series(*request.series).value_or(SeriesRange());
         TableFormat format = TableFormat::plain;
-        if (request.format) parse_table_format(*request.format, &format);
+        if (request.format)
+            parse_table_format(*request.format, &format);
         const Result<std::string> table = series_text(models, range, place.latitude_deg, place.longitude_deg,
                                                       place.altitude_m, format, request.header, place.precision);
         if (!table) {
@@ -156,8 +171,8 @@ int run_place_request(const ThroughTimeRequest& request, ModelSource& models, co
         // Checked by usage_error.
         const throughtime::PrintedDeclination printed =
             throughtime::parsePrintedDeclination(*request.map_declination).value_or(throughtime::PrintedDeclination());
-        return print(map_declination_text(printed, place.date_text, place.year, declination_deg, model_name,
-                                          place.precision));
+        return print(
+            map_declination_text(printed, place.date_text, place.year, declination_deg, model_name, place.precision));
     }
     std::string reason;
     MagneticModel* model = models.model_for(place.year, &reason);
@@ -173,7 +188,8 @@ int run_carried_bearing(const ThroughTimeRequest& request, ModelSource& models, 
                         double bearing, grid::North from, grid::AngleUnit unit, double convergence_deg) {
     double then_year = 0, now_year = 0;
     DatedDeclination then, now;
-    if (!read_date("on", request.on, place, &then_year, &then.date_text)) return kExitUsage;
+    if (!read_date("on", request.on, place, &then_year, &then.date_text))
+        return kExitUsage;
     if (!request.to) {
         // The other date: today.
         now.date_text = today_iso();
@@ -191,7 +207,8 @@ int run_carried_bearing(const ThroughTimeRequest& request, ModelSource& models, 
 int run_table_batch(const ThroughTimeRequest& request, ModelSource models, const PlaceContext& defaults, bool all,
                     bool grid, const std::string& input_path) {
     SurveyOptions survey;
-    if (request.format) parse_table_format(*request.format, &survey.format);
+    if (request.format)
+        parse_table_format(*request.format, &survey.format);
     survey.header = request.header;
     survey.all = all;
     survey.grid = grid;

@@ -61,8 +61,8 @@ ThroughTimeRequest read_through_time(const QCommandLineParser& parser, const Thr
 // What a place request runs with.
 struct PlaceContext {
     double latitude_deg = 0, longitude_deg = 0, altitude_m = 0;
-    double year = 0;          // the date of the run, decimal year
-    std::string date_text;   // as given (--date, --year), or today's date YYYY-MM-DD
+    double year = 0;        // the date of the run, decimal year
+    std::string date_text;  // as given (--date, --year), or today's date YYYY-MM-DD
     int precision = kDefaultPrecision;
 };
 

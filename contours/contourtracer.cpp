@@ -214,12 +214,10 @@ std::vector<ContourLine> ContourTracer::trace(double level) const {
         const std::array<int, 4> corner = {c0, c0 + 1, c0 + nx + 1, c0 + nx};
         // Side k runs from corner k to corner k + 1; each side is judged in the direction of
         // its numbering, the same from both of its cells.
-        const std::array<int, 4> side = {j * (nx - 1) + i, horizontalSides + j * nx + i + 1,
-                                         (j + 1) * (nx - 1) + i, horizontalSides + j * nx + i};
-        const std::array<std::array<int, 2>, 4> ends = {{{corner[0], corner[1]},
-                                                         {corner[1], corner[2]},
-                                                         {corner[3], corner[2]},
-                                                         {corner[0], corner[3]}}};
+        const std::array<int, 4> side = {j * (nx - 1) + i, horizontalSides + j * nx + i + 1, (j + 1) * (nx - 1) + i,
+                                         horizontalSides + j * nx + i};
+        const std::array<std::array<int, 2>, 4> ends = {
+            {{corner[0], corner[1]}, {corner[1], corner[2]}, {corner[3], corner[2]}, {corner[0], corner[3]}}};
         std::array<int, 4> crossed{};
         int count = 0;
         for (int k = 0; k < 4; ++k) {

@@ -9,7 +9,9 @@ namespace contours {
 
 namespace {
 
-double perimeterLength(const Frame& frame) { return 2 * (frame.xMax - frame.xMin) + 2 * (frame.yMax - frame.yMin); }
+double perimeterLength(const Frame& frame) {
+    return 2 * (frame.xMax - frame.xMin) + 2 * (frame.yMax - frame.yMin);
+}
 
 // Where a point of the frame lies on its perimeter, walked counterclockwise from the
 // bottom-left corner: the bottom edge, the right, the top and the left; negative for a point
@@ -124,8 +126,8 @@ std::vector<Polygon> polygonsOf(const std::vector<Polyline>& rings, const Frame&
     }
     for (const Polyline* hole : holes) {
         // A point of the hole off the frame, where the rings it might lie in may run too.
-        const auto probe = std::find_if(hole->begin(), hole->end(),
-                                        [&](const Point& p) { return perimeterPosition(p, frame) < 0; });
+        const auto probe =
+            std::find_if(hole->begin(), hole->end(), [&](const Point& p) { return perimeterPosition(p, frame) < 0; });
         if (probe == hole->end())
             continue;
         std::size_t best = polygons.size();

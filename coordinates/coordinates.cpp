@@ -15,9 +15,15 @@ constexpr double kMercatorDegreesPerChartHeight = 200.0;
 
 }  // namespace
 
-float Coord::AssignLatitude(float value) { return latitude = value; }
-float Coord::AssignLongitude(float value) { return longitude = value; }
-float Coord::AssignAltitude(float value) { return altitude = value; }
+float Coord::AssignLatitude(float value) {
+    return latitude = value;
+}
+float Coord::AssignLongitude(float value) {
+    return longitude = value;
+}
+float Coord::AssignAltitude(float value) {
+    return altitude = value;
+}
 
 // Ordered comparisons on purpose: a NaN is accepted rather than reported.
 int Coord::ControlLatitude(float value) {
@@ -28,7 +34,9 @@ int Coord::ControlLongitude(float value) {
     return (value < -kLongitudeLimit_deg || value > kLongitudeLimit_deg) ? 1 : 0;
 }
 
-int Coord::ControlAltitude(float value) { return value > kAltitudeLimit_m ? 1 : 0; }
+int Coord::ControlAltitude(float value) {
+    return value > kAltitudeLimit_m ? 1 : 0;
+}
 
 float Coord::CalculLongitude(float x, float width) {
     return static_cast<float>((x - width * 0.5) / (width / kDegreesPerTurn));

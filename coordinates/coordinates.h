@@ -14,8 +14,8 @@ public:
 
     // The limits the Control operations check against, each of them in range; every unit that
     // checks a place against them reads them here. Altitude has an upper limit only.
-    static constexpr float kLatitudeLimit_deg = 90.0f;      // -90 to 90
-    static constexpr float kLongitudeLimit_deg = 180.0f;    // -180 to 180
+    static constexpr float kLatitudeLimit_deg = 90.0f;     // -90 to 90
+    static constexpr float kLongitudeLimit_deg = 180.0f;   // -180 to 180
     static constexpr float kAltitudeLimit_m = 1000000.0f;  // up to 1000000
 
     // Store value and return it.

@@ -74,7 +74,9 @@ bool parseBearing(std::string_view text, AngleUnit unit, double* bearing) {
     return true;
 }
 
-long roundedMinutes(double angle_deg) { return std::lround(std::abs(angle_deg) * kMinutesPerDegree); }
+long roundedMinutes(double angle_deg) {
+    return std::lround(std::abs(angle_deg) * kMinutesPerDegree);
+}
 
 DegreesMinutes degreesMinutes(double angle_deg) {
     DegreesMinutes result;

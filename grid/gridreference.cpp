@@ -53,14 +53,14 @@ std::string groupedMetres(double value_m) {
 
 ReferenceStyle referenceStyle(int epsg) {
     switch (epsg) {
-    case kBritishNationalGridEpsg:
-        return ReferenceStyle::OrdnanceSurvey;
-    case kIrishGridEpsg:
-        return ReferenceStyle::Irish;
-    case kSwissLv95Epsg:
-        return ReferenceStyle::Swiss;
-    default:
-        return ReferenceStyle::Metres;
+        case kBritishNationalGridEpsg:
+            return ReferenceStyle::OrdnanceSurvey;
+        case kIrishGridEpsg:
+            return ReferenceStyle::Irish;
+        case kSwissLv95Epsg:
+            return ReferenceStyle::Swiss;
+        default:
+            return ReferenceStyle::Metres;
     }
 }
 
@@ -68,15 +68,15 @@ bool formatReference(ReferenceStyle style, double easting_m, double northing_m, 
     if (!std::isfinite(easting_m) || !std::isfinite(northing_m))
         return false;
     switch (style) {
-    case ReferenceStyle::Metres:
-        *reference = numbers::fixed(easting_m, 0) + " E " + numbers::fixed(northing_m, 0) + " N";
-        return true;
-    case ReferenceStyle::Swiss:
-        *reference = groupedMetres(easting_m) + " / " + groupedMetres(northing_m);
-        return true;
-    case ReferenceStyle::OrdnanceSurvey:
-    case ReferenceStyle::Irish:
-        break;
+        case ReferenceStyle::Metres:
+            *reference = numbers::fixed(easting_m, 0) + " E " + numbers::fixed(northing_m, 0) + " N";
+            return true;
+        case ReferenceStyle::Swiss:
+            *reference = groupedMetres(easting_m) + " / " + groupedMetres(northing_m);
+            return true;
+        case ReferenceStyle::OrdnanceSurvey:
+        case ReferenceStyle::Irish:
+            break;
     }
     const bool british = style == ReferenceStyle::OrdnanceSurvey;
     const double squares_east = british ? kBritishSquaresEast : kIrishSquares;
@@ -101,8 +101,8 @@ bool formatReference(ReferenceStyle style, double easting_m, double northing_m, 
     } else {
         letters += kSquareLetters[(kIrishSquares - 1 - north_square) * kLettersPerRow + east_square];
     }
-    *reference = letters + ' ' + paddedDigits(east_m % kDigitsPerSquare) + ' ' +
-                 paddedDigits(north_m % kDigitsPerSquare);
+    *reference =
+        letters + ' ' + paddedDigits(east_m % kDigitsPerSquare) + ' ' + paddedDigits(north_m % kDigitsPerSquare);
     return true;
 }
 

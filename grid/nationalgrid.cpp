@@ -142,8 +142,8 @@ Result<std::unique_ptr<NationalGrid>> NationalGrid::open(int epsg) {
     proj.log_level(grid->context_, PJ_LOG_NONE);
     // Only what the package installs: no grid files fetched from the network.
     proj.context_set_enable_network(grid->context_, 0);
-    grid->projected_ = proj.create_from_database(grid->context_, "EPSG", std::to_string(epsg).c_str(),
-                                                 PJ_CATEGORY_CRS, 0, nullptr);
+    grid->projected_ =
+        proj.create_from_database(grid->context_, "EPSG", std::to_string(epsg).c_str(), PJ_CATEGORY_CRS, 0, nullptr);
     if (grid->projected_ == nullptr)
         return unknown(name + " is not in PROJ's EPSG database");
     if (proj.get_type(grid->projected_) != PJ_TYPE_PROJECTED_CRS)
@@ -165,7 +165,8 @@ Result<std::unique_ptr<NationalGrid>> NationalGrid::open(int epsg) {
     if (area_name != nullptr)
         grid->area_.name = area_name;
 
-    grid->to_grid_ = normalised(proj, grid->context_, proj.create_crs_to_crs(grid->context_, kWgs84, name.c_str(), nullptr));
+    grid->to_grid_ =
+        normalised(proj, grid->context_, proj.create_crs_to_crs(grid->context_, kWgs84, name.c_str(), nullptr));
     PJ* geographic = proj.crs_get_geodetic_crs(grid->context_, grid->projected_);
     PJ* wgs84 = proj.create(grid->context_, kWgs84);
     if (geographic != nullptr && wgs84 != nullptr) {
@@ -231,8 +232,8 @@ Result<GeographicPlace> NationalGrid::place(double easting_m, double northing_m)
     proj_->errno_reset(to_grid_);
     const double longitude = geographic.lp.lam, latitude = geographic.lp.phi;
     if (!std::isfinite(latitude) || !std::isfinite(longitude) || std::abs(latitude) > 90)
-        return fail(Error::Kind::no_place,
-                    numbers::fixed(easting_m, 0) + " E " + numbers::fixed(northing_m, 0) + " N is no place on " + name_);
+        return fail(Error::Kind::no_place, numbers::fixed(easting_m, 0) + " E " + numbers::fixed(northing_m, 0) +
+                                               " N is no place on " + name_);
     if (!area_.holds(latitude, longitude))
         return fail(Error::Kind::outside_area, placeText(latitude, longitude) + " is outside the area of " + name_ +
                                                    " (" + epsgName() + "): " + area_.name);
@@ -287,7 +288,8 @@ Result<GeographicPlace> ReferencePlaces::place(std::string_view text) {
             }
         }
         if (words.empty() || !parseEpsgName(words[0], &epsg))
-            return fail(Error::Kind::not_a_reference, "a grid point is written EPSG:XXXX, then its easting and northing");
+            return fail(Error::Kind::not_a_reference,
+                        "a grid point is written EPSG:XXXX, then its easting and northing");
         auto number = [](const std::string& digits, double* value) {
             return numbers::parse(digits, value) && std::isfinite(*value);
         };

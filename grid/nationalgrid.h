@@ -103,10 +103,10 @@ private:
     ReferenceStyle style_ = ReferenceStyle::Metres;
     const ProjLibrary* proj_ = nullptr;  // PROJ's functions, loaded at the first open
     pj_ctx* context_ = nullptr;
-    PJconsts* projected_ = nullptr;     // the projected CRS
-    PJconsts* projection_ = nullptr;    // the same, easting first, for the factors
-    PJconsts* to_grid_ = nullptr;       // WGS 84 longitude, latitude to easting, northing
-    PJconsts* to_geographic_ = nullptr; // WGS 84 to the grid's own datum, longitude, latitude
+    PJconsts* projected_ = nullptr;      // the projected CRS
+    PJconsts* projection_ = nullptr;     // the same, easting first, for the factors
+    PJconsts* to_grid_ = nullptr;        // WGS 84 longitude, latitude to easting, northing
+    PJconsts* to_geographic_ = nullptr;  // WGS 84 to the grid's own datum, longitude, latitude
 };
 
 // The first grid of gridsForPlace that opens and whose area holds the place: the grid of the

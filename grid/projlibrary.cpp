@@ -32,24 +32,23 @@ Loaded load() {
     }
     ProjLibrary& p = loaded.library;
     std::string& e = loaded.error;
-    loaded.ok = resolve(handle, "proj_as_proj_string", &p.as_proj_string, &e) &&
-                resolve(handle, "proj_context_create", &p.context_create, &e) &&
-                resolve(handle, "proj_context_destroy", &p.context_destroy, &e) &&
-                resolve(handle, "proj_context_set_enable_network", &p.context_set_enable_network, &e) &&
-                resolve(handle, "proj_create", &p.create, &e) &&
-                resolve(handle, "proj_create_crs_to_crs", &p.create_crs_to_crs, &e) &&
-                resolve(handle, "proj_create_crs_to_crs_from_pj", &p.create_crs_to_crs_from_pj, &e) &&
-                resolve(handle, "proj_create_from_database", &p.create_from_database, &e) &&
-                resolve(handle, "proj_crs_get_geodetic_crs", &p.crs_get_geodetic_crs, &e) &&
-                resolve(handle, "proj_destroy", &p.destroy, &e) &&
-                resolve(handle, "proj_errno_reset", &p.errno_reset, &e) &&
-                resolve(handle, "proj_factors", &p.factors, &e) &&
-                resolve(handle, "proj_get_area_of_use", &p.get_area_of_use, &e) &&
-                resolve(handle, "proj_get_name", &p.get_name, &e) &&
-                resolve(handle, "proj_get_type", &p.get_type, &e) &&
-                resolve(handle, "proj_log_level", &p.log_level, &e) &&
-                resolve(handle, "proj_normalize_for_visualization", &p.normalize_for_visualization, &e) &&
-                resolve(handle, "proj_trans", &p.trans, &e);
+    loaded.ok =
+        resolve(handle, "proj_as_proj_string", &p.as_proj_string, &e) &&
+        resolve(handle, "proj_context_create", &p.context_create, &e) &&
+        resolve(handle, "proj_context_destroy", &p.context_destroy, &e) &&
+        resolve(handle, "proj_context_set_enable_network", &p.context_set_enable_network, &e) &&
+        resolve(handle, "proj_create", &p.create, &e) &&
+        resolve(handle, "proj_create_crs_to_crs", &p.create_crs_to_crs, &e) &&
+        resolve(handle, "proj_create_crs_to_crs_from_pj", &p.create_crs_to_crs_from_pj, &e) &&
+        resolve(handle, "proj_create_from_database", &p.create_from_database, &e) &&
+        resolve(handle, "proj_crs_get_geodetic_crs", &p.crs_get_geodetic_crs, &e) &&
+        resolve(handle, "proj_destroy", &p.destroy, &e) && resolve(handle, "proj_errno_reset", &p.errno_reset, &e) &&
+        resolve(handle, "proj_factors", &p.factors, &e) &&
+        resolve(handle, "proj_get_area_of_use", &p.get_area_of_use, &e) &&
+        resolve(handle, "proj_get_name", &p.get_name, &e) && resolve(handle, "proj_get_type", &p.get_type, &e) &&
+        resolve(handle, "proj_log_level", &p.log_level, &e) &&
+        resolve(handle, "proj_normalize_for_visualization", &p.normalize_for_visualization, &e) &&
+        resolve(handle, "proj_trans", &p.trans, &e);
     return loaded;
 }
 
@@ -58,7 +57,8 @@ Loaded load() {
 Result<const ProjLibrary*> projLibrary() {
     // A static local: loaded once, and safely when two threads ask first at once.
     static const Loaded loaded = load();
-    if (!loaded.ok) return fail(Error::Kind::no_projections, loaded.error);
+    if (!loaded.ok)
+        return fail(Error::Kind::no_projections, loaded.error);
     return &loaded.library;
 }
 

@@ -21,14 +21,14 @@ int inflations = 0;
 
 QImage::Format formatFor(const EmbeddedImageRecord& record) {
     switch (record.depth) {
-    case 1:
-        return QImage::Format_Mono;  // most significant bit first
-    case 8:
-        return QImage::Format_Indexed8;
-    case 32:
-        return record.hasAlpha ? QImage::Format_ARGB32 : QImage::Format_RGB32;
-    default:
-        return QImage::Format_Invalid;
+        case 1:
+            return QImage::Format_Mono;  // most significant bit first
+        case 8:
+            return QImage::Format_Indexed8;
+        case 32:
+            return record.hasAlpha ? QImage::Format_ARGB32 : QImage::Format_RGB32;
+        default:
+            return QImage::Format_Invalid;
     }
 }
 
@@ -86,9 +86,13 @@ QImage findImageInTable(const EmbeddedImageRecord* table, const QString& name) {
     return QImage();
 }
 
-QImage uic_findImage(const QString& name) { return findImageInTable(embed_image_vec, name); }
+QImage uic_findImage(const QString& name) {
+    return findImageInTable(embed_image_vec, name);
+}
 
-int embeddedImageInflations() { return inflations; }
+int embeddedImageInflations() {
+    return inflations;
+}
 
 MimeSourceFactory_declimap::~MimeSourceFactory_declimap() = default;
 

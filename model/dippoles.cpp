@@ -51,7 +51,8 @@ public:
         PolePosition place;
         place.latitude_deg = sign_ * (90.0 - distance);
         place.longitude_deg = distance > 0 ? std::atan2(p.v, p.u) / kDegToRad : 0.0;
-        if (place.longitude_deg <= -180.0) place.longitude_deg += 360.0;
+        if (place.longitude_deg <= -180.0)
+            place.longitude_deg += 360.0;
         return place;
     }
 
@@ -79,7 +80,9 @@ private:
     double sign_;
 };
 
-double length(Plane p) { return std::hypot(p.u, p.v); }
+double length(Plane p) {
+    return std::hypot(p.u, p.v);
+}
 
 // Newton from a start; the place where the horizontal field vanishes, or nothing.
 std::optional<Plane> newton(PoleFrame& frame, Plane p) {
@@ -91,26 +94,30 @@ std::optional<Plane> newton(PoleFrame& frame, Plane p) {
         const double a = (du_plus.u - du_minus.u) / (2 * d), b = (dv_plus.u - dv_minus.u) / (2 * d);
         const double c = (du_plus.v - du_minus.v) / (2 * d), e = (dv_plus.v - dv_minus.v) / (2 * d);
         const double det = a * e - b * c;
-        if (!(std::fabs(det) > 0) || !std::isfinite(det)) return std::nullopt;
+        if (!(std::fabs(det) > 0) || !std::isfinite(det))
+            return std::nullopt;
         Plane move{-(e * h.u - b * h.v) / det, -(-c * h.u + a * h.v) / det};
         const double moved = length(move);
-        if (!std::isfinite(moved)) return std::nullopt;
-        if (moved > kMaxStep_deg) move = {move.u * kMaxStep_deg / moved, move.v * kMaxStep_deg / moved};
+        if (!std::isfinite(moved))
+            return std::nullopt;
+        if (moved > kMaxStep_deg)
+            move = {move.u * kMaxStep_deg / moved, move.v * kMaxStep_deg / moved};
         // A step that does not weaken the field is halved: far from the pole the field is not
         // yet linear. Once steps are this short, the field's rounding rules and none is halved.
         Plane next{p.u + move.u, p.v + move.v};
         Plane h_next = frame.field(next);
-        for (int halving = 0; halving < kMaxHalvings && length(h_next) >= length(h) &&
-                              length(move) > kDipPoleTolerance_deg;
-             ++halving) {
+        for (int halving = 0;
+             halving < kMaxHalvings && length(h_next) >= length(h) && length(move) > kDipPoleTolerance_deg; ++halving) {
             move = {move.u / 2, move.v / 2};
             next = {p.u + move.u, p.v + move.v};
             h_next = frame.field(next);
         }
         p = next;
         h = h_next;
-        if (length(p) > kMaxPoleDistance_deg) return std::nullopt;
-        if (length(move) < kDipPoleTolerance_deg) return length(h) < kFoundBelow_nT ? std::optional<Plane>(p) : std::nullopt;
+        if (length(p) > kMaxPoleDistance_deg)
+            return std::nullopt;
+        if (length(move) < kDipPoleTolerance_deg)
+            return length(h) < kFoundBelow_nT ? std::optional<Plane>(p) : std::nullopt;
     }
     return std::nullopt;
 }
@@ -134,23 +141,26 @@ Plane weakestOnCap(PoleFrame& frame) {
 
 // Geocentric latitude to geodetic on the ellipsoid: tan(geodetic) = tan(geocentric) / (b/a)^2.
 double geodeticLatitude(double geocentric_deg) {
-    if (std::fabs(geocentric_deg) >= 90.0) return geocentric_deg;
+    if (std::fabs(geocentric_deg) >= 90.0)
+        return geocentric_deg;
     const double ratio = kSemiMinor_km / kSemiMajor_km;
     return std::atan(std::tan(geocentric_deg * kDegToRad) / (ratio * ratio)) / kDegToRad;
 }
 
 double wrapLongitude(double longitude_deg) {
     double wrapped = std::remainder(longitude_deg, 360.0);
-    if (wrapped <= -180.0) wrapped += 360.0;
+    if (wrapped <= -180.0)
+        wrapped += 360.0;
     return wrapped;
 }
 
 }  // namespace
 
 std::optional<GeomagneticPoles> geomagnetic_poles(const MagneticModel::Dipole& dipole) {
-    const double b0 = std::sqrt(dipole.g10_nT * dipole.g10_nT + dipole.g11_nT * dipole.g11_nT +
-                                dipole.h11_nT * dipole.h11_nT);
-    if (!(b0 > 0) || !std::isfinite(b0)) return std::nullopt;
+    const double b0 =
+        std::sqrt(dipole.g10_nT * dipole.g10_nT + dipole.g11_nT * dipole.g11_nT + dipole.h11_nT * dipole.h11_nT);
+    if (!(b0 > 0) || !std::isfinite(b0))
+        return std::nullopt;
     // The north geomagnetic pole lies along -(g11, h11, g10) in the Earth's frame (x to
     // longitude 0, y to 90 E, z to the north pole): there the dipole's field points down.
     const double geocentric = 90.0 - std::acos(std::clamp(-dipole.g10_nT / b0, -1.0, 1.0)) / kDegToRad;
@@ -171,8 +181,10 @@ std::optional<PolePosition> find_dip_pole(MagneticModel& model, float year, Hemi
     // A geomagnetic pole in the other hemisphere (a reversed field) is no start here.
     const Plane from = start ? frame.plane(*start) : Plane{};
     std::optional<Plane> found = length(from) < kMaxPoleDistance_deg ? newton(frame, from) : std::nullopt;
-    if (!found) found = newton(frame, weakestOnCap(frame));
-    if (!found) return std::nullopt;
+    if (!found)
+        found = newton(frame, weakestOnCap(frame));
+    if (!found)
+        return std::nullopt;
     return frame.place(*found);
 }
 
@@ -192,14 +204,17 @@ std::vector<PoleTrackPoint> dip_pole_track(const Igrf* history, const MagneticMo
         const double decimal = year;
         const bool from_history = history != nullptr && decimal < own.epoch() && decimal >= history->first_year() &&
                                   decimal <= history->end_year();
-        if (!from_history && decimal < own.epoch()) continue;
+        if (!from_history && decimal < own.epoch())
+            continue;
         MagneticModel dated = from_history ? MagneticModel(history->segment(decimal)) : own;
         PoleTrackPoint point;
         point.year = year;
         point.north = find_dip_pole(dated, static_cast<float>(decimal), Hemisphere::north, north);
         point.south = find_dip_pole(dated, static_cast<float>(decimal), Hemisphere::south, south);
-        if (point.north) north = point.north;
-        if (point.south) south = point.south;
+        if (point.north)
+            north = point.north;
+        if (point.south)
+            south = point.south;
         track.push_back(point);
     }
     return track;

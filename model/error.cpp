@@ -17,10 +17,13 @@ bool Error::is_file_fault() const {
 }
 
 std::string Error::message() const {
-    if (kind == Kind::bad_header) return kBadHeaderMessage;
+    if (kind == Kind::bad_header)
+        return kBadHeaderMessage;
     return located();
 }
 
-std::string Error::located() const { return numbers::locatedText(file, line > 0 ? static_cast<std::size_t>(line) : 0, reason); }
+std::string Error::located() const {
+    return numbers::locatedText(file, line > 0 ? static_cast<std::size_t>(line) : 0, reason);
+}
 
 }  // namespace model

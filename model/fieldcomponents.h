@@ -13,8 +13,8 @@ struct FieldComponents {
     double x_nT = 0, y_nT = 0, z_nT = 0, h_nT = 0, f_nT = 0, i_deg = 0, d_deg = 0;
     // Their yearly changes, nT a year and degrees a year. Where H is 0 (at a magnetic pole)
     // the changes of D and H are NaN; where F is 0, those of I and F.
-    double dx_nT_per_year = 0, dy_nT_per_year = 0, dz_nT_per_year = 0, dh_nT_per_year = 0,
-           df_nT_per_year = 0, di_deg_per_year = 0, dd_deg_per_year = 0;
+    double dx_nT_per_year = 0, dy_nT_per_year = 0, dz_nT_per_year = 0, dh_nT_per_year = 0, df_nT_per_year = 0,
+           di_deg_per_year = 0, dd_deg_per_year = 0;
 };
 
 // The elements from the field's components and their rates:

@@ -106,7 +106,7 @@ namespace {
 
 using Tables = MagneticModel::Tables;
 
-Tables g{};  // the state geomag loads and geomg1 evaluates
+Tables g{};             // the state geomag loads and geomg1 evaluates
 bool g_loaded = false;  // a load has succeeded since the process started
 
 std::string coefficient_file = kDefaultCoefficientFile;
@@ -124,19 +124,24 @@ bool is_space(char ch) {
 }
 
 const char* skip_spaces(const char* s) {
-    while (is_space(*s)) ++s;
+    while (is_space(*s))
+        ++s;
     return s;
 }
 
-bool scan_float(const char** s, const char* end, float* value) { return numbers::scan(s, end, value); }
+bool scan_float(const char** s, const char* end, float* value) {
+    return numbers::scan(s, end, value);
+}
 
 // Reads one whole number at *s as strtol does in base 10: white space, a sign, digits;
 // saturates at the limits of long. Returns false, *s untouched, where no digit comes.
 bool scan_long(const char** s, long* value) {
     const char* p = skip_spaces(*s);
     const bool negative = *p == '-';
-    if (*p == '-' || *p == '+') ++p;
-    if (*p < '0' || *p > '9') return false;
+    if (*p == '-' || *p == '+')
+        ++p;
+    if (*p < '0' || *p > '9')
+        return false;
     constexpr long kMax = 0x7fffffffffffffffL;
     unsigned long magnitude = 0;
     const unsigned long limit = negative ? static_cast<unsigned long>(kMax) + 1 : static_cast<unsigned long>(kMax);
@@ -149,7 +154,8 @@ bool scan_long(const char** s, long* value) {
         }
         magnitude = magnitude * 10 + digit;
     }
-    if (saturated) magnitude = limit;
+    if (saturated)
+        magnitude = limit;
     *value = negative ? static_cast<long>(0UL - magnitude) : static_cast<long>(magnitude);
     *s = p;
     return true;
@@ -185,7 +191,8 @@ Error too_large(const char* path, long max_bytes) {
 // unless it is a regular file of at most max_bytes.
 Checked read_file_bytes(const char* path, long max_bytes, std::string& bytes) {
     const int fd = open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) return numbers::Unexpected(make_error(Error::Kind::cannot_open, path, 0, system_reason(errno)));
+    if (fd < 0)
+        return numbers::Unexpected(make_error(Error::Kind::cannot_open, path, 0, system_reason(errno)));
     std::optional<Error> failure;
     struct stat info {};
     if (fstat(fd, &info) != 0) {
@@ -201,7 +208,8 @@ Checked read_file_bytes(const char* path, long max_bytes, std::string& bytes) {
     // One byte beyond the size, so that the end of the file is seen by the second read; the
     // file may still grow meanwhile, up to the limit.
     std::size_t used = 0;
-    if (!failure) bytes.resize(static_cast<std::size_t>(info.st_size) + 1);
+    if (!failure)
+        bytes.resize(static_cast<std::size_t>(info.st_size) + 1);
     while (!failure) {
         if (used == bytes.size()) {
             if (used > static_cast<std::size_t>(max_bytes)) {
@@ -211,7 +219,8 @@ Checked read_file_bytes(const char* path, long max_bytes, std::string& bytes) {
             bytes.resize(std::min(2 * used, static_cast<std::size_t>(max_bytes) + 1));
         }
         const ssize_t got = read(fd, &bytes[used], bytes.size() - used);
-        if (got < 0 && errno == EINTR) continue;
+        if (got < 0 && errno == EINTR)
+            continue;
         if (got < 0) {
             failure = make_error(Error::Kind::cannot_open, path, 0, system_reason(errno));
         } else if (got == 0) {
@@ -222,7 +231,8 @@ Checked read_file_bytes(const char* path, long max_bytes, std::string& bytes) {
         }
     }
     close(fd);
-    if (failure) return numbers::Unexpected(std::move(*failure));
+    if (failure)
+        return numbers::Unexpected(std::move(*failure));
     return {};
 }
 
@@ -231,27 +241,28 @@ Checked read_file_bytes(const char* path, long max_bytes, std::string& bytes) {
 // NUL byte ends what the piece says, as it does after fgets.
 class PieceReader {
 public:
-    explicit PieceReader(const std::string& bytes)
-        : next_(bytes.data()), end_(bytes.data() + bytes.size()) {}
+    explicit PieceReader(const std::string& bytes) : next_(bytes.data()), end_(bytes.data() + bytes.size()) {}
 
     // Takes the next piece; false at the end of the file.
     bool next() {
-        if (next_ == end_) return false;
+        if (next_ == end_)
+            return false;
         line_ = following_line_;
         cut_before_ = cut_after_;
         const std::size_t room = std::min(static_cast<std::size_t>(end_ - next_), kPieceChars);
         const void* line_feed = std::memchr(next_, '\n', room);
         const std::size_t length =
             line_feed != nullptr ? static_cast<std::size_t>(static_cast<const char*>(line_feed) - next_) + 1 : room;
-        if (line_feed != nullptr) ++following_line_;
+        if (line_feed != nullptr)
+            ++following_line_;
         std::memcpy(c_str_, next_, length);
         c_str_[length] = '\0';
         next_ += length;
         text_end_ = c_str_ + strnlen(c_str_, length);
         // A piece of 79 characters whose last one and the next one are both parts of a word:
         // the line goes on, and the loader's reads cut that word in two.
-        cut_after_ = text_end_ == c_str_ + kPieceChars && !is_space(c_str_[kPieceChars - 1]) &&
-                     next_ != end_ && *next_ != '\0' && !is_space(*next_);
+        cut_after_ = text_end_ == c_str_ + kPieceChars && !is_space(c_str_[kPieceChars - 1]) && next_ != end_ &&
+                     *next_ != '\0' && !is_space(*next_);
         return true;
     }
 
@@ -288,8 +299,7 @@ enum class RecordOutcome { stored, skipped, refused };
 
 // Reads one of a record's four numbers at *s into *value: a finite number no larger than
 // limit in magnitude, or the fault.
-bool scan_value(const char** s, const char* end, float limit, const char* what, float* value,
-                std::string* fault) {
+bool scan_value(const char** s, const char* end, float limit, const char* what, float* value, std::string* fault) {
     // what names the value and its unit around the limit, {}: "coefficient beyond {} nT".
     if (!scan_float(s, end, value)) {
         *fault = *skip_spaces(*s) == '\0' ? "four numbers expected after n and m" : "not a number";
@@ -317,8 +327,10 @@ RecordOutcome store_record(Tables& t, const char* line, const char* end, bool cu
                            std::string* fault) {
     const char* s = line;
     long n = 0, m = 0;
-    if (!scan_long(&s, &n) || !scan_long(&s, &m)) return RecordOutcome::skipped;
-    if (n < 0 || n > kMaxDegree || m < 0 || m > n) return RecordOutcome::skipped;
+    if (!scan_long(&s, &n) || !scan_long(&s, &m))
+        return RecordOutcome::skipped;
+    if (n < 0 || n > kMaxDegree || m < 0 || m > n)
+        return RecordOutcome::skipped;
     if (cut) {
         *fault = kCutWord;
         return RecordOutcome::refused;
@@ -337,7 +349,8 @@ RecordOutcome store_record(Tables& t, const char* line, const char* end, bool cu
         t.cd[n][m - 1] = dhnm;
     }
     seen.present[n][m] = true;
-    if (n > seen.highest_degree) seen.highest_degree = static_cast<int>(n);
+    if (n > seen.highest_degree)
+        seen.highest_degree = static_cast<int>(n);
     return RecordOutcome::stored;
 }
 
@@ -345,9 +358,11 @@ RecordOutcome store_record(Tables& t, const char* line, const char* end, bool cu
 bool read_header(Tables& t, const char* line) {
     const char* s = line;
     float epoch = 0.0f;
-    if (!scan_float(&s, line + std::strlen(line), &epoch)) return false;
+    if (!scan_float(&s, line + std::strlen(line), &epoch))
+        return false;
     s = skip_spaces(s);
-    if (*s == '\0') return false;
+    if (*s == '\0')
+        return false;
     int length = 0;
     while (length < 19 && s[length] != '\0' && !is_space(s[length])) {
         t.model[length] = s[length];
@@ -369,14 +384,13 @@ bool is_end_marker(const char* line) {
 // unnormalised Legendre functions that the synthesis computes, and sets the recursion
 // factors. Integer numerators and denominators, real quotients.
 void convert_coefficients(Tables& t) {
-    float (&snorm)[kSize][kSize] = t.snorm;
+    float(&snorm)[kSize][kSize] = t.snorm;
     snorm[0][0] = 1.0f;
     for (int n = 1; n <= t.maxord; ++n) {
         snorm[0][n] = snorm[0][n - 1] * static_cast<float>(2 * n - 1) / static_cast<float>(n);
         int j = 2;  // doubles the first step: S[1][n] = S[0][n] * sqrt(2n / (n + 1))
         for (int m = 0; m <= n; ++m) {
-            t.k[m][n] = static_cast<float>((n - 1) * (n - 1) - m * m) /
-                        static_cast<float>((2 * n - 1) * (2 * n - 3));
+            t.k[m][n] = static_cast<float>((n - 1) * (n - 1) - m * m) / static_cast<float>((2 * n - 1) * (2 * n - 3));
             if (m > 0) {
                 const float flnmj = static_cast<float>((n - m + 1) * j) / static_cast<float>(n + m);
                 snorm[m][n] = snorm[m - 1][n] * std::sqrt(flnmj);
@@ -411,7 +425,9 @@ void set_seeds_and_ellipsoid(Tables& t) {
 }
 
 // Outside 1 to 12 the loops would leave the tables; the degree is clamped instead.
-int clamp_degree(int maxdeg) { return maxdeg < 1 ? 1 : (maxdeg > kMaxDegree ? kMaxDegree : maxdeg); }
+int clamp_degree(int maxdeg) {
+    return maxdeg < 1 ? 1 : (maxdeg > kMaxDegree ? kMaxDegree : maxdeg);
+}
 
 // Reads the bytes of the coefficient file at path into t, which the caller has zeroed, up to
 // degree maxdeg (clamped to 1 to 12). Returns the reason for refusing the file, or nothing
@@ -427,8 +443,7 @@ Checked load_bytes(const char* path, const std::string& bytes, int maxdeg, Table
         return fail(Error::Kind::bad_header, path, 1, "no first line");
     }
     if (!read_header(t, reader.text())) {
-        return fail(Error::Kind::bad_header, path, 1,
-                          "the first line is not an epoch and a model name");
+        return fail(Error::Kind::bad_header, path, 1, "the first line is not an epoch and a model name");
     }
     // Not written "epoch < earliest || epoch > latest": a NaN must fail too.
     if (!(t.epoch >= model::kEarliestEpoch_year && t.epoch <= model::kLatestEpoch_year)) {
@@ -445,7 +460,8 @@ Checked load_bytes(const char* path, const std::string& bytes, int maxdeg, Table
         if (is_end_marker(reader.text())) {
             // "...0.0" + "9999" on one line is a number the reads cut, not the end line; an
             // end line longer than 79 characters is still one.
-            if (reader.cut_before()) return fail(Error::Kind::bad_content, path, reader.line(), kCutWord);
+            if (reader.cut_before())
+                return fail(Error::Kind::bad_content, path, reader.line(), kCutWord);
             end_line = true;
             break;
         }
@@ -454,13 +470,15 @@ Checked load_bytes(const char* path, const std::string& bytes, int maxdeg, Table
         }
     }
     // A file cut short must not pass for a model of lower degree.
-    if (!end_line) return fail(Error::Kind::bad_content, path, 0, "no end line (9999)");
-    if (seen.highest_degree == 0) return fail(Error::Kind::bad_content, path, 0, "no coefficients");
+    if (!end_line)
+        return fail(Error::Kind::bad_content, path, 0, "no end line (9999)");
+    if (seen.highest_degree == 0)
+        return fail(Error::Kind::bad_content, path, 0, "no coefficients");
     for (int n = 1; n <= seen.highest_degree; ++n) {
         for (int m = 0; m <= n; ++m) {
             if (!seen.present[n][m]) {
                 return fail(Error::Kind::bad_content, path, 0,
-                                  "missing coefficient n=" + std::to_string(n) + " m=" + std::to_string(m));
+                            "missing coefficient n=" + std::to_string(n) + " m=" + std::to_string(m));
             }
         }
     }
@@ -476,7 +494,8 @@ Checked load_bytes(const char* path, const std::string& bytes, int maxdeg, Table
 // The same from the file at path.
 Checked load_file(const char* path, int maxdeg, Tables& t) {
     std::string bytes;
-    if (Checked read = read_file_bytes(path, model::kMaxCoefficientFile_bytes, bytes); !read) return read;
+    if (Checked read = read_file_bytes(path, model::kMaxCoefficientFile_bytes, bytes); !read)
+        return read;
     return load_bytes(path, bytes, maxdeg, t);
 }
 
@@ -524,10 +543,10 @@ MagneticField synthesize(Tables& t, float alt, float glat, float glon, float tim
     const bool new_position = t.caches_stale || alt != t.oalt || glat != t.olat;
     const bool new_longitude = t.caches_stale || glon != t.olon;
     const bool new_time = t.caches_stale || time != t.otime;
-    float (&p)[kSize][kSize] = t.snorm;
-    float (&dp)[kSize][kSize] = t.dp;
-    float (&tc)[kSize][kSize] = t.tc;
-    float (&k)[kSize][kSize] = t.k;
+    float(&p)[kSize][kSize] = t.snorm;
+    float(&dp)[kSize][kSize] = t.dp;
+    float(&tc)[kSize][kSize] = t.tc;
+    float(&k)[kSize][kSize] = t.k;
     float* const sp = t.sp;
     float* const cp = t.cp;
     float* const pp = t.pp;
@@ -597,7 +616,8 @@ MagneticField synthesize(Tables& t, float alt, float glat, float glon, float tim
             }
             if (new_time) {
                 tc[m][n] = t.c[m][n] + dt * t.cd[m][n];
-                if (m != 0) tc[n][m - 1] = t.c[n][m - 1] + dt * t.cd[n][m - 1];
+                if (m != 0)
+                    tc[n][m - 1] = t.c[n][m - 1] + dt * t.cd[n][m - 1];
             }
 
             const float par = ar * p[m][n];
@@ -651,10 +671,14 @@ MagneticField synthesize(Tables& t, float alt, float glat, float glon, float tim
     // Grid variation: the declination against the grid north of a polar chart.
     f.grid_variation_deg = kNoGridVariation_deg;
     if (std::fabs(glat) >= kGridLatitude) {
-        if (glat > 0.0f) f.grid_variation_deg = f.declination_deg - glon;
-        if (glat < 0.0f) f.grid_variation_deg = f.declination_deg + glon;
-        if (f.grid_variation_deg > 180.0f) f.grid_variation_deg -= 360.0f;
-        if (f.grid_variation_deg < -180.0f) f.grid_variation_deg += 360.0f;
+        if (glat > 0.0f)
+            f.grid_variation_deg = f.declination_deg - glon;
+        if (glat < 0.0f)
+            f.grid_variation_deg = f.declination_deg + glon;
+        if (f.grid_variation_deg > 180.0f)
+            f.grid_variation_deg -= 360.0f;
+        if (f.grid_variation_deg < -180.0f)
+            f.grid_variation_deg += 360.0f;
     }
 
     t.otime = time;
@@ -668,8 +692,8 @@ MagneticField synthesize(Tables& t, float alt, float glat, float glon, float tim
 // Entry 1 evaluates the field at (alt km, glat, glon degrees, time decimal year) into the
 // four outputs; any other entry loads the coefficient file up to degree *maxdeg. This is the
 // only place that ends the process when the load fails.
-void E0000(int IENTRY, int* maxdeg, float alt, float glat, float glon, float time, float* dec,
-           float* dip, float* ti, float* gv) {
+void E0000(int IENTRY, int* maxdeg, float alt, float glat, float glon, float time, float* dec, float* dip, float* ti,
+           float* gv) {
     if (IENTRY == 1) {
         const MagneticField f = synthesize(g, alt, glat, glon, time);
         *dec = f.declination_deg;
@@ -679,7 +703,8 @@ void E0000(int IENTRY, int* maxdeg, float alt, float glat, float glon, float tim
         return;
     }
     const Checked loaded = load_unit(*maxdeg);
-    if (loaded) return;
+    if (loaded)
+        return;
     const std::string message = loaded.error().message();
     if (loaded.error().kind == Error::Kind::bad_header) {
         std::puts(message.c_str());
@@ -690,7 +715,8 @@ void E0000(int IENTRY, int* maxdeg, float alt, float glat, float glon, float tim
         // As perror prints the reason of a failed open: "<file>: <reason>".
         std::fprintf(stderr, "%s\n", message.c_str());
     }
-    if (load_failure_hook != nullptr) load_failure_hook(message.c_str());
+    if (load_failure_hook != nullptr)
+        load_failure_hook(message.c_str());
     std::exit(2);
 }
 
@@ -700,8 +726,7 @@ void geomag(int* maxdeg) {
     E0000(0, maxdeg, 0.0f, 0.0f, 0.0f, 0.0f, nullptr, nullptr, nullptr, nullptr);
 }
 
-void geomg1(float alt, float dlat, float dlon, float time, float* dec, float* dip, float* ti,
-            float* gv) {
+void geomg1(float alt, float dlat, float dlon, float time, float* dec, float* dip, float* ti, float* gv) {
     E0000(1, nullptr, alt, dlat, dlon, time, dec, dip, ti, gv);
 }
 
@@ -716,7 +741,8 @@ float calcul_decliner(float latitude, float longitude, float year, float altitud
 
 ModelHeader loaded_model_header() {
     ModelHeader header{};
-    if (!g_loaded) return header;
+    if (!g_loaded)
+        return header;
     header.epoch = g.epoch;
     std::memcpy(header.name, g.model, sizeof header.name);
     return header;
@@ -726,7 +752,9 @@ void set_coefficient_file(const char* path) {
     coefficient_file = path != nullptr ? path : kDefaultCoefficientFile;
 }
 
-void set_load_failure_hook(LoadFailureHook hook) { load_failure_hook = hook; }
+void set_load_failure_hook(LoadFailureHook hook) {
+    load_failure_hook = hook;
+}
 
 // ---- MagneticModel ----
 
@@ -778,7 +806,9 @@ MagneticModel::~MagneticModel() {
 float MagneticModel::epoch() const {
     return harmonic_ ? static_cast<float>(harmonic_->epoch()) : tables_->epoch;
 }
-const char* MagneticModel::name() const { return harmonic_ ? harmonic_->name().c_str() : tables_->model; }
+const char* MagneticModel::name() const {
+    return harmonic_ ? harmonic_->name().c_str() : tables_->model;
+}
 
 MagneticModel::Dipole MagneticModel::dipole(float year) const {
     Dipole d;
@@ -802,7 +832,8 @@ MagneticModel::Dipole MagneticModel::dipole(float year) const {
 }
 
 MagneticField MagneticModel::field(float altitude_km, float latitude_deg, float longitude_deg, float year) {
-    if (harmonic_ == nullptr) return synthesize(*tables_, altitude_km, latitude_deg, longitude_deg, year);
+    if (harmonic_ == nullptr)
+        return synthesize(*tables_, altitude_km, latitude_deg, longitude_deg, year);
     const model::FieldAndRate h = harmonic_->field(altitude_km, latitude_deg, longitude_deg, year, false);
     MagneticField f{};
     f.declination_deg = static_cast<float>(h.declination_deg);
@@ -815,21 +846,27 @@ MagneticField MagneticModel::field(float altitude_km, float latitude_deg, float 
     // The same grid variation as the design's synthesis gives.
     f.grid_variation_deg = kNoGridVariation_deg;
     if (std::fabs(latitude_deg) >= kGridLatitude) {
-        if (latitude_deg > 0.0f) f.grid_variation_deg = f.declination_deg - longitude_deg;
-        if (latitude_deg < 0.0f) f.grid_variation_deg = f.declination_deg + longitude_deg;
-        if (f.grid_variation_deg > 180.0f) f.grid_variation_deg -= 360.0f;
-        if (f.grid_variation_deg < -180.0f) f.grid_variation_deg += 360.0f;
+        if (latitude_deg > 0.0f)
+            f.grid_variation_deg = f.declination_deg - longitude_deg;
+        if (latitude_deg < 0.0f)
+            f.grid_variation_deg = f.declination_deg + longitude_deg;
+        if (f.grid_variation_deg > 180.0f)
+            f.grid_variation_deg -= 360.0f;
+        if (f.grid_variation_deg < -180.0f)
+            f.grid_variation_deg += 360.0f;
     }
     return f;
 }
 
-float MagneticModel::declination_change_per_year(float altitude_km, float latitude_deg,
-                                                  float longitude_deg, float year) {
+float MagneticModel::declination_change_per_year(float altitude_km, float latitude_deg, float longitude_deg,
+                                                 float year) {
     const float before = field(altitude_km, latitude_deg, longitude_deg, year - 0.5f).declination_deg;
     const float after = field(altitude_km, latitude_deg, longitude_deg, year + 0.5f).declination_deg;
     float change = after - before;
-    if (change > 180.0f) change -= 360.0f;
-    if (change < -180.0f) change += 360.0f;
+    if (change > 180.0f)
+        change -= 360.0f;
+    if (change < -180.0f)
+        change += 360.0f;
     return change;
 }
 
@@ -846,7 +883,8 @@ PreciseField MagneticModel::precise_field(double altitude_km, double latitude_de
         f.total_intensity_nT = single.total_intensity_nT;
         f.horizontal_intensity_nT = single.horizontal_intensity_nT;
         f.grid_variation_deg = single.grid_variation_deg;
-        if (with_rate) f.declination_rate_deg_per_year = declination_rate_deg_per_year(alt, lat, lon, t);
+        if (with_rate)
+            f.declination_rate_deg_per_year = declination_rate_deg_per_year(alt, lat, lon, t);
         return f;
     }
     const model::FieldAndRate h = harmonic_->field(altitude_km, latitude_deg, longitude_deg, year, with_rate);
@@ -854,13 +892,17 @@ PreciseField MagneticModel::precise_field(double altitude_km, double latitude_de
     f.inclination_deg = h.inclination_deg;
     f.total_intensity_nT = h.total_nT;
     f.horizontal_intensity_nT = h.horizontal_nT;
-    if (with_rate) f.declination_rate_deg_per_year = h.declination_deg_per_year;
+    if (with_rate)
+        f.declination_rate_deg_per_year = h.declination_deg_per_year;
     // The grid variation as field gives it, in double.
     f.grid_variation_deg = kNoGridVariation_deg;
     if (std::fabs(latitude_deg) >= static_cast<double>(kGridLatitude)) {
-        f.grid_variation_deg = latitude_deg > 0.0 ? h.declination_deg - longitude_deg : h.declination_deg + longitude_deg;
-        if (f.grid_variation_deg > 180.0) f.grid_variation_deg -= 360.0;
-        if (f.grid_variation_deg < -180.0) f.grid_variation_deg += 360.0;
+        f.grid_variation_deg =
+            latitude_deg > 0.0 ? h.declination_deg - longitude_deg : h.declination_deg + longitude_deg;
+        if (f.grid_variation_deg > 180.0)
+            f.grid_variation_deg -= 360.0;
+        if (f.grid_variation_deg < -180.0)
+            f.grid_variation_deg += 360.0;
     }
     return f;
 }
@@ -877,7 +919,8 @@ namespace model {
 
 Result<std::string> read_model_file(const char* path, long max_bytes) {
     std::string bytes;
-    if (Checked read = read_file_bytes(path, max_bytes, bytes); !read) return numbers::Unexpected(std::move(read).error());
+    if (Checked read = read_file_bytes(path, max_bytes, bytes); !read)
+        return numbers::Unexpected(std::move(read).error());
     return bytes;
 }
 
@@ -896,7 +939,8 @@ ModelLoad load_coefficient_bytes(const char* path, const std::string& bytes, int
 }
 
 ModelLoad load_into_unit(int max_degree) {
-    if (Checked checked = load_unit(max_degree); !checked) return numbers::Unexpected(std::move(checked).error());
+    if (Checked checked = load_unit(max_degree); !checked)
+        return numbers::Unexpected(std::move(checked).error());
     return MagneticModel::loaded();
 }
 
@@ -911,7 +955,8 @@ namespace geomag_internal {
 
 LoadStatus load(int maxdeg) {
     const Checked loaded = load_unit(maxdeg);
-    if (loaded) return LoadStatus::loaded;
+    if (loaded)
+        return LoadStatus::loaded;
     switch (loaded.error().kind) {
         case Error::Kind::cannot_open:
             return LoadStatus::cannot_open;
@@ -950,7 +995,8 @@ State state() {
 
 model::FieldAndRate MagneticModel::field_and_rate(float altitude_km, float latitude_deg, float longitude_deg,
                                                   float year) {
-    if (harmonic_ != nullptr) return harmonic_->field(altitude_km, latitude_deg, longitude_deg, year, true);
+    if (harmonic_ != nullptr)
+        return harmonic_->field(altitude_km, latitude_deg, longitude_deg, year, true);
     // The field is linear in its coefficients: the synthesis of the rates alone, as if they
     // were a main field at the epoch, is the yearly change of X, Y and Z.
     Tables rates = *tables_;

@@ -35,8 +35,10 @@ enum class CompassZone {
 
 // The zone of a horizontal intensity in nT (>= 0); NaN is Reliable (no comparison holds).
 inline CompassZone compassZone(double horizontal_intensity_nT) {
-    if (horizontal_intensity_nT < kBlackoutBelow_nT) return CompassZone::Unreliable;
-    if (horizontal_intensity_nT < kCautionBelow_nT) return CompassZone::Caution;
+    if (horizontal_intensity_nT < kBlackoutBelow_nT)
+        return CompassZone::Unreliable;
+    if (horizontal_intensity_nT < kCautionBelow_nT)
+        return CompassZone::Caution;
     return CompassZone::Reliable;
 }
 
@@ -115,16 +117,16 @@ void set_load_failure_hook(LoadFailureHook hook);
 namespace model {
 class HarmonicModel;
 struct FieldAndRate;
-}
+}  // namespace model
 
 // The field at a place and time, the geodetic frame: north, east and down components.
 struct MagneticField {
-    float declination_deg;           // east of true north positive, (-180, 180]
-    float inclination_deg;           // downward positive, [-90, 90]
-    float total_intensity_nT;        // F
-    float horizontal_intensity_nT;   // H, the field a compass needle feels
+    float declination_deg;             // east of true north positive, (-180, 180]
+    float inclination_deg;             // downward positive, [-90, 90]
+    float total_intensity_nT;          // F
+    float horizontal_intensity_nT;     // H, the field a compass needle feels
     float north_nT, east_nT, down_nT;  // X, Y, Z
-    float grid_variation_deg;        // as geomg1's gv: -999.0 where |latitude| < 55
+    float grid_variation_deg;          // as geomg1's gv: -999.0 where |latitude| < 55
 };
 
 // The field in double precision, for callers that keep their numbers in double from argument
@@ -176,8 +178,7 @@ public:
     // Yearly change of the declination at a place, degrees a year, east positive: the central
     // difference of the declination half a year either side of the year, taken the shorter
     // way round the circle.
-    float declination_change_per_year(float altitude_km, float latitude_deg, float longitude_deg,
-                                       float year);
+    float declination_change_per_year(float altitude_km, float latitude_deg, float longitude_deg, float year);
 
     // The instantaneous yearly rate of the declination at a place and time from the model's
     // secular variation, degrees a year, east positive: (X dY/dt - Y dX/dt) / H^2, where
@@ -223,10 +224,10 @@ namespace model {
 // epoch near the present, and hold coefficients below 70000 nT (the dipole term, about
 // 30000 nT, is the largest) changing by less than 100 nT a year; the limits leave room for any
 // real model while refusing values whose synthesis would overflow or mean nothing.
-inline constexpr long kMaxCoefficientFile_bytes = 1L << 20;  // 1 MiB
-inline constexpr float kEarliestEpoch_year = 1000.0f;       // the epoch, a decimal year, lies
-inline constexpr float kLatestEpoch_year = 3000.0f;         // in [earliest, latest]
-inline constexpr float kMaxCoefficient_nT = 1.0e6f;         // |g|, |h| at most this
+inline constexpr long kMaxCoefficientFile_bytes = 1L << 20;     // 1 MiB
+inline constexpr float kEarliestEpoch_year = 1000.0f;           // the epoch, a decimal year, lies
+inline constexpr float kLatestEpoch_year = 3000.0f;             // in [earliest, latest]
+inline constexpr float kMaxCoefficient_nT = 1.0e6f;             // |g|, |h| at most this
 inline constexpr float kMaxCoefficientRate_nTPerYear = 1.0e5f;  // |dg/dt|, |dh/dt| at most this
 
 // A model read, or why not (model/error.h).

@@ -92,8 +92,8 @@ FieldAndRate HarmonicModel::field(double altitude_km, double latitude_deg, doubl
                 const double p2 = m <= n - 2 ? p_[n - 2][m] : 0.0;
                 const double dp2 = m <= n - 2 ? dp_[n - 2][m] : 0.0;
                 p_[n][m] = (two_n_1 * c * p_[n - 1][m] - rec.b[n][m] * p2) * rec.inverse_a[n][m];
-                dp_[n][m] = (two_n_1 * (c * dp_[n - 1][m] - s * p_[n - 1][m]) - rec.b[n][m] * dp2) *
-                            rec.inverse_a[n][m];
+                dp_[n][m] =
+                    (two_n_1 * (c * dp_[n - 1][m] - s * p_[n - 1][m]) - rec.b[n][m] * dp2) * rec.inverse_a[n][m];
             }
             p_[n][n] = rec.diagonal[n] * s * p_[n - 1][n - 1];
             dp_[n][n] = rec.diagonal[n] * (s * dp_[n - 1][n - 1] + c * p_[n - 1][n - 1]);

@@ -24,10 +24,10 @@ struct GaussCoefficients {
 
 // The field and its yearly rate in the geodetic frame at a place and time.
 struct FieldAndRate {
-    double north_nT = 0, east_nT = 0, down_nT = 0;                       // X, Y, Z
+    double north_nT = 0, east_nT = 0, down_nT = 0;                             // X, Y, Z
     double north_nT_per_year = 0, east_nT_per_year = 0, down_nT_per_year = 0;  // dX/dt, dY/dt, dZ/dt
-    double horizontal_nT = 0;    // H
-    double total_nT = 0;         // F
+    double horizontal_nT = 0;                                                  // H
+    double total_nT = 0;                                                       // F
     double declination_deg = 0;  // east of true north positive, (-180, 180]
     double inclination_deg = 0;  // downward positive, [-90, 90]
     // dD/dt = (X dY/dt - Y dX/dt) / H^2, degrees a year, east positive; NaN where H is 0.

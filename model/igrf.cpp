@@ -19,23 +19,29 @@ namespace {
 int degree_of(const GaussCoefficients& a, const GaussCoefficients& b) {
     for (int n = kMaxHarmonicDegree; n >= 1; --n) {
         for (int m = 0; m <= n; ++m) {
-            if (a.g[n][m] != 0.0 || a.h[n][m] != 0.0 || b.g[n][m] != 0.0 || b.h[n][m] != 0.0) return n;
+            if (a.g[n][m] != 0.0 || a.h[n][m] != 0.0 || b.g[n][m] != 0.0 || b.h[n][m] != 0.0)
+                return n;
         }
     }
     return 1;
 }
 
-bool is_blank(char ch) { return ch == ' ' || ch == '\t' || ch == '\r' || ch == '\v' || ch == '\f'; }
+bool is_blank(char ch) {
+    return ch == ' ' || ch == '\t' || ch == '\r' || ch == '\v' || ch == '\f';
+}
 
 // The words of a line, split at blanks.
 std::vector<std::string_view> words_of(std::string_view line) {
     std::vector<std::string_view> words;
     std::size_t at = 0;
     while (at < line.size()) {
-        while (at < line.size() && is_blank(line[at])) ++at;
+        while (at < line.size() && is_blank(line[at]))
+            ++at;
         const std::size_t start = at;
-        while (at < line.size() && !is_blank(line[at])) ++at;
-        if (at > start) words.push_back(line.substr(start, at - start));
+        while (at < line.size() && !is_blank(line[at]))
+            ++at;
+        if (at > start)
+            words.push_back(line.substr(start, at - start));
     }
     return words;
 }
@@ -50,7 +56,8 @@ bool read_index(std::string_view word, int* value) {
 
 Result<Igrf> Igrf::read(const std::string& path, const std::string& name) {
     Result<std::string> bytes = read_model_file(path.c_str(), kMaxCoefficientFile_bytes);
-    if (!bytes) return numbers::Unexpected(std::move(bytes).error());
+    if (!bytes)
+        return numbers::Unexpected(std::move(bytes).error());
     return parse_bytes(path, name, *bytes);
 }
 
@@ -77,14 +84,18 @@ Result<Igrf> Igrf::parse_bytes(const std::string& path, const std::string& name,
         const std::string_view line = bytes.substr(from, line_end - from);
         from = line_end + 1;
         ++line_number;
-        if (line.find('\0') != std::string_view::npos) return fail(line_number, "a NUL byte");
+        if (line.find('\0') != std::string_view::npos)
+            return fail(line_number, "a NUL byte");
         const std::vector<std::string_view> words = words_of(line);
-        if (words.empty() || words.front()[0] == '#') continue;
+        if (words.empty() || words.front()[0] == '#')
+            continue;
         const std::string_view first = words.front();
         if (first == "g/h") {
-            if (have_header) return fail(line_number, "a second header row");
+            if (have_header)
+                return fail(line_number, "a second header row");
             // "g/h n m 1900.0 ... 2025.0 2025-30": the epochs, then the rate's column.
-            if (words.size() < 5) return fail(line_number, "the header names no epochs");
+            if (words.size() < 5)
+                return fail(line_number, "the header names no epochs");
             for (std::size_t k = 3; k + 1 < words.size(); ++k) {
                 double epoch = 0;
                 // Not written "epoch < earliest || epoch > latest": a NaN must fail too.
@@ -100,15 +111,18 @@ Result<Igrf> Igrf::parse_bytes(const std::string& path, const std::string& name,
             have_header = true;
             continue;
         }
-        if (!have_header) continue;  // the title lines above the header row
-        if (first != "g" && first != "h") return fail(line_number, "not a row \"g n m\" or \"h n m\"");
+        if (!have_header)
+            continue;  // the title lines above the header row
+        if (first != "g" && first != "h")
+            return fail(line_number, "not a row \"g n m\" or \"h n m\"");
         const bool is_g = first == "g";
         int n = 0, m = 0;
         if (words.size() < 3 || !read_index(words[1], &n) || !read_index(words[2], &m) || n < 1 ||
             n > kMaxHarmonicDegree || m < 0 || m > n || (!is_g && m == 0))
             return fail(line_number, "no coefficient g or h of 1 <= n <= 13, 0 <= m <= n");
         bool& seen = (is_g ? seen_g : seen_h)[n][m];
-        if (seen) return fail(line_number, "a second row for this coefficient");
+        if (seen)
+            return fail(line_number, "a second row for this coefficient");
         seen = true;
         const std::size_t values = table.epochs_.size() + 1;  // each epoch's, then the rate
         if (words.size() - 3 != values)
@@ -122,12 +136,14 @@ Result<Igrf> Igrf::parse_bytes(const std::string& path, const std::string& name,
                 return fail(line_number, "value " + std::to_string(e + 1) + " is not a finite number");
             if (!(std::fabs(value) <= limit))
                 return fail(line_number, "value " + std::to_string(e + 1) + " is beyond " +
-                                             std::to_string(static_cast<long>(limit)) + (is_rate ? " nT a year" : " nT"));
+                                             std::to_string(static_cast<long>(limit)) +
+                                             (is_rate ? " nT a year" : " nT"));
             GaussCoefficients& set = is_rate ? table.last_rate_ : table.coefficients_[e];
             (is_g ? set.g : set.h)[n][m] = value;
         }
     }
-    if (!have_header) return fail(0, "no coefficient table (no header row \"g/h n m ...\")");
+    if (!have_header)
+        return fail(0, "no coefficient table (no header row \"g/h n m ...\")");
     // Every coefficient to the format's highest degree: a row lost, or a table that stops
     // early, must not pass for a model of lower degree.
     for (int n = 1; n <= kMaxHarmonicDegree; ++n) {

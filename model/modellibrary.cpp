@@ -27,7 +27,9 @@ constexpr double kWmmLifeSpanYears = 5.0;
 constexpr int kWmmDegree = 12;
 constexpr double kMaxUncertainty_deg = 180.0;
 
-bool is_leap(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
+bool is_leap(int year) {
+    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+}
 
 int days_in_month(int year, int month) {
     static constexpr int kDays[kMonths] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
@@ -41,20 +43,23 @@ CivilDate first_day_from(double year) {
     year = std::isnan(year) ? kMinYear : std::clamp(year, static_cast<double>(kMinYear), static_cast<double>(kMaxYear));
     const int whole = static_cast<int>(std::floor(year));
     CivilDate date{whole, 1, 1};
-    while (decimal_year(date) < year) date = next_day(date);
+    while (decimal_year(date) < year)
+        date = next_day(date);
     return date;
 }
 
 std::string lower(std::string_view text) {
     std::string result(text);
-    for (char& ch : result) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    for (char& ch : result)
+        ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
     return result;
 }
 
 // "IGRF14" -> "IGRF-14": the letters, a hyphen, the generation.
 std::string igrf_name(const std::string& folder) {
     std::size_t digits = folder.find_first_of("0123456789");
-    if (digits == std::string::npos || digits == 0) return folder;
+    if (digits == std::string::npos || digits == 0)
+        return folder;
     return folder.substr(0, digits) + "-" + folder.substr(digits);
 }
 
@@ -67,11 +72,14 @@ bool is_valid_date(const CivilDate& date) {
            date.day >= 1 && date.day <= days_in_month(date.year, date.month);
 }
 
-int days_in_year(int year) { return is_leap(year) ? 366 : 365; }
+int days_in_year(int year) {
+    return is_leap(year) ? 366 : 365;
+}
 
 int day_of_year(const CivilDate& date) {
     int day = date.day;
-    for (int month = 1; month < date.month; ++month) day += days_in_month(date.year, month);
+    for (int month = 1; month < date.month; ++month)
+        day += days_in_month(date.year, month);
     return day;
 }
 
@@ -80,31 +88,39 @@ double decimal_year(const CivilDate& date) {
 }
 
 CivilDate previous_day(const CivilDate& date) {
-    if (date.day > 1) return {date.year, date.month, date.day - 1};
-    if (date.month > 1) return {date.year, date.month - 1, days_in_month(date.year, date.month - 1)};
+    if (date.day > 1)
+        return {date.year, date.month, date.day - 1};
+    if (date.month > 1)
+        return {date.year, date.month - 1, days_in_month(date.year, date.month - 1)};
     return {date.year - 1, kMonths, 31};
 }
 
 CivilDate next_day(const CivilDate& date) {
-    if (date.day < days_in_month(date.year, date.month)) return {date.year, date.month, date.day + 1};
-    if (date.month < kMonths) return {date.year, date.month + 1, 1};
+    if (date.day < days_in_month(date.year, date.month))
+        return {date.year, date.month, date.day + 1};
+    if (date.month < kMonths)
+        return {date.year, date.month + 1, 1};
     return {date.year + 1, 1, 1};
 }
 
 bool parse_iso_date(std::string_view text, CivilDate* date) {
-    if (text.size() != 10 || text[4] != '-' || text[7] != '-') return false;
+    if (text.size() != 10 || text[4] != '-' || text[7] != '-')
+        return false;
     auto number = [&](std::size_t from, std::size_t count, int* value) {
         int result = 0;
         for (std::size_t i = from; i < from + count; ++i) {
-            if (text[i] < '0' || text[i] > '9') return false;
+            if (text[i] < '0' || text[i] > '9')
+                return false;
             result = result * 10 + (text[i] - '0');
         }
         *value = result;
         return true;
     };
     CivilDate parsed;
-    if (!number(0, 4, &parsed.year) || !number(5, 2, &parsed.month) || !number(8, 2, &parsed.day)) return false;
-    if (!is_valid_date(parsed)) return false;
+    if (!number(0, 4, &parsed.year) || !number(5, 2, &parsed.month) || !number(8, 2, &parsed.day))
+        return false;
+    if (!is_valid_date(parsed))
+        return false;
     *date = parsed;
     return true;
 }
@@ -118,14 +134,17 @@ std::string iso_date(const CivilDate& date) {
 // ---- Uncertainty ----
 
 double declination_uncertainty_deg(const DeclinationUncertainty& model, double horizontal_nT) {
-    if (!(horizontal_nT > 0.0)) return kMaxUncertainty_deg;
+    if (!(horizontal_nT > 0.0))
+        return kMaxUncertainty_deg;
     const double over_h = model.per_h_nT_deg / horizontal_nT;
     return std::min(kMaxUncertainty_deg, std::sqrt(model.constant_deg * model.constant_deg + over_h * over_h));
 }
 
 std::optional<DeclinationUncertainty> published_uncertainty(std::string_view model_name) {
-    if (model_name == "WMM-2025") return kWmm2025DeclinationUncertainty;
-    if (model_name == "WMM-2020") return kWmm2020DeclinationUncertainty;
+    if (model_name == "WMM-2025")
+        return kWmm2025DeclinationUncertainty;
+    if (model_name == "WMM-2020")
+        return kWmm2020DeclinationUncertainty;
     return std::nullopt;
 }
 
@@ -139,10 +158,12 @@ Result<HarmonicModel> read_wmm_file(const std::string& path) {
     // The file passes the same checks as one read on its own (complete, finite, ended), so a
     // library never answers from a file that the single-model loader refuses.
     Result<std::string> read = read_model_file(path.c_str(), kMaxCoefficientFile_bytes);
-    if (!read) return numbers::Unexpected(std::move(read).error());
+    if (!read)
+        return numbers::Unexpected(std::move(read).error());
     const std::string& bytes = *read;
     const ModelLoad checked = load_coefficient_bytes(path.c_str(), bytes, kWmmDegree);
-    if (!checked) return numbers::Unexpected(checked.error());
+    if (!checked)
+        return numbers::Unexpected(checked.error());
     std::istringstream file(bytes);
     std::string line;
     std::getline(file, line);
@@ -159,11 +180,13 @@ Result<HarmonicModel> read_wmm_file(const std::string& path) {
         int n = 0, m = 0;
         std::string words[4];
         double g = 0, h = 0, dg = 0, dh = 0;
-        if (!(record >> n >> m >> words[0] >> words[1] >> words[2] >> words[3])) continue;  // blank lines and the like
+        if (!(record >> n >> m >> words[0] >> words[1] >> words[2] >> words[3]))
+            continue;  // blank lines and the like
         if (!numbers::parse(words[0], &g) || !numbers::parse(words[1], &h) || !numbers::parse(words[2], &dg) ||
             !numbers::parse(words[3], &dh))
             continue;
-        if (n < 1 || n > kWmmDegree || m < 0 || m > n) continue;
+        if (n < 1 || n > kWmmDegree || m < 0 || m > n)
+            continue;
         main.g[n][m] = g;
         main.h[n][m] = h;
         rate.g[n][m] = dg;
@@ -189,7 +212,8 @@ bool has_entry(const fs::path& path) {
 // The union of the models' years as runs of whole days, in order.
 std::vector<DaySpan> spans_of(const std::vector<LibraryModel>& models) {
     std::vector<std::pair<double, double>> years;
-    for (const LibraryModel& m : models) years.emplace_back(m.first_year, m.end_year);
+    for (const LibraryModel& m : models)
+        years.emplace_back(m.first_year, m.end_year);
     std::sort(years.begin(), years.end());
     std::vector<std::pair<double, double>> merged;
     for (const auto& span : years) {
@@ -203,7 +227,8 @@ std::vector<DaySpan> spans_of(const std::vector<LibraryModel>& models) {
     for (const auto& [first, end] : merged) {
         const CivilDate first_day = first_day_from(first);
         const CivilDate last_day = previous_day(first_day_from(end));
-        if (last_day < first_day) continue;  // less than a day
+        if (last_day < first_day)
+            continue;  // less than a day
         days.push_back({first_day, last_day});
     }
     return days;
@@ -214,7 +239,8 @@ std::vector<DaySpan> spans_of(const std::vector<LibraryModel>& models) {
 std::string describe_spans(const std::vector<DaySpan>& spans) {
     std::string text;
     for (std::size_t i = 0; i < spans.size(); ++i) {
-        if (i > 0) text += i + 1 == spans.size() ? " and " : ", ";
+        if (i > 0)
+            text += i + 1 == spans.size() ? " and " : ", ";
         text += iso_date(spans[i].first) + " to " + iso_date(spans[i].last);
     }
     return text;
@@ -225,11 +251,14 @@ bool ModelLibrary::holds_single_model_file(const std::string& folder) {
 }
 
 bool ModelLibrary::is_library(const std::string& folder) {
-    if (holds_single_model_file(folder)) return false;
+    if (holds_single_model_file(folder))
+        return false;
     std::error_code ec;
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        if (!is_model_folder_name(it->path().filename().string())) continue;
-        if (has_entry(it->path() / kSingleModelFile) || has_entry(it->path() / kIgrfFile)) return true;
+        if (!is_model_folder_name(it->path().filename().string()))
+            continue;
+        if (has_entry(it->path() / kSingleModelFile) || has_entry(it->path() / kIgrfFile))
+            return true;
     }
     return false;
 }
@@ -247,9 +276,11 @@ Result<ModelLibrary> ModelLibrary::open(const std::vector<std::string>& librarie
             const bool hidden = std::any_of(folders.begin(), folders.end(), [&](const fs::path& kept) {
                 return kept.filename() == it->path().filename();
             });
-            if (!hidden) folders.push_back(it->path());
+            if (!hidden)
+                folders.push_back(it->path());
         }
-        if (ec) return fail(Error::Kind::cannot_open, folder, 0, ec.message());
+        if (ec)
+            return fail(Error::Kind::cannot_open, folder, 0, ec.message());
     }
     const std::string folder = libraries.empty() ? std::string() : libraries.back();
     // By name, except that of several IGRF generations the newest comes first, and so answers.
@@ -259,12 +290,14 @@ Result<ModelLibrary> ModelLibrary::open(const std::vector<std::string>& librarie
     };
     std::sort(folders.begin(), folders.end(), [&](const fs::path& a, const fs::path& b) {
         const int ga = igrf_generation(a), gb = igrf_generation(b);
-        if (ga >= 0 && gb >= 0 && ga != gb) return ga > gb;
+        if (ga >= 0 && gb >= 0 && ga != gb)
+            return ga > gb;
         return a.filename() < b.filename();
     });
     std::string igrf_path;  // the IGRF table that answers
     for (const fs::path& sub : folders) {
-        if (!is_model_folder_name(sub.filename().string())) continue;
+        if (!is_model_folder_name(sub.filename().string()))
+            continue;
         LibraryModel entry;
         entry.folder = sub.filename().string();
         if (has_entry(sub / kSingleModelFile)) {
@@ -286,8 +319,8 @@ Result<ModelLibrary> ModelLibrary::open(const std::vector<std::string>& librarie
             entry.path = (sub / kIgrfFile).string();
             if (result.igrf_) {
                 // One IGRF answers: the first folder's.
-                result.left_out_.push_back({entry.folder, entry.path + ": a second IGRF table; " +
-                                                              igrf_path + " answers"});
+                result.left_out_.push_back(
+                    {entry.folder, entry.path + ": a second IGRF table; " + igrf_path + " answers"});
                 continue;
             }
             entry.kind = ModelKind::igrf;
@@ -318,7 +351,8 @@ Result<ModelLibrary> ModelLibrary::open(const std::vector<std::string>& librarie
             return fail(Error::Kind::no_model, folder, 0,
                         std::string("no model (no sub-folder with WMM.COF or ") + kIgrfFile + ")");
         std::string faults;
-        for (const LeftOutModel& left : result.left_out_) faults += (faults.empty() ? "" : "; ") + left.reason;
+        for (const LeftOutModel& left : result.left_out_)
+            faults += (faults.empty() ? "" : "; ") + left.reason;
         return fail(Error::Kind::no_model, std::string(), 0, faults);
     }
     double first = result.models_.front().first_year, end = result.models_.front().end_year;
@@ -335,41 +369,50 @@ Result<ModelLibrary> ModelLibrary::open(const std::vector<std::string>& librarie
 const LibraryModel* ModelLibrary::find(std::string_view name) const {
     const std::string wanted = lower(name);
     for (const LibraryModel& m : models_) {
-        if (lower(m.folder) == wanted || lower(m.name) == wanted) return &m;
+        if (lower(m.folder) == wanted || lower(m.name) == wanted)
+            return &m;
     }
     return nullptr;
 }
 
 const LibraryModel* ModelLibrary::for_date(const CivilDate& date) const {
-    if (!is_valid_date(date) || date < first_day_ || last_day_ < date) return nullptr;
+    if (!is_valid_date(date) || date < first_day_ || last_day_ < date)
+        return nullptr;
     return for_year(decimal_year(date));
 }
 
 const LibraryModel* ModelLibrary::for_year(double year) const {
-    if (!(year >= decimal_year(first_day_) && year < decimal_year(next_day(last_day_)))) return nullptr;
+    if (!(year >= decimal_year(first_day_) && year < decimal_year(next_day(last_day_))))
+        return nullptr;
     const LibraryModel* igrf = nullptr;
     for (const LibraryModel& m : models_) {
-        if (m.kind == ModelKind::igrf) igrf = &m;
+        if (m.kind == ModelKind::igrf)
+            igrf = &m;
     }
-    if (igrf != nullptr && year >= igrf->first_year && year < igrf_->last_epoch()) return igrf;
+    if (igrf != nullptr && year >= igrf->first_year && year < igrf_->last_epoch())
+        return igrf;
     const LibraryModel* newest = nullptr;
     for (const LibraryModel& m : models_) {
         if (m.kind == ModelKind::wmm && m.covers(year) && (newest == nullptr || m.first_year > newest->first_year))
             newest = &m;
     }
-    if (newest != nullptr) return newest;
-    if (igrf != nullptr && igrf->covers(year)) return igrf;
+    if (newest != nullptr)
+        return newest;
+    if (igrf != nullptr && igrf->covers(year))
+        return igrf;
     return nullptr;
 }
 
 HarmonicModel ModelLibrary::at(const LibraryModel& model, double year) const {
     const std::size_t index = static_cast<std::size_t>(&model - models_.data());
-    if (model.kind == ModelKind::igrf) return igrf_->segment(year);
+    if (model.kind == ModelKind::igrf)
+        return igrf_->segment(year);
     return wmm_.at(index);
 }
 
 double ModelLibrary::epoch_at(const LibraryModel& model, double year) const {
-    if (model.kind == ModelKind::igrf) return igrf_->segment(year).epoch();
+    if (model.kind == ModelKind::igrf)
+        return igrf_->segment(year).epoch();
     return model.first_year;
 }
 

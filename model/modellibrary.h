@@ -52,8 +52,8 @@ std::string iso_date(const CivilDate& date);  // "1962-05-01"
 // One standard deviation of the declination over the whole globe, as the model's report gives
 // it: sigma_D = sqrt(a^2 + (b / H)^2) degrees, H the horizontal intensity in nT.
 struct DeclinationUncertainty {
-    double constant_deg;   // a
-    double per_h_nT_deg;   // b, nT degrees
+    double constant_deg;  // a
+    double per_h_nT_deg;  // b, nT degrees
 };
 inline constexpr DeclinationUncertainty kWmm2025DeclinationUncertainty{0.26, 5417.0};
 inline constexpr DeclinationUncertainty kWmm2020DeclinationUncertainty{0.26, 5625.0};
@@ -71,7 +71,7 @@ struct LibraryModel {
     std::string folder;  // the sub-folder's name, by which a user names it: "WMM2025", "IGRF14"
     std::string name;    // the name shown: "WMM-2025" (its file's header), "IGRF-14"
     ModelKind kind = ModelKind::wmm;
-    std::string path;    // its coefficient file
+    std::string path;  // its coefficient file
     // The years it holds for, [first_year, end_year): a WMM its epoch and five years; IGRF
     // its first epoch to five years after its last.
     double first_year = 0, end_year = 0;
@@ -167,7 +167,7 @@ public:
 
 private:
     std::vector<LibraryModel> models_;
-    std::vector<HarmonicModel> wmm_;      // parallel to models_ (unused for IGRF)
+    std::vector<HarmonicModel> wmm_;  // parallel to models_ (unused for IGRF)
     std::shared_ptr<const Igrf> igrf_;
     CivilDate first_day_, last_day_;
     std::vector<DaySpan> spans_;

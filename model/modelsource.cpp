@@ -24,8 +24,10 @@ YearFit LifeSpan::fit(double year) const {
     // The limits as the float sums they have always been, compared in double.
     const double first = epoch_;
     const double last = static_cast<double>(epoch_ + kLifeSpan_years);
-    if (year >= first && year <= last) return YearFit::life_span;
-    if (year >= static_cast<double>(epoch_ - kLifeSpan_years) && year <= static_cast<double>(epoch_ + 2 * kLifeSpan_years))
+    if (year >= first && year <= last)
+        return YearFit::life_span;
+    if (year >= static_cast<double>(epoch_ - kLifeSpan_years) &&
+        year <= static_cast<double>(epoch_ + 2 * kLifeSpan_years))
         return YearFit::outside_life_span;
     return YearFit::too_far;  // a NaN too: no comparison holds
 }
@@ -52,13 +54,16 @@ ModelSource::ModelSource(std::shared_ptr<const ModelLibrary> library, const Libr
 
 Result<ModelSource> ModelSource::choose(const SourceFolders& folders) {
     // 1. A WMM.COF here of any kind is this folder's model.
-    if (ModelLibrary::holds_single_model_file(folders.working)) return ModelSource();
+    if (ModelLibrary::holds_single_model_file(folders.working))
+        return ModelSource();
     // 2. A library here: its failure to open is this folder's fault.
     const bool library_here = ModelLibrary::is_library(folders.working);
     const std::string& folder = library_here ? folders.working : folders.installed;
     Result<ModelLibrary> opened = ModelLibrary::open(with_user_library(folder, folders.user));
-    if (opened) return ModelSource(std::make_shared<const ModelLibrary>(std::move(*opened)), nullptr);
-    if (library_here) return numbers::unexpected(std::move(opened).error());
+    if (opened)
+        return ModelSource(std::make_shared<const ModelLibrary>(std::move(*opened)), nullptr);
+    if (library_here)
+        return numbers::unexpected(std::move(opened).error());
     // 3. and 4. No installed library that opens: the designed coefficient file, whose
     // missing file is told as designed.
     return ModelSource();
@@ -66,12 +71,14 @@ Result<ModelSource> ModelSource::choose(const SourceFolders& folders) {
 
 std::shared_ptr<const ModelLibrary> ModelSource::installed_library(const SourceFolders& folders) {
     Result<ModelLibrary> opened = ModelLibrary::open(with_user_library(folders.installed, folders.user));
-    if (!opened) return nullptr;
+    if (!opened)
+        return nullptr;
     return std::make_shared<const ModelLibrary>(std::move(*opened));
 }
 
 std::optional<DaySpan> ModelSource::days() const {
-    if (!library_) return std::nullopt;
+    if (!library_)
+        return std::nullopt;
     return DaySpan{library_->first_day(), library_->last_day()};
 }
 
@@ -90,7 +97,8 @@ SourceAnswer ModelSource::answer(float latitude_deg, float longitude_deg, const 
         answer.uncertainty = published_uncertainty(answer.model->name());
         const float epoch = answer.model->epoch();
         // Written so that a NaN fails both comparisons.
-        if (epoch >= kEarliestEpoch && epoch <= kLatestEpoch) file_epoch_ = epoch;
+        if (epoch >= kEarliestEpoch && epoch <= kLatestEpoch)
+            file_epoch_ = epoch;
         return answer;
     }
     const LibraryModel* entry = entry_for(day);
@@ -110,11 +118,13 @@ std::optional<MagneticModel> ModelSource::model_on(const CivilDate& day, float* 
     *year = static_cast<float>(decimal_year(day));
     if (!library_) {
         MagneticModel loaded = MagneticModel::loaded();
-        if (loaded.name()[0] == '\0') return std::nullopt;
+        if (loaded.name()[0] == '\0')
+            return std::nullopt;
         return loaded;
     }
     const LibraryModel* entry = entry_for(day);
-    if (entry == nullptr) return std::nullopt;
+    if (entry == nullptr)
+        return std::nullopt;
     return MagneticModel(library_->at(*entry, decimal_year(day)));
 }
 
@@ -124,12 +134,14 @@ std::string ModelSource::library_model_name(const CivilDate& day) const {
 }
 
 bool ModelSource::past_life_span(const CivilDate& today) const {
-    if (library_) return library_->last_day() < today;
+    if (library_)
+        return library_->last_day() < today;
     return today.year > static_cast<int>(std::floor(file_epoch_)) + static_cast<int>(kLifeSpan_years);
 }
 
 MagneticModel* ModelSource::model_for(double year, std::string* reason) {
-    if (single_) return &*single_;
+    if (single_)
+        return &*single_;
     if (!library_) {
         current_.emplace(MagneticModel::loaded());
         uncertainty_ = published_uncertainty(current_->name());

@@ -30,7 +30,8 @@ constexpr const char* kIgrfHeaderRow = "g/h";
 constexpr int kIgrfHeaderSearchLines = 200;
 
 std::string lower(std::string text) {
-    for (char& ch : text) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    for (char& ch : text)
+        ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
     return text;
 }
 
@@ -41,7 +42,8 @@ bool looks_like_igrf_table(const std::string& path) {
     for (int i = 0; i < kIgrfHeaderSearchLines && std::getline(file, line); ++i) {
         std::istringstream fields(line);
         std::string first;
-        if (fields >> first && first == kIgrfHeaderRow) return true;
+        if (fields >> first && first == kIgrfHeaderRow)
+            return true;
     }
     return false;
 }
@@ -49,9 +51,11 @@ bool looks_like_igrf_table(const std::string& path) {
 // "igrf15coeffs.txt" -> "IGRF-15"; "IGRF" for a table whose file name gives no generation.
 std::string igrf_name_from_file(const std::string& path) {
     const std::string name = lower(fs::path(path).filename().string());
-    if (name.rfind("igrf", 0) != 0) return "IGRF";
+    if (name.rfind("igrf", 0) != 0)
+        return "IGRF";
     std::size_t end = 4;
-    while (end < name.size() && std::isdigit(static_cast<unsigned char>(name[end]))) ++end;
+    while (end < name.size() && std::isdigit(static_cast<unsigned char>(name[end])))
+        ++end;
     return end == 4 ? std::string("IGRF") : "IGRF-" + name.substr(4, end - 4);
 }
 
@@ -61,11 +65,14 @@ std::string igrf_name_from_file(const std::string& path) {
 std::string folder_for(const std::string& name) {
     std::string folder;
     for (char ch : name) {
-        if (ch == '-') continue;
-        if (!std::isalnum(static_cast<unsigned char>(ch)) && ch != '.') return {};
+        if (ch == '-')
+            continue;
+        if (!std::isalnum(static_cast<unsigned char>(ch)) && ch != '.')
+            return {};
         folder.push_back(ch);
     }
-    if (folder.size() > kMaxFolderNameChars || !ModelLibrary::is_model_folder_name(folder)) return {};
+    if (folder.size() > kMaxFolderNameChars || !ModelLibrary::is_model_folder_name(folder))
+        return {};
     return folder;
 }
 
@@ -76,14 +83,16 @@ Result<AddedModel> check_model_file(const std::string& path, bool igrf, const st
     AddedModel model;
     if (igrf) {
         const Result<Igrf> table = Igrf::read(path, igrf_name);
-        if (!table) return numbers::Unexpected(table.error());
+        if (!table)
+            return numbers::Unexpected(table.error());
         model.name = igrf_name;
         model.first_year = table->first_year();
         model.end_year = table->end_year();
         return model;
     }
     const Result<HarmonicModel> wmm = read_wmm_file(path);
-    if (!wmm) return numbers::Unexpected(wmm.error());
+    if (!wmm)
+        return numbers::Unexpected(wmm.error());
     model.name = wmm->name();
     model.first_year = wmm->epoch();
     model.end_year = wmm->epoch() + kWmmLifeSpan_years;
@@ -94,14 +103,16 @@ Result<AddedModel> check_model_file(const std::string& path, bool igrf, const st
 std::string folder_in(const std::string& library, const std::string& folder) {
     std::error_code ec;
     for (fs::directory_iterator it(library, ec), end; !ec && it != end; it.increment(ec)) {
-        if (lower(it->path().filename().string()) == lower(folder) && it->is_directory(ec)) return it->path().string();
+        if (lower(it->path().filename().string()) == lower(folder) && it->is_directory(ec))
+            return it->path().string();
     }
     return {};
 }
 
 bool read_whole(const std::string& path, std::string* bytes) {
     std::ifstream file(path, std::ios::binary);
-    if (!file) return false;
+    if (!file)
+        return false;
     bytes->assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
     return !file.bad() && bytes->size() <= static_cast<std::size_t>(kMaxCoefficientFile_bytes);
 }
@@ -109,12 +120,16 @@ bool read_whole(const std::string& path, std::string* bytes) {
 }  // namespace
 
 std::string user_library_folder(const char* xdg_data_home, const char* home) {
-    if (xdg_data_home != nullptr && xdg_data_home[0] == '/') return std::string(xdg_data_home) + kLibraryBelowDataHome;
-    if (home != nullptr && home[0] == '/') return std::string(home) + kDataHomeBelowHome + kLibraryBelowDataHome;
+    if (xdg_data_home != nullptr && xdg_data_home[0] == '/')
+        return std::string(xdg_data_home) + kLibraryBelowDataHome;
+    if (home != nullptr && home[0] == '/')
+        return std::string(home) + kDataHomeBelowHome + kLibraryBelowDataHome;
     return {};
 }
 
-std::string user_library_folder() { return user_library_folder(std::getenv("XDG_DATA_HOME"), std::getenv("HOME")); }
+std::string user_library_folder() {
+    return user_library_folder(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
+}
 
 std::vector<std::string> with_user_library(const std::string& library_folder) {
     return with_user_library(library_folder, user_library_folder());
@@ -134,7 +149,8 @@ Result<AddedModel> add_model(const std::string& file, const std::string& user_fo
     const bool igrf = fs::is_regular_file(file, ec) && looks_like_igrf_table(file);
     const std::string igrf_name = igrf_name_from_file(file);
     Result<AddedModel> checked = check_model_file(file, igrf, igrf_name);
-    if (!checked) return checked;
+    if (!checked)
+        return checked;
     AddedModel model = std::move(*checked);
     model.folder = folder_for(model.name);
     if (model.folder.empty())
@@ -156,14 +172,17 @@ Result<AddedModel> add_model(const std::string& file, const std::string& user_fo
     const fs::path target = target_folder / (igrf ? ModelLibrary::kIgrfFile : ModelLibrary::kSingleModelFile);
     const bool made_folder = !fs::exists(target_folder, ec);
     const auto cannot_write = [&](const std::string& what, const std::string& why) {
-        if (made_folder) fs::remove(target_folder, ec);
+        if (made_folder)
+            fs::remove(target_folder, ec);
         return fail(Error::Kind::cannot_write, what, 0, why);
     };
     fs::create_directories(target_folder, ec);
-    if (ec) return cannot_write(target_folder.string(), ec.message());
+    if (ec)
+        return cannot_write(target_folder.string(), ec.message());
 
     std::string bytes;
-    if (!read_whole(file, &bytes)) return cannot_write(file, "cannot be read");
+    if (!read_whole(file, &bytes))
+        return cannot_write(file, "cannot be read");
     const fs::path copy = target_folder / ("." + target.filename().string() + ".new-" + std::to_string(::getpid()));
     {
         std::ofstream out(copy, std::ios::binary | std::ios::trunc);
@@ -178,7 +197,8 @@ Result<AddedModel> add_model(const std::string& file, const std::string& user_fo
     const Result<AddedModel> copied = check_model_file(copy.string(), igrf, igrf_name);
     if (!copied || copied->name != model.name) {
         fs::remove(copy, ec);
-        if (made_folder) fs::remove(target_folder, ec);
+        if (made_folder)
+            fs::remove(target_folder, ec);
         return fail(Error::Kind::bad_content, file, 0, "changed while it was copied");
     }
     model.replaced = fs::exists(target, ec);

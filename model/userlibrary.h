@@ -26,11 +26,11 @@ std::vector<std::string> with_user_library(const std::string& library_folder, co
 
 // A coefficient file checked and copied into the user's library.
 struct AddedModel {
-    std::string name;    // "WMM-2030", "IGRF-15"
-    std::string folder;  // its folder in the library, "WMM2030"
-    std::string path;    // where the file now is
+    std::string name;                     // "WMM-2030", "IGRF-15"
+    std::string folder;                   // its folder in the library, "WMM2030"
+    std::string path;                     // where the file now is
     double first_year = 0, end_year = 0;  // the years it holds for, [first, end)
-    bool replaced = false;  // an earlier model of the same folder was replaced (force)
+    bool replaced = false;                // an earlier model of the same folder was replaced (force)
 };
 
 // Checks file with the library's own loader (a WMM.COF, or an IGRF table "igrfNNcoeffs.txt"

@@ -18,7 +18,8 @@ namespace numbers {
 // where there is one, the line where it is known (1-based; 0 for none).
 inline std::string locatedText(const std::string& file, std::size_t line, const std::string& reason) {
     std::string text = file.empty() ? std::string() : file + ": ";
-    if (line > 0) text += "line " + std::to_string(line) + ": ";
+    if (line > 0)
+        text += "line " + std::to_string(line) + ": ";
     return text + reason;
 }
 

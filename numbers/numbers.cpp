@@ -16,7 +16,9 @@ namespace numbers {
 
 namespace {
 
-bool is_digit(char ch) { return ch >= '0' && ch <= '9'; }
+bool is_digit(char ch) {
+    return ch >= '0' && ch <= '9';
+}
 
 bool is_space(char ch) {
     return ch == ' ' || ch == '\t' || ch == '\n' || ch == '\v' || ch == '\f' || ch == '\r';
@@ -36,14 +38,14 @@ locale_t c_numeric_locale() {
 double out_of_range_magnitude(const char* begin, const char* end) {
     const std::string digits(begin, end);
     const locale_t loc = c_numeric_locale();
-    if (loc != static_cast<locale_t>(nullptr)) return strtod_l(digits.c_str(), nullptr, loc);
+    if (loc != static_cast<locale_t>(nullptr))
+        return strtod_l(digits.c_str(), nullptr, loc);
     const std::size_t e = digits.find_first_of("eE");
     return e != std::string::npos && digits[e + 1] == '-' ? 0.0 : HUGE_VAL;
 }
 
 // Powers of ten that a float holds exactly.
-constexpr float kExactPowersOfTen[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f,  1e5f,
-                                       1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
+constexpr float kExactPowersOfTen[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
 constexpr int kMaxExactPowerOfTen = static_cast<int>(std::size(kExactPowersOfTen)) - 1;
 // The division below must round once, in single precision.
 static_assert(FLT_EVAL_METHOD == 0, "float arithmetic must be evaluated in float");
@@ -61,9 +63,11 @@ const char* scan_short_decimal(const char* s, float* value) {
     for (;; ++s) {
         if (is_digit(*s)) {
             mantissa = mantissa * 10 + static_cast<std::uint32_t>(*s - '0');
-            if (mantissa > kMaxExactInteger) return nullptr;
+            if (mantissa > kMaxExactInteger)
+                return nullptr;
             any_digit = true;
-            if (after_point && ++fraction_digits > kMaxExactPowerOfTen) return nullptr;
+            if (after_point && ++fraction_digits > kMaxExactPowerOfTen)
+                return nullptr;
         } else if (*s == '.' && !after_point) {
             after_point = true;
         } else {
@@ -71,7 +75,8 @@ const char* scan_short_decimal(const char* s, float* value) {
         }
     }
     // An exponent, or no digit at all ("." or "inf"), is from_chars' to read.
-    if (!any_digit || *s == 'e' || *s == 'E') return nullptr;
+    if (!any_digit || *s == 'e' || *s == 'E')
+        return nullptr;
     *value = static_cast<float>(mantissa) / kExactPowersOfTen[fraction_digits];
     return s;
 }
@@ -85,10 +90,11 @@ bool parse_short_decimal(const char* s, const char* end, double* value) {
     constexpr int kMaxDigits = 19;  // below 10^19 the digits cannot overflow 64 bits
     constexpr std::uint64_t kMaxExactInteger = std::uint64_t{1} << 53;
     constexpr int kMaxExactFractionDigits = 22;
-    static constexpr double kPowers[kMaxExactFractionDigits + 1] = {
-        1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
-        1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-    if (end - s > kMaxDigits + 1) return false;
+    static constexpr double kPowers[kMaxExactFractionDigits + 1] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                                                    1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                                                    1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    if (end - s > kMaxDigits + 1)
+        return false;
     std::uint64_t mantissa = 0;
     const char* point = nullptr;
     for (const char* p = s; p != end; ++p) {
@@ -102,7 +108,8 @@ bool parse_short_decimal(const char* s, const char* end, double* value) {
         }
     }
     const int fraction_digits = point == nullptr ? 0 : static_cast<int>(end - point - 1);
-    if (mantissa > kMaxExactInteger) return false;
+    if (mantissa > kMaxExactInteger)
+        return false;
     // One correctly rounded division of two exact doubles: the double nearest the decimal.
     *value = static_cast<double>(mantissa) / kPowers[fraction_digits];
     return true;
@@ -131,7 +138,8 @@ bool is_decimal_tie(double value, int decimals) {
 char* round_up_last_digit(char* first, char* last) {
     for (char* p = last; p != first;) {
         --p;
-        if (*p == '.') continue;
+        if (*p == '.')
+            continue;
         if (*p != '9') {
             ++*p;
             return last;
@@ -160,17 +168,22 @@ constexpr double kTieMargin = 0x1p-20;
 // magnitude are too large: write_fixed's exact path decides those. Only for speed: the
 // results are the exact path's digits.
 char* write_fixed_fast(char* out, double magnitude, int decimals) {
-    if (decimals > kMaxFastDecimals) return nullptr;
+    if (decimals > kMaxFastDecimals)
+        return nullptr;
     const double scale = kDoublePowersOfTen[decimals];
     const double scaled = magnitude * scale;
-    if (!(scaled < kMaxFastScaled)) return nullptr;
+    if (!(scaled < kMaxFastScaled))
+        return nullptr;
     // The nearest whole number, a half up (scaled + 0.5 is exact below 2^52): the remainder
     // below decides the rest.
     double rounded = static_cast<double>(static_cast<std::uint64_t>(scaled + 0.5));
     const double remainder = std::fma(magnitude, scale, -rounded);
-    if (std::fabs(std::fabs(remainder) - 0.5) < kTieMargin) return nullptr;
-    if (remainder > 0.5) rounded += 1.0;
-    if (remainder < -0.5) rounded -= 1.0;
+    if (std::fabs(std::fabs(remainder) - 0.5) < kTieMargin)
+        return nullptr;
+    if (remainder > 0.5)
+        rounded += 1.0;
+    if (remainder < -0.5)
+        rounded -= 1.0;
     auto units = static_cast<std::uint64_t>(rounded);
     // The digits from the last: the decimals, the point, then at least one digit before it.
     char digits[32];
@@ -179,7 +192,8 @@ char* write_fixed_fast(char* out, double magnitude, int decimals) {
         *--p = static_cast<char>('0' + units % 10);
         units /= 10;
     }
-    if (decimals > 0) *--p = '.';
+    if (decimals > 0)
+        *--p = '.';
     do {
         *--p = static_cast<char>('0' + units % 10);
         units /= 10;
@@ -201,7 +215,8 @@ bool parse(std::string_view text, double* value) {
     }
     // from_chars would take a second sign, "inf" and "nan"; a number starts with a digit or
     // its point.
-    if (p == end || !(is_digit(*p) || *p == '.')) return false;
+    if (p == end || !(is_digit(*p) || *p == '.'))
+        return false;
     double magnitude = 0.0;
     // Most numbers people write are short decimals: read them without the general reader.
     // A lone "." has no digit: the general reader refuses it.
@@ -210,26 +225,32 @@ bool parse(std::string_view text, double* value) {
         return true;
     }
     const std::from_chars_result result = std::from_chars(p, end, magnitude, std::chars_format::general);
-    if (result.ec == std::errc::invalid_argument || result.ptr != end) return false;
-    if (result.ec == std::errc::result_out_of_range) magnitude = out_of_range_magnitude(p, end);
+    if (result.ec == std::errc::invalid_argument || result.ptr != end)
+        return false;
+    if (result.ec == std::errc::result_out_of_range)
+        magnitude = out_of_range_magnitude(p, end);
     *value = negative ? -magnitude : magnitude;
     return true;
 }
 
 bool parse(std::string_view text, float* value) {
     double wide = 0.0;
-    if (!parse(text, &wide)) return false;
+    if (!parse(text, &wide))
+        return false;
     *value = static_cast<float>(wide);
     return true;
 }
 
 bool scan(const char** s, const char* end, float* value) {
     const char* start = *s;
-    while (is_space(*start)) ++start;
+    while (is_space(*start))
+        ++start;
     const char* digits = start;
     const bool negative = *digits == '-';
-    if (*digits == '-' || *digits == '+') ++digits;
-    if (*digits == '-' || *digits == '+') return false;
+    if (*digits == '-' || *digits == '+')
+        ++digits;
+    if (*digits == '-' || *digits == '+')
+        return false;
     const bool hexadecimal = digits[0] == '0' && (digits[1] == 'x' || digits[1] == 'X');
     float parsed = 0.0f;
     if (!hexadecimal) {
@@ -239,16 +260,18 @@ bool scan(const char** s, const char* end, float* value) {
             return true;
         }
     }
-    const std::from_chars_result result =
-        hexadecimal ? std::from_chars_result{digits, std::errc::result_out_of_range}
-                    : std::from_chars(digits, end, parsed);
-    if (result.ec == std::errc::invalid_argument) return false;
+    const std::from_chars_result result = hexadecimal ? std::from_chars_result{digits, std::errc::result_out_of_range}
+                                                      : std::from_chars(digits, end, parsed);
+    if (result.ec == std::errc::invalid_argument)
+        return false;
     if (result.ec == std::errc::result_out_of_range) {
         const locale_t loc = c_numeric_locale();
-        if (loc == static_cast<locale_t>(nullptr)) return false;
+        if (loc == static_cast<locale_t>(nullptr))
+            return false;
         char* stop = nullptr;
         const float slow = strtof_l(start, &stop, loc);
-        if (stop == start) return false;
+        if (stop == start)
+            return false;
         *value = slow;
         *s = stop;
         return true;
@@ -264,9 +287,11 @@ char* write_fixed(char* out, double value, int decimals) {
         std::memcpy(out, "nan", 3);
         return out + 3;
     }
-    if (std::isinf(value)) return std::to_chars(out, out + kMaxFixedChars, value).ptr;
+    if (std::isinf(value))
+        return std::to_chars(out, out + kMaxFixedChars, value).ptr;
     char* const first = out;
-    if (std::signbit(value)) *out++ = '-';
+    if (std::signbit(value))
+        *out++ = '-';
     const double magnitude = std::fabs(value);
     char* end = write_fixed_fast(out, magnitude, decimals);
     if (end == nullptr && magnitude != 0.0 && is_decimal_tie(magnitude, decimals)) {
@@ -274,7 +299,8 @@ char* write_fixed(char* out, double value, int decimals) {
         // written so, its last digit dropped and the rest rounded up is the tie away from zero.
         end = std::to_chars(out, out + kMaxFixedChars - 1, magnitude, std::chars_format::fixed, decimals + 1).ptr;
         --end;
-        if (decimals == 0) --end;  // the point
+        if (decimals == 0)
+            --end;  // the point
         end = round_up_last_digit(out, end);
     } else if (end == nullptr) {
         end = std::to_chars(out, out + kMaxFixedChars - 1, magnitude, std::chars_format::fixed, decimals).ptr;
@@ -305,7 +331,8 @@ std::string shortest(float value) {
 
 std::string general(double value, int significant) {
     char text[64];
-    return std::string(text, std::to_chars(text, text + sizeof text, value, std::chars_format::general, significant).ptr);
+    return std::string(text,
+                       std::to_chars(text, text + sizeof text, value, std::chars_format::general, significant).ptr);
 }
 
 }  // namespace numbers

@@ -13,20 +13,20 @@ namespace places {
 // Why a text that looks like coordinates was refused.
 enum class CoordinateError {
     None,
-    NotANumber,            // a character that no coordinate has, or a lone sign or mark
-    OneCoordinate,         // one number (or one coordinate) only
-    TooManyCoordinates,    // more than two coordinates, such as "48,5 4,5" with a decimal point locale
-    AmbiguousComma,        // "48,39,4,49": the commas could be decimals or separators
-    MixedSignAndLetter,    // a sign and a hemisphere letter in the same text: "-48 N 4 W"
-    LetterOnOneOnly,       // a hemisphere letter on one coordinate but not on the other
-    TwoLatitudes,          // N or S on both
-    TwoLongitudes,         // E or W on both
-    MarksOutOfOrder,       // minutes before degrees, seconds without minutes, a mark twice
-    FractionBeforeLast,    // "48.5°30′": only the last part may have decimals
-    MinutesOutOfRange,     // 60 minutes or more
-    SecondsOutOfRange,     // 60 seconds or more
-    LatitudeOutOfRange,    // beyond 90 degrees north or south
-    LongitudeOutOfRange,   // beyond 180 degrees east or west
+    NotANumber,           // a character that no coordinate has, or a lone sign or mark
+    OneCoordinate,        // one number (or one coordinate) only
+    TooManyCoordinates,   // more than two coordinates, such as "48,5 4,5" with a decimal point locale
+    AmbiguousComma,       // "48,39,4,49": the commas could be decimals or separators
+    MixedSignAndLetter,   // a sign and a hemisphere letter in the same text: "-48 N 4 W"
+    LetterOnOneOnly,      // a hemisphere letter on one coordinate but not on the other
+    TwoLatitudes,         // N or S on both
+    TwoLongitudes,        // E or W on both
+    MarksOutOfOrder,      // minutes before degrees, seconds without minutes, a mark twice
+    FractionBeforeLast,   // "48.5°30′": only the last part may have decimals
+    MinutesOutOfRange,    // 60 minutes or more
+    SecondsOutOfRange,    // 60 seconds or more
+    LatitudeOutOfRange,   // beyond 90 degrees north or south
+    LongitudeOutOfRange,  // beyond 180 degrees east or west
 };
 
 struct CoordinateText {

@@ -10,10 +10,10 @@ namespace places {
 namespace {
 
 // The place whose whole name is text, if any: the first exact match of the search.
-std::optional<Match> exactName(const Gazetteer& gazetteer, std::string_view text,
-                               const std::optional<Position>& from) {
+std::optional<Match> exactName(const Gazetteer& gazetteer, std::string_view text, const std::optional<Position>& from) {
     std::vector<Match> exact = gazetteer.search(text, 1, from);
-    if (!exact.empty() && exact.front().kind == MatchKind::Exact) return std::move(exact.front());
+    if (!exact.empty() && exact.front().kind == MatchKind::Exact)
+        return std::move(exact.front());
     return std::nullopt;
 }
 
@@ -30,7 +30,8 @@ FoundPlace placeAt(const Gazetteer& gazetteer, const Match& match) {
 
 // The place read from the text with the place near it, where the gazetteer has one.
 FoundPlace withNearPlace(const Gazetteer* gazetteer, FoundPlace found) {
-    if (gazetteer != nullptr) found.near = nearPlaceTitle(*gazetteer, found.position);
+    if (gazetteer != nullptr)
+        found.near = nearPlaceTitle(*gazetteer, found.position);
     return found;
 }
 
@@ -38,7 +39,8 @@ FoundPlace withNearPlace(const Gazetteer* gazetteer, FoundPlace found) {
 
 std::string placeTitle(const Place& place, std::string_view alternate) {
     std::string title = alternate.empty() ? place.name : std::string(alternate) + " \u2014 " + place.name;
-    if (!place.region.empty()) title += ", " + place.region;
+    if (!place.region.empty())
+        title += ", " + place.region;
     return title + ", " + place.country;
 }
 
@@ -50,8 +52,10 @@ std::string nearPlaceTitle(const Gazetteer& gazetteer, const Position& position)
 bool isAlsoGridSquare(const Gazetteer& gazetteer, std::string_view text, Position* square_deg) {
     Position square;
     bool full = false;
-    if (!grid::parseMgrs(text, &square.latitude_deg, &square.longitude_deg, &full) || full) return false;
-    if (!exactName(gazetteer, text, std::nullopt)) return false;
+    if (!grid::parseMgrs(text, &square.latitude_deg, &square.longitude_deg, &full) || full)
+        return false;
+    if (!exactName(gazetteer, text, std::nullopt))
+        return false;
     *square_deg = square;
     return true;
 }
@@ -98,27 +102,29 @@ FoundPlace findPlace(const Gazetteer* gazetteer, std::string_view text, bool dec
         return withNearPlace(gazetteer, std::move(found));
     }
     switch (coordinates.kind) {
-    case CoordinateText::Kind::Coordinates:
-        found.kind = FoundPlace::Kind::Coordinates;
-        found.position = coordinates.position;
-        return withNearPlace(gazetteer, std::move(found));
-    case CoordinateText::Kind::Refused: {
-        // A name that starts with a digit ("6th of October") is still a name when the
-        // gazetteer has it as it is.
-        if (gazetteer != nullptr) {
-            if (const std::optional<Match> named = exactName(*gazetteer, text, from))
-                return placeAt(*gazetteer, *named);
+        case CoordinateText::Kind::Coordinates:
+            found.kind = FoundPlace::Kind::Coordinates;
+            found.position = coordinates.position;
+            return withNearPlace(gazetteer, std::move(found));
+        case CoordinateText::Kind::Refused: {
+            // A name that starts with a digit ("6th of October") is still a name when the
+            // gazetteer has it as it is.
+            if (gazetteer != nullptr) {
+                if (const std::optional<Match> named = exactName(*gazetteer, text, from))
+                    return placeAt(*gazetteer, *named);
+            }
+            found.kind = FoundPlace::Kind::Refused;
+            found.error = coordinates.error;
+            return found;
         }
-        found.kind = FoundPlace::Kind::Refused;
-        found.error = coordinates.error;
+        case CoordinateText::Kind::NotCoordinates:
+            break;
+    }
+    if (gazetteer == nullptr)
         return found;
-    }
-    case CoordinateText::Kind::NotCoordinates:
-        break;
-    }
-    if (gazetteer == nullptr) return found;
     const std::vector<Match> best = gazetteer->search(text, 1, from);
-    if (best.empty()) return found;
+    if (best.empty())
+        return found;
     return placeAt(*gazetteer, best.front());
 }
 

@@ -16,13 +16,13 @@ namespace places {
 
 struct FoundPlace {
     enum class Kind {
-        Place,        // a place of the gazetteer: index, and position is its
-        Coordinates,  // coordinates read from the text: position
-        GridSquare,   // an MGRS reference: position is its square's centre
-        Refused,      // coordinates that cannot be taken: error
+        Place,          // a place of the gazetteer: index, and position is its
+        Coordinates,    // coordinates read from the text: position
+        GridSquare,     // an MGRS reference: position is its square's centre
+        Refused,        // coordinates that cannot be taken: error
         GridReference,  // a grid reference read from the text: position, the place it names
         GridRefused,    // written as a grid reference that cannot be taken: grid_error
-        NoMatch,      // neither coordinates nor a name the gazetteer knows (or an empty text)
+        NoMatch,        // neither coordinates nor a name the gazetteer knows (or an empty text)
     };
     Kind kind = Kind::NoMatch;
     Position position;

@@ -27,20 +27,31 @@ const char* foldedCodePoint(char32_t code_point) {
 
 // The length of the UTF-8 sequence that starts with lead, 0 for a byte that starts none.
 int sequenceLength(unsigned char lead) {
-    if (lead < 0x80) return 1;
-    if ((lead & 0xE0) == 0xC0) return 2;
-    if ((lead & 0xF0) == 0xE0) return 3;
-    if ((lead & 0xF8) == 0xF0) return 4;
+    if (lead < 0x80)
+        return 1;
+    if ((lead & 0xE0) == 0xC0)
+        return 2;
+    if ((lead & 0xF0) == 0xE0)
+        return 3;
+    if ((lead & 0xF8) == 0xF0)
+        return 4;
     return 0;
 }
 
 // The umlauts and their spelled-out forms.
 const char* spelledOutUmlaut(char32_t code_point) {
     switch (code_point) {
-    case 0x00C4: case 0x00E4: return "ae";
-    case 0x00D6: case 0x00F6: return "oe";
-    case 0x00DC: case 0x00FC: return "ue";
-    default: return nullptr;
+        case 0x00C4:
+        case 0x00E4:
+            return "ae";
+        case 0x00D6:
+        case 0x00F6:
+            return "oe";
+        case 0x00DC:
+        case 0x00FC:
+            return "ue";
+        default:
+            return nullptr;
     }
 }
 
@@ -48,9 +59,12 @@ std::string foldWith(std::string_view utf8, bool spellOutUmlauts);
 
 // Capital letters of the Cyrillic and Greek alphabets to small ones: Москва and москва alike.
 char32_t smallLetter(char32_t code_point) {
-    if (code_point >= 0x0410 && code_point <= 0x042F) return code_point + 0x20;  // А..Я
-    if (code_point >= 0x0400 && code_point <= 0x040F) return code_point + 0x50;  // Ѐ..Џ
-    if (code_point >= 0x0391 && code_point <= 0x03A9 && code_point != 0x03A2) return code_point + 0x20;  // Α..Ω
+    if (code_point >= 0x0410 && code_point <= 0x042F)
+        return code_point + 0x20;  // А..Я
+    if (code_point >= 0x0400 && code_point <= 0x040F)
+        return code_point + 0x50;  // Ѐ..Џ
+    if (code_point >= 0x0391 && code_point <= 0x03A9 && code_point != 0x03A2)
+        return code_point + 0x20;  // Α..Ω
     return code_point;
 }
 
@@ -66,17 +80,29 @@ void appendUtf8(std::string* out, char32_t code_point) {
 
 }  // namespace
 
-std::string fold(std::string_view utf8) { return foldWith(utf8, false); }
+std::string fold(std::string_view utf8) {
+    return foldWith(utf8, false);
+}
 
-std::string foldSpelledOut(std::string_view utf8) { return foldWith(utf8, true); }
+std::string foldSpelledOut(std::string_view utf8) {
+    return foldWith(utf8, true);
+}
 
 bool hasUmlaut(std::string_view utf8) {
     // Each umlaut is two bytes in UTF-8: 0xC3 then 0x84, 0x96, 0x9C, 0xA4, 0xB6 or 0xBC.
     for (std::size_t i = 0; i + 1 < utf8.size(); ++i) {
-        if (static_cast<unsigned char>(utf8[i]) != 0xC3) continue;
+        if (static_cast<unsigned char>(utf8[i]) != 0xC3)
+            continue;
         switch (static_cast<unsigned char>(utf8[i + 1])) {
-        case 0x84: case 0x96: case 0x9C: case 0xA4: case 0xB6: case 0xBC: return true;
-        default: break;
+            case 0x84:
+            case 0x96:
+            case 0x9C:
+            case 0xA4:
+            case 0xB6:
+            case 0xBC:
+                return true;
+            default:
+                break;
         }
     }
     return false;
@@ -94,7 +120,8 @@ std::string foldWith(std::string_view utf8, bool spellOutUmlauts) {
                 pendingBlank = !out.empty();
                 continue;
             }
-            if (pendingBlank) out.push_back(' ');
+            if (pendingBlank)
+                out.push_back(' ');
             pendingBlank = false;
             out.push_back(c);
         }
@@ -103,8 +130,10 @@ std::string foldWith(std::string_view utf8, bool spellOutUmlauts) {
         const auto lead = static_cast<unsigned char>(utf8[i]);
         if (lead < 0x80) {
             char c = static_cast<char>(lead);
-            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-            else if (c == '-' || c == '\t' || c == '\n' || c == '\r') c = ' ';
+            if (c >= 'A' && c <= 'Z')
+                c = static_cast<char>(c - 'A' + 'a');
+            else if (c == '-' || c == '\t' || c == '\n' || c == '\r')
+                c = ' ';
             append(std::string_view(&c, 1));
             ++i;
             continue;
@@ -116,7 +145,8 @@ std::string foldWith(std::string_view utf8, bool spellOutUmlauts) {
             code_point = lead & (0x7F >> length);
             for (int k = 1; k < length; ++k) {
                 const auto next = static_cast<unsigned char>(utf8[i + static_cast<std::size_t>(k)]);
-                if ((next & 0xC0) != 0x80) valid = false;
+                if ((next & 0xC0) != 0x80)
+                    valid = false;
                 code_point = (code_point << 6) | (next & 0x3F);
             }
         }

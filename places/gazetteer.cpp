@@ -29,7 +29,9 @@ std::uint32_t u32At(const unsigned char* p) {
            static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
 }
 
-std::uint16_t u16At(const unsigned char* p) { return static_cast<std::uint16_t>(p[0] | p[1] << 8); }
+std::uint16_t u16At(const unsigned char* p) {
+    return static_cast<std::uint16_t>(p[0] | p[1] << 8);
+}
 
 // One line of section names or alternates: its text before the tab, its place and flag, and
 // what follows the reference (names: the original). Lines the format does not allow (a
@@ -46,12 +48,15 @@ IndexLine lineAt(std::string_view section, std::size_t start) {
     IndexLine line;
     const std::size_t newline = section.find('\n', start);
     line.end = newline == std::string_view::npos ? section.size() : newline + 1;
-    if (newline == std::string_view::npos) return line;
+    if (newline == std::string_view::npos)
+        return line;
     const std::size_t tab = section.find('\t', start);
-    if (tab == std::string_view::npos || tab > newline || newline - tab - 1 < kRef_bytes) return line;
+    if (tab == std::string_view::npos || tab > newline || newline - tab - 1 < kRef_bytes)
+        return line;
     for (std::size_t k = 0; k < kRef_bytes; ++k) {
         const auto byte = static_cast<unsigned char>(section[tab + 1 + k]);
-        if (byte < 0x80) return line;
+        if (byte < 0x80)
+            return line;
         line.ref |= static_cast<std::uint32_t>(byte & 0x7F) << (7 * k);
     }
     line.text = section.substr(start, tab - start);
@@ -62,7 +67,8 @@ IndexLine lineAt(std::string_view section, std::size_t start) {
 
 // The start of the line that holds byte at (the byte after the '\n' before it), not before floor.
 std::size_t lineStart(std::string_view section, std::size_t at, std::size_t floor) {
-    while (at > floor && section[at - 1] != '\n') --at;
+    while (at > floor && section[at - 1] != '\n')
+        --at;
     return at;
 }
 
@@ -74,8 +80,10 @@ std::size_t partitionPoint(std::string_view section, Before before) {
     while (lo < hi) {
         const std::size_t start = lineStart(section, lo + (hi - lo) / 2, lo);
         const IndexLine line = lineAt(section, start);
-        if (before(line.text)) lo = line.end;
-        else hi = start;
+        if (before(line.text))
+            lo = line.end;
+        else
+            hi = start;
     }
     return lo;
 }
@@ -86,11 +94,14 @@ public:
     explicit BlockReader(std::string_view block) : block_(block) {}
     // The next line, false at the block's end or at a line the format does not allow.
     bool next() {
-        if (pos_ >= block_.size()) return false;
+        if (pos_ >= block_.size())
+            return false;
         const auto shared = static_cast<std::size_t>(static_cast<unsigned char>(block_[pos_]) & 0x7F);
-        if (static_cast<unsigned char>(block_[pos_]) < 0x80 || shared > text_.size()) return false;
+        if (static_cast<unsigned char>(block_[pos_]) < 0x80 || shared > text_.size())
+            return false;
         const IndexLine line = lineAt(block_, pos_ + 1);
-        if (!line.valid) return false;
+        if (!line.valid)
+            return false;
         text_.resize(shared);
         text_.append(line.text);
         ref_ = line.ref;
@@ -109,9 +120,13 @@ private:
     std::uint32_t ref_ = 0;
 };
 
-bool startsWith(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
+bool startsWith(std::string_view text, std::string_view prefix) {
+    return text.substr(0, prefix.size()) == prefix;
+}
 
-std::string errnoText() { return std::strerror(errno); }
+std::string errnoText() {
+    return std::strerror(errno);
+}
 
 // A text of the index as it may be shown: the table's own checks keep control characters out of
 // every name, and an index that passed its checksum yet holds one (made by hand) has each
@@ -119,7 +134,8 @@ std::string errnoText() { return std::strerror(errno); }
 std::string shown(std::string_view text) {
     std::string out(text);
     for (char& c : out) {
-        if (static_cast<unsigned char>(c) < 0x20 || c == '\x7f') c = '?';
+        if (static_cast<unsigned char>(c) < 0x20 || c == '\x7f')
+            c = '?';
     }
     return out;
 }
@@ -144,10 +160,12 @@ struct Gazetteer::Bytes {
     void* mapping = nullptr;
     std::size_t size = 0;
     const unsigned char* data() const {
-        return mapping ? static_cast<const unsigned char*>(mapping) : reinterpret_cast<const unsigned char*>(owned.data());
+        return mapping ? static_cast<const unsigned char*>(mapping)
+                       : reinterpret_cast<const unsigned char*>(owned.data());
     }
     ~Bytes() {
-        if (mapping) ::munmap(mapping, size);
+        if (mapping)
+            ::munmap(mapping, size);
     }
 };
 
@@ -165,7 +183,8 @@ Result<Gazetteer> Gazetteer::load(const std::string& path) {
     Result<std::vector<TablePlace>> table;
     {
         const Result<std::string> text = readTableFile(path);
-        if (!text) return numbers::Unexpected(text.error());
+        if (!text)
+            return numbers::Unexpected(text.error());
         table = parseTable(*text);
     }
     // The table's faults name the file they were read from.
@@ -173,19 +192,24 @@ Result<Gazetteer> Gazetteer::load(const std::string& path) {
         error.file = path;
         return numbers::Unexpected(std::move(error));
     };
-    if (!table) return named(std::move(table).error());
+    if (!table)
+        return named(std::move(table).error());
     Result<std::string> index = buildIndex(*table);
-    if (!index) return named(std::move(index).error());
+    if (!index)
+        return named(std::move(index).error());
     Result<Gazetteer> g = fromIndex(std::move(*index));
-    if (!g) return named(std::move(g).error());
+    if (!g)
+        return named(std::move(g).error());
     return g;
 }
 
 Result<Gazetteer> Gazetteer::fromText(std::string_view text) {
     const Result<std::vector<TablePlace>> table = parseTable(text);
-    if (!table) return numbers::Unexpected(table.error());
+    if (!table)
+        return numbers::Unexpected(table.error());
     Result<std::string> index = buildIndex(*table);
-    if (!index) return numbers::Unexpected(std::move(index).error());
+    if (!index)
+        return numbers::Unexpected(std::move(index).error());
     return fromIndex(std::move(*index));
 }
 
@@ -196,7 +220,8 @@ Result<Gazetteer> Gazetteer::fromIndex(std::string index) {
     std::string fault = headerFault(bytes->data(), bytes->size);
     if (fault.empty() && indexChecksum(0, bytes->data() + 16, bytes->size - 16) != u32At(bytes->data() + 12))
         fault = kChecksumFault;
-    if (!fault.empty()) return places::fail(Error::Kind::bad_index, std::string(), 0, fault);
+    if (!fault.empty())
+        return places::fail(Error::Kind::bad_index, std::string(), 0, fault);
     return fromBytes(std::move(bytes));
 }
 
@@ -204,7 +229,8 @@ Result<Gazetteer> Gazetteer::openIndex(const std::string& path) {
     auto fail = [&](const std::string& why) { return places::fail(Error::Kind::bad_index, path, 0, why); };
     auto unread = [&](const std::string& why) { return places::fail(Error::Kind::cannot_open, path, 0, why); };
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return unread(errnoText());
+    if (fd < 0)
+        return unread(errnoText());
     ::posix_fadvise(fd, 0, 0, POSIX_FADV_RANDOM);
     struct stat status {};
     if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) || status.st_size < 0) {
@@ -228,8 +254,10 @@ Result<Gazetteer> Gazetteer::openIndex(const std::string& path) {
         std::vector<unsigned char> buffer(std::size_t{1} << 18);
         std::size_t offset = 0;
         while (offset < size) {
-            const ssize_t n = ::pread(fd, buffer.data(), std::min(buffer.size(), size - offset), static_cast<off_t>(offset));
-            if (n < 0 && errno == EINTR) continue;
+            const ssize_t n =
+                ::pread(fd, buffer.data(), std::min(buffer.size(), size - offset), static_cast<off_t>(offset));
+            if (n < 0 && errno == EINTR)
+                continue;
             if (n <= 0) {
                 const std::string why = n < 0 ? errnoText() : "shorter than it was";
                 ::close(fd);
@@ -247,14 +275,16 @@ Result<Gazetteer> Gazetteer::openIndex(const std::string& path) {
         }
     }
     std::string fault = headerFault(header, size);
-    if (fault.empty() && crc != u32At(header + 12)) fault = kChecksumFault;
+    if (fault.empty() && crc != u32At(header + 12))
+        fault = kChecksumFault;
     if (!fault.empty()) {
         ::close(fd);
         return fail(fault);
     }
     void* mapping = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
     ::close(fd);
-    if (mapping == MAP_FAILED) return unread(errnoText());
+    if (mapping == MAP_FAILED)
+        return unread(errnoText());
     // A search reads a few dozen scattered pages: no read-ahead around them.
     ::madvise(mapping, size, MADV_RANDOM);
     auto bytes = std::make_shared<Bytes>();
@@ -273,8 +303,10 @@ Result<Gazetteer> Gazetteer::fromBytes(std::shared_ptr<const Bytes> bytes) {
     auto fail = [](const std::string& why) { return places::fail(Error::Kind::bad_index, std::string(), 0, why); };
     const unsigned char* data = bytes->data();
     const std::size_t size = bytes->size;
-    if (const std::string fault = headerFault(data, size); !fault.empty()) return fail(fault);
-    if (u32At(data + 16) != size) return fail("the index is cut short or too long");
+    if (const std::string fault = headerFault(data, size); !fault.empty())
+        return fail(fault);
+    if (u32At(data + 16) != size)
+        return fail("the index is cut short or too long");
     const std::uint32_t count = u32At(data + 20);
     if (u32At(data + 24) != kIndexSections || count == 0 || count >= kMaxIndexPlaces)
         return fail("the index's header is damaged");
@@ -292,9 +324,11 @@ Result<Gazetteer> Gazetteer::fromBytes(std::shared_ptr<const Bytes> bytes) {
         return fail("the index's places do not match their count");
     g.places_ = reinterpret_cast<const unsigned char*>(sections[kPlacesSection].data());
     for (std::size_t s : {kNamesSection, kAlternatesSection}) {
-        if (!sections[s].empty() && sections[s].back() != '\n') return fail("the index's names are cut short");
+        if (!sections[s].empty() && sections[s].back() != '\n')
+            return fail("the index's names are cut short");
     }
-    if (sections[kNamesSection].empty()) return fail("the index holds no names");
+    if (sections[kNamesSection].empty())
+        return fail("the index holds no names");
     g.names_ = sections[kNamesSection];
     g.alternates_ = sections[kAlternatesSection];
     const std::string_view blocks = sections[kBlocksSection];
@@ -310,7 +344,8 @@ Result<Gazetteer> Gazetteer::fromBytes(std::shared_ptr<const Bytes> bytes) {
     g.cellPlaces_ = g.cellStarts_ + (kIndexCells + 1) * 4;
     for (auto [s, table] : {std::pair{kRegionsSection, &g.regions_}, std::pair{kCountriesSection, &g.countries_}}) {
         const std::string_view raw = sections[s];
-        if (raw.size() < 4) return fail("the index's string table is cut short");
+        if (raw.size() < 4)
+            return fail("the index's string table is cut short");
         const auto* p = reinterpret_cast<const unsigned char*>(raw.data());
         const std::uint32_t n = u32At(p);
         if (n > std::numeric_limits<std::uint16_t>::max() || raw.size() < 4 + (2 * std::size_t{n} + 1) * 4)
@@ -324,36 +359,45 @@ Result<Gazetteer> Gazetteer::fromBytes(std::shared_ptr<const Bytes> bytes) {
 }
 
 std::string_view Gazetteer::StringTable::entry(std::size_t i) const {
-    if (i >= 2 * std::size_t{count}) return {};
+    if (i >= 2 * std::size_t{count})
+        return {};
     const std::uint32_t begin = u32At(offsets + 4 * i);
     const std::uint32_t end = u32At(offsets + 4 * (i + 1));
-    if (begin > end || end > text.size()) return {};
+    if (begin > end || end > text.size())
+        return {};
     return text.substr(begin, end - begin);
 }
 
 std::string_view Gazetteer::indexBytes() const {
-    if (!bytes_) return {};
+    if (!bytes_)
+        return {};
     return std::string_view(reinterpret_cast<const char*>(bytes_->data()), bytes_->size);
 }
 
 const unsigned char* Gazetteer::record(std::size_t index) const {
-    if (index >= count_) return nullptr;
+    if (index >= count_)
+        return nullptr;
     return places_ + index * kPlaceRecord_bytes;
 }
 
 std::string Gazetteer::nameOfLine(std::uint32_t offset) const {
-    if (offset >= names_.size()) return {};
+    if (offset >= names_.size())
+        return {};
     const IndexLine line = lineAt(names_, offset);
-    if (!line.valid) return {};
-    if (line.rest.empty()) return shown(line.text);
-    if (line.rest.size() == 1 && line.rest[0] == kTitleCase) return titleCase(shown(line.text));
+    if (!line.valid)
+        return {};
+    if (line.rest.empty())
+        return shown(line.text);
+    if (line.rest.size() == 1 && line.rest[0] == kTitleCase)
+        return titleCase(shown(line.text));
     return shown(line.rest);
 }
 
 Place Gazetteer::place(std::size_t index) const {
     Place p;
     const unsigned char* r = record(index);
-    if (!r) return p;
+    if (!r)
+        return p;
     p.name = nameOfLine(u32At(r + 12));
     p.region = shown(regions_.entry(2 * std::size_t{u16At(r + 16)}));
     p.country = shown(countries_.entry(2 * std::size_t{u16At(r + 18)}));
@@ -369,7 +413,8 @@ std::string Gazetteer::name(std::size_t index) const {
 
 Position Gazetteer::position(std::size_t index) const {
     const unsigned char* r = record(index);
-    if (!r) return {};
+    if (!r)
+        return {};
     // Clamped: a damaged record must not place anything off the Earth.
     const double latitude_deg = static_cast<std::int32_t>(u32At(r)) * kDegreesPerUnit;
     const double longitude_deg = static_cast<std::int32_t>(u32At(r + 4)) * kDegreesPerUnit;
@@ -378,11 +423,13 @@ Position Gazetteer::position(std::size_t index) const {
 
 bool Gazetteer::qualifies(std::size_t place, const std::vector<std::string>& qualifiers) const {
     const unsigned char* r = record(place);
-    if (!r) return false;
+    if (!r)
+        return false;
     const std::string_view region = regions_.entry(2 * std::size_t{u16At(r + 16)} + 1);
     const std::string_view country = countries_.entry(2 * std::size_t{u16At(r + 18)} + 1);
     for (const std::string& q : qualifiers) {
-        if (region.substr(0, q.size()) != q && country.substr(0, q.size()) != q) return false;
+        if (region.substr(0, q.size()) != q && country.substr(0, q.size()) != q)
+            return false;
     }
     return true;
 }
@@ -403,18 +450,24 @@ public:
     }
 
     void add(std::uint32_t place, MatchKind kind, std::string_view alternate) {
-        if (place >= g_.count_) return;
+        if (place >= g_.count_)
+            return;
         const std::uint64_t far = from_ && isFar(place) ? 1 : 0;
         const std::uint64_t rank = (static_cast<std::uint64_t>(kind) << 40) | (far << 39) | place;
         for (Hit& hit : hits_) {
-            if ((hit.rank & kPlaceMask) != place) continue;
+            if ((hit.rank & kPlaceMask) != place)
+                continue;
             // The same place again: its best kind, and its own name before an alternate.
-            if (rank < hit.rank || (rank == hit.rank && alternate.empty())) hit = {rank, std::string(alternate)};
+            if (rank < hit.rank || (rank == hit.rank && alternate.empty()))
+                hit = {rank, std::string(alternate)};
             return;
         }
-        if (hits_.size() == limit_ && rank >= worst()) return;
-        if (!qualifiers_.empty() && !g_.qualifies(place, qualifiers_)) return;
-        if (hits_.size() == limit_) hits_.erase(std::max_element(hits_.begin(), hits_.end(), byRank));
+        if (hits_.size() == limit_ && rank >= worst())
+            return;
+        if (!qualifiers_.empty() && !g_.qualifies(place, qualifiers_))
+            return;
+        if (hits_.size() == limit_)
+            hits_.erase(std::max_element(hits_.begin(), hits_.end(), byRank));
         hits_.push_back({rank, std::string(alternate)});
     }
 
@@ -428,7 +481,8 @@ public:
             m.index = static_cast<std::size_t>(hit.rank & kPlaceMask);
             m.kind = static_cast<MatchKind>(hit.rank >> 40);
             // An alternate that is the place's name as written (its umlauts spelled out) is none.
-            if (!hit.alternate.empty() && hit.alternate != g_.name(m.index)) m.alternate = shown(hit.alternate);
+            if (!hit.alternate.empty() && hit.alternate != g_.name(m.index))
+                m.alternate = shown(hit.alternate);
             out.push_back(std::move(m));
         }
         return out;
@@ -464,17 +518,21 @@ void Gazetteer::collectNames(std::string_view folded, bool prefix, Ranking* rank
     for (std::size_t pos = first; pos < names_.size();) {
         const IndexLine line = lineAt(names_, pos);
         pos = line.end;
-        if (!line.valid) continue;
-        if (prefix ? !startsWith(line.text, folded) : line.text != folded) break;
+        if (!line.valid)
+            continue;
+        if (prefix ? !startsWith(line.text, folded) : line.text != folded)
+            break;
         ranking->add(line.ref & (kMaxIndexPlaces - 1), line.text == folded ? MatchKind::Exact : MatchKind::Prefix, {});
     }
 }
 
 std::string_view Gazetteer::alternatesBlock(std::size_t block) const {
-    if (block >= blockCount_) return {};
+    if (block >= blockCount_)
+        return {};
     const std::uint32_t begin = u32At(blocks_ + 4 * block);
     const std::uint32_t end = block + 1 < blockCount_ ? u32At(blocks_ + 4 * (block + 1)) : alternates_.size();
-    if (begin > end || end > alternates_.size()) return {};
+    if (begin > end || end > alternates_.size())
+        return {};
     return alternates_.substr(begin, end - begin);
 }
 
@@ -490,15 +548,19 @@ void Gazetteer::collectAlternates(std::string_view folded, bool prefix, Ranking*
     std::size_t lo = 0, hi = blockCount_;
     while (lo < hi) {
         const std::size_t mid = lo + (hi - lo) / 2;
-        if (firstKey(mid) < folded) lo = mid + 1;
-        else hi = mid;
+        if (firstKey(mid) < folded)
+            lo = mid + 1;
+        else
+            hi = mid;
     }
     const std::size_t begin = lo;
     hi = blockCount_;
     while (lo < hi) {
         const std::size_t mid = lo + (hi - lo) / 2;
-        if (startsWith(firstKey(mid), folded)) lo = mid + 1;
-        else hi = mid;
+        if (startsWith(firstKey(mid), folded))
+            lo = mid + 1;
+        else
+            hi = mid;
     }
     const std::size_t end = lo;
     for (std::size_t block = begin > 0 ? begin - 1 : 0; block < std::max(end, begin); ++block) {
@@ -511,10 +573,14 @@ void Gazetteer::collectAlternates(std::string_view folded, bool prefix, Ranking*
                 continue;
             }
             const std::string key = reader.key();
-            if (key < folded) continue;
-            if (key == folded) ranking->add(place, MatchKind::Exact, reader.text());
-            else if (prefix && startsWith(key, folded)) ranking->add(place, MatchKind::Prefix, reader.text());
-            else return;
+            if (key < folded)
+                continue;
+            if (key == folded)
+                ranking->add(place, MatchKind::Exact, reader.text());
+            else if (prefix && startsWith(key, folded))
+                ranking->add(place, MatchKind::Prefix, reader.text());
+            else
+                return;
         }
     }
 }
@@ -524,7 +590,8 @@ void Gazetteer::collectContained(std::string_view folded, Ranking* ranking) cons
     std::size_t pos = 0;
     while (pos < names_.size()) {
         const void* hit = memmem(names_.data() + pos, names_.size() - pos, folded.data(), folded.size());
-        if (!hit) break;
+        if (!hit)
+            break;
         const auto at = static_cast<std::size_t>(static_cast<const char*>(hit) - names_.data());
         const std::size_t start = lineStart(names_, at, 0);
         const IndexLine line = lineAt(names_, start);
@@ -547,10 +614,12 @@ std::vector<Match> Gazetteer::search(std::string_view query, std::size_t limit,
     for (std::size_t start = comma; start != std::string_view::npos;) {
         const std::size_t next = query.find(',', start + 1);
         std::string part = fold(query.substr(start + 1, next == std::string_view::npos ? next : next - start - 1));
-        if (!part.empty()) qualifiers.push_back(std::move(part));
+        if (!part.empty())
+            qualifiers.push_back(std::move(part));
         start = next;
     }
-    if (folded.empty() || limit == 0 || count_ == 0) return {};
+    if (folded.empty() || limit == 0 || count_ == 0)
+        return {};
 
     // Exact names first, then names that start with the text, then names that contain it: a
     // worse kind is looked for only while the list is not full.
@@ -561,7 +630,8 @@ std::vector<Match> Gazetteer::search(std::string_view query, std::size_t limit,
         collectNames(folded, true, &ranking);
         collectAlternates(folded, true, &ranking);
     }
-    if (!ranking.full()) collectContained(folded, &ranking);
+    if (!ranking.full())
+        collectContained(folded, &ranking);
     return ranking.matches();
 }
 
@@ -581,20 +651,23 @@ std::optional<NearestPlace> Gazetteer::nearest(const Position& position, double 
     if (cosine > 1e-9 && reach_deg / cosine < 180.0) {
         const double reachLongitude_deg = reach_deg / cosine;
         firstColumn = indexCellColumn(position.longitude_deg - reachLongitude_deg);
-        columns = std::min(kIndexCellColumns, static_cast<int>(std::ceil(2.0 * reachLongitude_deg / kIndexCell_deg)) + 2);
+        columns =
+            std::min(kIndexCellColumns, static_cast<int>(std::ceil(2.0 * reachLongitude_deg / kIndexCell_deg)) + 2);
     }
     std::optional<NearestPlace> best;
     for (int row = firstRow; row <= lastRow; ++row) {
         for (int k = 0; k < columns; ++k) {
             const int column = (firstColumn + k) % kIndexCellColumns;
-            const std::size_t cell = static_cast<std::size_t>(row) * kIndexCellColumns + static_cast<std::size_t>(column);
+            const std::size_t cell =
+                static_cast<std::size_t>(row) * kIndexCellColumns + static_cast<std::size_t>(column);
             const std::uint32_t end = std::min<std::uint32_t>(u32At(cellStarts_ + 4 * (cell + 1)), count_);
             for (std::uint32_t i = u32At(cellStarts_ + 4 * cell); i < end; ++i) {
                 const std::uint32_t index = u32At(cellPlaces_ + 4 * std::size_t{i});
-                if (index >= count_) continue;
+                if (index >= count_)
+                    continue;
                 const double d = distance_km(position, this->position(index));
-                if (d <= within_km && (!best || d < best->distance_km ||
-                                       (d == best->distance_km && index < best->index)))
+                if (d <= within_km &&
+                    (!best || d < best->distance_km || (d == best->distance_km && index < best->index)))
                     best = NearestPlace{index, d};
             }
         }
@@ -625,8 +698,10 @@ OpenedGazetteer openGazetteer(const std::string& folder) {
                                         "not found: looked for " + indexPath + " and " + tablePath);
         return opened;
     }
-    if (opened.gazetteer && !indexMissing) opened.notice = index.error().message() + "; the table is read instead";
-    if (opened.gazetteer && indexMissing) opened.notice = indexPath + ": missing; the table is read instead";
+    if (opened.gazetteer && !indexMissing)
+        opened.notice = index.error().message() + "; the table is read instead";
+    if (opened.gazetteer && indexMissing)
+        opened.notice = indexPath + ": missing; the table is read instead";
     return opened;
 }
 

@@ -16,7 +16,8 @@ namespace places {
 namespace {
 
 void putU32(std::string* out, std::uint32_t value) {
-    for (int shift = 0; shift < 32; shift += 8) out->push_back(static_cast<char>((value >> shift) & 0xFF));
+    for (int shift = 0; shift < 32; shift += 8)
+        out->push_back(static_cast<char>((value >> shift) & 0xFF));
 }
 
 void putU16(std::string* out, std::uint16_t value) {
@@ -25,11 +26,13 @@ void putU16(std::string* out, std::uint16_t value) {
 }
 
 void setU32(std::string* out, std::size_t at, std::uint32_t value) {
-    for (int k = 0; k < 4; ++k) (*out)[at + static_cast<std::size_t>(k)] = static_cast<char>((value >> (8 * k)) & 0xFF);
+    for (int k = 0; k < 4; ++k)
+        (*out)[at + static_cast<std::size_t>(k)] = static_cast<char>((value >> (8 * k)) & 0xFF);
 }
 
 void putRef(std::string* out, std::uint32_t ref) {
-    for (std::size_t k = 0; k < kRef_bytes; ++k) out->push_back(static_cast<char>(0x80 | ((ref >> (7 * k)) & 0x7F)));
+    for (std::size_t k = 0; k < kRef_bytes; ++k)
+        out->push_back(static_cast<char>(0x80 | ((ref >> (7 * k)) & 0x7F)));
 }
 
 // A string table of entries, each as itself and folded.
@@ -44,7 +47,8 @@ std::string stringTable(const std::vector<std::string>& entries) {
     }
     std::string out;
     putU32(&out, static_cast<std::uint32_t>(entries.size()));
-    for (std::uint32_t offset : offsets) putU32(&out, offset);
+    for (std::uint32_t offset : offsets)
+        putU32(&out, offset);
     return out + text;
 }
 
@@ -53,7 +57,8 @@ class Numbering {
 public:
     std::uint32_t number(const std::string& text) {
         const auto [it, added] = numbers_.try_emplace(text, static_cast<std::uint32_t>(texts_.size()));
-        if (added) texts_.push_back(text);
+        if (added)
+            texts_.push_back(text);
         return it->second;
     }
     const std::vector<std::string>& texts() const { return texts_; }
@@ -72,14 +77,17 @@ struct Line {
 
 void sortLines(std::vector<Line>* lines) {
     std::sort(lines->begin(), lines->end(), [](const Line& a, const Line& b) {
-        if (a.key != b.key) return a.key < b.key;
-        if (a.ref != b.ref) return a.ref < b.ref;
+        if (a.key != b.key)
+            return a.key < b.key;
+        if (a.ref != b.ref)
+            return a.ref < b.ref;
         return a.text < b.text;
     });
 }
 
 void align4(std::string* out) {
-    while (out->size() % 4 != 0) out->push_back('\0');
+    while (out->size() % 4 != 0)
+        out->push_back('\0');
 }
 
 }  // namespace
@@ -120,7 +128,8 @@ std::size_t indexCell(double latitude_deg, double longitude_deg) {
 
 Result<std::string> buildIndex(const std::vector<TablePlace>& table) {
     const auto refuse = [](const std::string& why) { return fail(Error::Kind::bad_table, std::string(), 0, why); };
-    if (table.size() >= kMaxIndexPlaces) return refuse("more than " + std::to_string(kMaxIndexPlaces - 1) + " places");
+    if (table.size() >= kMaxIndexPlaces)
+        return refuse("more than " + std::to_string(kMaxIndexPlaces - 1) + " places");
     // Larger places first; the search ranks by this order within a kind of match.
     std::vector<std::uint32_t> order(table.size());
     std::iota(order.begin(), order.end(), 0u);
@@ -137,32 +146,41 @@ Result<std::string> buildIndex(const std::vector<TablePlace>& table) {
         // them with umlauts spelled out.
         std::vector<std::string> keys;
         auto isNew = [&](const std::string& key) {
-            if (key.empty() || std::find(keys.begin(), keys.end(), key) != keys.end()) return false;
+            if (key.empty() || std::find(keys.begin(), keys.end(), key) != keys.end())
+                return false;
             keys.push_back(key);
             return true;
         };
         auto addName = [&](const std::string& text) {
             std::string key = fold(text);
-            if (!isNew(key)) return;
-            const std::string original = text == key ? std::string() : titleCase(key) == text ? std::string(1, kTitleCase) : text;
+            if (!isNew(key))
+                return;
+            const std::string original = text == key              ? std::string()
+                                         : titleCase(key) == text ? std::string(1, kTitleCase)
+                                                                  : text;
             names.push_back({key, key, place, original});
         };
         addName(p.name);
-        if (!p.ascii.empty()) addName(p.ascii);
+        if (!p.ascii.empty())
+            addName(p.ascii);
         for (const std::string& alternate : p.alternates) {
             std::string key = fold(alternate);
-            if (isNew(key)) alternates.push_back({std::move(key), alternate, place, {}});
+            if (isNew(key))
+                alternates.push_back({std::move(key), alternate, place, {}});
         }
         for (const std::string* text : {&p.name, &p.ascii}) {
             if (hasUmlaut(*text)) {
                 std::string key = foldSpelledOut(*text);
-                if (isNew(key)) alternates.push_back({std::move(key), *text, place | kSpelledOutFlag, {}});
+                if (isNew(key))
+                    alternates.push_back({std::move(key), *text, place | kSpelledOutFlag, {}});
             }
         }
         for (const std::string& alternate : p.alternates) {
-            if (!hasUmlaut(alternate)) continue;
+            if (!hasUmlaut(alternate))
+                continue;
             std::string key = foldSpelledOut(alternate);
-            if (isNew(key)) alternates.push_back({std::move(key), alternate, place | kSpelledOutFlag, {}});
+            if (isNew(key))
+                alternates.push_back({std::move(key), alternate, place | kSpelledOutFlag, {}});
         }
     }
     if (regions.texts().size() > std::numeric_limits<std::uint16_t>::max() ||
@@ -180,7 +198,7 @@ Result<std::string> buildIndex(const std::vector<TablePlace>& table) {
         // place precedes in the order of keys added; its line is the one whose text
         // matches the name.
         const TablePlace& p = table[order[place]];
-        const std::string shown = line.original.empty()                       ? line.key
+        const std::string shown = line.original.empty()                         ? line.key
                                   : line.original == std::string(1, kTitleCase) ? titleCase(line.key)
                                                                                 : line.original;
         if (nameLine[place] == std::numeric_limits<std::uint32_t>::max() && shown == p.name)
@@ -199,7 +217,8 @@ Result<std::string> buildIndex(const std::vector<TablePlace>& table) {
         if (i % kAlternatesBlock == 0) {
             putU32(&blocksSection, static_cast<std::uint32_t>(alternatesSection.size()));
         } else {
-            while (shared < kMaxShared && shared < text.size() && shared < previous.size() && text[shared] == previous[shared])
+            while (shared < kMaxShared && shared < text.size() && shared < previous.size() &&
+                   text[shared] == previous[shared])
                 ++shared;
         }
         alternatesSection.push_back(static_cast<char>(0x80 | shared));
@@ -225,13 +244,17 @@ Result<std::string> buildIndex(const std::vector<TablePlace>& table) {
         ++cellCounts[cellOf[place] + 1];
     }
     // Counting sort of the places by cell.
-    for (std::size_t c = 0; c < kIndexCells; ++c) cellCounts[c + 1] += cellCounts[c];
+    for (std::size_t c = 0; c < kIndexCells; ++c)
+        cellCounts[c + 1] += cellCounts[c];
     std::vector<std::uint32_t> cellPlaces(order.size());
     std::vector<std::uint32_t> next(cellCounts.begin(), cellCounts.end() - 1);
-    for (std::uint32_t place = 0; place < order.size(); ++place) cellPlaces[next[cellOf[place]]++] = place;
+    for (std::uint32_t place = 0; place < order.size(); ++place)
+        cellPlaces[next[cellOf[place]]++] = place;
     std::string cellsSection;
-    for (std::uint32_t start : cellCounts) putU32(&cellsSection, start);
-    for (std::uint32_t place : cellPlaces) putU32(&cellsSection, place);
+    for (std::uint32_t start : cellCounts)
+        putU32(&cellsSection, start);
+    for (std::uint32_t place : cellPlaces)
+        putU32(&cellsSection, place);
 
     const std::string sections[kIndexSections] = {placesSection,
                                                   namesSection,

@@ -62,8 +62,15 @@ inline constexpr std::size_t kIndexCells = static_cast<std::size_t>(kIndexCellRo
 // The index file is refused beyond this size (the shipped one is about 14 MB).
 inline constexpr std::size_t kMaxIndexFile_bytes = std::size_t{256} << 20;
 
-enum IndexSection : std::size_t { kPlacesSection, kNamesSection, kAlternatesSection, kCellsSection,
-                                  kRegionsSection, kCountriesSection, kBlocksSection };
+enum IndexSection : std::size_t {
+    kPlacesSection,
+    kNamesSection,
+    kAlternatesSection,
+    kCellsSection,
+    kRegionsSection,
+    kCountriesSection,
+    kBlocksSection
+};
 
 // The index of the places, in the layout above. Returns the Error (bad_table, no file) for a
 // table the format cannot hold (more than kMaxIndexPlaces places, 65535 regions or countries,

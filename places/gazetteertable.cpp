@@ -27,16 +27,23 @@ constexpr double kUnitsPerDegree = 1e5;
 const char* textFault(std::string_view text) {
     for (std::size_t i = 0; i < text.size();) {
         const auto lead = static_cast<unsigned char>(text[i]);
-        if (lead < 0x20 || lead == 0x7F) return "a control character";
+        if (lead < 0x20 || lead == 0x7F)
+            return "a control character";
         if (lead < 0x80) {
             ++i;
             continue;
         }
-        const std::size_t length = (lead & 0xE0) == 0xC0 ? 2 : (lead & 0xF0) == 0xE0 ? 3 : (lead & 0xF8) == 0xF0 ? 4 : 0;
-        if (length == 0 || lead == 0xC0 || lead == 0xC1 || i + length > text.size()) return "no valid UTF-8";
+        const std::size_t length = (lead & 0xE0) == 0xC0   ? 2
+                                   : (lead & 0xF0) == 0xE0 ? 3
+                                   : (lead & 0xF8) == 0xF0 ? 4
+                                                           : 0;
+        if (length == 0 || lead == 0xC0 || lead == 0xC1 || i + length > text.size())
+            return "no valid UTF-8";
         for (std::size_t k = 1; k < length; ++k)
-            if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return "no valid UTF-8";
-        if (lead == 0xC2 && static_cast<unsigned char>(text[i + 1]) < 0xA0) return "a control character";
+            if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80)
+                return "no valid UTF-8";
+        if (lead == 0xC2 && static_cast<unsigned char>(text[i + 1]) < 0xA0)
+            return "a control character";
         i += length;
     }
     return "";
@@ -45,7 +52,8 @@ const char* textFault(std::string_view text) {
 // A decimal number of degrees within limit_deg, to whole 1e-5 degree.
 bool parseDegrees(std::string_view text, double limit_deg, std::int32_t* units) {
     double value = 0.0;
-    if (!numbers::parse(text, &value) || !(std::abs(value) <= limit_deg)) return false;
+    if (!numbers::parse(text, &value) || !(std::abs(value) <= limit_deg))
+        return false;
     *units = static_cast<std::int32_t>(std::lround(value * kUnitsPerDegree));
     return true;
 }
@@ -56,7 +64,9 @@ bool parseCount(std::string_view text, std::uint32_t* value) {
     return ec == std::errc() && ptr == end && !text.empty();
 }
 
-std::string errnoText() { return std::strerror(errno); }
+std::string errnoText() {
+    return std::strerror(errno);
+}
 
 // Inflates a gzip stream of at most kMaxTableText_bytes; refuses a stream cut short and
 // anything after its end.
@@ -108,7 +118,9 @@ bool inflateGzip(std::string_view compressed, std::string* text, std::string* re
 Result<std::vector<TablePlace>> parseTable(std::string_view text) {
     std::vector<TablePlace> places;
     std::size_t lineNumber = 0;
-    auto fail = [&](const std::string& why) { return places::fail(Error::Kind::bad_table, std::string(), lineNumber, why); };
+    auto fail = [&](const std::string& why) {
+        return places::fail(Error::Kind::bad_table, std::string(), lineNumber, why);
+    };
     if (!text.empty() && text.back() != '\n') {
         lineNumber = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1;
         return fail("no line end: the file is cut short");
@@ -119,8 +131,10 @@ Result<std::vector<TablePlace>> parseTable(std::string_view text) {
         std::string_view line = text.substr(pos, end - pos);
         pos = end + 1;
         ++lineNumber;
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        if (line.empty() || line.front() == '#') continue;
+        if (!line.empty() && line.back() == '\r')
+            line.remove_suffix(1);
+        if (line.empty() || line.front() == '#')
+            continue;
 
         std::string_view fields[kColumnsWithNames];
         std::size_t count = 0;
@@ -141,13 +155,17 @@ Result<std::vector<TablePlace>> parseTable(std::string_view text) {
                 return fail("column " + std::to_string(i + 1) + " holds " + fault);
         }
         TablePlace place;
-        if (fields[0].empty()) return fail("no name");
-        if (fold(fields[0]).empty()) return fail("a name with nothing to search by");
+        if (fields[0].empty())
+            return fail("no name");
+        if (fold(fields[0]).empty())
+            return fail("a name with nothing to search by");
         place.name = fields[0];
-        if (fields[1] != fields[0]) place.ascii = fields[1];
+        if (fields[1] != fields[0])
+            place.ascii = fields[1];
         place.region = fields[2];
         place.country = fields[3];
-        if (!parseDegrees(fields[4], 90.0, &place.latitude_e5)) return fail("latitude is no number from -90 to 90");
+        if (!parseDegrees(fields[4], 90.0, &place.latitude_e5))
+            return fail("latitude is no number from -90 to 90");
         if (!parseDegrees(fields[5], 180.0, &place.longitude_e5))
             return fail("longitude is no number from -180 to 180");
         if (!parseCount(fields[6], &place.population))
@@ -157,8 +175,10 @@ Result<std::vector<TablePlace>> parseTable(std::string_view text) {
             const std::string_view names = fields[7];
             for (std::size_t start = 0; start < names.size();) {
                 std::size_t comma = names.find(',', start);
-                if (comma == std::string_view::npos) comma = names.size();
-                if (comma > start) place.alternates.emplace_back(names.substr(start, comma - start));
+                if (comma == std::string_view::npos)
+                    comma = names.size();
+                if (comma > start)
+                    place.alternates.emplace_back(names.substr(start, comma - start));
                 start = comma + 1;
             }
         }
@@ -176,7 +196,8 @@ Result<std::string> readTableFile(const std::string& path) {
     auto unread = [&](const std::string& why) { return places::fail(Error::Kind::cannot_open, path, 0, why); };
     // Non-blocking, so that opening a FIFO returns at once; fstat then refuses it.
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return unread(errnoText());
+    if (fd < 0)
+        return unread(errnoText());
     struct stat status {};
     if (::fstat(fd, &status) != 0) {
         const std::string why = errnoText();
@@ -195,13 +216,15 @@ Result<std::string> readTableFile(const std::string& path) {
     std::size_t got = 0;
     while (got < contents.size()) {
         const ssize_t n = ::read(fd, contents.data() + got, contents.size() - got);
-        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && errno == EINTR)
+            continue;
         if (n < 0) {
             const std::string why = errnoText();
             ::close(fd);
             return unread(why);
         }
-        if (n == 0) break;  // shrunk while read: what is there is checked like any file
+        if (n == 0)
+            break;  // shrunk while read: what is there is checked like any file
         got += static_cast<std::size_t>(n);
     }
     ::close(fd);
@@ -211,10 +234,12 @@ Result<std::string> readTableFile(const std::string& path) {
                       static_cast<unsigned char>(contents[1]) == 0x8B;
     // A plain text is within the limit of a text already: the file's is lower.
     static_assert(kMaxTableFile_bytes <= kMaxTableText_bytes);
-    if (!gzip) return contents;
+    if (!gzip)
+        return contents;
     std::string text;
     std::string reason;
-    if (!inflateGzip(contents, &text, &reason)) return fail(reason);
+    if (!inflateGzip(contents, &text, &reason))
+        return fail(reason);
     return text;
 }
 

@@ -23,7 +23,7 @@ inline constexpr std::size_t kMaxTableText_bytes = std::size_t{256} << 20;
 // One place as the table gives it. Texts are UTF-8 without control characters.
 struct TablePlace {
     std::string name;
-    std::string ascii;    // empty: the same as the name
+    std::string ascii;  // empty: the same as the name
     std::string region;
     std::string country;
     std::int32_t latitude_e5 = 0;   // 1e-5 degree, north positive, |value| <= 90e5

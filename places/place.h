@@ -16,9 +16,9 @@ struct Position {
 
 // One place of the gazetteer, as GeoNames names it. Texts are UTF-8.
 struct Place {
-    std::string name;       // "São Paulo"
-    std::string region;     // first-level region: "Brittany", "Western Cape"; may be empty
-    std::string country;    // "France"
+    std::string name;     // "São Paulo"
+    std::string region;   // first-level region: "Brittany", "Western Cape"; may be empty
+    std::string country;  // "France"
     Position position;
     std::int64_t population = 0;
 };

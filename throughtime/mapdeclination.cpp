@@ -17,22 +17,26 @@ struct Cursor {
     std::size_t at = 0;
 
     void skipBlanks() {
-        while (at < text.size() && (text[at] == ' ' || text[at] == '\t' || text[at] == ',')) ++at;
+        while (at < text.size() && (text[at] == ' ' || text[at] == '\t' || text[at] == ','))
+            ++at;
     }
     bool done() {
         skipBlanks();
         return at == text.size();
     }
     bool take(std::string_view token) {
-        if (text.substr(at, token.size()) != token) return false;
+        if (text.substr(at, token.size()) != token)
+            return false;
         at += token.size();
         return true;
     }
     // An unsigned decimal number: digits with an optional point.
     bool number(double* value) {
         const std::size_t start = at;
-        while (at < text.size() && (std::isdigit(static_cast<unsigned char>(text[at])) || text[at] == '.')) ++at;
-        if (at == start) return false;
+        while (at < text.size() && (std::isdigit(static_cast<unsigned char>(text[at])) || text[at] == '.'))
+            ++at;
+        if (at == start)
+            return false;
         if (!numbers::parse(text.substr(start, at - start), value)) {
             at = start;
             return false;
@@ -41,8 +45,12 @@ struct Cursor {
     }
 };
 
-bool takeDegreeMark(Cursor& c) { return c.take("\u00b0") || c.take("\u00ba") || c.take("d"); }
-bool takeMinuteMark(Cursor& c) { return c.take("\u2032") || c.take("'") || c.take("\u2019"); }
+bool takeDegreeMark(Cursor& c) {
+    return c.take("\u00b0") || c.take("\u00ba") || c.take("d");
+}
+bool takeMinuteMark(Cursor& c) {
+    return c.take("\u2032") || c.take("'") || c.take("\u2019");
+}
 
 // An angle: [sign] then degrees [minutes] with marks and a side, or a signed decimal.
 // minutes_alone: a lone number with a minute mark is minutes (an annual change, 8′E).
@@ -67,14 +75,16 @@ bool readAngle(Cursor& c, double* angle_deg) {
         c.skipBlanks();
         double minutes = 0;
         if (c.number(&minutes) && takeMinuteMark(c)) {
-            if (minutes >= kMinutesPerDegree) return false;
+            if (minutes >= kMinutesPerDegree)
+                return false;
             degrees += minutes / kMinutesPerDegree;
         } else {
             c.at = before_minutes;
         }
     } else if (takeMinuteMark(c)) {
         marked = true;
-        if (first >= kMinutesPerDegree) return false;
+        if (first >= kMinutesPerDegree)
+            return false;
         degrees = first / kMinutesPerDegree;
     }
     // A side letter, after the angle, with or without a blank.
@@ -84,7 +94,8 @@ bool readAngle(Cursor& c, double* angle_deg) {
         const char side = static_cast<char>(std::toupper(static_cast<unsigned char>(c.text[c.at])));
         const bool word_ends = c.at + 1 == c.text.size() || c.text[c.at + 1] == ' ' || c.text[c.at + 1] == ',';
         if ((side == 'E' || side == 'W') && word_ends) {
-            if (sign < 0) return false;  // a sign and a side
+            if (sign < 0)
+                return false;  // a sign and a side
             ++c.at;
             *angle_deg = side == 'W' ? -degrees : degrees;
             return true;
@@ -131,12 +142,12 @@ CarriedBearing carryBearing(double bearing, grid::North from, grid::AngleUnit un
     CarriedBearing carried;
     carried.true_bearing =
         grid::convertBearing(bearing, from, grid::North::True, unit, declination_then_deg, convergence_deg);
-    carried.grid_bearing =
-        grid::convertBearing(carried.true_bearing, grid::North::True, grid::North::Grid, unit, declination_then_deg, convergence_deg);
-    carried.magnetic_then =
-        grid::convertBearing(carried.true_bearing, grid::North::True, grid::North::Magnetic, unit, declination_then_deg, convergence_deg);
-    carried.magnetic_now =
-        grid::convertBearing(carried.true_bearing, grid::North::True, grid::North::Magnetic, unit, declination_now_deg, convergence_deg);
+    carried.grid_bearing = grid::convertBearing(carried.true_bearing, grid::North::True, grid::North::Grid, unit,
+                                                declination_then_deg, convergence_deg);
+    carried.magnetic_then = grid::convertBearing(carried.true_bearing, grid::North::True, grid::North::Magnetic, unit,
+                                                 declination_then_deg, convergence_deg);
+    carried.magnetic_now = grid::convertBearing(carried.true_bearing, grid::North::True, grid::North::Magnetic, unit,
+                                                declination_now_deg, convergence_deg);
     return carried;
 }
 

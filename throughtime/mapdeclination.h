@@ -43,10 +43,10 @@ double extrapolatedDeclination_deg(const PrintedDeclination& printed, double yea
 //   convergence_deg          true north to grid north, degrees east positive (grid north
 //                            does not move with time)
 struct CarriedBearing {
-    double true_bearing = 0;      // [0, circle)
-    double grid_bearing = 0;      // [0, circle)
-    double magnetic_then = 0;     // from magnetic north on the first date
-    double magnetic_now = 0;      // from magnetic north on the other date
+    double true_bearing = 0;   // [0, circle)
+    double grid_bearing = 0;   // [0, circle)
+    double magnetic_then = 0;  // from magnetic north on the first date
+    double magnetic_now = 0;   // from magnetic north on the other date
 };
 CarriedBearing carryBearing(double bearing, grid::North from, grid::AngleUnit unit, double declination_then_deg,
                             double declination_now_deg, double convergence_deg);

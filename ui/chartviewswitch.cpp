@@ -49,7 +49,9 @@ ChartViewSwitch::ChartViewSwitch(QWidget* parent) : QWidget(parent) {
     });
 }
 
-chart::ChartView ChartViewSwitch::view() const { return kViews[std::max(0, list_->currentIndex())]; }
+chart::ChartView ChartViewSwitch::view() const {
+    return kViews[std::max(0, list_->currentIndex())];
+}
 
 void ChartViewSwitch::setView(chart::ChartView view) {
     for (int i = 0; i < int(std::size(kViews)); ++i) {
@@ -75,12 +77,12 @@ void ChartViewSwitch::languageChange() {
 
 QString ChartViewSwitch::chartName(chart::ChartView view) {
     switch (view) {
-    case chart::ChartView::Arctic:
-        return tr("Arctic chart of magnetic declination, north of 50° N; click to pick a place");
-    case chart::ChartView::Antarctic:
-        return tr("Antarctic chart of magnetic declination, south of 50° S; click to pick a place");
-    case chart::ChartView::Mercator:
-        break;
+        case chart::ChartView::Arctic:
+            return tr("Arctic chart of magnetic declination, north of 50° N; click to pick a place");
+        case chart::ChartView::Antarctic:
+            return tr("Antarctic chart of magnetic declination, south of 50° S; click to pick a place");
+        case chart::ChartView::Mercator:
+            break;
     }
     return tr("World chart of magnetic declination; click to pick a place");
 }

@@ -58,7 +58,8 @@ void CompassWarning::changeEvent(QEvent* event) {
 void CompassWarning::fitToFont() {
     // The icon as tall as a line of the words, drawn at the screen's own pixels.
     const int side_px = words_->fontMetrics().height();
-    icon_->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxWarning, nullptr, this)
+    icon_->setPixmap(style()
+                         ->standardIcon(QStyle::SP_MessageBoxWarning, nullptr, this)
                          .pixmap(QSize(side_px, side_px), devicePixelRatioF()));
     icon_->setFixedSize(side_px, side_px);
     // A fixed width: the label's size hint is then the height its wrapped lines take.

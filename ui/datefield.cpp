@@ -12,9 +12,13 @@ constexpr int kYearAndMonthDigits = 6;
 constexpr int kMonthsPerYear = 12;
 
 // A day as the number yyyyMMdd, which orders days as the calendar does.
-qint64 dayNumber(QDate day) { return qint64(day.year()) * 10000 + day.month() * 100 + day.day(); }
+qint64 dayNumber(QDate day) {
+    return qint64(day.year()) * 10000 + day.month() * 100 + day.day();
+}
 
-bool isAsciiDigit(const QString& text) { return text.size() == 1 && text.at(0) >= u'0' && text.at(0) <= u'9'; }
+bool isAsciiDigit(const QString& text) {
+    return text.size() == 1 && text.at(0) >= u'0' && text.at(0) <= u'9';
+}
 
 }  // namespace
 
@@ -127,15 +131,15 @@ void DateField::stepBy(int steps) {
     const QDate day = date();
     QDate stepped;
     switch (currentSection()) {
-    case YearSection:
-        stepped = day.addYears(steps);
-        break;
-    case MonthSection:
-        stepped = day.addMonths(steps);
-        break;
-    default:
-        stepped = day.addDays(steps);
-        break;
+        case YearSection:
+            stepped = day.addYears(steps);
+            break;
+        case MonthSection:
+            stepped = day.addMonths(steps);
+            break;
+        default:
+            stepped = day.addDays(steps);
+            break;
     }
     if (stepped > maximumDate()) {
         emit refused(QString(), Refusal::AfterLastDay);

@@ -19,9 +19,9 @@ class DateField : public QDateEdit {
 
 public:
     enum class Refusal {
-        AfterLastDay,   // typed or stepped to a day after maximumDate()
-        BeforeFirstDay, // typed or stepped to a day before minimumDate()
-        NoSuchDay,      // typed digits that make no day of the calendar (month 13, 30 February)
+        AfterLastDay,    // typed or stepped to a day after maximumDate()
+        BeforeFirstDay,  // typed or stepped to a day before minimumDate()
+        NoSuchDay,       // typed digits that make no day of the calendar (month 13, 30 February)
     };
 
     // The digits of a full day, yyyyMMdd.

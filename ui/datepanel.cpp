@@ -91,7 +91,9 @@ DatePanel::DatePanel(QWidget* dialog, QDate first, QDate last, QDate initial) : 
     languageChange();
 }
 
-QDate DatePanel::date() const { return dateEdit_->date(); }
+QDate DatePanel::date() const {
+    return dateEdit_->date();
+}
 
 void DatePanel::showNoModel(bool noModel) {
     if (noModel == noModel_)
@@ -111,14 +113,14 @@ QString DatePanel::refusalText() const {
         const QString last = dateEdit_->maximumDate().toString(Qt::ISODate);
         const QString& typed = refused_->typed;
         switch (refused_->refusal) {
-        case DateField::Refusal::AfterLastDay:
-            return typed.isEmpty() ? tr("%1 is the last day with a model").arg(last)
-                                   : tr("%1: no model after %2", "a day typed, the last day").arg(typed, last);
-        case DateField::Refusal::BeforeFirstDay:
-            return typed.isEmpty() ? tr("%1 is the first day with a model").arg(first)
-                                   : tr("%1: no model before %2", "a day typed, the first day").arg(typed, first);
-        case DateField::Refusal::NoSuchDay:
-            return tr("%1: no such day", "a day typed").arg(typed);
+            case DateField::Refusal::AfterLastDay:
+                return typed.isEmpty() ? tr("%1 is the last day with a model").arg(last)
+                                       : tr("%1: no model after %2", "a day typed, the last day").arg(typed, last);
+            case DateField::Refusal::BeforeFirstDay:
+                return typed.isEmpty() ? tr("%1 is the first day with a model").arg(first)
+                                       : tr("%1: no model before %2", "a day typed, the first day").arg(typed, first);
+            case DateField::Refusal::NoSuchDay:
+                return tr("%1: no such day", "a day typed").arg(typed);
         }
     }
     return noModel_ ? tr("No model for this day") : QString();
@@ -127,9 +129,9 @@ QString DatePanel::refusalText() const {
 void DatePanel::languageChange() {
     caption_->setText(tr("&Date"));
     dateEdit_->setAccessibleName(tr("Date"));
-    const QString range = tr("year-month-day, %1 to %2; type the digits, or step a part with Up and Down")
-                              .arg(dateEdit_->minimumDate().toString(Qt::ISODate),
-                                   dateEdit_->maximumDate().toString(Qt::ISODate));
+    const QString range =
+        tr("year-month-day, %1 to %2; type the digits, or step a part with Up and Down")
+            .arg(dateEdit_->minimumDate().toString(Qt::ISODate), dateEdit_->maximumDate().toString(Qt::ISODate));
     const QString refusal = refusalText();
     refusal_->setText(refusal);
     refusal_->setVisible(!refusal.isEmpty());

@@ -9,7 +9,9 @@ QString withDecimalPoint(const QString& text) {
     return copy;
 }
 
-bool writesDecimalComma(const QLocale& locale) { return locale.decimalPoint() == QStringLiteral(","); }
+bool writesDecimalComma(const QLocale& locale) {
+    return locale.decimalPoint() == QStringLiteral(",");
+}
 
 // Qt 6's QDoubleValidator follows the default locale, which under French, say, refuses "47.5"
 // and lets "47,5" through, which QString::toDouble then reads as 0. The checks are therefore
@@ -43,6 +45,10 @@ double decimalValue(const QString& text) {
     return withDecimalPoint(text).toDouble();
 }
 
-void installDecimalValidator(QLineEdit* field) { field->setValidator(new DecimalValidator(field)); }
+void installDecimalValidator(QLineEdit* field) {
+    field->setValidator(new DecimalValidator(field));
+}
 
-float fieldValue(const QLineEdit* field) { return static_cast<float>(decimalValue(field->text())); }
+float fieldValue(const QLineEdit* field) {
+    return static_cast<float>(decimalValue(field->text()));
+}

@@ -44,8 +44,7 @@ Coord coord;
 namespace {
 
 using ui::kMessageTitle;
-const QString kLatitudeMessage =
-    QStringLiteral("Latitude beetween -90  & +90 degree\nplease, once again latitude");
+const QString kLatitudeMessage = QStringLiteral("Latitude beetween -90  & +90 degree\nplease, once again latitude");
 const QString kLongitudeMessage =
     QStringLiteral("Longitude beetween -180  & +180 degree\nplease, once again longitude");
 const QString kAltitudeMessage = QStringLiteral("Altitude < 1000000 meters");
@@ -64,8 +63,12 @@ Widget* makeChild(QWidget* parent, const char* name, const QRect& geometry) {
     return child;
 }
 
-model::CivilDate civilDate(const QDate& day) { return {day.year(), day.month(), day.day()}; }
-QDate qDate(const model::CivilDate& day) { return QDate(day.year, day.month, day.day); }
+model::CivilDate civilDate(const QDate& day) {
+    return {day.year(), day.month(), day.day()};
+}
+QDate qDate(const model::CivilDate& day) {
+    return QDate(day.year, day.month, day.day);
+}
 
 }  // namespace
 
@@ -206,7 +209,8 @@ void DeclinaisonForm::languageChange() {
     textLabel4->setText(tr("<p align=\"center\">Altitude</p>"));
     DeclinaisonLabel->setText(tr("<font color=\"#aa0000\"></font>"));
     // The details describe the result, which has just been blanked.
-    result_->showWords(NAN, placeFields_->place(0.0f, 0.0f, 0.0f), {}, DeclinationText::source(yearRow_->modelName(), 0.0));
+    result_->showWords(NAN, placeFields_->place(0.0f, 0.0f, 0.0f), {},
+                       DeclinationText::source(yearRow_->modelName(), 0.0));
     setAccessibleTexts();
     if (DatePanel)
         DatePanel->languageChange();
@@ -261,7 +265,8 @@ void DeclinaisonForm::CalculDeclinaison() {
     const float longitude = readField(LongitudeLineEdit, &Coord::ControlLongitude, &Coord::AssignLongitude,
                                       kLongitudeMessage, AltitudeLineEdit, YearComboBox);
     const model::CivilDate day = yearRow_->shownDay();
-    const float altitude = readField(AltitudeLineEdit, &Coord::ControlAltitude, &Coord::AssignAltitude, kAltitudeMessage);
+    const float altitude =
+        readField(AltitudeLineEdit, &Coord::ControlAltitude, &Coord::AssignAltitude, kAltitudeMessage);
 
     model::SourceAnswer answer = source_.answer(latitude, longitude, day, altitude);
     // A file of another epoch moves the year list; the result shown is that of the file just
@@ -308,8 +313,7 @@ void DeclinaisonForm::showAnswer(const model::SourceAnswer& answer, float latitu
 
 void DeclinaisonForm::ValidPeriod() {
     if (source_.past_life_span(civilDate(QDate::currentDate())))
-        QMessageBox::information(this, kMessageTitle,
-                                 ui::ExpiryNotice(QCoreApplication::applicationDirPath()).text());
+        QMessageBox::information(this, kMessageTitle, ui::ExpiryNotice(QCoreApplication::applicationDirPath()).text());
 }
 
 void DeclinaisonForm::keyPressEvent(QKeyEvent* /*e*/) {}

@@ -20,7 +20,7 @@ class CompassWarning;
 namespace ui {
 class DatePanel;
 class SideColumn;
-}
+}  // namespace ui
 class NorthsPanel;
 class ThroughTimePanel;
 class PlaceSearch;

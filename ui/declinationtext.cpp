@@ -14,19 +14,21 @@ constexpr double kMinutesPerDegree = 60.0;
 using grid::roundedMinutes;
 
 // The year as the user picked it: "2004", or "2004.5" for a fractional one.
-QString yearText(double year) { return QString::number(year, 'g', 7); }
+QString yearText(double year) {
+    return QString::number(year, 'g', 7);
+}
 
 }  // namespace
 
-DeclinationDetails detailsOfLoadedModel(float declination_deg, float latitude_deg, float longitude_deg,
-                                        float year, float altitude_m) {
+DeclinationDetails detailsOfLoadedModel(float declination_deg, float latitude_deg, float longitude_deg, float year,
+                                        float altitude_m) {
     MagneticModel model = MagneticModel::loaded();
     return detailsOfModel(model, declination_deg, latitude_deg, longitude_deg, year, altitude_m,
                           model::published_uncertainty(model.name()));
 }
 
-DeclinationDetails detailsOfModel(MagneticModel& model, float declination_deg, float latitude_deg,
-                                  float longitude_deg, float year, float altitude_m,
+DeclinationDetails detailsOfModel(MagneticModel& model, float declination_deg, float latitude_deg, float longitude_deg,
+                                  float year, float altitude_m,
                                   const std::optional<model::DeclinationUncertainty>& uncertainty) {
     // The same single-precision kilometres calcul_decliner hands to the synthesis, so that the
     // field described is the one whose declination is shown.
@@ -35,8 +37,7 @@ DeclinationDetails detailsOfModel(MagneticModel& model, float declination_deg, f
 
     DeclinationDetails details;
     details.declination_deg = declination_deg;
-    details.change_deg_per_year =
-        model.declination_rate_deg_per_year(altitude_km, latitude_deg, longitude_deg, year);
+    details.change_deg_per_year = model.declination_rate_deg_per_year(altitude_km, latitude_deg, longitude_deg, year);
     details.model_name = QString::fromLatin1(model.name());
     details.year = year;
     details.has_grid_variation = field.grid_variation_deg != kNoGridVariation_deg;
@@ -93,7 +94,9 @@ QString DeclinationText::uncertainty(double uncertainty_deg) {
         .arg(minutes % perDegree, 2, 10, QLatin1Char('0'));
 }
 
-QString DeclinationText::nearPlace(const QString& place) { return tr("near %1", "a place name").arg(place); }
+QString DeclinationText::nearPlace(const QString& place) {
+    return tr("near %1", "a place name").arg(place);
+}
 
 QString DeclinationText::gridVariation(double grid_variation_deg) {
     return tr("grid variation (polar grid, Greenwich) %1").arg(angle(grid_variation_deg));
@@ -104,12 +107,12 @@ QString DeclinationText::zoneWarning(double horizontal_intensity_nT) {
     // limit that the zone is: 5999.7 nT reads 5999, not 6000.
     const long long shown_nT = static_cast<long long>(std::trunc(horizontal_intensity_nT));
     switch (compassZone(horizontal_intensity_nT)) {
-    case CompassZone::Unreliable:
-        return tr("Compass unreliable here: horizontal field only %1 nT").arg(shown_nT);
-    case CompassZone::Caution:
-        return tr("Caution: weak horizontal field (%1 nT); compass less reliable").arg(shown_nT);
-    case CompassZone::Reliable:
-        break;
+        case CompassZone::Unreliable:
+            return tr("Compass unreliable here: horizontal field only %1 nT").arg(shown_nT);
+        case CompassZone::Caution:
+            return tr("Caution: weak horizontal field (%1 nT); compass less reliable").arg(shown_nT);
+        case CompassZone::Reliable:
+            break;
     }
     return QString();
 }
@@ -140,8 +143,8 @@ QString DeclinationText::withoutCompassWarning(const DeclinationDetails& details
                                     ? tr("%1 %2", "declination, uncertainty")
                                           .arg(angle(details.declination_deg), uncertainty(*details.uncertainty_deg))
                                     : angle(details.declination_deg);
-    const QString from = details.date.isEmpty() ? source(details.model_name, details.year)
-                                                : source(details.model_name, details.date);
+    const QString from =
+        details.date.isEmpty() ? source(details.model_name, details.year) : source(details.model_name, details.date);
     if (std::isfinite(details.change_deg_per_year))
         lines << tr("%1  ·  %2  ·  %3", "declination, its yearly change, model and year")
                      .arg(declination, yearlyChange(details.change_deg_per_year), from);

@@ -17,17 +17,17 @@
 
 // Everything the details of one result say.
 struct DeclinationDetails {
-    double declination_deg = 0;           // east of true north positive
-    double change_deg_per_year = 0;       // east positive: the declination moves eastward
-    QString model_name;                   // "WMM-2000"
-    double year = 0;                      // decimal year of the result
-    QString date;                         // the day of the result, "1962-05-01"; empty: the year
+    double declination_deg = 0;             // east of true north positive
+    double change_deg_per_year = 0;         // east positive: the declination moves eastward
+    QString model_name;                     // "WMM-2000"
+    double year = 0;                        // decimal year of the result
+    QString date;                           // the day of the result, "1962-05-01"; empty: the year
     std::optional<double> uncertainty_deg;  // the model's published uncertainty, if it has one
-    bool has_grid_variation = false;      // true where |latitude| >= 55 degrees
-    double grid_variation_deg = 0;        // east positive; read only where has_grid_variation
-    double horizontal_intensity_nT = 0;   // H
-    double altitude_m = 0;                // of the place, metres above the ellipsoid
-    QString near_place;                   // "Brest, Brittany, France", or empty: none near
+    bool has_grid_variation = false;        // true where |latitude| >= 55 degrees
+    double grid_variation_deg = 0;          // east positive; read only where has_grid_variation
+    double horizontal_intensity_nT = 0;     // H
+    double altitude_m = 0;                  // of the place, metres above the ellipsoid
+    QString near_place;                     // "Brest, Brittany, France", or empty: none near
 };
 
 // The details of the result calcul_decliner has just given for these inputs, from the model it
@@ -38,13 +38,13 @@ struct DeclinationDetails {
 //   longitude_deg    east positive, [-180, 180]
 //   year             decimal year
 //   altitude_m       height above the WGS 84 ellipsoid, metres
-DeclinationDetails detailsOfLoadedModel(float declination_deg, float latitude_deg, float longitude_deg,
-                                        float year, float altitude_m);
+DeclinationDetails detailsOfLoadedModel(float declination_deg, float latitude_deg, float longitude_deg, float year,
+                                        float altitude_m);
 
 // The same from a given model (a library's, for a date), whose declination at these inputs
 // was declination_deg; uncertainty is the model's published error model, if it has one.
-DeclinationDetails detailsOfModel(MagneticModel& model, float declination_deg, float latitude_deg,
-                                  float longitude_deg, float year, float altitude_m,
+DeclinationDetails detailsOfModel(MagneticModel& model, float declination_deg, float latitude_deg, float longitude_deg,
+                                  float year, float altitude_m,
                                   const std::optional<model::DeclinationUncertainty>& uncertainty);
 
 // The texts, each through tr in the "DeclinationText" context.

@@ -74,10 +74,10 @@ void giveDesignedLook(DeclinaisonForm* form) {
     // list draws its text with the Text or ButtonText role, depending on the style: both are
     // given the colour of its foreground.
     setLightBackground(form, {QPalette::Window});
-    for (QWidget* light : std::initializer_list<QWidget*>{
-             form->LatitudeLineEdit, form->LongitudeLineEdit, form->AltitudeLineEdit, form->YearComboBox,
-             form->textLabel1, form->textLabel2, form->textLabel3, form->textLabel5, form->textLabel4,
-             form->DetailsLabel})
+    for (QWidget* light :
+         std::initializer_list<QWidget*>{form->LatitudeLineEdit, form->LongitudeLineEdit, form->AltitudeLineEdit,
+                                         form->YearComboBox, form->textLabel1, form->textLabel2, form->textLabel3,
+                                         form->textLabel5, form->textLabel4, form->DetailsLabel})
         setLightBackground(light, {QPalette::Window, QPalette::Base, QPalette::Button});
     QPalette palette = form->YearComboBox->palette();
     palette.setColor(QPalette::Text, designTextColor(form->YearComboBox, QPalette::Text));

@@ -40,7 +40,8 @@ void EdgeMarker::showFor(double latitude_deg, double x) {
     setToolTip(accessibleName());
     const QSize size = sizeHint();
     const QWidget* chart = parentWidget();
-    const int left = std::clamp(int(std::lround(x - size.width() / 2.0)), 0, std::max(0, chart->width() - size.width()));
+    const int left =
+        std::clamp(int(std::lround(x - size.width() / 2.0)), 0, std::max(0, chart->width() - size.width()));
     setGeometry(QRect(QPoint(left, north ? 0 : chart->height() - size.height()), size));
     raise();
     show();

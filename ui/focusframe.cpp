@@ -28,8 +28,8 @@ public:
         QPen pen(option->palette.color(QPalette::ButtonText), 1.0, Qt::DotLine);
         painter->setPen(pen);
         painter->setBrush(Qt::NoBrush);
-        painter->drawRect(option->rect.adjusted(kFocusInset_px, kFocusInset_px, -kFocusInset_px - 1,
-                                                -kFocusInset_px - 1));
+        painter->drawRect(
+            option->rect.adjusted(kFocusInset_px, kFocusInset_px, -kFocusInset_px - 1, -kFocusInset_px - 1));
         painter->restore();
     }
 };

@@ -133,8 +133,8 @@ void GridChooser::follow() {
                 openSoon_->start();
             } else if (hasPlace_ && !open->second->area().holds(latitude_deg_, longitude_deg_)) {
                 // The registry's description of the area is a paragraph: its name says enough.
-                problem_ = tr("Outside the area of %1: UTM/UPS shown.")
-                               .arg(QString::fromStdString(open->second->name()));
+                problem_ =
+                    tr("Outside the area of %1: UTM/UPS shown.").arg(QString::fromStdString(open->second->name()));
             }
         }
     } else {

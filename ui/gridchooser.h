@@ -75,13 +75,13 @@ private:
 
     bool hasPlace_ = false;
     double latitude_deg_ = 0, longitude_deg_ = 0;
-    std::vector<int> offered_;    // national codes offered at the place, in order
-    std::optional<int> picked_;   // the user's pick in this run
+    std::vector<int> offered_;   // national codes offered at the place, in order
+    std::optional<int> picked_;  // the user's pick in this run
     int chosen_ = kUtm;
     QString problem_;
     std::map<int, std::shared_ptr<grid::NationalGrid>> grids_;  // opened, by code
-    std::map<int, QString> failures_;                            // could not be opened, why
-    std::map<int, bool> opening_;                                // on the thread pool now
+    std::map<int, QString> failures_;                           // could not be opened, why
+    std::map<int, bool> opening_;                               // on the thread pool now
     QTimer* openSoon_ = nullptr;
 };
 

@@ -58,7 +58,8 @@ void ChartMarker::paintEvent(QPaintEvent*) {
     painter.setRenderHint(QPainter::Antialiasing);
     painter.translate(*centre_);
     painter.setBrush(Qt::NoBrush);
-    for (const auto& [colour, width] : {std::pair{kMarkerOutline, kOutlineWidth_px}, std::pair{kMarkerStroke, kStrokeWidth_px}}) {
+    for (const auto& [colour, width] :
+         {std::pair{kMarkerOutline, kOutlineWidth_px}, std::pair{kMarkerStroke, kStrokeWidth_px}}) {
         painter.setPen(QPen(colour, width, Qt::SolidLine, Qt::RoundCap));
         painter.drawEllipse(QPointF(0, 0), kRingRadius_px, kRingRadius_px);
         for (const QPointF& direction : {QPointF(1, 0), QPointF(-1, 0), QPointF(0, 1), QPointF(0, -1)})
@@ -74,7 +75,10 @@ bool LiveChart::Request::operator==(const Request& other) const {
 }
 
 LiveChart::LiveChart(QLabel* chartLabel)
-    : QObject(chartLabel), label_(chartLabel), marker_(new ChartMarker(chartLabel)), edgeMarker_(new EdgeMarker(chartLabel)) {
+    : QObject(chartLabel),
+      label_(chartLabel),
+      marker_(new ChartMarker(chartLabel)),
+      edgeMarker_(new EdgeMarker(chartLabel)) {
     setObjectName(QStringLiteral("LiveChart"));
     label_->installEventFilter(this);
     connect(edgeMarker_, &EdgeMarker::polarViewWanted, this, &LiveChart::polarViewWanted);
@@ -206,7 +210,8 @@ void LiveChart::remarkPlace() {
 }
 
 void LiveChart::markPlace(double latitude_deg, double longitude_deg) {
-    if (!(std::abs(latitude_deg) <= Coord::kLatitudeLimit_deg && std::abs(longitude_deg) <= Coord::kLongitudeLimit_deg)) {
+    if (!(std::abs(latitude_deg) <= Coord::kLatitudeLimit_deg &&
+          std::abs(longitude_deg) <= Coord::kLongitudeLimit_deg)) {
         clearPlace();
         return;
     }

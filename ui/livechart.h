@@ -133,11 +133,11 @@ private:
 
     QLabel* label_;
     ChartMarker* marker_;
-    float year_ = 0;          // of the last request
+    float year_ = 0;                      // of the last request
     std::optional<MagneticModel> model_;  // of the last request, when it named one
     QString caption_;                     // of the last request, when it gave one
-    bool requested_ = false;  // a request was made
-    Request wanted_;          // of the drawing started last
+    bool requested_ = false;              // a request was made
+    Request wanted_;                      // of the drawing started last
     Request shown_;
     quint64 generation_ = 0;
     int chartsShown_ = 0;

@@ -20,7 +20,9 @@ namespace {
 bool failureShowing = false;
 }  // namespace
 
-bool loadFailureShowing() { return failureShowing; }
+bool loadFailureShowing() {
+    return failureShowing;
+}
 
 void showLoadFailure(const char* reason) {
     // A box is up already: the process ends when it is closed.

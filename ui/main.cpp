@@ -36,7 +36,8 @@ int tellModels(const DeclinaisonForm& form) {
 
 int main(int argc, char** argv) {
     // With any argument the program is a command-line tool: no window, no display.
-    if (argc > 1) return run_command_line(argc, argv);
+    if (argc > 1)
+        return run_command_line(argc, argv);
     // Without a display the toolkit would abort; the guard says so and exits instead.
     std::optional<NoDisplayGuard> noDisplay(std::in_place);
     QApplication application(argc, argv);

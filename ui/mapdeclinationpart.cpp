@@ -49,8 +49,7 @@ void MapDeclinationPart::languageChange() {
     compareMapDeclination();
 }
 
-void MapDeclinationPart::showModel(double declination_deg, double year, const QString& when,
-                                   const QString& modelName) {
+void MapDeclinationPart::showModel(double declination_deg, double year, const QString& when, const QString& modelName) {
     hasModel_ = true;
     declination_deg_ = declination_deg;
     year_ = year;

@@ -40,8 +40,9 @@ void handleStartMessage(QtMsgType type, const QMessageLogContext& context, const
     QByteArray line = "declimap: no usable display: the window cannot be shown (";
     line += platformWarnings.isEmpty() ? message.section(QLatin1Char('\n'), 0, 0).toLocal8Bit()
                                        : platformWarnings.chopped(2);
-    line += "). Start it on a desktop, or set DISPLAY or WAYLAND_DISPLAY; with arguments declimap "
-            "answers on the command line without a display.\n";
+    line +=
+        "). Start it on a desktop, or set DISPLAY or WAYLAND_DISPLAY; with arguments declimap "
+        "answers on the command line without a display.\n";
     writeAll(line);
     // Not exit(): the toolkit is half set up, and its destructors would run on it.
     std::_Exit(cli::kExitNoDisplay);
@@ -54,4 +55,6 @@ NoDisplayGuard::NoDisplayGuard() {
     previousHandler = qInstallMessageHandler(handleStartMessage);
 }
 
-NoDisplayGuard::~NoDisplayGuard() { qInstallMessageHandler(previousHandler); }
+NoDisplayGuard::~NoDisplayGuard() {
+    qInstallMessageHandler(previousHandler);
+}

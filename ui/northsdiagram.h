@@ -49,12 +49,12 @@ struct NorthsDrawing {
         QString text;
         QRectF box;
     };
-    QPolygonF star;          // at the end of the line to true north
-    QList<QLineF> lines;     // to true north; with a place, to grid north and to magnetic north
-    QPolygonF arrow;         // the half arrow at magnetic north's end; empty without a place
-    QList<Arc> arcs;         // true to grid, true to magnetic, grid to magnetic north
-    QList<Text> letters;     // "GN", "MN"
-    QList<Text> angles;      // the size of each arc, in the order of the arcs
+    QPolygonF star;       // at the end of the line to true north
+    QList<QLineF> lines;  // to true north; with a place, to grid north and to magnetic north
+    QPolygonF arrow;      // the half arrow at magnetic north's end; empty without a place
+    QList<Arc> arcs;      // true to grid, true to magnetic, grid to magnetic north
+    QList<Text> letters;  // "GN", "MN"
+    QList<Text> angles;   // the size of each arc, in the order of the arcs
 };
 
 class NorthsDiagram : public QWidget {

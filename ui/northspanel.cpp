@@ -271,8 +271,9 @@ void NorthsPanel::showGridText() {
         gridName_, convergenceNone ? tr("grid north on true north")
                                    : tr("grid north %1 of true north").arg(DeclinationText::angle(convergence_deg_)));
     const QString angleLine = GridSentence::about(
-        gridName_, gridMagneticNone ? tr("magnetic north on grid north")
-                                    : tr("magnetic north %1 of grid north").arg(DeclinationText::angle(gridMagnetic_deg)));
+        gridName_, gridMagneticNone
+                       ? tr("magnetic north on grid north")
+                       : tr("magnetic north %1 of grid north").arg(DeclinationText::angle(gridMagnetic_deg)));
     const QString where = national_ ? reference_ : tr("Zone %1 \u00b7 MGRS %2").arg(zone_, mgrs_);
     QString text = where + QLatin1Char('\n') + gridLine + QLatin1Char('\n') + angleLine;
     // A grid the user picked that cannot answer here: why, above the UTM/UPS values shown.

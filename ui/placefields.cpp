@@ -11,7 +11,8 @@ QString PlaceFields::writtenAsGiven(double value_deg) {
     constexpr int kMostDecimals = 6;
     constexpr int kFewestDecimals = 2;
     QString written = QString::fromStdString(numbers::fixed(value_deg, kMostDecimals));
-    while (written.size() - written.indexOf(QLatin1Char('.')) - 1 > kFewestDecimals && written.endsWith(QLatin1Char('0')))
+    while (written.size() - written.indexOf(QLatin1Char('.')) - 1 > kFewestDecimals &&
+           written.endsWith(QLatin1Char('0')))
         written.chop(1);
     return written;
 }

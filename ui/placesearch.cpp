@@ -63,16 +63,22 @@ places::OpenedGazetteer openGazetteer(const QString& overridePath, const QString
                                                                           : places::Gazetteer::load(path);
         return opened;
     }
-    places::OpenedGazetteer opened = places::openGazetteer(places::gazetteerFolder(QFile::encodeName(programDir).toStdString()));
-    if (!opened.notice.empty()) qWarning("declimap: gazetteer: %s", opened.notice.c_str());
+    places::OpenedGazetteer opened =
+        places::openGazetteer(places::gazetteerFolder(QFile::encodeName(programDir).toStdString()));
+    if (!opened.notice.empty())
+        qWarning("declimap: gazetteer: %s", opened.notice.c_str());
     return opened;
 }
 
-QString fromUtf8(const std::string& text) { return QString::fromStdString(text); }
+QString fromUtf8(const std::string& text) {
+    return QString::fromStdString(text);
+}
 
 }  // namespace
 
-void PlaceSearch::useGazetteerFile(const QString& path) { gazetteerFileOverride() = path; }
+void PlaceSearch::useGazetteerFile(const QString& path) {
+    gazetteerFileOverride() = path;
+}
 
 PlaceSearch::PlaceSearch(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("PlaceSearch"));
@@ -97,8 +103,8 @@ PlaceSearch::PlaceSearch(QWidget* parent) : QWidget(parent) {
     // and white; under a dark one the desktop's own colours (ui/theme.h), not the dialog's red
     // that its texts would inherit. The completions' list is a window of its own and follows
     // the desktop's palette either way.
-    for (QWidget* part : {static_cast<QWidget*>(caption_), static_cast<QWidget*>(field_),
-                          static_cast<QWidget*>(status_)}) {
+    for (QWidget* part :
+         {static_cast<QWidget*>(caption_), static_cast<QWidget*>(field_), static_cast<QWidget*>(status_)}) {
         QPalette palette = part->palette();
         if (ui::desktopIsDark()) {
             const QPalette desktop = QApplication::palette(part);
@@ -140,14 +146,16 @@ void PlaceSearch::startLoading() {
     connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher] { loaded(watcher); });
     watcher->setFuture(QtConcurrent::run([overridePath, programDir]() -> Loaded {
         places::OpenedGazetteer opened = openGazetteer(overridePath, programDir);
-        if (!opened.gazetteer) return {nullptr, QString::fromStdString(opened.gazetteer.error().message())};
+        if (!opened.gazetteer)
+            return {nullptr, QString::fromStdString(opened.gazetteer.error().message())};
         return {std::make_shared<const places::Gazetteer>(std::move(*opened.gazetteer)), QString()};
     }));
 }
 
 // A load still running is waited for: its watcher is a child, and the thread pool finishes it.
 PlaceSearch::~PlaceSearch() {
-    for (auto* watcher : findChildren<QFutureWatcher<Loaded>*>()) watcher->waitForFinished();
+    for (auto* watcher : findChildren<QFutureWatcher<Loaded>*>())
+        watcher->waitForFinished();
 }
 
 QCompleter* PlaceSearch::completer() {
@@ -171,7 +179,9 @@ void PlaceSearch::hideCompletions() {
         list_->hide();
 }
 
-bool PlaceSearch::completionsShown() const { return list_ && list_->isVisible(); }
+bool PlaceSearch::completionsShown() const {
+    return list_ && list_->isVisible();
+}
 
 void PlaceSearch::languageChange() {
     caption_->setText(tr("&Find a place"));
@@ -192,7 +202,8 @@ void PlaceSearch::loaded(QFutureWatcher<Loaded>* watcher) {
     loadError_ = result.error;
     watcher->deleteLater();
     loadDone_ = true;
-    if (!gazetteer_) showStatus(unavailable(), true);
+    if (!gazetteer_)
+        showStatus(unavailable(), true);
     // What was typed while loading gets its completions now.
     else if (!field_->text().isEmpty() && field_->hasFocus())
         textEdited(field_->text());
@@ -212,7 +223,8 @@ QString PlaceSearch::unavailable() const {
 }
 
 QString PlaceSearch::nearPlace(double latitude_deg, double longitude_deg) const {
-    if (!gazetteer_) return QString();
+    if (!gazetteer_)
+        return QString();
     return fromUtf8(places::nearPlaceTitle(*gazetteer_, {latitude_deg, longitude_deg}));
 }
 
@@ -235,21 +247,36 @@ void PlaceSearch::showStatus(const QString& text, bool isProblem) {
 QString PlaceSearch::reason(places::CoordinateError error) const {
     using places::CoordinateError;
     switch (error) {
-    case CoordinateError::None: break;
-    case CoordinateError::NotANumber: return tr("Not a latitude and a longitude.");
-    case CoordinateError::OneCoordinate: return tr("One coordinate only: give a latitude and a longitude.");
-    case CoordinateError::TooManyCoordinates: return tr("More than two coordinates.");
-    case CoordinateError::AmbiguousComma: return tr("Ambiguous commas: separate latitude and longitude with \";\".");
-    case CoordinateError::MixedSignAndLetter: return tr("A sign and N, S, E or W together: use one or the other.");
-    case CoordinateError::LetterOnOneOnly: return tr("N, S, E or W on one coordinate only.");
-    case CoordinateError::TwoLatitudes: return tr("Two latitudes (N or S on both).");
-    case CoordinateError::TwoLongitudes: return tr("Two longitudes (E or W on both).");
-    case CoordinateError::MarksOutOfOrder: return tr("Degrees, minutes and seconds out of order.");
-    case CoordinateError::FractionBeforeLast: return tr("Decimals only on the last of degrees, minutes, seconds.");
-    case CoordinateError::MinutesOutOfRange: return tr("Minutes must be below 60.");
-    case CoordinateError::SecondsOutOfRange: return tr("Seconds must be below 60.");
-    case CoordinateError::LatitudeOutOfRange: return tr("Latitude beyond 90°.");
-    case CoordinateError::LongitudeOutOfRange: return tr("Longitude beyond 180°.");
+        case CoordinateError::None:
+            break;
+        case CoordinateError::NotANumber:
+            return tr("Not a latitude and a longitude.");
+        case CoordinateError::OneCoordinate:
+            return tr("One coordinate only: give a latitude and a longitude.");
+        case CoordinateError::TooManyCoordinates:
+            return tr("More than two coordinates.");
+        case CoordinateError::AmbiguousComma:
+            return tr("Ambiguous commas: separate latitude and longitude with \";\".");
+        case CoordinateError::MixedSignAndLetter:
+            return tr("A sign and N, S, E or W together: use one or the other.");
+        case CoordinateError::LetterOnOneOnly:
+            return tr("N, S, E or W on one coordinate only.");
+        case CoordinateError::TwoLatitudes:
+            return tr("Two latitudes (N or S on both).");
+        case CoordinateError::TwoLongitudes:
+            return tr("Two longitudes (E or W on both).");
+        case CoordinateError::MarksOutOfOrder:
+            return tr("Degrees, minutes and seconds out of order.");
+        case CoordinateError::FractionBeforeLast:
+            return tr("Decimals only on the last of degrees, minutes, seconds.");
+        case CoordinateError::MinutesOutOfRange:
+            return tr("Minutes must be below 60.");
+        case CoordinateError::SecondsOutOfRange:
+            return tr("Seconds must be below 60.");
+        case CoordinateError::LatitudeOutOfRange:
+            return tr("Latitude beyond 90°.");
+        case CoordinateError::LongitudeOutOfRange:
+            return tr("Longitude beyond 180°.");
     }
     return QString();
 }
@@ -270,9 +297,10 @@ void PlaceSearch::textEdited(const QString& text) {
     const bool nameAndSquare = gazetteer_ && places::isAlsoGridSquare(*gazetteer_, utf8, &alsoSquare);
     if (!nameAndSquare && grid::parseMgrs(utf8, &mgrsLatitude_deg, &mgrsLongitude_deg)) {
         hideCompletions();
-        showStatus(tr("MGRS %1, %2: Return takes them.")
-                       .arg(QLocale().toString(mgrsLatitude_deg, 'f', 5), QLocale().toString(mgrsLongitude_deg, 'f', 5)),
-                   false);
+        showStatus(
+            tr("MGRS %1, %2: Return takes them.")
+                .arg(QLocale().toString(mgrsLatitude_deg, 'f', 5), QLocale().toString(mgrsLongitude_deg, 'f', 5)),
+            false);
         return;
     }
     if (coordinates.kind == places::CoordinateText::Kind::Coordinates) {
@@ -284,7 +312,8 @@ void PlaceSearch::textEdited(const QString& text) {
         return;
     }
     // Coordinates refused may still begin a name ("6th of October"): names that match win.
-    const auto matches = gazetteer_ ? gazetteer_->search(utf8, kMaxCompletions, searchFrom_) : std::vector<places::Match>();
+    const auto matches =
+        gazetteer_ ? gazetteer_->search(utf8, kMaxCompletions, searchFrom_) : std::vector<places::Match>();
     if (coordinates.kind == places::CoordinateText::Kind::Refused && matches.empty()) {
         hideCompletions();
         showStatus(reason(coordinates.error), true);
@@ -341,7 +370,8 @@ void PlaceSearch::completionActivated(const QModelIndex& index) {
         return;
     }
     const QVariant place = index.data(kPlaceIndexRole);
-    if (!place.isValid() || !gazetteer_) return;
+    if (!place.isValid() || !gazetteer_)
+        return;
     // The completer hands the Return that took the completion on to the field itself, past the
     // event filters; a completion clicked has no such Return, and the next key press clears this.
     completionTaken_ = true;
@@ -357,7 +387,8 @@ void PlaceSearch::returnPressed() {
     }
     hideCompletions();
     const std::string text = field_->text().toStdString();
-    if (field_->text().trimmed().isEmpty()) return;
+    if (field_->text().trimmed().isEmpty())
+        return;
     const bool decimalComma = writesDecimalComma(QLocale());
     // Names before grid squares, then coordinates; without the gazetteer, squares and
     // coordinates still work.
@@ -370,29 +401,29 @@ void PlaceSearch::returnPressed() {
         return;
     }
     switch (found.kind) {
-    case places::FoundPlace::Kind::Place:
-        choosePlace(found.index, found.match, found.alternate);
-        break;
-    case places::FoundPlace::Kind::GridSquare:
-    case places::FoundPlace::Kind::Coordinates: {
-        showStatus(found.near.empty() ? QString() : tr("Near %1").arg(fromUtf8(found.near)), false);
-        emit placeChosen(found.position.latitude_deg, found.position.longitude_deg, found.utm_zone);
-        break;
-    }
-    case places::FoundPlace::Kind::Refused:
-        showStatus(reason(found.error), true);
-        break;
-    case places::FoundPlace::Kind::GridReference: {
-        showStatus(found.near.empty() ? QString() : tr("Near %1").arg(fromUtf8(found.near)), false);
-        emit placeChosen(found.position.latitude_deg, found.position.longitude_deg);
-        break;
-    }
-    case places::FoundPlace::Kind::GridRefused:
-        showStatus(QString::fromStdString(found.grid_error), true);
-        break;
-    case places::FoundPlace::Kind::NoMatch:
-        showStatus(tr("No place named “%1”.").arg(field_->text().trimmed()), true);
-        break;
+        case places::FoundPlace::Kind::Place:
+            choosePlace(found.index, found.match, found.alternate);
+            break;
+        case places::FoundPlace::Kind::GridSquare:
+        case places::FoundPlace::Kind::Coordinates: {
+            showStatus(found.near.empty() ? QString() : tr("Near %1").arg(fromUtf8(found.near)), false);
+            emit placeChosen(found.position.latitude_deg, found.position.longitude_deg, found.utm_zone);
+            break;
+        }
+        case places::FoundPlace::Kind::Refused:
+            showStatus(reason(found.error), true);
+            break;
+        case places::FoundPlace::Kind::GridReference: {
+            showStatus(found.near.empty() ? QString() : tr("Near %1").arg(fromUtf8(found.near)), false);
+            emit placeChosen(found.position.latitude_deg, found.position.longitude_deg);
+            break;
+        }
+        case places::FoundPlace::Kind::GridRefused:
+            showStatus(QString::fromStdString(found.grid_error), true);
+            break;
+        case places::FoundPlace::Kind::NoMatch:
+            showStatus(tr("No place named “%1”.").arg(field_->text().trimmed()), true);
+            break;
     }
 }
 

@@ -19,7 +19,9 @@ namespace ui {
 namespace {
 
 // The texts are the dialog's, translated in its context.
-QString tr(const char* text) { return QCoreApplication::translate("DeclinaisonForm", text); }
+QString tr(const char* text) {
+    return QCoreApplication::translate("DeclinaisonForm", text);
+}
 
 }  // namespace
 
@@ -95,9 +97,9 @@ void ResultView::showAnswer(const model::SourceAnswer& answer, const model::Mode
     showWords(
         answer.declination_deg, place,
         [&] {
-            DeclinationDetails words = detailsOfModel(model, answer.declination_deg, place.latitude_deg,
-                                                      place.longitude_deg, answer.year, place.altitude_m,
-                                                      answer.uncertainty);
+            DeclinationDetails words =
+                detailsOfModel(model, answer.declination_deg, place.latitude_deg, place.longitude_deg, answer.year,
+                               place.altitude_m, answer.uncertainty);
             words.date = date;
             words.near_place = nearPlace();
             return words;

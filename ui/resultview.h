@@ -23,7 +23,7 @@ public:
     // The place of a result as the fields give it.
     struct Place {
         float latitude_deg = 0, longitude_deg = 0;  // as computed, degrees
-        float altitude_m = 0;                        // as computed, metres
+        float altitude_m = 0;                       // as computed, metres
         // A field left empty counts as 0, as designed; the details say so.
         bool latitude_empty = false, longitude_empty = false;
         // The place for the grid, in double: the fields' text, or the place the search gave

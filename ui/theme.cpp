@@ -46,11 +46,17 @@ void useSidePalette(QWidget* panel) {
     panel->setPalette(palette);
 }
 
-QColor problemTextColor() { return desktopIsDark() ? kProblemColorOnDark : kProblemColor; }
+QColor problemTextColor() {
+    return desktopIsDark() ? kProblemColorOnDark : kProblemColor;
+}
 
-QColor resultColor() { return desktopIsDark() ? kResultColorOnDark : kResultColor; }
+QColor resultColor() {
+    return desktopIsDark() ? kResultColorOnDark : kResultColor;
+}
 
-QColor resultBackgroundColor() { return desktopIsDark() ? kResultBackgroundColorOnDark : kResultBackgroundColor; }
+QColor resultBackgroundColor() {
+    return desktopIsDark() ? kResultBackgroundColorOnDark : kResultBackgroundColor;
+}
 
 QColor designTextColor(const QWidget* widget, QPalette::ColorRole role) {
     return desktopIsDark() ? QApplication::palette(widget).color(role) : QColor(Qt::black);

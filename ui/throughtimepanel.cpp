@@ -93,7 +93,8 @@ ThroughTimePanel::ThroughTimePanel(NorthsPanel* norths, QWidget* parent) : QWidg
 }
 
 void ThroughTimePanel::changeEvent(QEvent* event) {
-    if (event->type() == QEvent::LanguageChange) languageChange();
+    if (event->type() == QEvent::LanguageChange)
+        languageChange();
     QWidget::changeEvent(event);
 }
 
@@ -122,8 +123,8 @@ void ThroughTimePanel::showPlace(float latitude_deg, float longitude_deg, float 
         clearPlace();
         return;
     }
-    const bool moved = !hasPlace_ || latitude_deg != latitude_deg_ || longitude_deg != longitude_deg_ ||
-                       altitude_m != altitude_m_;
+    const bool moved =
+        !hasPlace_ || latitude_deg != latitude_deg_ || longitude_deg != longitude_deg_ || altitude_m != altitude_m_;
     hasPlace_ = true;
     latitude_deg_ = latitude_deg;
     longitude_deg_ = longitude_deg;
@@ -132,7 +133,8 @@ void ThroughTimePanel::showPlace(float latitude_deg, float longitude_deg, float 
     date_ = date;
     declination_deg_ = static_cast<float>(field.declination_deg);
     const QString modelName = QString::fromLatin1(model.name());
-    if (moved) TimePlotWidget->setPlace(latitude_deg, longitude_deg, altitude_m);
+    if (moved)
+        TimePlotWidget->setPlace(latitude_deg, longitude_deg, altitude_m);
     TimePlotWidget->setMarkedDate(date);
 
     const model::FieldComponents c = model::fieldComponents(field);
@@ -184,9 +186,9 @@ void ThroughTimePanel::carryBearing() {
     }
     const double year = model::decimal_year(date);
     MagneticModel then(library_->at(*entry, year));
-    const double other_deg = then.field(altitude_m_ / kMetresPerKilometre, latitude_deg_, longitude_deg_,
-                                        static_cast<float>(year))
-                                 .declination_deg;
+    const double other_deg =
+        then.field(altitude_m_ / kMetresPerKilometre, latitude_deg_, longitude_deg_, static_cast<float>(year))
+            .declination_deg;
     const throughtime::CarriedBearing carried =
         throughtime::carryBearing(bearing, from, unit, declination_deg_, other_deg, convergence_deg);
     const bool mils = unit == grid::AngleUnit::Mils;

@@ -32,8 +32,12 @@ TimePlot::TimePlot(QWidget* parent) : QWidget(parent) {
     describe();
 }
 
-QSize TimePlot::sizeHint() const { return {420, 150}; }
-QSize TimePlot::minimumSizeHint() const { return {220, 100}; }
+QSize TimePlot::sizeHint() const {
+    return {420, 150};
+}
+QSize TimePlot::minimumSizeHint() const {
+    return {220, 100};
+}
 
 void TimePlot::setLibrary(std::shared_ptr<const model::ModelLibrary> library) {
     library_ = std::move(library);
@@ -72,9 +76,11 @@ void TimePlot::setPlace(float latitude_deg, float longitude_deg, float altitude_
         }
         lowest_deg_ = std::floor(low->declination_deg / step_deg_) * step_deg_;
         highest_deg_ = std::ceil(high->declination_deg / step_deg_) * step_deg_;
-        if (highest_deg_ <= lowest_deg_) highest_deg_ = lowest_deg_ + step_deg_;
+        if (highest_deg_ <= lowest_deg_)
+            highest_deg_ = lowest_deg_ + step_deg_;
     }
-    if (pointer_ >= int(points_.size())) pointer_ = -1;
+    if (pointer_ >= int(points_.size()))
+        pointer_ = -1;
     describe();
     update();
 }
@@ -100,15 +106,17 @@ double TimePlot::yOfDeclination(double declination_deg) const {
 }
 
 QString TimePlot::pointerText() const {
-    if (pointer_ < 0 || pointer_ >= int(points_.size())) return {};
+    if (pointer_ < 0 || pointer_ >= int(points_.size()))
+        return {};
     const cli::SeriesRow& row = points_[std::size_t(pointer_)];
     return tr("%1: %2\u00b0 (%3)")
-        .arg(QString::fromStdString(model::iso_date(row.date)),
-             QLocale().toString(double(row.declination_deg), 'f', 2), QString::fromStdString(row.model));
+        .arg(QString::fromStdString(model::iso_date(row.date)), QLocale().toString(double(row.declination_deg), 'f', 2),
+             QString::fromStdString(row.model));
 }
 
 void TimePlot::setPointer(int index) {
-    if (index == pointer_) return;
+    if (index == pointer_)
+        return;
     pointer_ = index;
     describe();
     update();
@@ -125,14 +133,16 @@ void TimePlot::describe() {
                    .arg(first.date.year)
                    .arg(QLocale().toString(double(last.declination_deg), 'f', 1))
                    .arg(last.date.year);
-        if (pointer_ >= 0) text += QStringLiteral("; ") + pointerText();
+        if (pointer_ >= 0)
+            text += QStringLiteral("; ") + pointerText();
     }
     setAccessibleDescription(text);
     setToolTip(pointerText());
 }
 
 void TimePlot::mouseMoveEvent(QMouseEvent* event) {
-    if (points_.empty()) return;
+    if (points_.empty())
+        return;
     const QRectF area = plotArea();
     const double year = firstYear_ + (event->position().x() - area.left()) / area.width() * (endYear_ - firstYear_);
     // Months from the first point: the points are one a month.
@@ -141,7 +151,8 @@ void TimePlot::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void TimePlot::leaveEvent(QEvent* event) {
-    if (!hasFocus()) setPointer(-1);
+    if (!hasFocus())
+        setPointer(-1);
     QWidget::leaveEvent(event);
 }
 
@@ -153,19 +164,35 @@ void TimePlot::keyPressEvent(QKeyEvent* event) {
     const int last = int(points_.size()) - 1;
     const int at = pointer_ < 0 ? last : pointer_;
     switch (event->key()) {
-        case Qt::Key_Left: setPointer(std::max(0, at - 1)); break;
-        case Qt::Key_Right: setPointer(std::min(last, at + 1)); break;
-        case Qt::Key_PageUp: setPointer(std::max(0, at - kMonthsPerYear)); break;
-        case Qt::Key_PageDown: setPointer(std::min(last, at + kMonthsPerYear)); break;
-        case Qt::Key_Home: setPointer(0); break;
-        case Qt::Key_End: setPointer(last); break;
-        default: QWidget::keyPressEvent(event); return;
+        case Qt::Key_Left:
+            setPointer(std::max(0, at - 1));
+            break;
+        case Qt::Key_Right:
+            setPointer(std::min(last, at + 1));
+            break;
+        case Qt::Key_PageUp:
+            setPointer(std::max(0, at - kMonthsPerYear));
+            break;
+        case Qt::Key_PageDown:
+            setPointer(std::min(last, at + kMonthsPerYear));
+            break;
+        case Qt::Key_Home:
+            setPointer(0);
+            break;
+        case Qt::Key_End:
+            setPointer(last);
+            break;
+        default:
+            QWidget::keyPressEvent(event);
+            return;
     }
 }
 
 void TimePlot::changeEvent(QEvent* event) {
-    if (event->type() == QEvent::LanguageChange) describe();
-    if (event->type() == QEvent::PaletteChange) update();
+    if (event->type() == QEvent::LanguageChange)
+        describe();
+    if (event->type() == QEvent::PaletteChange)
+        update();
     QWidget::changeEvent(event);
 }
 
@@ -185,7 +212,8 @@ void TimePlot::paintEvent(QPaintEvent*) {
     std::size_t start = 0;
     int band = 0;
     for (std::size_t i = 1; i <= points_.size(); ++i) {
-        if (i < points_.size() && points_[i].model == points_[start].model) continue;
+        if (i < points_.size() && points_[i].model == points_[start].model)
+            continue;
         const double from = xOfYear(points_[start].year);
         const double to = i < points_.size() ? xOfYear(points_[i].year) : area.right();
         QColor shade = text;

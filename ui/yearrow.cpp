@@ -10,7 +10,9 @@
 
 namespace ui {
 
-float YearRow::selectedYear() const { return static_cast<float>(years_.yearAt(box_->currentIndex())); }
+float YearRow::selectedYear() const {
+    return static_cast<float>(years_.yearAt(box_->currentIndex()));
+}
 
 model::CivilDate YearRow::shownDay() const {
     if (datePanel_) {

@@ -64,8 +64,9 @@ void WindowIconTest::theSheetIsDrawnAndNothingBeyondIt() {
             for (const QPoint corner : {QPoint(9, 9), QPoint(119, 119), QPoint(119, 9), QPoint(9, 119), QPoint(3, 30),
                                         QPoint(125, 40), QPoint(3, 100), QPoint(125, 96)}) {
                 const QPoint pixel(int(corner.x() * scale), int(corner.y() * scale));
-                QVERIFY2(qAlpha(image.pixel(pixel)) == 0,
-                         qPrintable(QStringLiteral("%1 px: drawn at (%2, %3)").arg(size).arg(pixel.x()).arg(pixel.y())));
+                QVERIFY2(
+                    qAlpha(image.pixel(pixel)) == 0,
+                    qPrintable(QStringLiteral("%1 px: drawn at (%2, %3)").arg(size).arg(pixel.x()).arg(pixel.y())));
             }
         }
     }

@@ -132,8 +132,8 @@ void ChartTest::geometryIsCoordsProjection() {
     Coord coord{};
     QVERIFY(std::abs(chart.longitudeOfX(position.x()) -
                      coord.CalculLongitude(float(position.x()), float(size.width()))) < 1e-4);
-    QVERIFY(std::abs(chart.latitudeOfY(position.y()) - coord.CalculLatitude(float(position.y()), float(size.height()))) <
-            1e-4);
+    QVERIFY(std::abs(chart.latitudeOfY(position.y()) -
+                     coord.CalculLatitude(float(position.y()), float(size.height()))) < 1e-4);
     QVERIFY(std::abs(chart.xOfLongitude(chart.longitudeOfX(position.x())) - position.x()) < 1e-9);
     QVERIFY(std::abs(chart.yOfLatitude(chart.latitudeOfY(position.y())) - position.y()) < 1e-9);
     QCOMPARE(chart.contains(position),
@@ -171,12 +171,10 @@ void ChartTest::topoJsonReading_data() {
             {"type":"MultiPolygon","arcs":[[[-1,1]]]},
             {"type":"LineString","arcs":[0]}]}}})";
     QTest::newRow("quantized, reversed arc, line ignored")
-        << quantized << 2
-        << QList<QPointF>{{-10, 20}, {0, 20}, {0, 22}, {-10, 22}, {-10, 20}} << QString() << kRead;
-    QTest::newRow("plain positions")
-        << QByteArray(R"({"type":"Topology","arcs":[[[1,1],[3,1],[3,4],[1,1]]],
+        << quantized << 2 << QList<QPointF>{{-10, 20}, {0, 20}, {0, 22}, {-10, 22}, {-10, 20}} << QString() << kRead;
+    QTest::newRow("plain positions") << QByteArray(R"({"type":"Topology","arcs":[[[1,1],[3,1],[3,4],[1,1]]],
                          "objects":{"o":{"type":"Polygon","arcs":[[0]]}}})")
-        << 1 << QList<QPointF>{{1, 1}, {3, 1}, {3, 4}, {1, 1}} << QString() << kRead;
+                                     << 1 << QList<QPointF>{{1, 1}, {3, 1}, {3, 4}, {1, 1}} << QString() << kRead;
     QTest::newRow("missing arc")
         << QByteArray(R"({"type":"Topology","arcs":[],"objects":{"o":{"type":"Polygon","arcs":[[3]]}}})") << 0
         << QList<QPointF>() << QStringLiteral("object o refers to a missing arc") << kind(Error::Kind::missing_arc);
@@ -266,12 +264,14 @@ void ChartTest::isogonesLieOnTheirLevels() {
         zoneLines += zone;
         QVERIFY(line.points.size() >= 2);
         for (const QPointF& p : line.points) {
-            const double d = zone ? distanceToLevel([&](QPointF q) { return direct.intensity(q); }, p, line.level, false)
-                                  : distanceToLevel([&](QPointF q) { return direct.declination(q); }, p, line.level, true);
+            const double d =
+                zone ? distanceToLevel([&](QPointF q) { return direct.intensity(q); }, p, line.level, false)
+                     : distanceToLevel([&](QPointF q) { return direct.declination(q); }, p, line.level, true);
             worst[zone] = std::max(worst[zone], d);
             ++points[zone];
             if (d > tolerance_px)
-                QFAIL(qPrintable(QStringLiteral("level %1 at (%2, %3) is %4 px off").arg(line.level).arg(p.x()).arg(p.y()).arg(d)));
+                QFAIL(qPrintable(
+                    QStringLiteral("level %1 at (%2, %3) is %4 px off").arg(line.level).arg(p.x()).arg(p.y()).arg(d)));
         }
     }
     qInfo("%d isogone points, worst %.4f px; %d zone-edge points, worst %.4f px", points[0], worst[0], points[1],
@@ -296,12 +296,15 @@ void ChartTest::isogonesLieOnTheirLevels() {
         const double det = xx * yy - xy * yx;
         const double dx = (yy * f.north_nT - xy * f.east_nT) / det, dy = (-yx * f.north_nT + xx * f.east_nT) / det;
         const double d = std::hypot(dx, dy);
-        QVERIFY2(d <= tolerance_px, qPrintable(QStringLiteral("pole %1 px off (H %2 nT)").arg(d).arg(f.horizontal_intensity_nT)));
+        QVERIFY2(d <= tolerance_px,
+                 qPrintable(QStringLiteral("pole %1 px off (H %2 nT)").arg(d).arg(f.horizontal_intensity_nT)));
         QVERIFY(pole.y() > direct.chart.height / 2);  // the south one
     }
 }
 
-void ChartTest::zonesFollowTheHorizontalField_data() { isogonesLieOnTheirLevels_data(); }
+void ChartTest::zonesFollowTheHorizontalField_data() {
+    isogonesLieOnTheirLevels_data();
+}
 
 // The zones' wash lies where the model's horizontal field is weak: no tint where it is
 // clearly above the caution threshold, and most pixels tinted where it is clearly below
@@ -334,8 +337,8 @@ void ChartTest::zonesFollowTheHorizontalField() {
                 outsideTinted += zoneTinted(image.pixel(x, y));
                 continue;
             }
-            const double d = distanceToLevel([&](QPointF q) { return direct.intensity(q); }, position,
-                                             kCautionBelow_nT, false);
+            const double d =
+                distanceToLevel([&](QPointF q) { return direct.intensity(q); }, position, kCautionBelow_nT, false);
             if (h < kCautionBelow_nT && d > kClear_px) {
                 ++inside;
                 insideTinted += zoneTinted(image.pixel(x, y));
@@ -425,7 +428,7 @@ void ChartTest::unusableModelDrawsNothing_data() {
     QTest::newRow("NaN coefficient") << nan << 2000.0f;
     QTest::newRow("infinite coefficient") << -inf << 2000.0f;
     QTest::newRow("1e30 nT coefficient") << 1e30f << 2000.0f;  // the sums overflow to infinity
-    QTest::newRow("1e7 nT coefficient") << -1e7f << 2000.0f;  // finite, beyond the chart's bound
+    QTest::newRow("1e7 nT coefficient") << -1e7f << 2000.0f;   // finite, beyond the chart's bound
     QTest::newRow("NaN year") << -29616.0f << nan;
     QTest::newRow("infinite year") << -29616.0f << inf;
 }
@@ -457,8 +460,8 @@ void ChartTest::committedPictureIsTheDrawing() {
     for (int y = 0; y < drawn.height(); ++y) {
         for (int x = 0; x < drawn.width(); ++x) {
             const QRgb a = drawn.pixel(x, y), b = committed.pixel(x, y);
-            const int d = std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
-                                    std::abs(qBlue(a) - qBlue(b))});
+            const int d =
+                std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))});
             differing += d > 0;
             worst = std::max(worst, d);
         }
@@ -469,4 +472,3 @@ void ChartTest::committedPictureIsTheDrawing() {
 
 QTEST_MAIN(ChartTest)
 #include "chart_test.moc"
-

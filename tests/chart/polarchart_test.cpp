@@ -62,7 +62,9 @@ double arc(QPointF a, QPointF b) {
     return std::hypot(a.y() - b.y(), dLongitude * std::cos(a.y() * kDegToRad));
 }
 
-const char* viewName(ChartView view) { return view == ChartView::Arctic ? "Arctic" : "Antarctic"; }
+const char* viewName(ChartView view) {
+    return view == ChartView::Arctic ? "Arctic" : "Antarctic";
+}
 
 }  // namespace
 
@@ -205,12 +207,14 @@ void PolarChartTest::isogonesLieOnTheirLevels() {
         majorLines += line.kind == ChartLine::MajorIsogone;
         QVERIFY(line.points.size() >= 2);
         for (const QPointF& p : line.points) {
-            const double d = zone ? distanceToLevel([&](QPointF q) { return direct.intensity(q); }, p, line.level, false)
-                                  : distanceToLevel([&](QPointF q) { return direct.declination(q); }, p, line.level, true);
+            const double d =
+                zone ? distanceToLevel([&](QPointF q) { return direct.intensity(q); }, p, line.level, false)
+                     : distanceToLevel([&](QPointF q) { return direct.declination(q); }, p, line.level, true);
             worst[zone] = std::max(worst[zone], d);
             ++points[zone];
             if (d > tolerance_px)
-                QFAIL(qPrintable(QStringLiteral("level %1 at (%2, %3) is %4 px off").arg(line.level).arg(p.x()).arg(p.y()).arg(d)));
+                QFAIL(qPrintable(
+                    QStringLiteral("level %1 at (%2, %3) is %4 px off").arg(line.level).arg(p.x()).arg(p.y()).arg(d)));
         }
     }
     qInfo("%d isogone points, worst %.4f px; %d zone-edge points, worst %.4f px", points[0], worst[0], points[1],

@@ -59,9 +59,11 @@ MagneticModel load_shipped() {
 // Qt's own rounding of the value (the reference for the digits), with a result that reads as
 // zero written without its sign: "0.00", never "-0.00", in the window as on the command line.
 std::string dialog_text(float value, int precision) {
-    if (!std::isfinite(value)) return "nan";
+    if (!std::isfinite(value))
+        return "nan";
     std::string text = QString::number(static_cast<double>(value), 'f', precision).toStdString();
-    if (text[0] == '-' && text.find_first_not_of("-0.") == std::string::npos) text.erase(0, 1);
+    if (text[0] == '-' && text.find_first_not_of("-0.") == std::string::npos)
+        text.erase(0, 1);
     return text;
 }
 
@@ -73,14 +75,16 @@ std::string expected_declination(float latitude, float longitude, float altitude
 std::vector<std::string> split_lines(const std::string& text) {
     std::vector<std::string> lines;
     std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
     return lines;
 }
 
 std::vector<std::string> split_columns(const std::string& line) {
     std::vector<std::string> columns;
     std::istringstream in(line);
-    for (std::string column; in >> column;) columns.push_back(column);
+    for (std::string column; in >> column;)
+        columns.push_back(column);
     return columns;
 }
 
@@ -94,9 +98,28 @@ std::string written(float value, int precision) {
 TEST(ParseNumber, AcceptsWhatTheDialogReadsAndGetsItsBits) {
     // The reference is the dialog's own conversion: QString::toDouble, then float.
     const char* const accepted[] = {
-        "47.92", "-5.53", "+5", ".5", "-.5", "5.", "0", "-0", "1e3", "-1.5E-2", "2.5e+1", "90", "-180",
-        "0.1", "33.333333333333333333", "123456789012345678901234567890", "1e39", "-1e39",
-        "1e400", "-1e400", "1e-400", "0.000000000000000000000000000000000000000000001",
+        "47.92",
+        "-5.53",
+        "+5",
+        ".5",
+        "-.5",
+        "5.",
+        "0",
+        "-0",
+        "1e3",
+        "-1.5E-2",
+        "2.5e+1",
+        "90",
+        "-180",
+        "0.1",
+        "33.333333333333333333",
+        "123456789012345678901234567890",
+        "1e39",
+        "-1e39",
+        "1e400",
+        "-1e400",
+        "1e-400",
+        "0.000000000000000000000000000000000000000000001",
         // Halfway between two floats after rounding to double, just above it before: straight
         // to float this rounds up, through double it ties to even (1.0), as the dialog does.
         "1.0000000596046447753906251",
@@ -121,8 +144,9 @@ TEST(ParseNumber, AcceptsWhatTheDialogReadsAndGetsItsBits) {
 
 TEST(ParseNumber, RefusesWhatIsNotADecimalNumber) {
     const char* const refused[] = {
-        "", " ", "abc", "-", "+", ".", "-.", "--5", "+-5", "-+5", "++5", "0x10", "5,5", "1,000", "47,92",
-        "nan", "-nan", "inf", "-inf", "infinity", "5a", "1e", "1e+", "e5", " 5", "5 ", "1.2.3", "5\t", "1_000",
+        "",    " ",    "abc", "-",     "+",     ".",   "-.",    "--5", "+-5",   "-+5",
+        "++5", "0x10", "5,5", "1,000", "47,92", "nan", "-nan",  "inf", "-inf",  "infinity",
+        "5a",  "1e",   "1e+", "e5",    " 5",    "5 ",  "1.2.3", "5\t", "1_000",
     };
     for (const char* text : refused) {
         SCOPED_TRACE(std::string("'") + text + "'");
@@ -138,10 +162,9 @@ TEST(ParsePrecision, WholeNumbersFromZeroToTheLargest) {
         bool accepted;
         int precision;
     } cases[] = {
-        {"0", true, 0},     {"2", true, 2},     {"12", true, 12},  {"13", false, 0},
-        {"-1", false, 0},   {"-0", false, 0},   {"2.5", false, 0}, {"2.0", false, 0},
-        {"", false, 0},     {"abc", false, 0},  {"+2", false, 0},  {" 2", false, 0},
-        {"99999999999", false, 0},
+        {"0", true, 0},   {"2", true, 2},    {"12", true, 12},          {"13", false, 0}, {"-1", false, 0},
+        {"-0", false, 0}, {"2.5", false, 0}, {"2.0", false, 0},         {"", false, 0},   {"abc", false, 0},
+        {"+2", false, 0}, {" 2", false, 0},  {"99999999999", false, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -162,17 +185,27 @@ TEST(Range, TheLimitsAreInAndNaNPasses) {
         float value;
         bool in;
     } cases[] = {
-        {cli::PlaceValue::latitude, -90.0f, true},     {cli::PlaceValue::latitude, 90.0f, true},
-        {cli::PlaceValue::latitude, 90.001f, false},   {cli::PlaceValue::latitude, -90.001f, false},
-        {cli::PlaceValue::latitude, inf, false},       {cli::PlaceValue::latitude, nan, true},
-        {cli::PlaceValue::longitude, -180.0f, true},   {cli::PlaceValue::longitude, 180.0f, true},
-        {cli::PlaceValue::longitude, 180.01f, false},  {cli::PlaceValue::longitude, -180.01f, false},
-        {cli::PlaceValue::longitude, nan, true},       {cli::PlaceValue::altitude, 1000000.0f, true},
+        {cli::PlaceValue::latitude, -90.0f, true},
+        {cli::PlaceValue::latitude, 90.0f, true},
+        {cli::PlaceValue::latitude, 90.001f, false},
+        {cli::PlaceValue::latitude, -90.001f, false},
+        {cli::PlaceValue::latitude, inf, false},
+        {cli::PlaceValue::latitude, nan, true},
+        {cli::PlaceValue::longitude, -180.0f, true},
+        {cli::PlaceValue::longitude, 180.0f, true},
+        {cli::PlaceValue::longitude, 180.01f, false},
+        {cli::PlaceValue::longitude, -180.01f, false},
+        {cli::PlaceValue::longitude, nan, true},
+        {cli::PlaceValue::altitude, 1000000.0f, true},
         // The float nearest 1000000.1 is 1000000.125: out.
-        {cli::PlaceValue::altitude, 1000000.1f, false}, {cli::PlaceValue::altitude, -100000.0f, true},
-        {cli::PlaceValue::altitude, -100000.01f, false}, {cli::PlaceValue::altitude, -6400000.0f, false},
-        {cli::PlaceValue::altitude, -1e30f, false},     {cli::PlaceValue::altitude, -inf, false},
-        {cli::PlaceValue::altitude, inf, false},        {cli::PlaceValue::altitude, nan, true},
+        {cli::PlaceValue::altitude, 1000000.1f, false},
+        {cli::PlaceValue::altitude, -100000.0f, true},
+        {cli::PlaceValue::altitude, -100000.01f, false},
+        {cli::PlaceValue::altitude, -6400000.0f, false},
+        {cli::PlaceValue::altitude, -1e30f, false},
+        {cli::PlaceValue::altitude, -inf, false},
+        {cli::PlaceValue::altitude, inf, false},
+        {cli::PlaceValue::altitude, nan, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << static_cast<int>(c.which) << " " << c.value);
@@ -196,19 +229,26 @@ TEST(Range, TheModelsStatedAltitudesAndLifeSpan) {
     EXPECT_TRUE(cli::in_stated_range(850000.0f));
     EXPECT_FALSE(cli::in_stated_range(-1000.5f));
     EXPECT_FALSE(cli::in_stated_range(850000.1f));
-    EXPECT_EQ(cli::outside_stated_range("-2e3"), "-2e3 is outside the model's range (-1000 to 850000 metres): less accurate");
+    EXPECT_EQ(cli::outside_stated_range("-2e3"),
+              "-2e3 is outside the model's range (-1000 to 850000 metres): less accurate");
 
     const model::LifeSpan wmm2025(2025.0f, "WMM-2025");
     const struct {
         float year;
         cli::YearFit fit;
     } cases[] = {
-        {2025.0f, cli::YearFit::life_span},          {2030.0f, cli::YearFit::life_span},
-        {2027.5f, cli::YearFit::life_span},          {2024.99f, cli::YearFit::outside_life_span},
-        {2030.01f, cli::YearFit::outside_life_span}, {2020.0f, cli::YearFit::outside_life_span},
-        {2035.0f, cli::YearFit::outside_life_span},  {2019.99f, cli::YearFit::too_far},
-        {2035.01f, cli::YearFit::too_far},           {0.0f, cli::YearFit::too_far},
-        {1900.0f, cli::YearFit::too_far},            {3000.0f, cli::YearFit::too_far},
+        {2025.0f, cli::YearFit::life_span},
+        {2030.0f, cli::YearFit::life_span},
+        {2027.5f, cli::YearFit::life_span},
+        {2024.99f, cli::YearFit::outside_life_span},
+        {2030.01f, cli::YearFit::outside_life_span},
+        {2020.0f, cli::YearFit::outside_life_span},
+        {2035.0f, cli::YearFit::outside_life_span},
+        {2019.99f, cli::YearFit::too_far},
+        {2035.01f, cli::YearFit::too_far},
+        {0.0f, cli::YearFit::too_far},
+        {1900.0f, cli::YearFit::too_far},
+        {3000.0f, cli::YearFit::too_far},
         {std::numeric_limits<float>::infinity(), cli::YearFit::too_far},
         {-std::numeric_limits<float>::infinity(), cli::YearFit::too_far},
         {std::numeric_limits<float>::quiet_NaN(), cli::YearFit::too_far},
@@ -219,7 +259,8 @@ TEST(Range, TheModelsStatedAltitudesAndLifeSpan) {
     }
     EXPECT_EQ(cli::out_of_range_reason(wmm2025, "3000"),
               "3000 is out of range (2020 to 2035 for WMM-2025, whose life span is 2025 to 2030)");
-    EXPECT_EQ(cli::outside_reason(wmm2025, "2031"), "2031 is outside the life span of WMM-2025 (2025 to 2030): less accurate");
+    EXPECT_EQ(cli::outside_reason(wmm2025, "2031"),
+              "2031 is outside the life span of WMM-2025 (2025 to 2030): less accurate");
     // A fractional epoch keeps its decimals; a name that is not text is escaped; none at all is "the model".
     EXPECT_EQ(cli::outside_reason(model::LifeSpan(2012.5f, "X\x1b"), "2020"),
               "2020 is outside the life span of X\\x1b (2012.5 to 2017.5): less accurate");
@@ -238,15 +279,19 @@ TEST(Escaped, ControlBytesAndBrokenUtf8AreWrittenAsHex) {
         {std::string("a\0b", 3), "a\\x00b"},
         {"tab\there\r\n", "tab\\x09here\\x0d\\x0a"},
         {"del\x7f", "del\\x7f"},
-        {"47°55′ N", "47°55′ N"},                       // UTF-8 letters stay readable
-        {"\xc2\x9b" "2J", "\\xc2\\x9b2J"},            // C1 CSI, encoded in UTF-8
-        {"\xc2\xa0", "\xc2\xa0"},                        // U+00A0, the first after C1: kept
-        {"\xe2\x80\xae" "evil", "\\xe2\\x80\\xaeevil"},  // U+202E right-to-left override
-        {"\xff\xfe", "\\xff\\xfe"},                     // no UTF-8
-        {"\xc0\xaf", "\\xc0\\xaf"},                     // overlong "/"
-        {"\xed\xa0\x80", "\\xed\\xa0\\x80"},            // a surrogate
-        {"\xe2\x82", "\\xe2\\x82"},                     // cut short
-        {"\xf0\x9f\x98\x80", "\xf0\x9f\x98\x80"},          // U+1F600, four bytes: kept
+        {"47°55′ N", "47°55′ N"},  // UTF-8 letters stay readable
+        {"\xc2\x9b"
+         "2J",
+         "\\xc2\\x9b2J"},          // C1 CSI, encoded in UTF-8
+        {"\xc2\xa0", "\xc2\xa0"},  // U+00A0, the first after C1: kept
+        {"\xe2\x80\xae"
+         "evil",
+         "\\xe2\\x80\\xaeevil"},                   // U+202E right-to-left override
+        {"\xff\xfe", "\\xff\\xfe"},                // no UTF-8
+        {"\xc0\xaf", "\\xc0\\xaf"},                // overlong "/"
+        {"\xed\xa0\x80", "\\xed\\xa0\\x80"},       // a surrogate
+        {"\xe2\x82", "\\xe2\\x82"},                // cut short
+        {"\xf0\x9f\x98\x80", "\xf0\x9f\x98\x80"},  // U+1F600, four bytes: kept
         {"back\\slash", "back\\slash"},
     };
     for (const auto& c : cases) {
@@ -263,10 +308,10 @@ TEST(Escaped, ControlBytesAndBrokenUtf8AreWrittenAsHex) {
 // ---- Writing numbers ----
 
 TEST(WriteNumber, AsTheDialogWritesItsResult) {
-    const float values[] = {0.0f,     -0.0f,     0.004f,    -0.004f,   0.005f,    -0.005f,    0.015f,
-                            2.675f,   1.005f,    -23.585f,  -4.0499f,  179.995f,  -179.99f,   0.5f,
-                            1.5f,     2.5f,      -2.5f,     53057.05f, 1e20f,     -3.4e38f,   FLT_MAX,
-                            -FLT_MAX, FLT_MIN,   -FLT_MIN,  1e-45f,    123456.789f, 999.9999f, -0.0000001f};
+    const float values[] = {0.0f,     -0.0f,   0.004f,   -0.004f,   0.005f,      -0.005f,   0.015f,
+                            2.675f,   1.005f,  -23.585f, -4.0499f,  179.995f,    -179.99f,  0.5f,
+                            1.5f,     2.5f,    -2.5f,    53057.05f, 1e20f,       -3.4e38f,  FLT_MAX,
+                            -FLT_MAX, FLT_MIN, -FLT_MIN, 1e-45f,    123456.789f, 999.9999f, -0.0000001f};
     for (const float value : values) {
         for (const int precision : {0, 1, 2, 3, 5, 9, cli::kMaxPrecision}) {
             SCOPED_TRACE(testing::Message() << value << " at " << precision);
@@ -284,7 +329,8 @@ TEST(WriteNumber, RandomFloatsAsTheDialogWritesThem) {
         const std::uint32_t pattern = bits(random);
         float value;
         std::memcpy(&value, &pattern, sizeof value);
-        if (!std::isfinite(value)) continue;
+        if (!std::isfinite(value))
+            continue;
         const int p = precision(random);
         ASSERT_EQ(written(value, p), dialog_text(value, p)) << value << " at " << p;
         ++checked;
@@ -323,7 +369,8 @@ TEST_F(PlaceWriterTest, DeclinationAloneIsTheDialogsAtEveryPrecision) {
     for (const int precision : {0, 2, 4, cli::kMaxPrecision}) {
         cli::OutputFormat format;
         format.precision = precision;
-        EXPECT_EQ(line(format, 47.92f, -5.53f, 0.0f, 2004.0f), expected_declination(47.92f, -5.53f, 0.0f, 2004.0f, precision));
+        EXPECT_EQ(line(format, 47.92f, -5.53f, 0.0f, 2004.0f),
+                  expected_declination(47.92f, -5.53f, 0.0f, 2004.0f, precision));
         EXPECT_EQ(line(format, -33.9f, 18.4f, 1234.5f, 2001.25f),
                   expected_declination(-33.9f, 18.4f, 1234.5f, 2001.25f, precision));
     }
@@ -338,9 +385,9 @@ TEST_F(PlaceWriterTest, AllColumnsInOrderWithTheGridVariationOnlyWhereDefined) {
         float latitude, longitude;
         bool has_grid_variation;
     } places[] = {
-        {0.0f, 0.0f, false},      {54.99f, 10.0f, false}, {55.0f, 10.0f, true},    {-55.0f, 10.0f, true},
-        {-54.99f, 10.0f, false},  {90.0f, 0.0f, true},    {-90.0f, 180.0f, true},  {70.0f, -179.5f, true},
-        {-75.0f, 140.0f, true},   {47.92f, -5.53f, false},
+        {0.0f, 0.0f, false},     {54.99f, 10.0f, false},  {55.0f, 10.0f, true},   {-55.0f, 10.0f, true},
+        {-54.99f, 10.0f, false}, {90.0f, 0.0f, true},     {-90.0f, 180.0f, true}, {70.0f, -179.5f, true},
+        {-75.0f, 140.0f, true},  {47.92f, -5.53f, false},
     };
     cli::OutputFormat format;
     format.all = true;
@@ -386,10 +433,8 @@ TEST_F(PlaceWriterTest, AFieldThatIsNotFiniteIsNoResult) {
         float latitude, altitude_m, year;
     } places[] = {
         {10.0f, -inf, 2004.0f},  // no grid variation column at 10 degrees
-        {60.0f, -inf, 2004.0f},
-        {10.0f, 0.0f, inf},
-        {60.0f, 0.0f, -inf},
-        {10.0f, 0.0f, std::numeric_limits<float>::quiet_NaN()},
+        {60.0f, -inf, 2004.0f},        {10.0f, 0.0f, inf},
+        {60.0f, 0.0f, -inf},           {10.0f, 0.0f, std::numeric_limits<float>::quiet_NaN()},
         {10.0f, -6371008.8f, 2004.0f},  // the Earth's centre, about
     };
     for (const bool all : {false, true}) {
@@ -397,7 +442,8 @@ TEST_F(PlaceWriterTest, AFieldThatIsNotFiniteIsNoResult) {
         format.all = all;
         cli::PlaceWriter writer(*model_, format);
         for (const auto& p : places) {
-            SCOPED_TRACE(testing::Message() << p.latitude << " " << p.altitude_m << " " << p.year << (all ? " --all" : ""));
+            SCOPED_TRACE(testing::Message()
+                         << p.latitude << " " << p.altitude_m << " " << p.year << (all ? " --all" : ""));
             char text[cli::kMaxResultChars];
             EXPECT_EQ(writer.write_place(text, p.latitude, 20.0f, p.altitude_m, p.year), nullptr);
         }
@@ -429,7 +475,9 @@ std::shared_ptr<const model::ModelLibrary> shipped_library() {
     return std::make_shared<model::ModelLibrary>(opened ? std::move(*opened) : model::ModelLibrary());
 }
 
-double year_of(int y, int m, int d) { return model::decimal_year(model::CivilDate{y, m, d}); }
+double year_of(int y, int m, int d) {
+    return model::decimal_year(model::CivilDate{y, m, d});
+}
 
 // Each line's date picks its model; the columns name it, give the declination and rate of the
 // reference sum of that model at that date, and the uncertainty WMM-2025 publishes.
@@ -453,7 +501,8 @@ TEST(LibraryBatch, EachDateIsAnsweredByItsModel) {
         {"2030-01-01", 0, nullptr},
     };
     std::string input;
-    for (const auto& c : cases) input += std::string("47.92 -5.53 0 ") + c.date + "\n";
+    for (const auto& c : cases)
+        input += std::string("47.92 -5.53 0 ") + c.date + "\n";
     const char* rest = engine.feed(input.data(), input.data() + input.size(), true);
     EXPECT_EQ(rest, input.data() + input.size());
     const std::vector<std::string> lines = split_lines(engine.output());
@@ -595,7 +644,7 @@ struct LineCase {
 };
 
 LineCase computed(std::string input, float latitude, float longitude, float altitude_m = kDefaultAltitude_m,
-               float year = kDefaultYear) {
+                  float year = kDefaultYear) {
     return {std::move(input), LineCase::place, latitude, longitude, altitude_m, year, {}, {}};
 }
 // A place computed, with its warning.
@@ -643,15 +692,24 @@ std::vector<LineCase> line_cases() {
                "not repeated for later lines"),
         computed("10 20 0 1995", 10.0f, 20.0f, 0.0f, 1995.0f),
         computed("10 20 0 2010", 10.0f, 20.0f, 0.0f, 2010.0f),
-        failed("10 20 0 2010.01", "year 2010.01 is out of range (1995 to 2010 for WMM-2000, whose life span is 2000 to 2005)"),
-        failed("10 20 0 1994.99", "year 1994.99 is out of range (1995 to 2010 for WMM-2000, whose life span is 2000 to 2005)"),
+        failed("10 20 0 2010.01",
+               "year 2010.01 is out of range (1995 to 2010 for WMM-2000, whose life span is 2000 to 2005)"),
+        failed("10 20 0 1994.99",
+               "year 1994.99 is out of range (1995 to 2010 for WMM-2000, whose life span is 2000 to 2005)"),
         failed("10 20 0 0", "year 0 is out of range (1995 to 2010 for WMM-2000, whose life span is 2000 to 2005)"),
-        failed("47 -5 0 1e39", "year 1e39 is out of range (1995 to 2010 for WMM-2000, whose life span is 2000 to 2005)"),
-        failed("47 -5 0 -1e39", "year -1e39 is out of range (1995 to 2010 for WMM-2000, whose life span is 2000 to 2005)"),
+        failed("47 -5 0 1e39",
+               "year 1e39 is out of range (1995 to 2010 for WMM-2000, whose life span is 2000 to 2005)"),
+        failed("47 -5 0 -1e39",
+               "year -1e39 is out of range (1995 to 2010 for WMM-2000, whose life span is 2000 to 2005)"),
         // A field with control bytes is shown escaped: a terminal shows the message, never obeys it.
         failed("\x1b[2J 0", "'\\x1b[2J' is not a number"),
-        failed(std::string("4\0" "7 0", 5), "'4\\x007' is not a number"),
-        failed("\xc2\x9b" "31m 0", "'\\xc2\\x9b31m' is not a number"),
+        failed(std::string("4\0"
+                           "7 0",
+                           5),
+               "'4\\x007' is not a number"),
+        failed("\xc2\x9b"
+               "31m 0",
+               "'\\xc2\\x9b31m' is not a number"),
         failed("47\x7f 0", "'47\\x7f' is not a number"),
         failed("abc 3", "'abc' is not a number"),
         failed("47.92 -5.53 #", "'#' is not a number"),
@@ -685,7 +743,8 @@ class BatchTest : public testing::Test {
 protected:
     void SetUp() override {
         model_ = std::make_unique<MagneticModel>(load_shipped());
-        for (const LineCase& c : line_cases()) input_ += c.input + "\n";
+        for (const LineCase& c : line_cases())
+            input_ += c.input + "\n";
     }
     void TearDown() override { set_coefficient_file(nullptr); }
 
@@ -708,7 +767,8 @@ TEST_F(BatchTest, EveryLineGetsItsResultItsCopyOrNanAndAMessageWithItsNumber) {
         EXPECT_EQ(lines[i], expected_line(cases[i], format));
         if (!cases[i].message.empty())
             expected_messages += "declimap: line " + std::to_string(i + 1) + ": " + cases[i].message + "\n";
-        if (cases[i].kind == LineCase::failed) ++expected_failures;
+        if (cases[i].kind == LineCase::failed)
+            ++expected_failures;
     }
     EXPECT_EQ(run.messages, expected_messages);
     EXPECT_EQ(run.failed, expected_failures);
@@ -747,9 +807,9 @@ TEST_F(BatchTest, GridReferencesStandForLatitudeAndLongitude) {
         const grid::Result<grid::GeographicPlace> place = grid::gridReferencePlace(c.reference);
         ASSERT_TRUE(place) << c.reference << ": " << place.error().message();
         const double latitude = place->latitude_deg, longitude = place->longitude_deg;
-        expected_output += expected_declination(static_cast<float>(latitude), static_cast<float>(longitude),
-                                                c.altitude_m, c.year, 2) +
-                           "\n";
+        expected_output +=
+            expected_declination(static_cast<float>(latitude), static_cast<float>(longitude), c.altitude_m, c.year, 2) +
+            "\n";
     }
     const BatchRun run = run_engine(*model_, cli::OutputFormat{}, input);
     EXPECT_EQ(run.output, expected_output);
@@ -817,15 +877,11 @@ TEST_F(BatchTest, CarriageReturnsEndLinesAsLineFeedsDo) {
         std::string input, output;
     } cases[] = {
         {"47 -5\r10 20\r", a + "\n" + b + "\n"},  // not one line "47 -5 10 20" with altitude 10 m
-        {"47 -5\r10 20", a + "\n" + b + "\n"},
-        {"47 -5\r\n10 20\r\n", a + "\n" + b + "\n"},
-        {"47 -5\n10 20\n", a + "\n" + b + "\n"},
-        {"47 -5\r\r10 20", a + "\n\n" + b + "\n"},
+        {"47 -5\r10 20", a + "\n" + b + "\n"},         {"47 -5\r\n10 20\r\n", a + "\n" + b + "\n"},
+        {"47 -5\n10 20\n", a + "\n" + b + "\n"},       {"47 -5\r\r10 20", a + "\n\n" + b + "\n"},
         {"47 -5\n\r10 20", a + "\n\n" + b + "\n"},  // line feed, then carriage return: two ends
-        {"47 -5\r\n\r\n10 20", a + "\n\n" + b + "\n"},
-        {"\r\n\r\n", "\n\n"},
-        {"# note\r47 -5\r", "# note\n" + a + "\n"},
-        {"\r", "\n"},
+        {"47 -5\r\n\r\n10 20", a + "\n\n" + b + "\n"}, {"\r\n\r\n", "\n\n"},
+        {"# note\r47 -5\r", "# note\n" + a + "\n"},    {"\r", "\n"},
     };
     for (const auto& c : cases) {
         for (std::size_t chunk = 0; chunk <= c.input.size(); ++chunk) {
@@ -844,17 +900,18 @@ TEST_F(BatchTest, ALineLongerThanTheLimitIsReportedOnceAndSkipped) {
     const std::string longest_comment = "#" + std::string(limit - 1, 'c');
     const std::string longest_place = "10 20" + std::string(limit - 5, ' ');
     const std::string input = longest_comment + "\n" + longest_comment + "c\n" + longest_place + "\r\n" +
-                              longest_place + " \r\n" + "47 -5\n" + std::string(3 * limit, '7') + "\r" +
-                              "47 -5\r" + std::string(limit + 1, '\0');
+                              longest_place + " \r\n" + "47 -5\n" + std::string(3 * limit, '7') + "\r" + "47 -5\r" +
+                              std::string(limit + 1, '\0');
     const std::string a = expected_declination(47.0f, -5.0f, kDefaultAltitude_m, kDefaultYear, 2);
     const std::string b = expected_declination(10.0f, 20.0f, kDefaultAltitude_m, kDefaultYear, 2);
     const std::string output = longest_comment + "\nnan\n" + b + "\nnan\n" + a + "\nnan\n" + a + "\nnan\n";
-    const std::string messages = "declimap: line 2: longer than 4096 bytes: skipped\n"
-                                 "declimap: line 4: longer than 4096 bytes: skipped\n"
-                                 "declimap: line 6: longer than 4096 bytes: skipped\n"
-                                 "declimap: line 8: longer than 4096 bytes: skipped\n";
-    for (const std::size_t chunk : {std::size_t{0}, std::size_t{1}, std::size_t{7}, limit - 1, limit, limit + 1,
-                                    2 * limit + 3}) {
+    const std::string messages =
+        "declimap: line 2: longer than 4096 bytes: skipped\n"
+        "declimap: line 4: longer than 4096 bytes: skipped\n"
+        "declimap: line 6: longer than 4096 bytes: skipped\n"
+        "declimap: line 8: longer than 4096 bytes: skipped\n";
+    for (const std::size_t chunk :
+         {std::size_t{0}, std::size_t{1}, std::size_t{7}, limit - 1, limit, limit + 1, 2 * limit + 3}) {
         SCOPED_TRACE("pieces of " + std::to_string(chunk) + " bytes");
         const BatchRun run = run_engine(*model_, cli::OutputFormat{}, input, chunk);
         EXPECT_EQ(run.output, output);
@@ -877,13 +934,15 @@ TEST_F(BatchTest, AnUncheckedDefaultYearIsCheckedWhereALineTakesIt) {
          "declimap: line 3: year 2026.50 (today) is out of range (1995 to 2010 for WMM-2000, whose life span is "
          "2000 to 2005)\n"},
         {2007.0f,
-         expected_declination(10.0f, 20.0f, 0.0f, 2007.0f, 2) + "\n" + expected_declination(10.0f, 20.0f, 0.0f, 2004.0f, 2) +
-             "\n" + expected_declination(30.0f, 40.0f, 0.0f, 2007.0f, 2) + "\n",
+         expected_declination(10.0f, 20.0f, 0.0f, 2007.0f, 2) + "\n" +
+             expected_declination(10.0f, 20.0f, 0.0f, 2004.0f, 2) + "\n" +
+             expected_declination(30.0f, 40.0f, 0.0f, 2007.0f, 2) + "\n",
          "declimap: line 1: warning: year 2007.00 (today) is outside the life span of WMM-2000 (2000 to 2005): less "
          "accurate; not repeated for later lines\n"},
         {2004.0f,
-         expected_declination(10.0f, 20.0f, 0.0f, 2004.0f, 2) + "\n" + expected_declination(10.0f, 20.0f, 0.0f, 2004.0f, 2) +
-             "\n" + expected_declination(30.0f, 40.0f, 0.0f, 2004.0f, 2) + "\n",
+         expected_declination(10.0f, 20.0f, 0.0f, 2004.0f, 2) + "\n" +
+             expected_declination(10.0f, 20.0f, 0.0f, 2004.0f, 2) + "\n" +
+             expected_declination(30.0f, 40.0f, 0.0f, 2004.0f, 2) + "\n",
          ""},
     };
     for (const auto& c : cases) {
@@ -901,8 +960,8 @@ TEST_F(BatchTest, AnUncheckedDefaultYearIsCheckedWhereALineTakesIt) {
 // Random places, with two to four fields written in several ways, against calcul_decliner.
 TEST_F(BatchTest, RandomPlacesAgreeWithTheDialogsComputation) {
     std::mt19937 random(7);
-    std::uniform_real_distribution<double> latitude(-90.0, 90.0), longitude(-180.0, 180.0),
-        altitude(-1000.0, 100000.0), year(2000.0, 2005.0);
+    std::uniform_real_distribution<double> latitude(-90.0, 90.0), longitude(-180.0, 180.0), altitude(-1000.0, 100000.0),
+        year(2000.0, 2005.0);
     std::uniform_int_distribution<int> fields(2, 4);
     struct Place {
         float latitude, longitude, altitude_m, year;
@@ -943,9 +1002,8 @@ class RunBatchTest : public BatchTest {
 protected:
     void SetUp() override {
         BatchTest::SetUp();
-        dir_ = std::filesystem::temp_directory_path() /
-               ("declimap-cli-" + std::to_string(::getpid()) + "-" +
-                testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir_ = std::filesystem::temp_directory_path() / ("declimap-cli-" + std::to_string(::getpid()) + "-" +
+                                                         testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories(dir_);
     }
     void TearDown() override {
@@ -963,8 +1021,8 @@ protected:
         return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
     // Runs the batch over path; output and messages land in files of the test's folder.
-    int run_file(const std::string& path, std::string* output, std::string* messages,
-                 const char* output_path = nullptr, unsigned threads = 1) {
+    int run_file(const std::string& path, std::string* output, std::string* messages, const char* output_path = nullptr,
+                 unsigned threads = 1) {
         const std::string out_name = output_path ? output_path : (dir_ / "out").string();
         const int out_fd = ::open(out_name.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         const int err_fd = ::open((dir_ / "err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
@@ -974,7 +1032,8 @@ protected:
         const int status = cli::run_batch_file(engine, path.c_str(), out_fd, err_fd, threads);
         ::close(out_fd);
         ::close(err_fd);
-        if (output_path == nullptr) *output = read(dir_ / "out");
+        if (output_path == nullptr)
+            *output = read(dir_ / "out");
         *messages = read(dir_ / "err");
         return status;
     }
@@ -1029,7 +1088,8 @@ TEST_F(RunBatchTest, InputThatCannotBeOpenedOrReadIs66) {
 }
 
 TEST_F(RunBatchTest, OutputThatCannotBeWrittenIs74) {
-    if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+    if (!std::filesystem::exists("/dev/full"))
+        GTEST_SKIP() << "no /dev/full";
     const auto path = write("places", "10 20\n");
     std::string messages;
     EXPECT_EQ(run_file(path.string(), nullptr, &messages, "/dev/full"), cli::kExitOutputError);
@@ -1045,18 +1105,21 @@ TEST_F(RunBatchTest, OutputThatCannotBeWrittenIs74) {
 // input order, messages numbered as one thread numbers them, each warning once.
 TEST_F(RunBatchTest, EveryThreadCountWritesTheBytesOfOneThread) {
     std::string input;
-    for (int i = 0; i < 100000; ++i) input += i % 7 == 0 ? "# plain places\n" : "10 20\n";
+    for (int i = 0; i < 100000; ++i)
+        input += i % 7 == 0 ? "# plain places\n" : "10 20\n";
     ASSERT_GT(input.size(), 2 * cli::kChunkBytes);
     const char* const line_ends[] = {"\n", "\r\n", "\r"};
     for (int repetition = 0; repetition < 1500; ++repetition) {
         std::string cases = input_;
         if (repetition % 3 != 0) {
             std::string with_ends;
-            for (const char ch : cases) with_ends += ch == '\n' ? line_ends[repetition % 3] : std::string(1, ch);
+            for (const char ch : cases)
+                with_ends += ch == '\n' ? line_ends[repetition % 3] : std::string(1, ch);
             cases = with_ends;
         }
         input += cases;
-        if (repetition == 700) input += std::string(3 * cli::kChunkBytes, ' ') + "10 20\n";
+        if (repetition == 700)
+            input += std::string(3 * cli::kChunkBytes, ' ') + "10 20\n";
     }
     input += "-30 40";
     ASSERT_GT(input.size(), 8 * cli::kChunkBytes);
@@ -1094,10 +1157,12 @@ std::string read_answer(int fd) {
     std::string answer;
     while (answer.empty() || answer.back() != '\n') {
         pollfd waiting{fd, POLLIN, 0};
-        if (::poll(&waiting, 1, 60000) <= 0) break;
+        if (::poll(&waiting, 1, 60000) <= 0)
+            break;
         char bytes[256];
         const ssize_t got = ::read(fd, bytes, sizeof bytes);
-        if (got <= 0) break;
+        if (got <= 0)
+            break;
         answer.append(bytes, static_cast<std::size_t>(got));
     }
     return answer;
@@ -1151,7 +1216,8 @@ TEST_F(RunBatchTest, StatusesOnManyThreadsAreThoseOfOneThread) {
     EXPECT_EQ(output, "");
 
     std::string lines;
-    for (int i = 0; i < 200000; ++i) lines += "10 20\n";
+    for (int i = 0; i < 200000; ++i)
+        lines += "10 20\n";
     const auto many = write("many", lines);
     if (std::filesystem::exists("/dev/full")) {
         EXPECT_EQ(run_file(many.string(), nullptr, &messages, "/dev/full", kThreads), cli::kExitOutputError);

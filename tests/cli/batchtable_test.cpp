@@ -103,8 +103,8 @@ TEST(TableWriter, QuotesAndEmptiesPerFormat) {
     }
     cli::TableWriter geojson(cli::TableFormat::geojson, {"d", "lat", "name", "lon"}, true, 1, 3);
     std::string out = geojson.begin();
-    geojson.row({cli::Cell::number(1.5, 1), cli::Cell::exact(48.39f), cli::Cell::text("q\"\n"), cli::Cell::exact(-4.5f)},
-                &out);
+    geojson.row(
+        {cli::Cell::number(1.5, 1), cli::Cell::exact(48.39f), cli::Cell::text("q\"\n"), cli::Cell::exact(-4.5f)}, &out);
     geojson.row({cli::Cell::none(), cli::Cell::none(), cli::Cell::text("bad"), cli::Cell::none()}, &out);
     out += geojson.end();
     EXPECT_EQ(out,
@@ -121,14 +121,10 @@ TEST(Series, DatesOfARange) {
         long index;
         const char* date;
     } cases[] = {
-        {"1900:2030:1d", 0, "1900-01-01"},
-        {"1900:2030:1d", 59, "1900-03-01"},  // 1900 is no leap year
-        {"1900:2030:1d", 47481, "2029-12-31"},
-        {"2000-01-31:2001:1m", 1, "2000-02-29"},
-        {"2000-01-31:2001:1m", 2, "2000-03-31"},
-        {"2024-02-29:2030:1y", 1, "2025-02-28"},
-        {"2024-02-29:2030:1y", 4, "2028-02-29"},
-        {"1985:2026:6m", 3, "1986-07-01"},
+        {"1900:2030:1d", 0, "1900-01-01"},       {"1900:2030:1d", 59, "1900-03-01"},  // 1900 is no leap year
+        {"1900:2030:1d", 47481, "2029-12-31"},   {"2000-01-31:2001:1m", 1, "2000-02-29"},
+        {"2000-01-31:2001:1m", 2, "2000-03-31"}, {"2024-02-29:2030:1y", 1, "2025-02-28"},
+        {"2024-02-29:2030:1y", 4, "2028-02-29"}, {"1985:2026:6m", 3, "1986-07-01"},
         {"1985:2026", 41, "2026-01-01"},
     };
     for (const auto& c : cases) {

@@ -26,7 +26,8 @@ constexpr double kTodayYear = 2026.0 + 182.0 / 365.0;
 
 QStringList program_and(const std::vector<const char*>& arguments) {
     QStringList list{QStringLiteral("declimap")};
-    for (const char* argument : arguments) list << QString::fromUtf8(argument);
+    for (const char* argument : arguments)
+        list << QString::fromUtf8(argument);
     return list;
 }
 
@@ -42,7 +43,9 @@ Read read_arguments(const QStringList& arguments) {
     return result;
 }
 
-Read read(const std::vector<const char*>& arguments) { return read_arguments(program_and(arguments)); }
+Read read(const std::vector<const char*>& arguments) {
+    return read_arguments(program_and(arguments));
+}
 
 // ---- Requests that are made ----
 
@@ -174,35 +177,59 @@ const ErrorCase kErrors[] = {
     {"NotANumber", {"--latitude", "4,5", "--longitude", "1"}, cli::kExitUsage, "--latitude: '4,5' is not a number"},
     {"OneBareNumber", {"-33.9"}, cli::kExitUsage, "a place needs two numbers, LAT LON; got 1"},
     {"ThreeBareNumbers", {"1", "2", "3"}, cli::kExitUsage, "a place needs two numbers, LAT LON; got 3"},
-    {"BareNumbersAndLatitude", {"1", "2", "--latitude", "3"}, cli::kExitUsage,
+    {"BareNumbersAndLatitude",
+     {"1", "2", "--latitude", "3"},
+     cli::kExitUsage,
      "one place only: LAT LON, --latitude and --longitude, or --place"},
     {"NoPlace", {"--all"}, cli::kExitUsage, "no place: give --latitude and --longitude, --place, or --batch"},
-    {"LongitudeMissing", {"--latitude", "1"}, cli::kExitUsage,
+    {"LongitudeMissing",
+     {"--latitude", "1"},
+     cli::kExitUsage,
      "--longitude is missing: a place needs both --latitude and --longitude"},
     {"LatitudeOutOfRange", {"95", "0"}, cli::kExitDataError, "--latitude: 95 is out of range (-90 to 90 degrees)"},
-    {"AltitudeOutOfRange", {"1", "2", "--altitude", "-200000"}, cli::kExitDataError,
+    {"AltitudeOutOfRange",
+     {"1", "2", "--altitude", "-200000"},
+     cli::kExitDataError,
      "--altitude: -200000 is out of range (-100000 to 1000000 metres)"},
-    {"NoSuchDay", {"1", "2", "--date", "2026-02-30"}, cli::kExitDataError,
+    {"NoSuchDay",
+     {"1", "2", "--date", "2026-02-30"},
+     cli::kExitDataError,
      "--date: '2026-02-30' is no day of the calendar (YYYY-MM-DD)"},
-    {"YearAndDate", {"1", "2", "--year", "2020", "--date", "2020-01-01"}, cli::kExitUsage,
+    {"YearAndDate",
+     {"1", "2", "--year", "2020", "--date", "2020-01-01"},
+     cli::kExitUsage,
      "--year and --date name the same thing: give one of them"},
-    {"Precision", {"1", "2", "--precision", "13"}, cli::kExitUsage,
+    {"Precision",
+     {"1", "2", "--precision", "13"},
+     cli::kExitUsage,
      "--precision: '13' is not a whole number from 0 to 12"},
     {"FindNotAlone", {"--find", "Brest", "1", "2"}, cli::kExitUsage, "--find prints places: give it alone"},
-    {"PolesWithAPlace", {"--poles", "1", "2"}, cli::kExitUsage,
+    {"PolesWithAPlace",
+     {"--poles", "1", "2"},
+     cli::kExitUsage,
      "--poles prints the poles of the whole Earth: no place, --batch, --grid, --bearing or --chart with it"},
-    {"ChartWithAPlace", {"--chart", "a.png", "--latitude", "1", "--longitude", "2"}, cli::kExitUsage,
+    {"ChartWithAPlace",
+     {"--chart", "a.png", "--latitude", "1", "--longitude", "2"},
+     cli::kExitUsage,
      "--chart and --isogones draw the whole world: no place, --batch, --grid or --bearing with them"},
     {"ChartName", {"--chart", "a.jpg"}, cli::kExitUsage, "--chart: 'a.jpg' does not end in .png or .svg"},
     {"ViewWithoutChart", {"--view", "arctic"}, cli::kExitUsage, "--view is the view of a --chart"},
-    {"BatchWithAPlace", {"--batch", "--latitude", "1"}, cli::kExitUsage,
+    {"BatchWithAPlace",
+     {"--batch", "--latitude", "1"},
+     cli::kExitUsage,
      "--batch reads the places from its input: no --latitude, --longitude or --place with it"},
     {"BatchTwoFiles", {"--batch", "a", "b"}, cli::kExitUsage, "unexpected argument 'b': --batch reads one FILE"},
-    {"BearingWithoutFrom", {"1", "2", "--bearing", "10"}, cli::kExitUsage,
+    {"BearingWithoutFrom",
+     {"1", "2", "--bearing", "10"},
+     cli::kExitUsage,
      "--bearing needs --from true, grid or magnetic"},
-    {"MgrsAndLatitude", {"--mgrs", "31UDQ4825111932", "--latitude", "1"}, cli::kExitUsage,
+    {"MgrsAndLatitude",
+     {"--mgrs", "31UDQ4825111932", "--latitude", "1"},
+     cli::kExitUsage,
      "--mgrs names the place: no --latitude or --longitude with it"},
-    {"TwoRequests", {"1", "2", "--grid", "--series", "2000:2010"}, cli::kExitUsage,
+    {"TwoRequests",
+     {"1", "2", "--grid", "--series", "2000:2010"},
+     cli::kExitUsage,
      "one request at a time: --series, --field, --map-declination, --grid, --bearing or a file"},
     {"ForceAlone", {"1", "2", "--force"}, cli::kExitUsage, "--force goes with --add-model"},
     {"OnWithoutBearing", {"1", "2", "--on", "2000"}, cli::kExitUsage, "--on and --to carry a --bearing between dates"},
@@ -217,7 +244,8 @@ INSTANTIATE_TEST_SUITE_P(Cli, Errors, testing::ValuesIn(kErrors),
 // written for it.
 std::vector<std::string> option_names() {
     std::vector<std::string> names;
-    for (const QString& name : cli::options_taking_values()) names.push_back(name.toStdString());
+    for (const QString& name : cli::options_taking_values())
+        names.push_back(name.toStdString());
     return names;
 }
 
@@ -225,9 +253,10 @@ class ValueOptions : public testing::TestWithParam<std::string> {};
 
 TEST(ValueOptionsTable, HoldsTheValueOptionsAndNoFlag) {
     const QStringList names = cli::options_taking_values();
-    for (const char* name : {"latitude", "longitude", "altitude", "year", "date", "precision", "place", "find",
-                             "mgrs", "bearing", "from", "grid-crs", "chart", "size", "view", "isogones", "step",
-                             "coefficients", "model", "series", "map-declination", "on", "to", "format", "add-model"})
+    for (const char* name :
+         {"latitude", "longitude", "altitude",        "year",  "date", "precision", "place",    "find", "mgrs",
+          "bearing",  "from",      "grid-crs",        "chart", "size", "view",      "isogones", "step", "coefficients",
+          "model",    "series",    "map-declination", "on",    "to",   "format",    "add-model"})
         EXPECT_TRUE(names.contains(QString::fromLatin1(name))) << name;
     for (const char* flag : {"all", "batch", "exact", "grid", "mils", "poles", "field", "header", "force", "help", "h"})
         EXPECT_FALSE(names.contains(QString::fromLatin1(flag))) << flag;
@@ -248,7 +277,8 @@ TEST_P(ValueOptions, TakeTheNumberAfterThemAsTheirValue) {
 // and one read as a bare number would leave --OPTION without its value.
 TEST_P(ValueOptions, LeaveOnlyTheNumbersAfterTheirValue) {
     const QString option = QStringLiteral("--") + QString::fromStdString(GetParam());
-    const Read r = read_arguments(QStringList{QStringLiteral("declimap"), option, QStringLiteral("-33.9"), QStringLiteral("5")});
+    const Read r =
+        read_arguments(QStringList{QStringLiteral("declimap"), option, QStringLiteral("-33.9"), QStringLiteral("5")});
     if (GetParam() == "add-model") {
         // --add-model runs alone, with its FILE.
         ASSERT_TRUE(r.ok) << r.error.message;
@@ -281,7 +311,8 @@ TEST(ValueOptionsReading, KeepANegativeValue) {
 INSTANTIATE_TEST_SUITE_P(Cli, ValueOptions, testing::ValuesIn(option_names()),
                          [](const testing::TestParamInfo<std::string>& info) {
                              std::string name;
-                             for (char ch : info.param) name += ch == '-' ? '_' : ch;
+                             for (char ch : info.param)
+                                 name += ch == '-' ? '_' : ch;
                              return name;
                          });
 

@@ -61,18 +61,22 @@ Outcome run(const std::vector<std::string>& arguments, const fs::path& folder,
     const fs::path out_path = folder / ".out", err_path = folder / ".err";
     const pid_t pid = fork();
     if (pid == 0) {
-        if (chdir(folder.c_str()) != 0) _exit(126);
+        if (chdir(folder.c_str()) != 0)
+            _exit(126);
         const int out = open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         const int err = open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         const int in = open("/dev/null", O_RDONLY);
-        if (out < 0 || err < 0 || in < 0) _exit(126);
+        if (out < 0 || err < 0 || in < 0)
+            _exit(126);
         dup2(in, STDIN_FILENO);
         dup2(out, STDOUT_FILENO);
         dup2(err, STDERR_FILENO);
-        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "LANGUAGE"}) unsetenv(name);
+        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "LANGUAGE"})
+            unsetenv(name);
         // Plain English messages, unless the run is one of the locale runs (tests/with_locale.sh),
         // which keep the desktop's locale they set.
-        if (getenv("DECLIMAP_TEST_DECIMAL_POINT") == nullptr) setenv("LC_ALL", "C.UTF-8", 1);
+        if (getenv("DECLIMAP_TEST_DECIMAL_POINT") == nullptr)
+            setenv("LC_ALL", "C.UTF-8", 1);
         for (const auto& [name, value] : environment) {
             if (value.empty()) {
                 unsetenv(name.c_str());
@@ -87,7 +91,8 @@ Outcome run(const std::vector<std::string>& arguments, const fs::path& folder,
             setrlimit(RLIMIT_AS, &memory);
         }
         std::vector<char*> argv{const_cast<char*>(kProgram.c_str())};
-        for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+        for (const std::string& argument : arguments)
+            argv.push_back(const_cast<char*>(argument.c_str()));
         argv.push_back(nullptr);
         execv(kProgram.c_str(), argv.data());
         _exit(127);
@@ -108,7 +113,8 @@ Outcome run(const std::vector<std::string>& arguments, const fs::path& folder,
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
-    if (WIFEXITED(status)) outcome.status = WEXITSTATUS(status);
+    if (WIFEXITED(status))
+        outcome.status = WEXITSTATUS(status);
     outcome.out = read_file(out_path);
     outcome.err = read_file(err_path);
     fs::remove(out_path);
@@ -169,11 +175,9 @@ TEST_F(Hostile, FullGridReferencesAndUnnamedSquaresAreSquares) {
         const char* text;
         const char* position;
     } cases[] = {
-        {"31UDQ4825111932", "48.85820, 2.29450"},
-        {"31U DQ 48251 11932", "48.85820, 2.29450"},
-        {"AYR 12 34", "-86.54709, -29.27229"},  // the polar square Ayr, with digits
-        {"31UDQ", "49.20076, 2.31364"},
-        {"31U", "52.35029, 3.00000"},  // no place is named so
+        {"31UDQ4825111932", "48.85820, 2.29450"}, {"31U DQ 48251 11932", "48.85820, 2.29450"},
+        {"AYR 12 34", "-86.54709, -29.27229"},                                   // the polar square Ayr, with digits
+        {"31UDQ", "49.20076, 2.31364"},           {"31U", "52.35029, 3.00000"},  // no place is named so
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -250,8 +254,9 @@ TEST_F(Hostile, ADamagedIgrfTableIsLeftOutAndNamed) {
         const Outcome past = run({"--latitude", "10", "--longitude", "20", "--date", "2022-06-01"}, library);
         EXPECT_EQ(past.status, kDataError);
         EXPECT_EQ(past.out, "");
-        EXPECT_EQ(past.err, warning + "declimap: no model for --date 2022-06-01: the library covers 2025-01-01 to "
-                                      "2029-12-31\n");
+        EXPECT_EQ(past.err, warning +
+                                "declimap: no model for --date 2022-06-01: the library covers 2025-01-01 to "
+                                "2029-12-31\n");
         fs::remove_all(library);
     }
 }
@@ -270,10 +275,11 @@ TEST_F(Hostile, EveryModelLeftOutIsNamedWithItsFile) {
     const std::string here = library.string();
     EXPECT_EQ(result.err, "declimap: warning: model IGRF13 left out: " + here +
                               "/IGRF13/igrf14coeffs.txt: Is a directory\n"
-                              "declimap: warning: model IGRF14 left out: " + here +
+                              "declimap: warning: model IGRF14 left out: " +
+                              here +
                               "/IGRF14/igrf14coeffs.txt: not a regular file\n"
-                              "declimap: warning: model WMMjunk left out: " + here +
-                              "/WMMjunk/WMM.COF: line 1: the first line is not an epoch and a model name\n");
+                              "declimap: warning: model WMMjunk left out: " +
+                              here + "/WMMjunk/WMM.COF: line 1: the first line is not an epoch and a model name\n");
 }
 
 // A WMM.COF link here that leads nowhere, or in a loop, is this folder's model failing to
@@ -306,7 +312,8 @@ TEST_F(Hostile, AModelNameWithControlBytesIsEscapedInItsColumn) {
     // Seven columns, the name's escaped; one line.
     std::istringstream columns(result.out);
     std::vector<std::string> words;
-    for (std::string word; columns >> word;) words.push_back(word);
+    for (std::string word; columns >> word;)
+        words.push_back(word);
     ASSERT_EQ(words.size(), 7u) << result.out;
     EXPECT_EQ(words[6], "WMM\\x1b[31mEVIL\\x07");
     EXPECT_EQ(std::count(result.out.begin(), result.out.end(), '\n'), 1);
@@ -323,9 +330,12 @@ TEST_F(Hostile, AnOutputThatIsNoRegularFileIsRefused) {
         std::vector<std::string> arguments;
         std::string err;
     } cases[] = {
-        {{"--isogones", "/dev/null"}, "declimap: /dev/null: not a regular file (a device, a FIFO or a socket); not written\n"},
-        {{"--isogones", "link.json"}, "declimap: link.json: not a regular file (a device, a FIFO or a socket); not written\n"},
-        {{"--chart", "fifo.png"}, "declimap: fifo.png: not a regular file (a device, a FIFO or a socket); not written\n"},
+        {{"--isogones", "/dev/null"},
+         "declimap: /dev/null: not a regular file (a device, a FIFO or a socket); not written\n"},
+        {{"--isogones", "link.json"},
+         "declimap: link.json: not a regular file (a device, a FIFO or a socket); not written\n"},
+        {{"--chart", "fifo.png"},
+         "declimap: fifo.png: not a regular file (a device, a FIFO or a socket); not written\n"},
         {{"--isogones", "."}, "declimap: .: Is a directory\n"},
     };
     for (const auto& c : cases) {

@@ -66,7 +66,8 @@ protected:
 std::vector<std::string> words_of(const std::string& text) {
     std::vector<std::string> words;
     std::istringstream in(text);
-    for (std::string word; in >> word;) words.push_back(word);
+    for (std::string word; in >> word;)
+        words.push_back(word);
     return words;
 }
 
@@ -94,7 +95,8 @@ TEST_F(Precision, AnMgrsReferenceComesBackAsItWentIn) {
             const Outcome outcome = run({option, QString::fromLatin1(reference), "--grid", "--date", "2025-06-01"});
             ASSERT_EQ(outcome.status, 0) << option.toStdString() << ' ' << reference << ": " << outcome.err;
             EXPECT_NE(outcome.out.find(std::string("\nmgrs ") + reference + "\n"), std::string::npos)
-                << option.toStdString() << ' ' << reference << ":\n" << outcome.out;
+                << option.toStdString() << ' ' << reference << ":\n"
+                << outcome.out;
         }
     }
 }
@@ -130,8 +132,10 @@ TEST_F(Precision, AZeroIsWrittenWithoutASign) {
     std::mt19937 random(22);
     std::uniform_real_distribution<double> latitude(-89.0, 89.0), longitude(-180.0, 180.0);
     std::string input;
-    for (int i = 0; i < 500; ++i) input += std::to_string(latitude(random)) + ' ' + std::to_string(longitude(random)) + '\n';
-    const Outcome outcome = run({"--batch", "--all", "--precision", "0", "--date", "2025-06-01"}, QByteArray::fromStdString(input));
+    for (int i = 0; i < 500; ++i)
+        input += std::to_string(latitude(random)) + ' ' + std::to_string(longitude(random)) + '\n';
+    const Outcome outcome =
+        run({"--batch", "--all", "--precision", "0", "--date", "2025-06-01"}, QByteArray::fromStdString(input));
     EXPECT_EQ(outcome.status, 0) << outcome.err;
     int zeros = 0;
     for (const std::string& word : words_of(outcome.out)) {
@@ -144,7 +148,8 @@ TEST_F(Precision, AZeroIsWrittenWithoutASign) {
 TEST_F(Precision, DegreesAndMinutesWithBlanksAreAPlace) {
     const Outcome decimal = run({"--latitude", "48.39", "--longitude", "-4.49", "--date", "2025-06-01"});
     ASSERT_EQ(decimal.status, 0) << decimal.err;
-    for (const char* text : {"48 23.4 N 004 29.4 W", "48 23 24 N 4 29 24 W", "N 48 23.4 W 4 29.4", "48 23 24 -4 29 24"}) {
+    for (const char* text :
+         {"48 23.4 N 004 29.4 W", "48 23 24 N 4 29 24 W", "N 48 23.4 W 4 29.4", "48 23 24 -4 29 24"}) {
         const Outcome spaced = run({"--place", QString::fromLatin1(text), "--date", "2025-06-01"});
         EXPECT_EQ(spaced.status, 0) << text << ": " << spaced.err;
         EXPECT_EQ(spaced.out, decimal.out) << text;

@@ -69,7 +69,7 @@ QProcessEnvironment headless_environment() {
 }
 
 Outcome run(const QStringList& arguments, const QString& working_dir, const QByteArray& input = {},
-        const QProcessEnvironment& environment = headless_environment(), const QString& program = kProgram) {
+            const QProcessEnvironment& environment = headless_environment(), const QString& program = kProgram) {
     QProcess process;
     process.setProgram(program);
     process.setArguments(arguments);
@@ -107,7 +107,8 @@ void use_coefficients(const QString& path) {
 // The dialog's result for the place, as text: calcul_decliner of the float values the
 // dialog's fields hold, QString::number as the dialog writes it, nan where it shows nothing.
 std::string dialog_text(float value, int precision = 2) {
-    if (!std::isfinite(value)) return "nan";
+    if (!std::isfinite(value))
+        return "nan";
     return QString::number(static_cast<double>(value), 'f', precision).toStdString();
 }
 
@@ -120,14 +121,16 @@ std::string declination(double latitude, double longitude, double year, double a
 std::vector<std::string> lines_of(const std::string& text) {
     std::vector<std::string> lines;
     std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
     return lines;
 }
 
 std::size_t column_count(const std::string& line) {
     std::istringstream in(line);
     std::size_t count = 0;
-    for (std::string column; in >> column;) ++count;
+    for (std::string column; in >> column;)
+        ++count;
     return count;
 }
 
@@ -187,71 +190,134 @@ TEST_F(Program, UsageErrorsAndRangesAnswerWithOneLineAndTheirStatus) {
         {{"--latitude", "abc", "--longitude", "2"}, "", "declimap: --latitude: 'abc' is not a number\n", kUsage},
         {{"--latitude", "47,92", "--longitude", "2"}, "", "declimap: --latitude: '47,92' is not a number\n", kUsage},
         {{"--latitude", "1", "--longitude", "0x10"}, "", "declimap: --longitude: '0x10' is not a number\n", kUsage},
-        {{"--latitude", "1", "--longitude", "2", "--year", "soon"}, "", "declimap: --year: 'soon' is not a number\n", kUsage},
-        {{"--latitude", "1", "--longitude", "2", "--altitude", "nan"}, "", "declimap: --altitude: 'nan' is not a number\n", kUsage},
-        {{"--latitude", "1", "--longitude", "2", "--altitude="}, "", "declimap: --altitude: '' is not a number\n", kUsage},
-        {{"--latitude", "1", "--longitude", "2", "--precision", "13"}, "",
-         "declimap: --precision: '13' is not a whole number from 0 to 12\n", kUsage},
-        {{"--latitude", "1", "--longitude", "2", "--precision", "1.5"}, "",
-         "declimap: --precision: '1.5' is not a whole number from 0 to 12\n", kUsage},
-        {{"--latitude", "1", "--longitude", "2", "--all=yes"}, "", "declimap: unexpected value after '--all'\n", kUsage},
+        {{"--latitude", "1", "--longitude", "2", "--year", "soon"},
+         "",
+         "declimap: --year: 'soon' is not a number\n",
+         kUsage},
+        {{"--latitude", "1", "--longitude", "2", "--altitude", "nan"},
+         "",
+         "declimap: --altitude: 'nan' is not a number\n",
+         kUsage},
+        {{"--latitude", "1", "--longitude", "2", "--altitude="},
+         "",
+         "declimap: --altitude: '' is not a number\n",
+         kUsage},
+        {{"--latitude", "1", "--longitude", "2", "--precision", "13"},
+         "",
+         "declimap: --precision: '13' is not a whole number from 0 to 12\n",
+         kUsage},
+        {{"--latitude", "1", "--longitude", "2", "--precision", "1.5"},
+         "",
+         "declimap: --precision: '1.5' is not a whole number from 0 to 12\n",
+         kUsage},
+        {{"--latitude", "1", "--longitude", "2", "--all=yes"},
+         "",
+         "declimap: unexpected value after '--all'\n",
+         kUsage},
         // Bare numbers are a place: two of them, and no other place with them.
         {{"47.92"}, "", "declimap: a place needs two numbers, LAT LON; got 1\n", kUsage},
         {{"47.92", "-5.53", "0"}, "", "declimap: a place needs two numbers, LAT LON; got 3\n", kUsage},
-        {{"47.92", "-5.53", "--latitude", "1"}, "", "declimap: one place only: LAT LON, --latitude and --longitude, or --place\n", kUsage},
+        {{"47.92", "-5.53", "--latitude", "1"},
+         "",
+         "declimap: one place only: LAT LON, --latitude and --longitude, or --place\n",
+         kUsage},
         {{"47.92", "-5.53x"}, "", "declimap: unknown option '-5'\n", kUsage},
         // After "--" every argument is a file name or text, never a number.
         {{"--year", "2004", "--", "-33.9", "18.4"}, "", "declimap: unexpected argument '-33.9'\n", kUsage},
         {{"95", "0"}, "", "declimap: --latitude: 95 is out of range (-90 to 90 degrees)\n", kDataError},
-        {{"--place", "Brest", "--latitude", "1"}, "", "declimap: one place only: --place, or --latitude and --longitude\n", kUsage},
-        {{"--batch", "--place", "Brest"}, "",
-         "declimap: --batch reads the places from its input: no --latitude, --longitude or --place with it\n", kUsage},
+        {{"--place", "Brest", "--latitude", "1"},
+         "",
+         "declimap: one place only: --place, or --latitude and --longitude\n",
+         kUsage},
+        {{"--batch", "--place", "Brest"},
+         "",
+         "declimap: --batch reads the places from its input: no --latitude, --longitude or --place with it\n",
+         kUsage},
         {{"--find", "Brest", "--place", "Brest"}, "", "declimap: --find prints places: give it alone\n", kUsage},
         {{"--find", "Brest", "1", "2"}, "", "declimap: --find prints places: give it alone\n", kUsage},
         {{"--place"}, "", "declimap: missing value after '--place'\n", kUsage},
         // No such place, or coordinates refused.
         {{"--place", "Qwxzyv"}, "", "declimap: --place: no place named 'Qwxzyv'\n", kDataError},
-        {{"--place", "Münchenst", "--exact"}, "",
+        {{"--place", "Münchenst", "--exact"},
+         "",
          "declimap: --place: no place named exactly 'Münchenst' (the best match: Münchenstein, Basel-Landschaft, "
-         "Switzerland)\n", kDataError},
+         "Switzerland)\n",
+         kDataError},
         {{"--place", "95 4"}, "", "declimap: --place: '95 4': latitude beyond 90 degrees\n", kDataError},
-        {{"--place", "48.39 N -4.49"}, "",
-         "declimap: --place: '48.39 N -4.49': a sign and a hemisphere letter together: use one or the other\n", kDataError},
+        {{"--place", "48.39 N -4.49"},
+         "",
+         "declimap: --place: '48.39 N -4.49': a sign and a hemisphere letter together: use one or the other\n",
+         kDataError},
         {{"--find", "Qwxzyv"}, "", "declimap: --find: no place named 'Qwxzyv'\n", kDataError},
         {{"--find", "30 -40"}, "", "declimap: --find: no place within 25 km of '30 -40'\n", kDataError},
         {{"--find", "12 abc"}, "", "declimap: --find: '12 abc': not a latitude and a longitude\n", kDataError},
-        {{"--latitude", "1", "--longitude", "2", "places.txt"}, "", "declimap: unexpected argument 'places.txt'\n", kUsage},
-        {{"--latitude", "1"}, "", "declimap: --longitude is missing: a place needs both --latitude and --longitude\n", kUsage},
-        {{"--longitude", "1"}, "", "declimap: --latitude is missing: a place needs both --latitude and --longitude\n", kUsage},
+        {{"--latitude", "1", "--longitude", "2", "places.txt"},
+         "",
+         "declimap: unexpected argument 'places.txt'\n",
+         kUsage},
+        {{"--latitude", "1"},
+         "",
+         "declimap: --longitude is missing: a place needs both --latitude and --longitude\n",
+         kUsage},
+        {{"--longitude", "1"},
+         "",
+         "declimap: --latitude is missing: a place needs both --latitude and --longitude\n",
+         kUsage},
         {{"--all"}, "", "declimap: no place: give --latitude and --longitude, --place, or --batch\n", kUsage},
-        {{"--batch", "--latitude", "1"}, "",
-         "declimap: --batch reads the places from its input: no --latitude, --longitude or --place with it\n", kUsage},
+        {{"--batch", "--latitude", "1"},
+         "",
+         "declimap: --batch reads the places from its input: no --latitude, --longitude or --place with it\n",
+         kUsage},
         {{"--batch", "a", "b"}, "", "declimap: unexpected argument 'b': --batch reads one FILE\n", kUsage},
         // The batch's threads: a whole number from 1 to 256, and only for a batch.
         {{"--batch", "--threads", "0"}, "", "declimap: --threads: '0' is not a whole number from 1 to 256\n", kUsage},
         {{"--batch", "--threads", "-2"}, "", "declimap: --threads: '-2' is not a whole number from 1 to 256\n", kUsage},
         {{"--batch", "--threads=-1"}, "", "declimap: --threads: '-1' is not a whole number from 1 to 256\n", kUsage},
-        {{"--batch", "--threads", "four"}, "", "declimap: --threads: 'four' is not a whole number from 1 to 256\n", kUsage},
-        {{"--batch", "--threads", "2.5"}, "", "declimap: --threads: '2.5' is not a whole number from 1 to 256\n", kUsage},
-        {{"--batch", "--threads", "257"}, "", "declimap: --threads: '257' is not a whole number from 1 to 256\n", kUsage},
-        {{"--batch", "--threads", "18446744073709551617"}, "",
-         "declimap: --threads: '18446744073709551617' is not a whole number from 1 to 256\n", kUsage},
+        {{"--batch", "--threads", "four"},
+         "",
+         "declimap: --threads: 'four' is not a whole number from 1 to 256\n",
+         kUsage},
+        {{"--batch", "--threads", "2.5"},
+         "",
+         "declimap: --threads: '2.5' is not a whole number from 1 to 256\n",
+         kUsage},
+        {{"--batch", "--threads", "257"},
+         "",
+         "declimap: --threads: '257' is not a whole number from 1 to 256\n",
+         kUsage},
+        {{"--batch", "--threads", "18446744073709551617"},
+         "",
+         "declimap: --threads: '18446744073709551617' is not a whole number from 1 to 256\n",
+         kUsage},
         {{"--batch", "--threads="}, "", "declimap: --threads: '' is not a whole number from 1 to 256\n", kUsage},
         {{"--batch", "--threads"}, "", "declimap: missing value after '--threads'\n", kUsage},
         {{"47.92", "-5.53", "--threads", "2"}, "", "declimap: --threads is for --batch\n", kUsage},
         // A value out of range is checked after the usage, before the model is read.
-        {{"--latitude", "90.5", "--longitude", "0"}, "",
-         "declimap: --latitude: 90.5 is out of range (-90 to 90 degrees)\n", kDataError},
-        {{"--latitude", "-1e39", "--longitude", "0"}, "",
-         "declimap: --latitude: -1e39 is out of range (-90 to 90 degrees)\n", kDataError},
-        {{"--latitude", "0", "--longitude", "-181"}, "",
-         "declimap: --longitude: -181 is out of range (-180 to 180 degrees)\n", kDataError},
-        {{"--latitude", "0", "--longitude", "0", "--altitude", "1000001"}, "",
-         "declimap: --altitude: 1000001 is out of range (-100000 to 1000000 metres)\n", kDataError},
-        {{"--batch", "--altitude", "2e6"}, "",
-         "declimap: --altitude: 2e6 is out of range (-100000 to 1000000 metres)\n", kDataError},
+        {{"--latitude", "90.5", "--longitude", "0"},
+         "",
+         "declimap: --latitude: 90.5 is out of range (-90 to 90 degrees)\n",
+         kDataError},
+        {{"--latitude", "-1e39", "--longitude", "0"},
+         "",
+         "declimap: --latitude: -1e39 is out of range (-90 to 90 degrees)\n",
+         kDataError},
+        {{"--latitude", "0", "--longitude", "-181"},
+         "",
+         "declimap: --longitude: -181 is out of range (-180 to 180 degrees)\n",
+         kDataError},
+        {{"--latitude", "0", "--longitude", "0", "--altitude", "1000001"},
+         "",
+         "declimap: --altitude: 1000001 is out of range (-100000 to 1000000 metres)\n",
+         kDataError},
+        {{"--batch", "--altitude", "2e6"},
+         "",
+         "declimap: --altitude: 2e6 is out of range (-100000 to 1000000 metres)\n",
+         kDataError},
         // The user's text in a message has its control bytes escaped: the terminal shows them.
-        {{"--latitude", "\x1b[31m", "--longitude", "2"}, "", "declimap: --latitude: '\\x1b[31m' is not a number\n", kUsage},
+        {{"--latitude", "\x1b[31m", "--longitude", "2"},
+         "",
+         "declimap: --latitude: '\\x1b[31m' is not a number\n",
+         kUsage},
         {{"--\x1b]0;x\x07"}, "", "declimap: unknown option '--\\x1b]0;x\\x07'\n", kUsage},
         {{"--batch", "no\x1b[2Jfile"}, "", "declimap: no\\x1b[2Jfile: " + system_message(ENOENT) + "\n", kNoInput},
         {{"--latitude", "95", "--longitude", "x"}, "", "declimap: --longitude: 'x' is not a number\n", kUsage},
@@ -301,9 +367,11 @@ TEST_F(Program, APlaceGivesTheDialogsDeclination) {
         {{"--latitude", "47.92", "--longitude", "-5.53", "--year", "2004", "--precision", "12"},
          declination(47.92, -5.53, 2004, 0, 12)},
         {{"--latitude", "90", "--longitude", "180", "--year", "2000", "--altitude", "850000"},
-         declination(90, 180, 2000, 850000), "declimap: warning: compass unreliable here: horizontal field only 1267 nT\n"},
+         declination(90, 180, 2000, 850000),
+         "declimap: warning: compass unreliable here: horizontal field only 1267 nT\n"},
         {{"--latitude", "90", "--longitude", "180", "--year", "2000", "--altitude", "-1000"},
-         declination(90, 180, 2000, -1000), "declimap: caution: weak horizontal field (2027 nT): a compass is less reliable here\n"},
+         declination(90, 180, 2000, -1000),
+         "declimap: caution: weak horizontal field (2027 nT): a compass is less reliable here\n"},
         {{"--latitude", "-90", "--longitude", "-180", "--year", "2005"}, declination(-90, -180, 2005)},
         // Blanks around a value do not count (a quoted shell variable may carry them).
         {{"--latitude", " -33.9 ", "--longitude", "18.4\t", "--year", "2004"}, declination(-33.9, 18.4, 2004)},
@@ -333,29 +401,38 @@ TEST_F(Program, APlaceByNameCoordinatesTextOrBareNumbers) {
         std::string err;
     } cases[] = {
         // Brest in France: the one near where the window opens, before the larger in Belarus.
-        {{"--place", "Brest", "--year", "2004"}, declination(48.39029, -4.48628, 2004),
+        {{"--place", "Brest", "--year", "2004"},
+         declination(48.39029, -4.48628, 2004),
          "declimap: Brest, Brittany, France: 48.39029, -4.48628\n"},
-        {{"--place", "brest, belarus", "--year", "2004"}, declination(52.09755, 23.68775, 2004),
+        {{"--place", "brest, belarus", "--year", "2004"},
+         declination(52.09755, 23.68775, 2004),
          "declimap: Brest, Brest, Belarus: 52.09755, 23.68775\n"},
-        {{"--place", "sao paulo", "--year", "2004"}, declination(-23.5475, -46.63611, 2004),
+        {{"--place", "sao paulo", "--year", "2004"},
+         declination(-23.5475, -46.63611, 2004),
          "declimap: São Paulo, São Paulo, Brazil: -23.54750, -46.63611\n"},
         // 48°23′24″ N = 48.39, 4°29′24″ W = -4.49
-        {{"--place", "48°23′24″N 4°29′24″W", "--year", "2004"}, declination(48.39, -4.49, 2004),
+        {{"--place", "48°23′24″N 4°29′24″W", "--year", "2004"},
+         declination(48.39, -4.49, 2004),
          "declimap: 48.39000, -4.49000 (near Brest, Brittany, France)\n"},
-        {{"--place", "48d23.4'N, 4d29.4'W", "--year", "2004"}, declination(48.39, -4.49, 2004),
+        {{"--place", "48d23.4'N, 4d29.4'W", "--year", "2004"},
+         declination(48.39, -4.49, 2004),
          "declimap: 48.39000, -4.49000 (near Brest, Brittany, France)\n"},
         {{"--place", "30 -40", "--year", "2004"}, declination(30, -40, 2004), "declimap: 30.00000, -40.00000\n"},
         {{"-33.9", "18.4", "--year", "2004"}, declination(-33.9, 18.4, 2004), ""},
         // A name that starts like a number.
-        {{"--place", "1 Decembrie", "--year", "2004"}, declination(44.29083, 26.05806, 2004),
+        {{"--place", "1 Decembrie", "--year", "2004"},
+         declination(44.29083, 26.05806, 2004),
          "declimap: 1 Decembrie, Ilfov, Romania: 44.29083, 26.05806\n"},
         // A name in the place's own language; the name typed is said with the place's own.
-        {{"--place", "Wien", "--year", "2004"}, declination(48.20849, 16.37208, 2004),
+        {{"--place", "Wien", "--year", "2004"},
+         declination(48.20849, 16.37208, 2004),
          "declimap: Wien \u2014 Vienna, Vienna, Austria: 48.20849, 16.37208\n"},
-        {{"--place", "muenchen", "--exact", "--year", "2004"}, declination(48.13743, 11.57549, 2004),
+        {{"--place", "muenchen", "--exact", "--year", "2004"},
+         declination(48.13743, 11.57549, 2004),
          "declimap: Muenchen \u2014 Munich, Bavaria, Germany: 48.13743, 11.57549\n"},
         // A name that only starts with the text: taken, and said to be so.
-        {{"--place", "Münchenst", "--year", "2004"}, declination(47.51848, 7.60966, 2004),
+        {{"--place", "Münchenst", "--year", "2004"},
+         declination(47.51848, 7.60966, 2004),
          "declimap: Münchenstein, Basel-Landschaft, Switzerland: 47.51848, 7.60966\n"
          "declimap: Taken: Münchenstein, Basel-Landschaft, Switzerland \u2014 not an exact name\n"},
         {{"--year", "2004", "47.92", "-5.53", "--all"}, "", ""},
@@ -433,11 +510,13 @@ TEST_F(Program, AFaultyGazetteerIs66AndADamagedIndexGivesWayToTheTable) {
     // A damaged index: said, and the table answers.
     write(index, indexBytes.left(indexBytes.size() / 2));
     ASSERT_TRUE(QFile::copy(QStringLiteral(DECLIMAP_SOURCE_DIR "/data/places/gazetteer.tsv.gz"), table));
-    Outcome result = run({QStringLiteral("--place"), QStringLiteral("Brest"), QStringLiteral("--year"), QStringLiteral("2004")},
-                         dir_.path(), {}, headless_environment(), program);
+    Outcome result =
+        run({QStringLiteral("--place"), QStringLiteral("Brest"), QStringLiteral("--year"), QStringLiteral("2004")},
+            dir_.path(), {}, headless_environment(), program);
     EXPECT_EQ(result.status, 0) << result.err;
     EXPECT_EQ(result.err, "declimap: gazetteer: " + indexPath +
-                              ": the checksum does not match: the index is damaged; the table is read instead\n" + brest);
+                              ": the checksum does not match: the index is damaged; the table is read instead\n" +
+                              brest);
     // The whole index: the same answer and nothing said.
     write(index, indexBytes);
     result = run({QStringLiteral("--place"), QStringLiteral("Brest"), QStringLiteral("--year"), QStringLiteral("2004")},
@@ -461,11 +540,13 @@ TEST_F(Program, AFaultyGazetteerIs66AndADamagedIndexGivesWayToTheTable) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         QFile::remove(table);
-        if (c.bytes.isNull()) ASSERT_EQ(mkfifo(tablePath.c_str(), 0600), 0);
-        else write(table, c.bytes);
+        if (c.bytes.isNull())
+            ASSERT_EQ(mkfifo(tablePath.c_str(), 0600), 0);
+        else
+            write(table, c.bytes);
         for (const char* option : {"--place", "--find"}) {
-            result = run({QString::fromLatin1(option), QStringLiteral("Brest")}, dir_.path(), {}, headless_environment(),
-                         program);
+            result = run({QString::fromLatin1(option), QStringLiteral("Brest")}, dir_.path(), {},
+                         headless_environment(), program);
             EXPECT_EQ(result.status, kNoInput) << option;
             EXPECT_EQ(result.err, "declimap: gazetteer: " + tablePath + ": " + c.reason + "\n") << option;
             EXPECT_EQ(result.out, "") << option;
@@ -510,7 +591,10 @@ TEST_F(Program, DatesAltitudesAndNonFiniteValuesHaveTheirStatusAndMessage) {
         {{"--year", "2030"}, declination(47, -5, 2030) + "\n", "", 0},
         {{"--year", "2031"}, declination(47, -5, 2031) + "\n", "declimap: warning: --year 2031" + year_warning, 0},
         {{"--year", "2035"}, declination(47, -5, 2035) + "\n", "declimap: warning: --year 2035" + year_warning, 0},
-        {{"--year", "2024.5"}, declination(47, -5, 2024.5) + "\n", "declimap: warning: --year 2024.5" + year_warning, 0},
+        {{"--year", "2024.5"},
+         declination(47, -5, 2024.5) + "\n",
+         "declimap: warning: --year 2024.5" + year_warning,
+         0},
         {{"--year", "2020"}, declination(47, -5, 2020) + "\n", "declimap: warning: --year 2020" + year_warning, 0},
         // Farther: a number that looks as good as any other, never printed.
         {{"--year", "0"}, "", "declimap: --year: 0" + refused_year, kDataError},
@@ -521,23 +605,40 @@ TEST_F(Program, DatesAltitudesAndNonFiniteValuesHaveTheirStatusAndMessage) {
         {{"--year", "1e39"}, "", "declimap: --year: 1e39" + refused_year, kDataError},
         {{"--year", "-1e39", "--all"}, "", "declimap: --year: -1e39" + refused_year, kDataError},
         // A date counts as its decimal year.
-        {{"--date", "2031-06-01"}, declination(47, -5, 2031 + 151.0 / 365) + "\n",
-         "declimap: warning: --date 2031-06-01" + year_warning, 0},
+        {{"--date", "2031-06-01"},
+         declination(47, -5, 2031 + 151.0 / 365) + "\n",
+         "declimap: warning: --date 2031-06-01" + year_warning,
+         0},
         {{"--date", "2040-01-01"}, "", "declimap: --date: 2040-01-01" + refused_year, kDataError},
         {{"--date", "1900-01-01"}, "", "declimap: --date: 1900-01-01" + refused_year, kDataError},
         // Altitudes: inside the Earth refused, outside the model's range a warning.
-        {{"--year", "2026", "--altitude", "-6400000"}, "", "declimap: --altitude: -6400000" + refused_altitude, kDataError},
+        {{"--year", "2026", "--altitude", "-6400000"},
+         "",
+         "declimap: --altitude: -6400000" + refused_altitude,
+         kDataError},
         {{"--year", "2026", "--altitude", "-1e30"}, "", "declimap: --altitude: -1e30" + refused_altitude, kDataError},
-        {{"--year", "2026", "--altitude", "-1e39", "--all"}, "", "declimap: --altitude: -1e39" + refused_altitude, kDataError},
-        {{"--year", "2026", "--altitude", "-100000.01"}, "", "declimap: --altitude: -100000.01" + refused_altitude, kDataError},
-        {{"--year", "2026", "--altitude", "-100000"}, declination(47, -5, 2026, -100000) + "\n",
-         "declimap: warning: --altitude -100000" + altitude_warning, 0},
+        {{"--year", "2026", "--altitude", "-1e39", "--all"},
+         "",
+         "declimap: --altitude: -1e39" + refused_altitude,
+         kDataError},
+        {{"--year", "2026", "--altitude", "-100000.01"},
+         "",
+         "declimap: --altitude: -100000.01" + refused_altitude,
+         kDataError},
+        {{"--year", "2026", "--altitude", "-100000"},
+         declination(47, -5, 2026, -100000) + "\n",
+         "declimap: warning: --altitude -100000" + altitude_warning,
+         0},
         {{"--year", "2026", "--altitude", "-1000"}, declination(47, -5, 2026, -1000) + "\n", "", 0},
         {{"--year", "2026", "--altitude", "850000"}, declination(47, -5, 2026, 850000) + "\n", "", 0},
-        {{"--year", "2026", "--altitude", "1000000"}, declination(47, -5, 2026, 1000000) + "\n",
-         "declimap: warning: --altitude 1000000" + altitude_warning, 0},
-        {{"--year", "2031", "--altitude", "900000"}, declination(47, -5, 2031, 900000) + "\n",
-         "declimap: warning: --year 2031" + year_warning + "declimap: warning: --altitude 900000" + altitude_warning, 0},
+        {{"--year", "2026", "--altitude", "1000000"},
+         declination(47, -5, 2026, 1000000) + "\n",
+         "declimap: warning: --altitude 1000000" + altitude_warning,
+         0},
+        {{"--year", "2031", "--altitude", "900000"},
+         declination(47, -5, 2031, 900000) + "\n",
+         "declimap: warning: --year 2031" + year_warning + "declimap: warning: --altitude 900000" + altitude_warning,
+         0},
     };
     for (const auto& c : cases) {
         const QStringList arguments =
@@ -570,29 +671,34 @@ TEST_F(Program, BatchLinesOutsideTheModelsYearsAndAltitudes) {
     const Outcome result = run_here({"--batch", "--year", "2026", "--coefficients", kWmm2025Coefficients}, input);
     EXPECT_EQ(result.status, kDataError);
     const std::vector<std::string> expected = {
-        "nan", declination(47, -5, 2031), declination(47, -5, 2032), "nan",
-        declination(47, -5, 2026, -5000), declination(47, -5, 2026, -6000), "nan", declination(47, -5, 2026),
+        "nan", declination(47, -5, 2031),        declination(47, -5, 2032),
+        "nan", declination(47, -5, 2026, -5000), declination(47, -5, 2026, -6000),
+        "nan", declination(47, -5, 2026),
     };
     EXPECT_EQ(lines_of(result.out), expected);
-    EXPECT_EQ(result.err,
-              "declimap: line 1: year 1e39 is out of range (2020 to 2035 for WMM-2025, whose life span is 2025 to 2030)\n"
-              "declimap: line 2: warning: year 2031 is outside the life span of WMM-2025 (2025 to 2030): less accurate; "
-              "not repeated for later lines\n"
-              "declimap: line 4: altitude -6400000 is out of range (-100000 to 1000000 metres)\n"
-              "declimap: line 5: warning: altitude -5000 is outside the model's range (-1000 to 850000 metres): less "
-              "accurate; not repeated for later lines\n"
-              "declimap: line 7: year 3000 is out of range (2020 to 2035 for WMM-2025, whose life span is 2025 to 2030)\n");
+    EXPECT_EQ(
+        result.err,
+        "declimap: line 1: year 1e39 is out of range (2020 to 2035 for WMM-2025, whose life span is 2025 to 2030)\n"
+        "declimap: line 2: warning: year 2031 is outside the life span of WMM-2025 (2025 to 2030): less accurate; "
+        "not repeated for later lines\n"
+        "declimap: line 4: altitude -6400000 is out of range (-100000 to 1000000 metres)\n"
+        "declimap: line 5: warning: altitude -5000 is outside the model's range (-1000 to 850000 metres): less "
+        "accurate; not repeated for later lines\n"
+        "declimap: line 7: year 3000 is out of range (2020 to 2035 for WMM-2025, whose life span is 2025 to 2030)\n");
 
     // The defaults for the lines are checked before any line is read.
     const Outcome far = run_here({"--batch", "--year", "3000", "--coefficients", kWmm2025Coefficients}, input);
     EXPECT_EQ(far.status, kDataError);
     EXPECT_EQ(far.out, "");
-    EXPECT_EQ(far.err, "declimap: --year: 3000 is out of range (2020 to 2035 for WMM-2025, whose life span is 2025 to 2030)\n");
-    const Outcome high = run_here({"--batch", "--year", "2026", "--altitude", "1e6", "--coefficients", kWmm2025Coefficients},
-                                  "47 -5\n");
+    EXPECT_EQ(far.err,
+              "declimap: --year: 3000 is out of range (2020 to 2035 for WMM-2025, whose life span is 2025 to 2030)\n");
+    const Outcome high =
+        run_here({"--batch", "--year", "2026", "--altitude", "1e6", "--coefficients", kWmm2025Coefficients}, "47 -5\n");
     EXPECT_EQ(high.status, 0);
     EXPECT_EQ(high.out, declination(47, -5, 2026, 1e6) + "\n");
-    EXPECT_EQ(high.err, "declimap: warning: --altitude 1e6 is outside the model's range (-1000 to 850000 metres): less accurate\n");
+    EXPECT_EQ(
+        high.err,
+        "declimap: warning: --altitude 1e6 is outside the model's range (-1000 to 850000 metres): less accurate\n");
 }
 
 // Today's date, where no --year is given, is checked as a given year would be: with the
@@ -601,7 +707,8 @@ TEST_F(Program, TodayFarFromTheModelsLifeSpanIsRefusedWhereItIsUsed) {
     // Today as the program names it: the decimal year with two decimals. From the date before
     // and after the runs: a run across midnight may take either day.
     const auto reason = [](const QDate& date) {
-        const float year = static_cast<float>(date.year() + static_cast<double>(date.dayOfYear() - 1) / date.daysInYear());
+        const float year =
+            static_cast<float>(date.year() + static_cast<double>(date.dayOfYear() - 1) / date.daysInYear());
         char text[32];
         std::snprintf(text, sizeof text, "%.2f", static_cast<double>(year));
         return std::string("year ") + text +
@@ -625,7 +732,8 @@ TEST_F(Program, TodayFarFromTheModelsLifeSpanIsRefusedWhereItIsUsed) {
 
 TEST_F(Program, WithoutAYearTodayCounts) {
     // With today's model, whose life span holds today (a warning on standard error after it).
-    if (QDate::currentDate().year() >= 2035) GTEST_SKIP() << "WMM-2025 is refused this far from its life span";
+    if (QDate::currentDate().year() >= 2035)
+        GTEST_SKIP() << "WMM-2025 is refused this far from its life span";
     use_coefficients(kWmm2025Coefficients);
     // Today as a decimal year, from the date before and after the run: a run across midnight
     // may take either day.
@@ -695,7 +803,8 @@ TEST_F(Program, ARefusedCoefficientFileEndsWithStatus2NamingFileAndLine) {
         {"\n  1  0  -29615.0  0.0  14.6  0.0\n",
          "declimap: bad.cof: line 1: the first line is not an epoch and a model name\n"},
         {"5000.0 WMM-5000\n", "declimap: bad.cof: line 1: the epoch is not a year from 1000 to 3000\n"},
-        {"2025.0 WMM-2025\n  1  0  -29615.0  0.0  14.6  nan\n9999\n", "declimap: bad.cof: line 2: not a finite number\n"},
+        {"2025.0 WMM-2025\n  1  0  -29615.0  0.0  14.6  nan\n9999\n",
+         "declimap: bad.cof: line 2: not a finite number\n"},
         {"2025.0 WMM-2025\n  1  0  -29615.0  0.0  14.6  0.0\n", "declimap: bad.cof: no end line (9999)\n"},
     };
     for (const auto& c : cases) {
@@ -716,8 +825,8 @@ TEST_F(Program, CoefficientsNamesAnotherModel) {
     const QString empty = dir_.filePath(QStringLiteral("empty"));
     ASSERT_TRUE(QDir().mkpath(empty));
     const Outcome result = run({"--latitude", "-33.9", "--longitude", "18.4", "--year", "2026.5", "--coefficients",
-                            kWmm2025Coefficients, "--precision", "3"},
-                           empty);
+                                kWmm2025Coefficients, "--precision", "3"},
+                               empty);
     ASSERT_EQ(result.status, 0) << result.err;
     use_coefficients(kWmm2025Coefficients);
     const std::string wmm2025 = declination(-33.9, 18.4, 2026.5, 0, 3);
@@ -736,7 +845,8 @@ const std::string kIgrfTable = DECLIMAP_SOURCE_DIR "/data/models/IGRF14/igrf14co
 std::vector<std::string> columns_of(const std::string& line) {
     std::vector<std::string> columns;
     std::istringstream in(line);
-    for (std::string column; in >> column;) columns.push_back(column);
+    for (std::string column; in >> column;)
+        columns.push_back(column);
     return columns;
 }
 
@@ -799,7 +909,8 @@ TEST_F(Library, IgrfAgreesWithTheReferenceSum) {
                  {"2027.5", 2027.5}};
     const struct {
         double lat, lon, alt_km;
-    } places[] = {{90, 0, 0}, {-90, 45, 0}, {70.5, -96, 0}, {86, 140, 0}, {-64, 135.5, 0}, {0, 0, 0}, {-33.9, 151.2, 400}};
+    } places[] = {{90, 0, 0},      {-90, 45, 0}, {70.5, -96, 0},     {86, 140, 0},
+                  {-64, 135.5, 0}, {0, 0, 0},    {-33.9, 151.2, 400}};
     // 2027.5 is WMM-2025's by date: IGRF-14's own forecast is asked for by name.
     const QStringList named_igrf = {"--model", "IGRF14"};
     for (const auto& d : dates) {
@@ -807,10 +918,17 @@ TEST_F(Library, IgrfAgreesWithTheReferenceSum) {
         ASSERT_TRUE(read_reference_igrf(kIgrfTable, d.year, &reference));
         for (const auto& p : places) {
             const bool is_date = std::string(d.date).find('-') != std::string::npos;
-            const QStringList arguments = QStringList{"--latitude", QString::number(p.lat), "--longitude", QString::number(p.lon),
-                                           "--altitude", QString::number(p.alt_km * 1000.0),
-                                           is_date ? "--date" : "--year", QString::fromLatin1(d.date),
-                                           "--all", "--precision", "5"} +
+            const QStringList arguments = QStringList{"--latitude",
+                                                      QString::number(p.lat),
+                                                      "--longitude",
+                                                      QString::number(p.lon),
+                                                      "--altitude",
+                                                      QString::number(p.alt_km * 1000.0),
+                                                      is_date ? "--date" : "--year",
+                                                      QString::fromLatin1(d.date),
+                                                      "--all",
+                                                      "--precision",
+                                                      "5"} +
                                           (d.year > 2025.0 ? named_igrf : QStringList());
             SCOPED_TRACE(arguments.join(QLatin1Char(' ')).toStdString());
             const Outcome result = run_in_empty(arguments);
@@ -820,8 +938,7 @@ TEST_F(Library, IgrfAgreesWithTheReferenceSum) {
             EXPECT_EQ(columns[6], "IGRF-14");
             EXPECT_EQ(columns[5], "-");
             // The place and year go through float: well within 0.01 degree.
-            EXPECT_NEAR(std::stod(columns[0]),
-                        reference_field(reference, p.lat, p.lon, p.alt_km, d.year).dec, 0.01);
+            EXPECT_NEAR(std::stod(columns[0]), reference_field(reference, p.lat, p.lon, p.alt_km, d.year).dec, 0.01);
         }
     }
 }
@@ -874,7 +991,8 @@ TEST_F(Library, ANamedModelAndTheUsageAroundIt) {
 
     const Outcome unknown = run_in_empty(place + QStringList{"--model", "WMM1990"});
     EXPECT_EQ(unknown.status, kUsage);
-    EXPECT_EQ(unknown.err, "declimap: --model: no model 'WMM1990' in the library; it holds IGRF14 WMM2015v2 WMM2020 WMM2025\n");
+    EXPECT_EQ(unknown.err,
+              "declimap: --model: no model 'WMM1990' in the library; it holds IGRF14 WMM2015v2 WMM2020 WMM2025\n");
     const Outcome both = run_in_empty(place + QStringList{"--year", "2026", "--date", "2026-01-01"});
     EXPECT_EQ(both.status, kUsage);
     EXPECT_EQ(both.err, "declimap: --year and --date name the same thing: give one of them\n");
@@ -898,14 +1016,15 @@ TEST_F(Library, ABrokenLibraryHereIsStatus2) {
     const Outcome result = run({"--latitude", "1", "--longitude", "2"}, library);
     EXPECT_EQ(result.status, kCoefficientFile);
     EXPECT_EQ(result.out, "");
-    EXPECT_EQ(result.err, (library + QStringLiteral("/IGRF14/igrf14coeffs.txt: line 2: fewer values than epochs and the rate\n"))
-                              .toStdString());
+    EXPECT_EQ(result.err,
+              (library + QStringLiteral("/IGRF14/igrf14coeffs.txt: line 2: fewer values than epochs and the rate\n"))
+                  .toStdString());
 }
 
 // In a WMM.COF folder a date is that file's model at the date's decimal year.
 TEST_F(Library, ADateInACoefficientFileFolderIsItsDecimalYear) {
-    const Outcome result = run_here({"--latitude", "47.92", "--longitude", "-5.53", "--date", "2004-07-01",
-                                     "--precision", "6"});
+    const Outcome result =
+        run_here({"--latitude", "47.92", "--longitude", "-5.53", "--date", "2004-07-01", "--precision", "6"});
     ASSERT_EQ(result.status, 0) << result.err;
     EXPECT_EQ(result.out, declination(47.92, -5.53, 2004.0 + 182.0 / 366.0, 0, 6) + "\n");
 }
@@ -928,7 +1047,8 @@ TEST_F(Program, NeedsNoDisplayAndNeverConnectsToOne) {
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     environment.insert(QStringLiteral("DISPLAY"), QStringLiteral(":64999"));
     environment.insert(QStringLiteral("XAUTHORITY"), dir_.filePath(QStringLiteral("no-xauthority")));
-    const Outcome place = run({"--latitude", "47.92", "--longitude", "-5.53", "--year", "2004"}, dir_.path(), {}, environment);
+    const Outcome place =
+        run({"--latitude", "47.92", "--longitude", "-5.53", "--year", "2004"}, dir_.path(), {}, environment);
     EXPECT_FALSE(place.crashed);
     EXPECT_EQ(place.status, 0) << place.err;
     EXPECT_EQ(place.out, declination(47.92, -5.53, 2004) + "\n");
@@ -954,7 +1074,8 @@ TEST_F(Program, NumbersKeepTheirPointInADecimalCommaLocale) {
     const QString locales = dir_.filePath(QStringLiteral("locales"));
     ASSERT_TRUE(QDir().mkpath(locales));
     const std::string make = "localedef -i fr_FR -f UTF-8 '" + locales.toStdString() + "/fr_FR.UTF-8' >/dev/null 2>&1";
-    if (std::system(make.c_str()) != 0) GTEST_SKIP() << "localedef cannot build fr_FR.UTF-8 here";
+    if (std::system(make.c_str()) != 0)
+        GTEST_SKIP() << "localedef cannot build fr_FR.UTF-8 here";
     QProcessEnvironment french = headless_environment();
     french.insert(QStringLiteral("LOCPATH"), locales);
     french.insert(QStringLiteral("LC_ALL"), QStringLiteral("fr_FR.UTF-8"));
@@ -997,8 +1118,16 @@ TEST_F(Program, BatchFromStandardInputKeepsLinesAlignedAndNumbersTheBadOnes) {
     const Outcome result = run_here({"--batch", "--year", "2003.5"}, input);
     EXPECT_EQ(result.status, kDataError);
     const std::vector<std::string> expected = {
-        declination(47.92, -5.53, 2003.5), "", "  # a comment", "nan", declination(-33.9, 18.4, 2003.5, 1200),
-        "nan", "nan", declination(70, 18.4, 2001), "\t", "nan",
+        declination(47.92, -5.53, 2003.5),
+        "",
+        "  # a comment",
+        "nan",
+        declination(-33.9, 18.4, 2003.5, 1200),
+        "nan",
+        "nan",
+        declination(70, 18.4, 2001),
+        "\t",
+        "nan",
     };
     EXPECT_EQ(lines_of(result.out), expected);
     EXPECT_EQ(result.err,
@@ -1025,7 +1154,7 @@ TEST_F(Program, BatchWithAllHasEveryColumnAndANanForEachOnABadLine) {
 
 TEST_F(Program, BatchTakesItsDefaultsFromYearAndAltitude) {
     const Outcome result = run_here({"--batch", "--year", "2001.75", "--altitude", "2500", "--precision", "4"},
-                                "10 20\n10 20 500\n10 20 500 2004\n");
+                                    "10 20\n10 20 500\n10 20 500 2004\n");
     EXPECT_EQ(result.status, 0) << result.err;
     const std::vector<std::string> expected = {
         declination(10, 20, 2001.75, 2500, 4),
@@ -1041,7 +1170,8 @@ TEST_F(Program, BatchTakesItsDefaultsFromYearAndAltitude) {
 TEST_F(Program, BatchReadsAFileOrStandardInputForADash) {
     const QByteArray input = "# places\n47.92 -5.53 0 2004\n-33.9 18.4 0 2002\n";
     const QString path = write_file(QStringLiteral("places.txt"), input);
-    const std::string expected = "# places\n" + declination(47.92, -5.53, 2004) + "\n" + declination(-33.9, 18.4, 2002) + "\n";
+    const std::string expected =
+        "# places\n" + declination(47.92, -5.53, 2004) + "\n" + declination(-33.9, 18.4, 2002) + "\n";
     const Outcome from_file = run_here({"--batch", path});
     EXPECT_EQ(from_file.status, 0) << from_file.err;
     EXPECT_EQ(from_file.out, expected);
@@ -1100,7 +1230,8 @@ TEST_F(Program, AnUnreadableBatchFileIs66) {
 // return and line feed together are one line end.
 TEST_F(Program, BatchTakesCarriageReturnsAsLineEnds) {
     const std::string expected = declination(47, -5, 2004) + "\n" + declination(10, 20, 2004) + "\n";
-    for (const QByteArray& input : {QByteArray("47 -5\r10 20\r"), QByteArray("47 -5\r\n10 20\r\n"), QByteArray("47 -5\r10 20")}) {
+    for (const QByteArray& input :
+         {QByteArray("47 -5\r10 20\r"), QByteArray("47 -5\r\n10 20\r\n"), QByteArray("47 -5\r10 20")}) {
         SCOPED_TRACE(input.toPercentEncoding().toStdString());
         const Outcome result = run_here({"--batch", "--year", "2004"}, input);
         EXPECT_EQ(result.status, 0) << result.err;
@@ -1109,7 +1240,8 @@ TEST_F(Program, BatchTakesCarriageReturnsAsLineEnds) {
     }
     const QString path = write_file(QStringLiteral("mac.txt"), "# old Mac file\r47 -5 0 2004\r\r10 20 0 2004\r");
     const Outcome from_file = run_here({"--batch", path});
-    EXPECT_EQ(from_file.out, "# old Mac file\n" + declination(47, -5, 2004) + "\n\n" + declination(10, 20, 2004) + "\n");
+    EXPECT_EQ(from_file.out,
+              "# old Mac file\n" + declination(47, -5, 2004) + "\n\n" + declination(10, 20, 2004) + "\n");
 }
 
 // An input that never ends its line, from a pipe and from a file: the line is reported with
@@ -1137,8 +1269,11 @@ TEST_F(Program, AnEndlessLineIsReportedAndSkippedInFlatMemory) {
         QString script, file;
         std::string out;
     } inputs[] = {
-        {"pipe", limit + QStringLiteral("{ head -c %1 /dev/zero; printf '\\n10 20\\n'; } | \"$0\" --batch --year 2004").arg(kInputBytes),
-         {}, "nan\n" + place},
+        {"pipe",
+         limit + QStringLiteral("{ head -c %1 /dev/zero; printf '\\n10 20\\n'; } | \"$0\" --batch --year 2004")
+                     .arg(kInputBytes),
+         {},
+         "nan\n" + place},
         {"file", limit + QStringLiteral("exec \"$0\" --batch --year 2004 \"$1\""), zeros_then_place, "nan\n" + place},
         {"file without a line end", limit + QStringLiteral("exec \"$0\" --batch --year 2004 \"$1\""), zeros, "nan\n"},
     };
@@ -1155,8 +1290,8 @@ TEST_F(Program, AnEndlessLineIsReportedAndSkippedInFlatMemory) {
 
 TEST_F(Program, BatchOfRandomPlacesAgreesWithTheDialogsComputation) {
     std::mt19937 random(2004);
-    std::uniform_real_distribution<double> latitude(-90.0, 90.0), longitude(-180.0, 180.0),
-        altitude(-500.0, 50000.0), year(2000.0, 2005.0);
+    std::uniform_real_distribution<double> latitude(-90.0, 90.0), longitude(-180.0, 180.0), altitude(-500.0, 50000.0),
+        year(2000.0, 2005.0);
     QByteArray input;
     std::vector<std::string> expected;
     for (int i = 0; i < 2000; ++i) {
@@ -1173,7 +1308,8 @@ TEST_F(Program, BatchOfRandomPlacesAgreesWithTheDialogsComputation) {
     EXPECT_EQ(result.status, 0) << result.err;
     const std::vector<std::string> lines = lines_of(result.out);
     ASSERT_EQ(lines.size(), expected.size());
-    for (std::size_t i = 0; i < lines.size(); ++i) ASSERT_EQ(lines[i], expected[i]) << "line " << i + 1;
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        ASSERT_EQ(lines[i], expected[i]) << "line " << i + 1;
 }
 
 }  // namespace
@@ -1203,8 +1339,7 @@ std::string geo_convert(const QStringList& options, const QByteArray& input) {
 
 // The first number of GeoConvert's -c output: the convergence, degrees.
 double convergence_of(const char* latitude, const char* longitude) {
-    const std::string text =
-        geo_convert({"-c", "-p", "3"}, QByteArray(latitude) + ' ' + QByteArray(longitude));
+    const std::string text = geo_convert({"-c", "-p", "3"}, QByteArray(latitude) + ' ' + QByteArray(longitude));
     return std::strtod(text.c_str(), nullptr);
 }
 
@@ -1272,7 +1407,8 @@ TEST_F(Program, MgrsNamesThePlace) {
             SCOPED_TRACE(std::string(option) + " " + written);
             const Outcome result = run_here({option, written, "--year", "2004"});
             ASSERT_EQ(result.status, 0) << result.err;
-            EXPECT_EQ(result.out, declination(static_cast<float>(latitude), static_cast<float>(longitude), 2004) + "\n");
+            EXPECT_EQ(result.out,
+                      declination(static_cast<float>(latitude), static_cast<float>(longitude), 2004) + "\n");
         }
     }
     // --place says which place it took, as for a name.
@@ -1293,8 +1429,10 @@ TEST_F(Program, BearingThroughTheThreeNorthsInDegreesAndMils) {
     const std::vector<std::string> base = {"--latitude", "47.92", "--longitude", "-5.53", "--year", "2004"};
     auto arguments = [&](std::initializer_list<const char*> more) {
         QStringList list;
-        for (const std::string& a : base) list << QString::fromStdString(a);
-        for (const char* a : more) list << QString::fromLatin1(a);
+        for (const std::string& a : base)
+            list << QString::fromStdString(a);
+        for (const char* a : more)
+            list << QString::fromLatin1(a);
         return list;
     };
     const Outcome degrees = run_here(arguments({"--bearing", "10", "--from", "magnetic"}));
@@ -1328,13 +1466,13 @@ TEST_F(Program, NationalGridOnTheCommandLine) {
     cs2cs.write("51.5074 -0.1278\n");
     cs2cs.closeWriteChannel();
     ASSERT_TRUE(cs2cs.waitForFinished(30000));
-    const QStringList en = QString::fromUtf8(cs2cs.readAllStandardOutput()).split(QRegularExpression(QStringLiteral("\\s+")),
-                                                                               Qt::SkipEmptyParts);
+    const QStringList en = QString::fromUtf8(cs2cs.readAllStandardOutput())
+                               .split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
     ASSERT_GE(en.size(), 2);
     const double easting = en[0].toDouble(), northing = en[1].toDouble();
 
-    const QStringList place = {"--coefficients", kWmm2025Coefficients, "--latitude", "51.5074", "--longitude",
-                               "-0.1278", "--year", "2026.5"};
+    const QStringList place = {
+        "--coefficients", kWmm2025Coefficients, "--latitude", "51.5074", "--longitude", "-0.1278", "--year", "2026.5"};
     const Outcome result = run_here(place + QStringList{"--grid", "--grid-crs", "auto"});
     ASSERT_EQ(result.status, 0) << result.err;
     const std::vector<std::string> lines = lines_of(result.out);
@@ -1357,7 +1495,8 @@ TEST_F(Program, NationalGridOnTheCommandLine) {
     const std::vector<std::string> words = [&] {
         std::vector<std::string> split;
         std::istringstream line(columns.out);
-        for (std::string word; line >> word;) split.push_back(word);
+        for (std::string word; line >> word;)
+            split.push_back(word);
         return split;
     }();
     ASSERT_EQ(words.size(), 7u) << columns.out;
@@ -1394,9 +1533,12 @@ TEST_F(Program, GridUsageErrors) {
         std::string err;
     } cases[] = {
         {{"--mgrs", "31UDQ482511193"}, "declimap: --mgrs: '31UDQ482511193' is not an MGRS reference\n"},
-        {{"--mgrs", "31UDQ4825111932", "--latitude", "1"}, "declimap: --mgrs names the place: no --latitude or --longitude with it\n"},
-        {{"--latitude", "1", "--longitude", "2", "--bearing", "10"}, "declimap: --bearing needs --from true, grid or magnetic\n"},
-        {{"--latitude", "1", "--longitude", "2", "--from", "grid"}, "declimap: --from names the north of a --bearing\n"},
+        {{"--mgrs", "31UDQ4825111932", "--latitude", "1"},
+         "declimap: --mgrs names the place: no --latitude or --longitude with it\n"},
+        {{"--latitude", "1", "--longitude", "2", "--bearing", "10"},
+         "declimap: --bearing needs --from true, grid or magnetic\n"},
+        {{"--latitude", "1", "--longitude", "2", "--from", "grid"},
+         "declimap: --from names the north of a --bearing\n"},
         {{"--latitude", "1", "--longitude", "2", "--grid", "--mils"}, "declimap: --mils is the unit of a --bearing\n"},
         {{"--latitude", "1", "--longitude", "2", "--bearing", "10", "--from", "compass"},
          "declimap: --from: 'compass' is not true, grid or magnetic\n"},
@@ -1404,7 +1546,8 @@ TEST_F(Program, GridUsageErrors) {
          "declimap: --bearing: '400' is not a bearing from 0 to 360 degrees\n"},
         {{"--latitude", "1", "--longitude", "2", "--bearing", "6401", "--from", "true", "--mils"},
          "declimap: --bearing: '6401' is not a bearing from 0 to 6400 mils\n"},
-        {{"--batch", "--bearing", "10", "--from", "true"}, "declimap: --bearing answers for a single place, not --batch\n"},
+        {{"--batch", "--bearing", "10", "--from", "true"},
+         "declimap: --bearing answers for a single place, not --batch\n"},
         {{"--latitude", "1", "--longitude", "2", "--grid-crs", "auto"},
          "declimap: --grid-crs chooses the grid of --grid and --bearing\n"},
         {{"--latitude", "1", "--longitude", "2", "--grid", "--grid-crs", "lambert"},
@@ -1427,7 +1570,8 @@ namespace {
 std::pair<int, std::string> run_tool(const QString& program, const QStringList& arguments) {
     QProcess process;
     process.start(program, arguments);
-    if (!process.waitForStarted(30000) || !process.waitForFinished(120000)) return {-1, std::string()};
+    if (!process.waitForStarted(30000) || !process.waitForFinished(120000))
+        return {-1, std::string()};
     return {process.exitCode(), process.readAllStandardOutput().toStdString()};
 }
 
@@ -1440,16 +1584,14 @@ TEST_F(Program, ChartIsWrittenAsPngAndSvgAtTheSizeAsked) {
         const char* size;  // nullptr: the default
         int width, height;
     } cases[] = {
-        {"world.png", nullptr, 582, 321},
-        {"world.svg", nullptr, 582, 321},
-        {"big.PNG", "1200x640", 1200, 640},
-        {"big.svg", "1200x640", 1200, 640},
-        {"odd.svg", "333x187", 333, 187},
+        {"world.png", nullptr, 582, 321},   {"world.svg", nullptr, 582, 321}, {"big.PNG", "1200x640", 1200, 640},
+        {"big.svg", "1200x640", 1200, 640}, {"odd.svg", "333x187", 333, 187},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
         QStringList arguments = {"--coefficients", kWmm2025Coefficients, "--year", "2026", "--chart", c.file};
-        if (c.size) arguments << "--size" << c.size;
+        if (c.size)
+            arguments << "--size" << c.size;
         const Outcome result = run_here(arguments);
         ASSERT_EQ(result.status, 0) << result.err;
         EXPECT_EQ(result.out, "");
@@ -1474,7 +1616,8 @@ TEST_F(Program, ChartIsWrittenAsPngAndSvgAtTheSizeAsked) {
         const QByteArray header = file.read(24);
         ASSERT_EQ(header.mid(1, 3), QByteArray("PNG"));
         auto be32 = [&](int at) {
-            return (uchar(header[at]) << 24) | (uchar(header[at + 1]) << 16) | (uchar(header[at + 2]) << 8) | uchar(header[at + 3]);
+            return (uchar(header[at]) << 24) | (uchar(header[at + 1]) << 16) | (uchar(header[at + 2]) << 8) |
+                   uchar(header[at + 3]);
         };
         EXPECT_EQ(be32(16), c.width);
         EXPECT_EQ(be32(20), c.height);
@@ -1488,11 +1631,14 @@ TEST_F(Program, ExportUsageErrors) {
     } cases[] = {
         {{"--chart", "world.jpg"}, "declimap: --chart: 'world.jpg' does not end in .png or .svg\n"},
         {{"--chart", "w.png", "--size", "100"}, "declimap: --size: '100' is not WIDTHxHEIGHT, 1 to 8192 pixels each\n"},
-        {{"--chart", "w.png", "--size", "0x10"}, "declimap: --size: '0x10' is not WIDTHxHEIGHT, 1 to 8192 pixels each\n"},
+        {{"--chart", "w.png", "--size", "0x10"},
+         "declimap: --size: '0x10' is not WIDTHxHEIGHT, 1 to 8192 pixels each\n"},
         {{"--size", "100x100"}, "declimap: --size is the size of a --chart\n"},
         {{"--step", "1"}, "declimap: --step is the spacing of --isogones\n"},
-        {{"--isogones", "l.geojson", "--step", "0"}, "declimap: --step: '0' is not a number of degrees from 0.1 to 180\n"},
-        {{"--isogones", "l.geojson", "--step", "many"}, "declimap: --step: 'many' is not a number of degrees from 0.1 to 180\n"},
+        {{"--isogones", "l.geojson", "--step", "0"},
+         "declimap: --step: '0' is not a number of degrees from 0.1 to 180\n"},
+        {{"--isogones", "l.geojson", "--step", "many"},
+         "declimap: --step: 'many' is not a number of degrees from 0.1 to 180\n"},
         {{"--isogones", "l.geojson", "--latitude", "1", "--longitude", "2"},
          "declimap: --chart and --isogones draw the whole world: no place, --batch, --grid or --bearing with them\n"},
     };
@@ -1565,7 +1711,8 @@ void check_isogones_file(const QString& dir, const QString& coefficients, float 
                 const QJsonArray points = line.toArray();
                 EXPECT_GE(points.size(), 2);
                 for (const QJsonValue& end : {points.first(), points.last()})
-                    if (std::abs(end.toArray()[0].toDouble()) == 180.0) ++ends_on_antimeridian;
+                    if (std::abs(end.toArray()[0].toDouble()) == 180.0)
+                        ++ends_on_antimeridian;
                 for (qsizetype k = 0; k < points.size(); ++k) {
                     const QJsonArray p = points[k].toArray();
                     ASSERT_EQ(p.size(), 2);
@@ -1575,7 +1722,9 @@ void check_isogones_file(const QString& dir, const QString& coefficients, float 
                     worst_deg = std::max(worst_deg, off);
                     ++vertices;
                     // Neighbours are a grid cell apart at most: no segment jumps across 180.
-                    if (k > 0) { EXPECT_LT(std::abs(p[0].toDouble() - points[k - 1].toArray()[0].toDouble()), 1.0); }
+                    if (k > 0) {
+                        EXPECT_LT(std::abs(p[0].toDouble() - points[k - 1].toArray()[0].toDouble()), 1.0);
+                    }
                 }
             }
         } else {
@@ -1593,7 +1742,8 @@ void check_isogones_file(const QString& dir, const QString& coefficients, float 
                         const QJsonArray p = point.toArray();
                         // Rings close along the antimeridian and the poles; elsewhere a vertex
                         // lies on 2000 or 6000 nT.
-                        if (std::abs(p[0].toDouble()) == 180.0 || std::abs(p[1].toDouble()) == 90.0) continue;
+                        if (std::abs(p[0].toDouble()) == 180.0 || std::abs(p[1].toDouble()) == 90.0)
+                            continue;
                         const double h = field(p).horizontal_intensity_nT;
                         worst_nT = std::max(worst_nT, std::min(std::abs(h - 2000.0), std::abs(h - 6000.0)));
                     }
@@ -1637,7 +1787,8 @@ TEST_F(Program, GridAndChartInTheModelLibraryTakeTheDaysModel) {
     const Outcome drawn = run({"--chart", chart, "--date", "1962-05-01"}, library);
     ASSERT_EQ(drawn.status, 0) << drawn.err;
     EXPECT_TRUE(QFileInfo(chart).size() > 0);
-    const Outcome none = run({"--isogones", dir_.filePath(QStringLiteral("l.geojson")), "--date", "1850-01-01"}, library);
+    const Outcome none =
+        run({"--isogones", dir_.filePath(QStringLiteral("l.geojson")), "--date", "1850-01-01"}, library);
     EXPECT_EQ(none.status, kDataError);
     EXPECT_NE(none.err.find("no model for --date 1850-01-01"), std::string::npos) << none.err;
 }
@@ -1676,7 +1827,7 @@ TEST_F(Program, PolesAreThePublishedOnes) {
     ASSERT_EQ(dip.status, 0) << dip.err;
     ASSERT_EQ(lines_of(dip.out).size(), 2u);
     EXPECT_EQ(lines_of(dip.out)[0].rfind("north dip pole\t76.9", 0), 0u) << dip.out;
-    EXPECT_EQ(column_count(lines_of(dip.out)[0]) , 5u);  // "north dip pole", then two numbers
+    EXPECT_EQ(column_count(lines_of(dip.out)[0]), 5u);  // "north dip pole", then two numbers
     // Under locales that write a decimal comma, built into a private folder (the machine is not
     // changed): the same text.
     const QString locales = dir_.filePath(QStringLiteral("locales"));
@@ -1684,7 +1835,8 @@ TEST_F(Program, PolesAreThePublishedOnes) {
     for (const char* locale : {"de_DE", "fr_FR"}) {
         const std::string make = "localedef -i " + std::string(locale) + " -f UTF-8 '" + locales.toStdString() + "/" +
                                  locale + ".UTF-8' >/dev/null 2>&1";
-        if (std::system(make.c_str()) != 0) GTEST_SKIP() << "localedef cannot build " << locale << " here";
+        if (std::system(make.c_str()) != 0)
+            GTEST_SKIP() << "localedef cannot build " << locale << " here";
         QProcessEnvironment environment = headless_environment();
         environment.insert(QStringLiteral("LOCPATH"), locales);
         environment.insert(QStringLiteral("LC_ALL"), QString::fromLatin1(locale) + QStringLiteral(".UTF-8"));

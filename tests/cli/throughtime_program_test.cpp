@@ -37,7 +37,8 @@ std::vector<std::string> split(const std::string& text, char separator) {
     std::vector<std::string> parts;
     std::string part;
     std::istringstream in(text);
-    while (std::getline(in, part, separator)) parts.push_back(part);
+    while (std::getline(in, part, separator))
+        parts.push_back(part);
     return parts;
 }
 
@@ -112,8 +113,8 @@ protected:
 // ---- --series ----
 
 TEST_F(ThroughTime, SeriesGivesEachDateTheModelThatAnswersIt) {
-    const Outcome result = run({"--latitude", "48.39", "--longitude", "-4.49", "--series", "2024-11-01:2025-03-01:1m",
-                                "--precision", "4"});
+    const Outcome result = run(
+        {"--latitude", "48.39", "--longitude", "-4.49", "--series", "2024-11-01:2025-03-01:1m", "--precision", "4"});
     ASSERT_EQ(result.status, 0) << result.err;
     const std::vector<std::string> lines = split(result.out, '\n');
     ASSERT_EQ(lines.size(), 4u);
@@ -126,7 +127,8 @@ TEST_F(ThroughTime, SeriesGivesEachDateTheModelThatAnswersIt) {
         const int month = i < 2 ? 11 + int(i) : int(i) - 1;
         const double year = decimal_year(i < 2 ? 2024 : 2025, month, 1);
         ReferenceModel reference;
-        ASSERT_TRUE(i < 2 ? read_reference_igrf(kIgrfTable, year, &reference) : read_reference_model(kWmm2025, &reference));
+        ASSERT_TRUE(i < 2 ? read_reference_igrf(kIgrfTable, year, &reference)
+                          : read_reference_model(kWmm2025, &reference));
         EXPECT_NEAR(std::stod(columns[1]), reference_field(reference, 48.39, -4.49, 0, year).dec, 1e-4);
         EXPECT_NEAR(std::stod(columns[2]), reference_rate(reference, 48.39, -4.49, 0, year).ddec, 1e-4);
         EXPECT_EQ(columns[3], i < 2 ? "IGRF-14" : "WMM-2025");
@@ -159,21 +161,31 @@ TEST_F(ThroughTime, SeriesRefusals) {
         int status;
         std::string err;
     } cases[] = {
-        {{"--series", "1899:1901:1y"}, kDataError,
+        {{"--series", "1899:1901:1y"},
+         kDataError,
          "declimap: --series: no model for 1899-01-01: the library covers 1900-01-01 to 2029-12-31\n"},
-        {{"--series", "2020:2020"}, kUsage,
+        {{"--series", "2020:2020"},
+         kUsage,
          "declimap: --series: '2020' is not after '2020': the series runs from FROM up to TO\n"},
         {{"--series", "2020:2021:0d"}, kUsage, "declimap: --series: '0d' is not a step such as 1y, 6m or 10d\n"},
-        {{"--series", "2020-02-30:2021"}, kUsage,
+        {{"--series", "2020-02-30:2021"},
+         kUsage,
          "declimap: --series: '2020-02-30' is no year or day of the calendar (YYYY or YYYY-MM-DD)\n"},
-        {{"--series", "2020:2021", "--batch"}, kUsage,
+        {{"--series", "2020:2021", "--batch"},
+         kUsage,
          "declimap: --batch reads the places from its input: no --latitude, --longitude or --place with it\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.arguments.join(QLatin1Char(' ')).toStdString());
         QStringList arguments = c.arguments;
-        if (!arguments.contains(QStringLiteral("--batch"))) arguments << "--latitude" << "1" << "--longitude" << "2";
-        else arguments << "--latitude" << "1";
+        if (!arguments.contains(QStringLiteral("--batch")))
+            arguments << "--latitude"
+                      << "1"
+                      << "--longitude"
+                      << "2";
+        else
+            arguments << "--latitude"
+                      << "1";
         const Outcome result = run(arguments);
         EXPECT_EQ(result.status, c.status);
         EXPECT_EQ(result.out, "");
@@ -221,10 +233,10 @@ TEST_F(ThroughTime, FieldAgainstTheIndependentSum) {
         // The values are printed from single precision: 60000 nT carries about 0.004 nT.
         const double nT = 0.01, degrees = 1e-5;
         const std::pair<const char*, std::pair<double, double>> expected[] = {
-            {"X", {f.x, nT}},   {"Y", {f.y, nT}},   {"Z", {f.z, nT}},      {"H", {f.h, nT}},
-            {"F", {f.ti, nT}},  {"I", {f.dip, degrees}}, {"D", {f.dec, degrees}}, {"dX", {r.dx, 1e-4}},
-            {"dY", {r.dy, 1e-4}}, {"dZ", {r.dz, 1e-4}}, {"dH", {dh, 1e-4}}, {"dF", {df, 1e-4}},
-            {"dI", {di, 1e-6}}, {"dD", {r.ddec, 1e-6}}};
+            {"X", {f.x, nT}},     {"Y", {f.y, nT}},        {"Z", {f.z, nT}},        {"H", {f.h, nT}},
+            {"F", {f.ti, nT}},    {"I", {f.dip, degrees}}, {"D", {f.dec, degrees}}, {"dX", {r.dx, 1e-4}},
+            {"dY", {r.dy, 1e-4}}, {"dZ", {r.dz, 1e-4}},    {"dH", {dh, 1e-4}},      {"dF", {df, 1e-4}},
+            {"dI", {di, 1e-6}},   {"dD", {r.ddec, 1e-6}}};
         for (const auto& [name, value] : expected) {
             SCOPED_TRACE(name);
             ASSERT_TRUE(values.count(name));
@@ -307,12 +319,12 @@ TEST_F(ThroughTime, BearingCarriedOnTheGridOfGridCrs) {
     // The two grids differ here by 0.78 degrees (1.47 against UTM's 2.25): the test can tell them apart.
     const Outcome national = run({"--latitude", "51.5", "--longitude", "-0.13", "--bearing", "45", "--from", "grid",
                                   "--on", "2026-06-01", "--grid-crs", "auto"});
-    const Outcome utm = run({"--latitude", "51.5", "--longitude", "-0.13", "--bearing", "45", "--from", "grid", "--on",
-                             "2026-06-01"});
+    const Outcome utm =
+        run({"--latitude", "51.5", "--longitude", "-0.13", "--bearing", "45", "--from", "grid", "--on", "2026-06-01"});
     ASSERT_EQ(national.status, 0) << national.err;
     ASSERT_EQ(utm.status, 0) << utm.err;
-    EXPECT_NEAR(std::stod(split(utm.out, '\n')[0].substr(5)) - std::stod(split(national.out, '\n')[0].substr(5)),
-                0.78, 0.02);
+    EXPECT_NEAR(std::stod(split(utm.out, '\n')[0].substr(5)) - std::stod(split(national.out, '\n')[0].substr(5)), 0.78,
+                0.02);
     // A grid that does not reach the place is refused as for --bearing alone.
     const Outcome outside = run({"--latitude", "46.948", "--longitude", "7.4474", "--bearing", "45", "--from", "grid",
                                  "--on", "2026-06-01", "--grid-crs", "EPSG:27700"});
@@ -327,20 +339,21 @@ TEST_F(ThroughTime, BearingCarriedOnTheGridOfGridCrs) {
 // ---- The batch as a table ----
 
 TEST_F(ThroughTime, TableBatchHasOneColumnSetForEveryKindOfLine) {
-    const QByteArray input = "48.39 -4.49\n"
-                             "48.39,-4.49,100,2020-06-01\n"
-                             "\n"
-                             "# a comment\n"
-                             "48\u00b023'24\"N 4\u00b029'24\"W 0 2026-01-01\n"
-                             "no place\n"
-                             "95 0\n"
-                             "85 10 0 2026-01-01\n"
-                             "-89.5 0 0 2026-01-01\n";
+    const QByteArray input =
+        "48.39 -4.49\n"
+        "48.39,-4.49,100,2020-06-01\n"
+        "\n"
+        "# a comment\n"
+        "48\u00b023'24\"N 4\u00b029'24\"W 0 2026-01-01\n"
+        "no place\n"
+        "95 0\n"
+        "85 10 0 2026-01-01\n"
+        "-89.5 0 0 2026-01-01\n";
     for (const char* format : {"tsv", "csv"}) {
         SCOPED_TRACE(format);
         const char separator = std::string(format) == "tsv" ? '\t' : ',';
-        const Outcome result =
-            run({"--batch", "--format", format, "--header", "--grid", "--field", "--all", "--date", "2026-01-01"}, input);
+        const Outcome result = run(
+            {"--batch", "--format", format, "--header", "--grid", "--field", "--all", "--date", "2026-01-01"}, input);
         EXPECT_EQ(result.status, kDataError);
         const std::vector<std::string> rows = split(result.out, '\n');
         ASSERT_EQ(rows.size(), 8u);  // the header and seven places; blank and comment lines have none
@@ -353,7 +366,8 @@ TEST_F(ThroughTime, TableBatchHasOneColumnSetForEveryKindOfLine) {
         for (std::size_t i = 1; i < rows.size(); ++i) {
             SCOPED_TRACE(rows[i]);
             std::vector<std::string> cells = split(rows[i], separator);
-            if (rows[i].back() == separator) cells.emplace_back();
+            if (rows[i].back() == separator)
+                cells.emplace_back();
             EXPECT_EQ(cells.size(), header.size());
             EXPECT_EQ(cells.front(), line_numbers[i - 1]);
             EXPECT_EQ(cells.back(), status[i - 1]);
@@ -388,13 +402,15 @@ TEST_F(ThroughTime, ThreadsKeepTheOrderOfTablesAndOfThePlainBatch) {
     QByteArray input;
     for (int i = 0; i < 80000; ++i) {
         input += QByteArray::number(-80 + (i * 7) % 160) + " " + QByteArray::number(-170 + (i * 13) % 340) + "\n";
-        if (i % 1000 == 0) input += "# a comment\n\nno place\n";
+        if (i % 1000 == 0)
+            input += "# a comment\n\nno place\n";
     }
     ASSERT_GT(input.size(), 2 * (1 << 18));  // two chunks of the threaded batch (cli/batch.h)
     for (const char* format : {"plain", "tsv", "csv", "geojson"}) {
         SCOPED_TRACE(format);
         QStringList arguments = {"--batch", "--date", "2026-01-01"};
-        if (std::string(format) != "plain") arguments << "--format" << format;
+        if (std::string(format) != "plain")
+            arguments << "--format" << format;
         const Outcome one = run(arguments + QStringList{"--threads", "1"}, input);
         EXPECT_EQ(one.status, kDataError) << one.err;
         for (const char* threads : {"2", "8"}) {
@@ -437,24 +453,26 @@ TEST_F(ThroughTime, TableBatchReadsMapGridReferences) {
 }
 
 TEST_F(ThroughTime, CsvWithANamedHeaderInAnyOrder) {
-    const QByteArray input = "name,Date,LON,altitude,lat\n"
-                             "Brest,2020-01-01,-4.49,50,48.39\n"
-                             "\"Cape, Town\",2026-06-01,18.4,,-33.9\n";
+    const QByteArray input =
+        "name,Date,LON,altitude,lat\n"
+        "Brest,2020-01-01,-4.49,50,48.39\n"
+        "\"Cape, Town\",2026-06-01,18.4,,-33.9\n";
     const Outcome named = run({"--batch", "--format", "csv", "--precision", "4"}, input);
     ASSERT_EQ(named.status, 0) << named.err;
-    const Outcome plain = run({"--batch", "--format", "csv", "--precision", "4"},
-                              "48.39 -4.49 50 2020-01-01\n-33.9 18.4 0 2026-06-01\n");
+    const Outcome plain =
+        run({"--batch", "--format", "csv", "--precision", "4"}, "48.39 -4.49 50 2020-01-01\n-33.9 18.4 0 2026-06-01\n");
     ASSERT_EQ(plain.status, 0) << plain.err;
     // The same places in both forms: the same rows, line numbers apart.
     const std::vector<std::string> a = split(named.out, '\n'), b = split(plain.out, '\n');
     ASSERT_EQ(a.size(), 2u);
     ASSERT_EQ(b.size(), 2u);
-    for (std::size_t i = 0; i < 2; ++i) EXPECT_EQ(a[i].substr(a[i].find(',')), b[i].substr(b[i].find(',')));
+    for (std::size_t i = 0; i < 2; ++i)
+        EXPECT_EQ(a[i].substr(a[i].find(',')), b[i].substr(b[i].find(',')));
 }
 
 TEST_F(ThroughTime, GeoJsonReadBackByOgrinfo) {
-    const Outcome result = run({"--batch", "--format", "geojson", "--date", "2026-01-01"},
-                               "48.39 -4.49\nnot a place\n-33.9 18.4 1200\n");
+    const Outcome result =
+        run({"--batch", "--format", "geojson", "--date", "2026-01-01"}, "48.39 -4.49\nnot a place\n-33.9 18.4 1200\n");
     EXPECT_EQ(result.status, kDataError);
     const QString file = write(QStringLiteral("places.geojson"), QByteArray::fromStdString(result.out));
     QProcess ogrinfo;
@@ -508,7 +526,9 @@ TEST_F(ThroughTime, AddModelRefusals) {
               "declimap: --add-model: WMM-2025: the installed library already has a model WMM2025: --force to put "
               "this one in its place\n");
     // A malformed file: the loader's message, status 2, nothing copied.
-    const QString bad = write(QStringLiteral("bad.COF"), "    2030.0          WMM-2030\n  1  0  -29351.8       0.0       12.0        0.0\n  1  1  x\n");
+    const QString bad =
+        write(QStringLiteral("bad.COF"),
+              "    2030.0          WMM-2030\n  1  0  -29351.8       0.0       12.0        0.0\n  1  1  x\n");
     result = run({"--add-model", bad});
     EXPECT_EQ(result.status, kCoefficientFile);
     EXPECT_EQ(result.err, "declimap: --add-model: " + bad.toStdString() + ": line 3: not a number\n");
@@ -542,17 +562,19 @@ TEST_F(ThroughTime, AddModelWhereTheUserLibraryIs) {
 // The plain batch takes the same forms of place as --place, and answers them as their plain
 // numbers; its other lines, and a line that is no place, are as they always were.
 TEST_F(ThroughTime, PlainBatchTakesEveryFormOfPlace) {
-    const QByteArray forms = "48.39,-4.49\n"
-                             "48\u00b023'24\"N 4\u00b029'24\"W 120 1962-05-01\n"
-                             "N 48\u00b023.4' W 4\u00b029.4'\n"
-                             "31UDQ4825111932\n"
-                             "N 48 23.4 W 4 29.4\n"  // degrees and minutes with blanks, as --place takes them
-                             "48 -4 0 2026-02-30\n";
-    const QByteArray plain = "48.39 -4.49\n"
-                             "48.39 -4.49 120 1962-05-01\n"
-                             "48.39 -4.49\n"
-                             "48.8582 2.294496\n"
-                             "48.39 -4.49\n";
+    const QByteArray forms =
+        "48.39,-4.49\n"
+        "48\u00b023'24\"N 4\u00b029'24\"W 120 1962-05-01\n"
+        "N 48\u00b023.4' W 4\u00b029.4'\n"
+        "31UDQ4825111932\n"
+        "N 48 23.4 W 4 29.4\n"  // degrees and minutes with blanks, as --place takes them
+        "48 -4 0 2026-02-30\n";
+    const QByteArray plain =
+        "48.39 -4.49\n"
+        "48.39 -4.49 120 1962-05-01\n"
+        "48.39 -4.49\n"
+        "48.8582 2.294496\n"
+        "48.39 -4.49\n";
     const Outcome a = run({"--batch", "--date", "2026-06-01", "--all"}, forms);
     const Outcome b = run({"--batch", "--date", "2026-06-01", "--all"}, plain);
     EXPECT_EQ(a.status, kDataError);

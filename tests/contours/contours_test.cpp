@@ -96,12 +96,14 @@ TEST(ContourTracer, EndsLinesAtAPole) {
         // Off the true ray by the angle's error times the distance from the pole: within the
         // tolerance the tracer places crossings to (0.005 along a side of 1).
         for (const Point& p : lines[0].points) {
-            const double off = std::abs(wrapDegrees(angle(p) - level)) * kPi / 180 * std::hypot(p.x - pole.x, p.y - pole.y);
+            const double off =
+                std::abs(wrapDegrees(angle(p) - level)) * kPi / 180 * std::hypot(p.x - pole.x, p.y - pole.y);
             EXPECT_LT(off, 0.006) << "level " << level << " at (" << p.x << ", " << p.y << ")";
         }
         // It starts next to the pole and runs out to the grid's edge.
         const Point near = lines[0].points.front(), far = lines[0].points.back();
-        EXPECT_TRUE(std::hypot(near.x - pole.x, near.y - pole.y) < 1.5 || std::hypot(far.x - pole.x, far.y - pole.y) < 1.5);
+        EXPECT_TRUE(std::hypot(near.x - pole.x, near.y - pole.y) < 1.5 ||
+                    std::hypot(far.x - pole.x, far.y - pole.y) < 1.5);
     }
 }
 
@@ -127,7 +129,8 @@ TEST(ContourTracer, TracesNothingOnUnusableGrids) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        ScalarGrid grid = gridOf(20, 15, c.angular, [&](Point p) { return c.angular ? 7 * p.x - 60 : 1000 * (p.x + p.y); });
+        ScalarGrid grid =
+            gridOf(20, 15, c.angular, [&](Point p) { return c.angular ? 7 * p.x - 60 : 1000 * (p.x + p.y); });
         const std::size_t sample = std::size_t(7 * grid.columns + 9);
         const float smooth = grid.values[sample];
         grid.values[sample] = c.value;
@@ -179,7 +182,8 @@ TEST(OrientLowOnLeft, PutsTheLowSideLeftOfEveryLine) {
                 if (length < 1e-3)
                     continue;
                 // A tenth of a cell to the left of the segment's middle.
-                const Point left{(p.x + q.x) / 2 - 0.1 * (q.y - p.y) / length, (p.y + q.y) / 2 + 0.1 * (q.x - p.x) / length};
+                const Point left{(p.x + q.x) / 2 - 0.1 * (q.y - p.y) / length,
+                                 (p.y + q.y) / 2 + 0.1 * (q.x - p.x) / length};
                 EXPECT_LT(c.value(left), c.level) << "segment " << k;
             }
         }

@@ -35,30 +35,29 @@ TEST_P(RangeCheck, RefusesOnlyOutsideTheClosedRange) {
 const float kNaN = std::numeric_limits<float>::quiet_NaN();
 const float kInf = std::numeric_limits<float>::infinity();
 
-INSTANTIATE_TEST_SUITE_P(
-    Limits, RangeCheck,
-    ::testing::Values(
-        RangeCase{"latitude", &Coord::ControlLatitude, 90.0f, 0},
-        RangeCase{"latitude", &Coord::ControlLatitude, -90.0f, 0},
-        RangeCase{"latitude", &Coord::ControlLatitude, 0.0f, 0},
-        RangeCase{"latitude", &Coord::ControlLatitude, 90.0001f, 1},
-        RangeCase{"latitude", &Coord::ControlLatitude, -90.0001f, 1},
-        RangeCase{"latitude", &Coord::ControlLatitude, 200.0f, 1},
-        // A caller's double just above the limit arrives as 90.0f and is accepted.
-        RangeCase{"latitude", &Coord::ControlLatitude, static_cast<float>(90.000001), 0},
-        RangeCase{"latitude", &Coord::ControlLatitude, kNaN, 0},
-        RangeCase{"latitude", &Coord::ControlLatitude, kInf, 1},
-        RangeCase{"longitude", &Coord::ControlLongitude, 180.0f, 0},
-        RangeCase{"longitude", &Coord::ControlLongitude, -180.0f, 0},
-        RangeCase{"longitude", &Coord::ControlLongitude, -180.001f, 1},
-        RangeCase{"longitude", &Coord::ControlLongitude, 180.001f, 1},
-        RangeCase{"longitude", &Coord::ControlLongitude, kNaN, 0},
-        RangeCase{"longitude", &Coord::ControlLongitude, -kInf, 1},
-        RangeCase{"altitude", &Coord::ControlAltitude, 1000000.0f, 0},
-        RangeCase{"altitude", &Coord::ControlAltitude, 1000001.0f, 1},
-        RangeCase{"altitude", &Coord::ControlAltitude, -20000000.0f, 0},
-        RangeCase{"altitude", &Coord::ControlAltitude, -kInf, 0},
-        RangeCase{"altitude", &Coord::ControlAltitude, kNaN, 0}));
+INSTANTIATE_TEST_SUITE_P(Limits, RangeCheck,
+                         ::testing::Values(RangeCase{"latitude", &Coord::ControlLatitude, 90.0f, 0},
+                                           RangeCase{"latitude", &Coord::ControlLatitude, -90.0f, 0},
+                                           RangeCase{"latitude", &Coord::ControlLatitude, 0.0f, 0},
+                                           RangeCase{"latitude", &Coord::ControlLatitude, 90.0001f, 1},
+                                           RangeCase{"latitude", &Coord::ControlLatitude, -90.0001f, 1},
+                                           RangeCase{"latitude", &Coord::ControlLatitude, 200.0f, 1},
+                                           // A caller's double just above the limit arrives as 90.0f and is accepted.
+                                           RangeCase{"latitude", &Coord::ControlLatitude, static_cast<float>(90.000001),
+                                                     0},
+                                           RangeCase{"latitude", &Coord::ControlLatitude, kNaN, 0},
+                                           RangeCase{"latitude", &Coord::ControlLatitude, kInf, 1},
+                                           RangeCase{"longitude", &Coord::ControlLongitude, 180.0f, 0},
+                                           RangeCase{"longitude", &Coord::ControlLongitude, -180.0f, 0},
+                                           RangeCase{"longitude", &Coord::ControlLongitude, -180.001f, 1},
+                                           RangeCase{"longitude", &Coord::ControlLongitude, 180.001f, 1},
+                                           RangeCase{"longitude", &Coord::ControlLongitude, kNaN, 0},
+                                           RangeCase{"longitude", &Coord::ControlLongitude, -kInf, 1},
+                                           RangeCase{"altitude", &Coord::ControlAltitude, 1000000.0f, 0},
+                                           RangeCase{"altitude", &Coord::ControlAltitude, 1000001.0f, 1},
+                                           RangeCase{"altitude", &Coord::ControlAltitude, -20000000.0f, 0},
+                                           RangeCase{"altitude", &Coord::ControlAltitude, -kInf, 0},
+                                           RangeCase{"altitude", &Coord::ControlAltitude, kNaN, 0}));
 
 // The published limits are where the checks turn: a caller that checks against them (the
 // command line, the coordinate texts) accepts and refuses what Coord does.
@@ -114,8 +113,7 @@ TEST_P(ColumnLongitude, IsLinearFromMinus180AtTheLeftEdge) {
 
 INSTANTIATE_TEST_SUITE_P(ChartColumns, ColumnLongitude,
                          ::testing::Values(LongitudeCase{290.0f, -0.309811f},  // Greenwich is at 290.5
-                                           LongitudeCase{291.0f, 0.309811f},
-                                           LongitudeCase{580.0f, 179.380371f},
+                                           LongitudeCase{291.0f, 0.309811f}, LongitudeCase{580.0f, 179.380371f},
                                            LongitudeCase{581.0f, 180.0f},
                                            LongitudeCase{-1.0f, -180.6196f}));  // no wrap-around
 

@@ -27,7 +27,8 @@ struct Run {
 };
 
 void check(bool condition, const char* what) {
-    if (condition) return;
+    if (condition)
+        return;
     std::fprintf(stderr, "batch fuzzer: %s\n", what);
     std::abort();
 }
@@ -49,7 +50,8 @@ std::uint64_t count_lines(std::string_view text, std::string_view equal_to, bool
     std::uint64_t count = 0;
     std::size_t start = 0;
     for (std::size_t end; (end = text.find('\n', start)) != std::string_view::npos; start = end + 1) {
-        if (any || text.substr(start, end - start) == equal_to) ++count;
+        if (any || text.substr(start, end - start) == equal_to)
+            ++count;
     }
     check(start == text.size(), "output does not end with a line end");
     return count;
@@ -81,7 +83,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    if (size == 0) return 0;
+    if (size == 0)
+        return 0;
     // The first byte chooses the format and where the input is cut; the rest is the input.
     const std::uint8_t choice = data[0];
     const std::string_view text(reinterpret_cast<const char*>(data) + 1, size - 1);

@@ -19,7 +19,8 @@ std::string work_dir;
 int work_fd = -1, home_fd = -1;  // the model's directory and the fuzzer's own
 
 void remove_work_dir() {
-    if (work_dir.empty()) return;
+    if (work_dir.empty())
+        return;
     std::remove((work_dir + "/WMM.COF").c_str());
     rmdir(work_dir.c_str());
 }
@@ -27,11 +28,14 @@ void remove_work_dir() {
 void evaluate_everywhere() {
     // Ordinary places, both poles (the pole sum), the grid-variation wrap, a year far
     // before the epoch and the reset value -1000 as an input.
-    const float places[][4] = {{0.0f, 47.92f, -5.53f, 2004.0f},  {100.0f, 90.0f, 0.0f, 2000.0f},
-                               {0.0f, -90.0f, 45.0f, 2002.0f},   {0.0f, -60.0f, 190.0f, 1990.0f},
+    const float places[][4] = {{0.0f, 47.92f, -5.53f, 2004.0f},
+                               {100.0f, 90.0f, 0.0f, 2000.0f},
+                               {0.0f, -90.0f, 45.0f, 2002.0f},
+                               {0.0f, -60.0f, 190.0f, 1990.0f},
                                {-1000.0f, -1000.0f, -1000.0f, -1000.0f}};
     float dec, dip, ti, gv;
-    for (const auto& p : places) geomg1(p[0], p[1], p[2], p[3], &dec, &dip, &ti, &gv);
+    for (const auto& p : places)
+        geomg1(p[0], p[1], p[2], p[3], &dec, &dip, &ti, &gv);
 }
 
 }  // namespace
@@ -41,8 +45,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     // one, and the fuzzer's directory restored after it (its paths may be relative).
     const char* tmp = std::getenv("TMPDIR");
     std::string pattern = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/declimap-fuzz-XXXXXX";
-    if (mkdtemp(pattern.data()) == nullptr ||
-        (work_fd = open(pattern.c_str(), O_RDONLY | O_DIRECTORY)) < 0 ||
+    if (mkdtemp(pattern.data()) == nullptr || (work_fd = open(pattern.c_str(), O_RDONLY | O_DIRECTORY)) < 0 ||
         (home_fd = open(".", O_RDONLY | O_DIRECTORY)) < 0) {
         std::perror("declimap fuzzer: temporary directory");
         std::abort();
@@ -53,17 +56,21 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    if (fchdir(work_fd) != 0) std::abort();
+    if (fchdir(work_fd) != 0)
+        std::abort();
     std::FILE* file = std::fopen("WMM.COF", "wb");
-    if (file == nullptr) std::abort();
-    if (size > 0 && std::fwrite(data, 1, size, file) != size) std::abort();
+    if (file == nullptr)
+        std::abort();
+    if (size > 0 && std::fwrite(data, 1, size, file) != size)
+        std::abort();
     std::fclose(file);
 
     // The reporting load into a model of its own and the load into the unit accept the same
     // files, and what they accept evaluates to the same bits.
     model::ModelLoad standalone = model::load_coefficient_file("WMM.COF", 12);
     const bool loaded = geomag_internal::load(12) == geomag_internal::LoadStatus::loaded;
-    if (loaded != static_cast<bool>(standalone)) std::abort();
+    if (loaded != static_cast<bool>(standalone))
+        std::abort();
     if (loaded) {
         evaluate_everywhere();
         float dec, dip, ti, gv;
@@ -76,7 +83,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     // Also a maximum degree from -2 to 14, outside the tables at both ends.
     const int maxdeg = static_cast<int>(size % 17) - 2;
-    if (geomag_internal::load(maxdeg) == geomag_internal::LoadStatus::loaded) evaluate_everywhere();
-    if (fchdir(home_fd) != 0) std::abort();
+    if (geomag_internal::load(maxdeg) == geomag_internal::LoadStatus::loaded)
+        evaluate_everywhere();
+    if (fchdir(home_fd) != 0)
+        std::abort();
     return 0;
 }

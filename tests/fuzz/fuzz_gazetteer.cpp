@@ -31,7 +31,8 @@ constexpr char kTable[] =
     "East Point\t\tChukotka\tRussia\t65.0\t179.99\t1200\tEast\n";
 
 void check(bool condition, const char* what) {
-    if (condition) return;
+    if (condition)
+        return;
     std::fprintf(stderr, "fuzz_gazetteer: %s\n", what);
     std::abort();
 }
@@ -39,7 +40,8 @@ void check(bool condition, const char* what) {
 bool hasControl(std::string_view text) {
     for (char c : text) {
         const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte == 0x7F) return true;
+        if (byte < 0x20 || byte == 0x7F)
+            return true;
     }
     return false;
 }
@@ -64,15 +66,18 @@ void exercise(const places::Gazetteer& g, std::string_view query) {
     }
     for (const places::Position& at : {places::Position{48.85, 2.35}, places::Position{65.0, -179.99},
                                        places::Position{-90, 180}, places::Position{90, -180}}) {
-        if (const auto near = g.nearest(at, 50.0)) check(near->index < size, "a nearest place beyond the places");
+        if (const auto near = g.nearest(at, 50.0))
+            check(near->index < size, "a nearest place beyond the places");
     }
 }
 
 void fixChecksum(std::string* index) {
-    if (index->size() < places::kIndexHeader_bytes) return;
+    if (index->size() < places::kIndexHeader_bytes)
+        return;
     const std::uint32_t crc =
         places::indexChecksum(0, reinterpret_cast<const unsigned char*>(index->data()) + 16, index->size() - 16);
-    for (int k = 0; k < 4; ++k) (*index)[12 + static_cast<std::size_t>(k)] = static_cast<char>((crc >> (8 * k)) & 0xFF);
+    for (int k = 0; k < 4; ++k)
+        (*index)[12 + static_cast<std::size_t>(k)] = static_cast<char>((crc >> (8 * k)) & 0xFF);
 }
 
 const std::string& goodIndex() {
@@ -83,50 +88,59 @@ const std::string& goodIndex() {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    if (size == 0) return 0;
+    if (size == 0)
+        return 0;
     const std::string_view rest(reinterpret_cast<const char*>(data) + 1, size - 1);
     const std::string_view query = rest.substr(0, 24);
     switch (data[0] & 3) {
-    case 0: {
-        if (const auto g = places::Gazetteer::fromText(rest)) exercise(*g, query);
-        break;
-    }
-    case 1: {
-        char path[] = "/tmp/fuzz_gazetteer-XXXXXX";
-        const int fd = mkstemp(path);
-        if (fd < 0) return 0;
-        const bool written = write(fd, rest.data(), rest.size()) == static_cast<ssize_t>(rest.size());
-        close(fd);
-        if (!written) {
-            unlink(path);
+        case 0: {
+            if (const auto g = places::Gazetteer::fromText(rest))
+                exercise(*g, query);
             break;
         }
-        const places::Result<places::Gazetteer> g = places::Gazetteer::load(path);
-        unlink(path);
-        check(g || !g.error().reason.empty(), "a table refused without a reason");
-        if (g) exercise(*g, query);
-        break;
-    }
-    case 2: {
-        std::string index = goodIndex();
-        for (std::size_t at = 0; at + 5 <= rest.size(); at += 5) {
-            std::uint32_t offset = 0;
-            std::memcpy(&offset, rest.data() + at, 4);
-            const auto value = static_cast<unsigned char>(rest[at + 4]);
-            if (static_cast<unsigned char>(rest[at]) == 0xFF) index.resize(offset % (index.size() + 1));
-            else if (!index.empty()) index[offset % index.size()] = static_cast<char>(index[offset % index.size()] ^ value);
+        case 1: {
+            char path[] = "/tmp/fuzz_gazetteer-XXXXXX";
+            const int fd = mkstemp(path);
+            if (fd < 0)
+                return 0;
+            const bool written = write(fd, rest.data(), rest.size()) == static_cast<ssize_t>(rest.size());
+            close(fd);
+            if (!written) {
+                unlink(path);
+                break;
+            }
+            const places::Result<places::Gazetteer> g = places::Gazetteer::load(path);
+            unlink(path);
+            check(g || !g.error().reason.empty(), "a table refused without a reason");
+            if (g)
+                exercise(*g, query);
+            break;
         }
-        fixChecksum(&index);
-        if (const auto g = places::Gazetteer::fromIndex(index)) exercise(*g, query);
-        else check(!g.error().reason.empty(), "an index refused without a reason");
-        break;
-    }
-    default: {
-        std::string index(rest);
-        fixChecksum(&index);
-        if (const auto g = places::Gazetteer::fromIndex(index)) exercise(*g, query);
-        break;
-    }
+        case 2: {
+            std::string index = goodIndex();
+            for (std::size_t at = 0; at + 5 <= rest.size(); at += 5) {
+                std::uint32_t offset = 0;
+                std::memcpy(&offset, rest.data() + at, 4);
+                const auto value = static_cast<unsigned char>(rest[at + 4]);
+                if (static_cast<unsigned char>(rest[at]) == 0xFF)
+                    index.resize(offset % (index.size() + 1));
+                else if (!index.empty())
+                    index[offset % index.size()] = static_cast<char>(index[offset % index.size()] ^ value);
+            }
+            fixChecksum(&index);
+            if (const auto g = places::Gazetteer::fromIndex(index))
+                exercise(*g, query);
+            else
+                check(!g.error().reason.empty(), "an index refused without a reason");
+            break;
+        }
+        default: {
+            std::string index(rest);
+            fixChecksum(&index);
+            if (const auto g = places::Gazetteer::fromIndex(index))
+                exercise(*g, query);
+            break;
+        }
     }
     return 0;
 }

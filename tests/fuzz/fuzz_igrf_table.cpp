@@ -14,7 +14,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const model::Result<model::Igrf> read = model::Igrf::parse_bytes("igrf.txt", "IGRF", bytes);
     if (!read) {
         // A refusal names the table and says why.
-        if (read.error().file != "igrf.txt" || read.error().reason.empty()) std::abort();
+        if (read.error().file != "igrf.txt" || read.error().reason.empty())
+            std::abort();
         return 0;
     }
     const model::Igrf& igrf = *read;
@@ -29,7 +30,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             const model::FieldAndRate f = at.field(0.0, latitude, -5.53, year, true);
             const model::FieldAndRate g = segment.field(0.0, latitude, -5.53, year, false);
             // Every coefficient is finite and bounded: so is the field.
-            if (!std::isfinite(f.north_nT) || !std::isfinite(g.down_nT)) std::abort();
+            if (!std::isfinite(f.north_nT) || !std::isfinite(g.down_nT))
+                std::abort();
         }
     }
     return 0;

@@ -51,8 +51,8 @@ std::vector<EastNorth> cs2cs(int epsg, const std::vector<std::pair<double, doubl
     input.precision(12);
     for (const auto& [latitude, longitude] : places)
         input << latitude << ' ' << longitude << "\\n";
-    const std::string command = "printf '%b' '" + input.str() + "' | " + CS2CS + " -d 6 EPSG:4326 EPSG:" +
-                                std::to_string(epsg);
+    const std::string command =
+        "printf '%b' '" + input.str() + "' | " + CS2CS + " -d 6 EPSG:4326 EPSG:" + std::to_string(epsg);
     std::istringstream lines(output(command));
     const bool swapped = northingFirst(epsg);
     std::vector<EastNorth> points;
@@ -129,7 +129,8 @@ TEST(NationalGrid, EastingNorthingAndConvergenceAgreeWithCs2cs) {
         ASSERT_TRUE(at) << at.error().message();
         const grid::GridValues& values = *at;
         const std::vector<EastNorth> expected =
-            cs2cs(place.epsg, {{place.latitude_deg, place.longitude_deg}, {place.latitude_deg + kStep_deg, place.longitude_deg}});
+            cs2cs(place.epsg,
+                  {{place.latitude_deg, place.longitude_deg}, {place.latitude_deg + kStep_deg, place.longitude_deg}});
         // Both go through PROJ's choice of datum shift for the area: a millimetre apart at most.
         EXPECT_NEAR(values.easting_m, expected[0].easting_m, 1e-3);
         EXPECT_NEAR(values.northing_m, expected[0].northing_m, 1e-3);
@@ -171,9 +172,9 @@ TEST(NationalGrid, RefusesAPlaceOutsideItsAreaWithTheReason) {
     const grid::Result<grid::GridValues> paris = british->values(48.8566, 2.3522);
     ASSERT_FALSE(paris);
     EXPECT_EQ(paris.error().kind, Kind::outside_area);
-    EXPECT_NE(paris.error().message().find(
-                  "48.85660, 2.35220 is outside the area of British National Grid (EPSG:27700)"),
-              std::string::npos)
+    EXPECT_NE(
+        paris.error().message().find("48.85660, 2.35220 is outside the area of British National Grid (EPSG:27700)"),
+        std::string::npos)
         << paris.error().message();
     for (const double latitude : {double(NAN), 91.0}) {
         const grid::Result<grid::GridValues> none = british->values(latitude, 0);
@@ -249,7 +250,8 @@ TEST(NationalGrid, ValuesCarryTheReferenceInTheGridsStyle) {
     ASSERT_TRUE(at) << at.error().message();
     const grid::GridValues& values = *at;
     std::string expected;
-    ASSERT_TRUE(grid::formatReference(grid::ReferenceStyle::OrdnanceSurvey, values.easting_m, values.northing_m, &expected));
+    ASSERT_TRUE(
+        grid::formatReference(grid::ReferenceStyle::OrdnanceSurvey, values.easting_m, values.northing_m, &expected));
     EXPECT_EQ(values.reference, expected);
     EXPECT_EQ(values.reference.substr(0, 3), "TQ ");
 }
@@ -261,23 +263,23 @@ TEST(GridChoice, TheCountrysTopographicGridComesFirst) {
         int first;
     };
     const Case cases[] = {
-        {"London", 51.5074, -0.1278, 27700},     {"Dublin", 53.3498, -6.2603, 29903},
-        {"Belfast", 54.5973, -5.9301, 29903},    {"Paris", 48.8566, 2.3522, 2154},
-        {"Strasbourg", 48.5734, 7.7521, 2154},   {"Bern", 46.9480, 7.4474, 2056},
-        {"Geneva", 46.2044, 6.1432, 2056},       {"Amsterdam", 52.3676, 4.9041, 28992},
-        {"Maastricht", 50.8514, 5.6910, 28992},  {"Antwerp", 51.2194, 4.4025, 3812},
-        {"Brussels", 50.8503, 4.3517, 3812},     {"Luxembourg", 49.6116, 6.1319, 2169},
-        {"Stockholm", 59.3293, 18.0686, 3006},   {"Helsinki", 60.1699, 24.9384, 3067},
-        {"Turku", 60.4518, 22.2666, 3067},       {"Oslo", 59.9139, 10.7522, 25832},
-        {"Tromsø", 69.6492, 18.9553, 25834},     {"Copenhagen", 55.6761, 12.5683, 25833},
-        {"Aarhus", 56.1629, 10.2039, 25832},
-        {"Berlin", 52.5200, 13.4050, 25833},     {"Freiburg", 47.9990, 7.8421, 25832},
-        {"Vienna", 48.2082, 16.3738, 25833},     {"Innsbruck", 47.2692, 11.4041, 25832},
-        {"Madrid", 40.4168, -3.7038, 25830},     {"Lisbon", 38.7223, -9.1393, 3763},
-        {"Warsaw", 52.2297, 21.0122, 2180},      {"Prague", 50.0755, 14.4378, 5514},
-        {"Wellington", -41.2865, 174.7762, 2193}, {"Sydney", -33.8688, 151.2093, 7856},
-        {"Tokyo", 35.6762, 139.6503, 6677},      {"Denver", 39.7392, -104.9903, 26913},
-        {"Toronto", 43.6532, -79.3832, 26917},   {"Vancouver", 49.2827, -123.1207, 26910},
+        {"London", 51.5074, -0.1278, 27700},      {"Dublin", 53.3498, -6.2603, 29903},
+        {"Belfast", 54.5973, -5.9301, 29903},     {"Paris", 48.8566, 2.3522, 2154},
+        {"Strasbourg", 48.5734, 7.7521, 2154},    {"Bern", 46.9480, 7.4474, 2056},
+        {"Geneva", 46.2044, 6.1432, 2056},        {"Amsterdam", 52.3676, 4.9041, 28992},
+        {"Maastricht", 50.8514, 5.6910, 28992},   {"Antwerp", 51.2194, 4.4025, 3812},
+        {"Brussels", 50.8503, 4.3517, 3812},      {"Luxembourg", 49.6116, 6.1319, 2169},
+        {"Stockholm", 59.3293, 18.0686, 3006},    {"Helsinki", 60.1699, 24.9384, 3067},
+        {"Turku", 60.4518, 22.2666, 3067},        {"Oslo", 59.9139, 10.7522, 25832},
+        {"Tromsø", 69.6492, 18.9553, 25834},      {"Copenhagen", 55.6761, 12.5683, 25833},
+        {"Aarhus", 56.1629, 10.2039, 25832},      {"Berlin", 52.5200, 13.4050, 25833},
+        {"Freiburg", 47.9990, 7.8421, 25832},     {"Vienna", 48.2082, 16.3738, 25833},
+        {"Innsbruck", 47.2692, 11.4041, 25832},   {"Madrid", 40.4168, -3.7038, 25830},
+        {"Lisbon", 38.7223, -9.1393, 3763},       {"Warsaw", 52.2297, 21.0122, 2180},
+        {"Prague", 50.0755, 14.4378, 5514},       {"Wellington", -41.2865, 174.7762, 2193},
+        {"Sydney", -33.8688, 151.2093, 7856},     {"Tokyo", 35.6762, 139.6503, 6677},
+        {"Denver", 39.7392, -104.9903, 26913},    {"Toronto", 43.6532, -79.3832, 26917},
+        {"Vancouver", 49.2827, -123.1207, 26910},
     };
     for (const Case& c : cases) {
         const std::vector<int> grids = grid::gridsForPlace(c.latitude_deg, c.longitude_deg);
@@ -305,10 +307,9 @@ TEST(GridChoice, ReadsEpsgNames) {
         int epsg;
     };
     const Case cases[] = {
-        {"EPSG:27700", true, 27700}, {" epsg:2056 ", true, 2056}, {"Epsg:3857", true, 3857},
-        {"EPSG:", false, 0},         {"EPSG:-1", false, 0},       {"EPSG:12a", false, 0},
-        {"EPSG: 27700", false, 0},   {"ESRI:102100", false, 0},   {"27700", false, 0},
-        {"EPSG:99999999", false, 0},
+        {"EPSG:27700", true, 27700}, {" epsg:2056 ", true, 2056}, {"Epsg:3857", true, 3857}, {"EPSG:", false, 0},
+        {"EPSG:-1", false, 0},       {"EPSG:12a", false, 0},      {"EPSG: 27700", false, 0}, {"ESRI:102100", false, 0},
+        {"27700", false, 0},         {"EPSG:99999999", false, 0},
     };
     for (const Case& c : cases) {
         int epsg = 0;
@@ -328,15 +329,15 @@ struct Reference {
 const Reference kReferences[] = {
     {grid::ReferenceStyle::OrdnanceSurvey, 530073, 180353, "TQ 30073 80353"},
     {grid::ReferenceStyle::OrdnanceSurvey, 216600, 771200, "NN 16600 71200"},  // Ben Nevis
-    {grid::ReferenceStyle::OrdnanceSurvey, 0, 0, "SV 00000 00000"},             // the false origin
-    {grid::ReferenceStyle::OrdnanceSurvey, 99999.9, 0.4, "SV 99999 00000"},     // a square's east edge
-    {grid::ReferenceStyle::OrdnanceSurvey, 100000, 0, "SW 00000 00000"},        // the next square
+    {grid::ReferenceStyle::OrdnanceSurvey, 0, 0, "SV 00000 00000"},            // the false origin
+    {grid::ReferenceStyle::OrdnanceSurvey, 99999.9, 0.4, "SV 99999 00000"},    // a square's east edge
+    {grid::ReferenceStyle::OrdnanceSurvey, 100000, 0, "SW 00000 00000"},       // the next square
     {grid::ReferenceStyle::OrdnanceSurvey, 499999, 99999, "SZ 99999 99999"},
-    {grid::ReferenceStyle::OrdnanceSurvey, 500000, 99999, "TV 00000 99999"},   // the 500 km edge
+    {grid::ReferenceStyle::OrdnanceSurvey, 500000, 99999, "TV 00000 99999"},    // the 500 km edge
     {grid::ReferenceStyle::OrdnanceSurvey, 400000, 1200000, "HP 00000 00000"},  // Shetland's north
     {grid::ReferenceStyle::OrdnanceSurvey, 699999, 1299999, "JM 99999 99999"},  // the last square
     {grid::ReferenceStyle::OrdnanceSurvey, 300000, 500000, "NY 00000 00000"},   // Carlisle's
-    {grid::ReferenceStyle::Irish, 315000, 234000, "O 15000 34000"},            // Dublin
+    {grid::ReferenceStyle::Irish, 315000, 234000, "O 15000 34000"},             // Dublin
     {grid::ReferenceStyle::Irish, 0, 0, "V 00000 00000"},
     {grid::ReferenceStyle::Irish, 499999, 499999, "E 99999 99999"},
     {grid::ReferenceStyle::Irish, 100000, 400000, "B 00000 00000"},

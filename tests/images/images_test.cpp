@@ -129,7 +129,8 @@ private slots:
             for (int x = 0; x < kChartWidth; ++x) {
                 if (chart->pixel(x, y) != expected.pixel(x, y))
                     QFAIL(qPrintable(QStringLiteral("pixel (%1, %2) is %3, drawn as %4")
-                                         .arg(x).arg(y)
+                                         .arg(x)
+                                         .arg(y)
                                          .arg(chart->pixel(x, y), 8, 16)
                                          .arg(expected.pixel(x, y), 8, 16)));
             }
@@ -229,8 +230,8 @@ private slots:
         static const QRgb colours[] = {0xff000000, 0xffff0000, 0xff00ff00};
         // 3 x 2 at 8 bits: rows of 3 bytes, no padding.
         const QByteArray indexes = qCompress(QByteArray("\x02\x00\x01\x01\x02\x00", 6));
-        const EmbeddedImageRecord indexed = {3, 2, 8, keep(indexes), quint32(indexes.size()), 3, colours, false,
-                                             "indexed"};
+        const EmbeddedImageRecord indexed = {3, 2,       8,     keep(indexes), quint32(indexes.size()),
+                                             3, colours, false, "indexed"};
         QTest::newRow("8 bits with colours")
             << indexed << QImage::Format_Indexed8
             << QList<QRgb>{colours[2], colours[0], colours[1], colours[1], colours[2], colours[0]};
@@ -273,8 +274,7 @@ private slots:
         QByteArray lying = qCompress(wordsLittleEndian(four.mid(0, 3)));
         lying[3] = char(16);
         QTest::newRow("length prefix lies")
-            << EmbeddedImageRecord{2, 2, 32, keep(lying), quint32(lying.size()), 0, nullptr, false, "bad"}
-            << QString();
+            << EmbeddedImageRecord{2, 2, 32, keep(lying), quint32(lying.size()), 0, nullptr, false, "bad"} << QString();
 
         QByteArray corrupt = qCompress(wordsLittleEndian(four));
         for (qsizetype k = 6; k < corrupt.size(); ++k)
@@ -287,9 +287,8 @@ private slots:
         QTest::newRow("size shorter than the data")
             << EmbeddedImageRecord{2, 2, 32, keep(whole), quint32(whole.size() - 5), 0, nullptr, false, "bad"}
             << QStringLiteral("qUncompress");
-        QTest::newRow("size zero")
-            << EmbeddedImageRecord{2, 2, 32, keep(whole), 0, 0, nullptr, false, "bad"}
-            << QStringLiteral("qUncompress");
+        QTest::newRow("size zero") << EmbeddedImageRecord{2, 2, 32, keep(whole), 0, 0, nullptr, false, "bad"}
+                                   << QStringLiteral("qUncompress");
 
         r = record32("bad", four, 2, 2);
         r.depth = 24;

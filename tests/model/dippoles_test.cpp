@@ -39,15 +39,17 @@ model::Igrf igrf() {
     return table ? std::move(*table) : model::Igrf();
 }
 
-double longitudeDifference(double a, double b) { return std::remainder(a - b, 360.0); }
+double longitudeDifference(double a, double b) {
+    return std::remainder(a - b, 360.0);
+}
 
 void expectNear(const model::PolePosition& found, const model::PolePosition& published, const char* what) {
     EXPECT_NEAR(found.latitude_deg, published.latitude_deg, kPublishedTolerance_deg) << what;
     // Longitude: an arc of the same tolerance, so wider in degrees near the pole.
     const double arc = std::fabs(longitudeDifference(found.longitude_deg, published.longitude_deg)) *
                        std::cos(published.latitude_deg * M_PI / 180.0);
-    EXPECT_LE(arc, kPublishedTolerance_deg) << what << ": longitude " << found.longitude_deg << " against "
-                                            << published.longitude_deg;
+    EXPECT_LE(arc, kPublishedTolerance_deg)
+        << what << ": longitude " << found.longitude_deg << " against " << published.longitude_deg;
 }
 
 TEST(DipPoles, IgrfAgreesWithThePublishedPoles) {
@@ -76,9 +78,12 @@ TEST(DipPoles, TheFieldIsVerticalAtEveryPoleFound) {
         std::string file;
         float year;
     };
-    const Case cases[] = {{"/data/WMM.COF", 2000.0f},           {"/data/WMM.COF", 2005.0f},
-                          {"/data/models/WMM2015v2/WMM.COF", 2017.5f}, {"/data/models/WMM2020/WMM.COF", 2020.0f},
-                          {"/data/models/WMM2025/WMM.COF", 2025.0f}, {"/data/models/WMM2025/WMM.COF", 2030.0f}};
+    const Case cases[] = {{"/data/WMM.COF", 2000.0f},
+                          {"/data/WMM.COF", 2005.0f},
+                          {"/data/models/WMM2015v2/WMM.COF", 2017.5f},
+                          {"/data/models/WMM2020/WMM.COF", 2020.0f},
+                          {"/data/models/WMM2025/WMM.COF", 2025.0f},
+                          {"/data/models/WMM2025/WMM.COF", 2030.0f}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file + " " + std::to_string(c.year));
         model::ModelLoad load = model::load_coefficient_file((kSourceDir + c.file).c_str(), 12);
@@ -139,8 +144,8 @@ TEST(DipPoles, TrackHasAYearlyPointNearTheOneBefore) {
     constexpr double kMostInAYear_deg = 0.6;
     for (size_t k = 1; k < track.size(); ++k) {
         ASSERT_TRUE(track[k].north && track[k].south) << track[k].year;
-        for (const auto& [now, before] : {std::pair{*track[k].north, *track[k - 1].north},
-                                          std::pair{*track[k].south, *track[k - 1].south}}) {
+        for (const auto& [now, before] :
+             {std::pair{*track[k].north, *track[k - 1].north}, std::pair{*track[k].south, *track[k - 1].south}}) {
             const double arc = std::hypot(now.latitude_deg - before.latitude_deg,
                                           longitudeDifference(now.longitude_deg, before.longitude_deg) *
                                               std::cos(now.latitude_deg * M_PI / 180.0));

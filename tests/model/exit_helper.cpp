@@ -12,14 +12,18 @@
 
 namespace {
 
-void hook(const char* reason) { std::fprintf(stderr, "hook: %s\n", reason); }
+void hook(const char* reason) {
+    std::fprintf(stderr, "hook: %s\n", reason);
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
     const bool remove = argc > 1 && std::strcmp(argv[1], "remove") == 0;
-    if (argc > 1 && std::strcmp(argv[1], "hook") == 0) set_load_failure_hook(hook);
-    if (argc > 2 && std::strcmp(argv[1], "file") == 0) set_coefficient_file(argv[2]);
+    if (argc > 1 && std::strcmp(argv[1], "hook") == 0)
+        set_load_failure_hook(hook);
+    if (argc > 2 && std::strcmp(argv[1], "file") == 0)
+        set_coefficient_file(argv[2]);
     std::printf("%.9g\n", static_cast<double>(calcul_decliner(47.92f, -5.53f, 2004.0f, 0.0f)));
     std::fflush(stdout);
     if (remove) {

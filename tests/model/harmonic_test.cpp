@@ -22,7 +22,9 @@ model::Igrf load_igrf() {
     return igrf ? std::move(*igrf) : model::Igrf();
 }
 
-double decimal(int y, int m, int d) { return model::decimal_year(model::CivilDate{y, m, d}); }
+double decimal(int y, int m, int d) {
+    return model::decimal_year(model::CivilDate{y, m, d});
+}
 
 // Dates across IGRF's range: its first epoch, between the first two, a day of the degree-10
 // era, the last day before the degree-13 epochs, an epoch, mid-segment, the last day before
@@ -111,9 +113,9 @@ TEST(Igrf, MagneticModelGivesTheEngineRoundedToFloat) {
             EXPECT_EQ(f.grid_variation_deg, kNoGridVariation_deg);
         }
         if (r.h > kCompassMinimum_nT) {
-            const double rate = wrapped.declination_rate_deg_per_year(
-                static_cast<float>(place.alt_km), static_cast<float>(place.lat), static_cast<float>(place.lon),
-                static_cast<float>(year));
+            const double rate =
+                wrapped.declination_rate_deg_per_year(static_cast<float>(place.alt_km), static_cast<float>(place.lat),
+                                                      static_cast<float>(place.lon), static_cast<float>(year));
             EXPECT_NEAR(rate, reference_rate(reference, place.lat, place.lon, place.alt_km, year).ddec,
                         kRateTolerance_deg);
         }
@@ -182,8 +184,8 @@ TEST(Igrf, RefusesWhatIsNoTable) {
         {"epochs out of order", "g/h n m 1905.0 1900.0 1905-10\ng 1 0 1 2 3\n"},
         {"a word for a number", "g/h n m 1900.0 1905.0 1905-10\ng 1 0 1 x 3\n"},
     };
-    const std::filesystem::path path = std::filesystem::temp_directory_path() /
-                                       ("igrf_bad_" + std::to_string(::getpid()) + ".txt");
+    const std::filesystem::path path =
+        std::filesystem::temp_directory_path() / ("igrf_bad_" + std::to_string(::getpid()) + ".txt");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
         write_file(path, c.text);
@@ -242,7 +244,8 @@ TEST(HarmonicModel, RateIsTheDerivativeOfTheDeclination) {
     for (const Place& place : kPlaces) {
         SCOPED_TRACE(place.label);
         const model::FieldAndRate f = engine.field(place.alt_km, place.lat, place.lon, year);
-        if (f.horizontal_nT < kCompassMinimum_nT) continue;
+        if (f.horizontal_nT < kCompassMinimum_nT)
+            continue;
         const double after = engine.field(place.alt_km, place.lat, place.lon, year + step).declination_deg;
         const double before = engine.field(place.alt_km, place.lat, place.lon, year - step).declination_deg;
         EXPECT_NEAR((after - before) / (2 * step), f.declination_deg_per_year, 1e-6);

@@ -37,7 +37,8 @@ std::string shipped_table_with(const std::string& prefix, const std::string& rep
 std::string shipped_table_lines(int lines) {
     const std::string text = read_file(kIgrfTable);
     std::size_t end = 0;
-    for (int k = 0; k < lines; ++k) end = text.find('\n', end) + 1;
+    for (int k = 0; k < lines; ++k)
+        end = text.find('\n', end) + 1;
     return text.substr(0, end);
 }
 
@@ -52,7 +53,8 @@ std::string first_epoch(const std::string& epoch) {
 // A row of the shipped table's width (26 epochs and the rate): first, then ones.
 std::string row(const std::string& coefficient, const std::string& first) {
     std::string text = coefficient + " " + first;
-    for (int k = 1; k < 27; ++k) text += " 1";
+    for (int k = 1; k < 27; ++k)
+        text += " 1";
     return text;
 }
 
@@ -70,11 +72,17 @@ const TableCase kTables[] = {
     {"a value short", [] { return shipped_table_with("g  2  1", "g  2  1 1 1"); }, 9,
      "fewer values than epochs and the rate"},
     {"cut at a line end", [] { return shipped_table_lines(34); }, 0, "no row for h 5 3"},
-    {"cut inside a number", [] { std::string t = read_file(kIgrfTable); return t.substr(0, t.size() - 3); },
+    {"cut inside a number",
+     [] {
+         std::string t = read_file(kIgrfTable);
+         return t.substr(0, t.size() - 3);
+     },
      199, "the last line has no line end: the table is cut"},
     {"degree 1 only", [] { return shipped_table_lines(7); }, 0, "no row for g 2 0"},
-    {"epoch 1e10", [] { return first_epoch("1e10  "); }, 4, "epoch 1 is no year from 1000 to 3000 after the one before"},
-    {"epoch 2e10", [] { return first_epoch("2e10  "); }, 4, "epoch 1 is no year from 1000 to 3000 after the one before"},
+    {"epoch 1e10", [] { return first_epoch("1e10  "); }, 4,
+     "epoch 1 is no year from 1000 to 3000 after the one before"},
+    {"epoch 2e10", [] { return first_epoch("2e10  "); }, 4,
+     "epoch 1 is no year from 1000 to 3000 after the one before"},
     {"epoch -1e300", [] { return first_epoch("-1e300"); }, 4,
      "epoch 1 is no year from 1000 to 3000 after the one before"},
     {"epoch NaN", [] { return first_epoch("nan   "); }, 4, "epoch 1 is no year from 1000 to 3000 after the one before"},
@@ -146,15 +154,14 @@ TEST_F(LibraryCheck, AGapIsRefusedAndTheSpansNamed) {
     add_shipped("WMM2025");
     const model::ModelLibrary library = open_here();
     ASSERT_EQ(library.covered_spans().size(), 2u);
-    EXPECT_EQ(model::describe_spans(library.covered_spans()),
-              "2015-01-01 to 2019-12-31 and 2025-01-01 to 2029-12-31");
+    EXPECT_EQ(model::describe_spans(library.covered_spans()), "2015-01-01 to 2019-12-31 and 2025-01-01 to 2029-12-31");
     const struct {
         CivilDate date;
         const char* model;  // nullptr: no model
     } cases[] = {
-        {{2014, 12, 31}, nullptr},      {{2015, 1, 1}, "WMM-2015v2"}, {{2019, 12, 31}, "WMM-2015v2"},
-        {{2020, 1, 1}, nullptr},        {{2022, 6, 1}, nullptr},      {{2024, 12, 31}, nullptr},
-        {{2025, 1, 1}, "WMM-2025"},     {{2029, 12, 31}, "WMM-2025"}, {{2030, 1, 1}, nullptr},
+        {{2014, 12, 31}, nullptr},  {{2015, 1, 1}, "WMM-2015v2"}, {{2019, 12, 31}, "WMM-2015v2"},
+        {{2020, 1, 1}, nullptr},    {{2022, 6, 1}, nullptr},      {{2024, 12, 31}, nullptr},
+        {{2025, 1, 1}, "WMM-2025"}, {{2029, 12, 31}, "WMM-2025"}, {{2030, 1, 1}, nullptr},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(model::iso_date(c.date));
@@ -178,8 +185,7 @@ TEST_F(LibraryCheck, AnEarlyEpochMakesASpanOfItsOwn) {
     text.replace(text.find("2025.0"), 6, "1000.0");
     write_file("WMM2025/WMM.COF", text);
     const model::ModelLibrary library = open_here();
-    EXPECT_EQ(model::describe_spans(library.covered_spans()),
-              "1000-01-01 to 1004-12-31 and 1900-01-01 to 2029-12-31");
+    EXPECT_EQ(model::describe_spans(library.covered_spans()), "1000-01-01 to 1004-12-31 and 1900-01-01 to 2029-12-31");
     EXPECT_EQ(library.for_date({1899, 12, 31}), nullptr);
     EXPECT_EQ(library.for_date({1500, 6, 1}), nullptr);
     ASSERT_NE(library.for_date({1002, 6, 1}), nullptr);
@@ -278,7 +284,8 @@ TEST_F(AddModel, RefusesWithTheKindFileLineAndReason) {
         EXPECT_EQ(added.error().kind, c.kind);
         EXPECT_EQ(added.error().file, c.named);
         EXPECT_EQ(added.error().line, c.line);
-        if (!c.reason.empty()) EXPECT_EQ(added.error().reason, c.reason);
+        if (!c.reason.empty())
+            EXPECT_EQ(added.error().reason, c.reason);
         EXPECT_FALSE(added.error().reason.empty());
         EXPECT_FALSE(fs::exists(user));
     }

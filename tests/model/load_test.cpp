@@ -22,7 +22,8 @@ const std::string kEnd = "999999999999999999999999999999999999999999999999\n";
 std::string zero_table() {
     std::string records;
     for (int n = 1; n <= 12; ++n) {
-        for (int m = 0; m <= n; ++m) records += " " + std::to_string(n) + " " + std::to_string(m) + " 0 0 0 0\n";
+        for (int m = 0; m <= n; ++m)
+            records += " " + std::to_string(n) + " " + std::to_string(m) + " 0 0 0 0\n";
     }
     return records;
 }
@@ -41,12 +42,12 @@ struct Entry {
 // Every entry of table equals the listed value, or 0 when not listed.
 ::testing::AssertionResult table_is(const float (&table)[13][13], const std::vector<Entry>& expected) {
     float want[13][13] = {};
-    for (const Entry& e : expected) want[e.row][e.col] = e.value;
+    for (const Entry& e : expected)
+        want[e.row][e.col] = e.value;
     for (int row = 0; row < 13; ++row) {
         for (int col = 0; col < 13; ++col) {
             const float got = table[row][col], w = want[row][col];
-            const bool equal = std::isinf(w) ? got == w
-                                              : std::fabs(got - w) <= 1e-6f * std::fabs(w);
+            const bool equal = std::isinf(w) ? got == w : std::fabs(got - w) <= 1e-6f * std::fabs(w);
             if (!equal) {
                 return ::testing::AssertionFailure()
                        << "[" << row << "][" << col << "] is " << got << ", expected " << w;
@@ -58,8 +59,7 @@ struct Entry {
 
 bool same_tables(const State& x, const State& y) {
     return std::memcmp(x.c, y.c, sizeof x.c) == 0 && std::memcmp(x.cd, y.cd, sizeof x.cd) == 0 &&
-           std::memcmp(x.snorm, y.snorm, sizeof x.snorm) == 0 &&
-           std::memcmp(x.k, y.k, sizeof x.k) == 0;
+           std::memcmp(x.snorm, y.snorm, sizeof x.snorm) == 0 && std::memcmp(x.k, y.k, sizeof x.k) == 0;
 }
 
 class Load : public ModelTest {};
@@ -80,7 +80,8 @@ TEST_P(HeaderLine, DecidesWhetherTheFileLoads) {
     const HeaderCase& hc = GetParam();
     use_coefficients(hc.header + "  1  0   -30000.0  0.0  0.0  0.0\n  1  1  0.0  0.0  0.0  0.0\n" + kEnd);
     ASSERT_EQ(geomag_internal::load(12), hc.status);
-    if (hc.status != LoadStatus::loaded) return;
+    if (hc.status != LoadStatus::loaded)
+        return;
     const State s = geomag_internal::state();
     EXPECT_EQ(s.epoch, hc.epoch);
     EXPECT_STREQ(s.model, hc.model);
@@ -90,32 +91,35 @@ TEST_P(HeaderLine, DecidesWhetherTheFileLoads) {
 
 INSTANTIATE_TEST_SUITE_P(
     Variants, HeaderLine,
-    ::testing::Values(
-        HeaderCase{"shipped layout", "    2000.0            WMM-2000\n", LoadStatus::loaded, 2000.0f, "WMM-2000"},
-        HeaderCase{"further words are ignored", "2005.0 WMM-2005 12/20/2004 more words\n", LoadStatus::loaded, 2005.0f, "WMM-2005"},
-        HeaderCase{"tabs and a CR-LF", "\t2002.5\tNAME\r\n", LoadStatus::loaded, 2002.5f, "NAME"},
-        // The name is cut after 19 characters; the rest of the word is ignored with the
-        // rest of the line.
-        HeaderCase{"long name", "2000.0 ABCDEFGHIJKLMNOPQRSTUVWXYZ trailing\n", LoadStatus::loaded, 2000.0f, "ABCDEFGHIJKLMNOPQRS"},
-        HeaderCase{"number only", "2000.0\n", LoadStatus::bad_header, 0, ""},
-        HeaderCase{"number and blanks", "2000.0   \t \n", LoadStatus::bad_header, 0, ""},
-        HeaderCase{"word first", "WMM-2000 2000.0\n", LoadStatus::bad_header, 0, ""},
-        HeaderCase{"blank first line", "\n2000.0 WMM-2000\n", LoadStatus::bad_header, 0, ""},
-        HeaderCase{"NUL first", std::string("\0 2000.0 WMM-2000\n", 18), LoadStatus::bad_header, 0, ""},
-        // The epoch must be a year from 1000 to 3000, limits included.
-        HeaderCase{"earliest epoch", "1000 OLD\n", LoadStatus::loaded, 1000.0f, "OLD"},
-        HeaderCase{"latest epoch", "3000.0 FAR\n", LoadStatus::loaded, 3000.0f, "FAR"},
-        HeaderCase{"epoch too early", "999.9 OLD\n", LoadStatus::bad_header, 0, ""},
-        HeaderCase{"epoch too late", "3000.1 FAR\n", LoadStatus::bad_header, 0, ""},
-        HeaderCase{"negative epoch", "-2000.0 WMM\n", LoadStatus::bad_header, 0, ""},
-        HeaderCase{"NaN epoch", "nan WMM\n", LoadStatus::bad_header, 0, ""},
-        HeaderCase{"infinite epoch", "inf WMM\n", LoadStatus::bad_header, 0, ""},
-        HeaderCase{"huge epoch", "1e30 WMM\n", LoadStatus::bad_header, 0, ""},
-        HeaderCase{"epoch beyond a float", "1e999 WMM\n", LoadStatus::bad_header, 0, ""}),
+    ::testing::Values(HeaderCase{"shipped layout", "    2000.0            WMM-2000\n", LoadStatus::loaded, 2000.0f,
+                                 "WMM-2000"},
+                      HeaderCase{"further words are ignored", "2005.0 WMM-2005 12/20/2004 more words\n",
+                                 LoadStatus::loaded, 2005.0f, "WMM-2005"},
+                      HeaderCase{"tabs and a CR-LF", "\t2002.5\tNAME\r\n", LoadStatus::loaded, 2002.5f, "NAME"},
+                      // The name is cut after 19 characters; the rest of the word is ignored with the
+                      // rest of the line.
+                      HeaderCase{"long name", "2000.0 ABCDEFGHIJKLMNOPQRSTUVWXYZ trailing\n", LoadStatus::loaded,
+                                 2000.0f, "ABCDEFGHIJKLMNOPQRS"},
+                      HeaderCase{"number only", "2000.0\n", LoadStatus::bad_header, 0, ""},
+                      HeaderCase{"number and blanks", "2000.0   \t \n", LoadStatus::bad_header, 0, ""},
+                      HeaderCase{"word first", "WMM-2000 2000.0\n", LoadStatus::bad_header, 0, ""},
+                      HeaderCase{"blank first line", "\n2000.0 WMM-2000\n", LoadStatus::bad_header, 0, ""},
+                      HeaderCase{"NUL first", std::string("\0 2000.0 WMM-2000\n", 18), LoadStatus::bad_header, 0, ""},
+                      // The epoch must be a year from 1000 to 3000, limits included.
+                      HeaderCase{"earliest epoch", "1000 OLD\n", LoadStatus::loaded, 1000.0f, "OLD"},
+                      HeaderCase{"latest epoch", "3000.0 FAR\n", LoadStatus::loaded, 3000.0f, "FAR"},
+                      HeaderCase{"epoch too early", "999.9 OLD\n", LoadStatus::bad_header, 0, ""},
+                      HeaderCase{"epoch too late", "3000.1 FAR\n", LoadStatus::bad_header, 0, ""},
+                      HeaderCase{"negative epoch", "-2000.0 WMM\n", LoadStatus::bad_header, 0, ""},
+                      HeaderCase{"NaN epoch", "nan WMM\n", LoadStatus::bad_header, 0, ""},
+                      HeaderCase{"infinite epoch", "inf WMM\n", LoadStatus::bad_header, 0, ""},
+                      HeaderCase{"huge epoch", "1e30 WMM\n", LoadStatus::bad_header, 0, ""},
+                      HeaderCase{"epoch beyond a float", "1e999 WMM\n", LoadStatus::bad_header, 0, ""}),
     [](const ::testing::TestParamInfo<HeaderCase>& info) {
         std::string name = info.param.what;
         for (char& ch : name) {
-            if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+            if (!std::isalnum(static_cast<unsigned char>(ch)))
+                ch = '_';
         }
         return name;
     });
@@ -155,14 +159,10 @@ TEST_P(EndMarker, OnlyFourLeadingNinesEndTheRecords) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Lines, EndMarker,
-                         ::testing::Values(MarkerCase{"9999", true},
-                                           MarkerCase{"999999999999999999999999", true},
-                                           MarkerCase{"9999 and anything after", true},
-                                           MarkerCase{"9999\r", true},
-                                           MarkerCase{" 9999", false},
-                                           MarkerCase{"\t99999999", false},
-                                           MarkerCase{"999", false},
-                                           MarkerCase{"99 99", false}));
+                         ::testing::Values(MarkerCase{"9999", true}, MarkerCase{"999999999999999999999999", true},
+                                           MarkerCase{"9999 and anything after", true}, MarkerCase{"9999\r", true},
+                                           MarkerCase{" 9999", false}, MarkerCase{"\t99999999", false},
+                                           MarkerCase{"999", false}, MarkerCase{"99 99", false}));
 
 // A file cut short must not pass for a model of lower degree, even at a record's end.
 TEST_F(Load, FileWithoutEndMarkerIsRefused) {
@@ -195,44 +195,58 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, RecordLines,
     ::testing::Values(
         // g(n, m) goes to [m][n], h(n, m) to [n][m-1], each times S[m][n].
-        RecordCase{"layout", " 2 1 100 200 10 20\n 2 2 300 400 30 40\n",
+        RecordCase{"layout",
+                   " 2 1 100 200 10 20\n 2 2 300 400 30 40\n",
                    {{1, 2, 100 * kS12}, {2, 0, 200 * kS12}, {2, 2, 300 * kS22}, {2, 1, 400 * kS22}},
                    {{1, 2, 10 * kS12}, {2, 0, 20 * kS12}, {2, 2, 30 * kS22}, {2, 1, 40 * kS22}}},
         RecordCase{"m greater than n is ignored", " 1 2 100 200 10 20\n", {}, {}},
         // The h of an m = 0 line is never stored, so h(2, 1) survives a later g(2, 0).
-        RecordCase{"m = 0 leaves h alone", " 2 1 100 200 10 20\n 2 0 300 999 30 99\n",
+        RecordCase{"m = 0 leaves h alone",
+                   " 2 1 100 200 10 20\n 2 0 300 999 30 99\n",
                    {{1, 2, 100 * kS12}, {2, 0, 200 * kS12}, {0, 2, 300 * kS02}},
                    {{1, 2, 10 * kS12}, {2, 0, 20 * kS12}, {0, 2, 30 * kS02}}},
         // The last record of a coefficient wins.
-        RecordCase{"repeated record", " 1 0 -30000 0 10 0\n 1 0 -29000 0 5 0\n",
-                   {{0, 1, -29000 * kS01}}, {{0, 1, 5 * kS01}}},
+        RecordCase{
+            "repeated record", " 1 0 -30000 0 10 0\n 1 0 -29000 0 5 0\n", {{0, 1, -29000 * kS01}}, {{0, 1, 5 * kS01}}},
         // The values of a skipped line stay unchecked.
         RecordCase{"skipped lines are not checked", " 1 2 nan 1e30 x\n 13 0 inf\n 1 -1\n", {}, {}},
-        RecordCase{"values at the limits", " 1 0 -1000000 1000000 -100000 100000\n 1 1 1e6 -1e6 1e5 -1e5\n",
-                   {{0, 1, -1e6f}, {1, 1, 1e6f}, {1, 0, -1e6f}}, {{0, 1, -1e5f}, {1, 1, 1e5f}, {1, 0, -1e5f}}},
-        RecordCase{"indexes out of range", " 13 0 1 1 1 1\n -1 0 1 1 1 1\n 3 -1 1 1 1 1\n 12 13 1 1 1 1\n"
-                   " 99999999999999999999999 0 1 1 1 1\n 1 -99999999999999999999999 1 1 1 1\n", {}, {}},
+        RecordCase{"values at the limits",
+                   " 1 0 -1000000 1000000 -100000 100000\n 1 1 1e6 -1e6 1e5 -1e5\n",
+                   {{0, 1, -1e6f}, {1, 1, 1e6f}, {1, 0, -1e6f}},
+                   {{0, 1, -1e5f}, {1, 1, 1e5f}, {1, 0, -1e5f}}},
+        RecordCase{"indexes out of range",
+                   " 13 0 1 1 1 1\n -1 0 1 1 1 1\n 3 -1 1 1 1 1\n 12 13 1 1 1 1\n"
+                   " 99999999999999999999999 0 1 1 1 1\n 1 -99999999999999999999999 1 1 1 1\n",
+                   {},
+                   {}},
         RecordCase{"indexes missing", " x 1 1 1 1 1\n 1\n\n 1.5 0 1 1 1 1\n", {}, {}},
         // A line is read 79 characters at a time; the rest is a line of its own.
         // The second record starts at character 80 exactly.
-        RecordCase{"long line", " 1 0 -30000 0 0 0" + std::string(62, ' ') + "2 0 -2000 0 0 0\n",
-                   {{0, 1, -30000 * kS01}, {0, 2, -2000 * kS02}}, {}},
+        RecordCase{"long line",
+                   " 1 0 -30000 0 0 0" + std::string(62, ' ') + "2 0 -2000 0 0 0\n",
+                   {{0, 1, -30000 * kS01}, {0, 2, -2000 * kS02}},
+                   {}},
         // 79 characters and a line feed: the line feed is read alone, as an empty line.
-        RecordCase{"79-character record", " 1 1 -30000 0 0" + std::string(60, ' ') + "12.5\n",
-                   {{1, 1, -30000 * kS11}}, {{1, 0, 12.5f * kS11}}},
+        RecordCase{"79-character record",
+                   " 1 1 -30000 0 0" + std::string(60, ' ') + "12.5\n",
+                   {{1, 1, -30000 * kS11}},
+                   {{1, 0, 12.5f * kS11}}},
         // A long line that is no record may be cut anywhere.
         RecordCase{"long comment", "# " + std::string(200, 'x') + "\n", {}, {}}),
     [](const ::testing::TestParamInfo<RecordCase>& info) {
         std::string name = info.param.what;
         for (char& ch : name) {
-            if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+            if (!std::isalnum(static_cast<unsigned char>(ch)))
+                ch = '_';
         }
         return name;
     });
 
 TEST_F(Load, RecordsAboveTheLoadedDegreeStayUnscaled) {
-    use_coefficients("2000.0 WMM\n 1 0 -30000 0 0 0\n 1 1 0 0 0 0\n 2 0 0 0 0 0\n 2 1 100 200 10 20\n"
-                     " 2 2 0 0 0 0\n" + kEnd);
+    use_coefficients(
+        "2000.0 WMM\n 1 0 -30000 0 0 0\n 1 1 0 0 0 0\n 2 0 0 0 0 0\n 2 1 100 200 10 20\n"
+        " 2 2 0 0 0 0\n" +
+        kEnd);
     ASSERT_EQ(geomag_internal::load(1), LoadStatus::loaded);
     const State s = geomag_internal::state();
     EXPECT_EQ(s.maxord, 1);
@@ -248,7 +262,8 @@ TEST_F(Load, HigherDegreeFileReadsToDegreeTwelve) {
     std::string bytes = read_file(shipped_coefficients());
     std::string higher;
     for (int n = 13; n <= 20; ++n) {
-        for (int m = 0; m <= n; ++m) higher += " " + std::to_string(n) + " " + std::to_string(m) + " 1e30 nan 0.1 0.2\n";
+        for (int m = 0; m <= n; ++m)
+            higher += " " + std::to_string(n) + " " + std::to_string(m) + " 1e30 nan 0.1 0.2\n";
     }
     bytes.insert(bytes.find("\n9999") + 1, higher);
     use_coefficients(bytes);
@@ -288,8 +303,8 @@ TEST_F(Load, SchmidtAndRecursionFactorsOfDegreeTwo) {
     use_shipped();
     ASSERT_EQ(geomag_internal::load(12), LoadStatus::loaded);
     const State s = geomag_internal::state();
-    const FactorCase schmidt[] = {{0, 0, 1.0f}, {0, 1, 1.0f}, {1, 1, 1.0f}, {0, 2, 1.5f},
-                                  {1, 2, 1.7320508f}, {2, 2, 0.8660254f}};
+    const FactorCase schmidt[] = {{0, 0, 1.0f}, {0, 1, 1.0f},       {1, 1, 1.0f},
+                                  {0, 2, 1.5f}, {1, 2, 1.7320508f}, {2, 2, 0.8660254f}};
     for (const FactorCase& f : schmidt) {
         EXPECT_FLOAT_EQ(s.snorm[f.m][f.n], f.value) << "S[" << f.m << "][" << f.n << "]";
     }
@@ -307,11 +322,14 @@ TEST_F(Load, SchmidtFactorsOfEveryDegree) {
     const State s = geomag_internal::state();
     for (int n = 1; n <= 12; ++n) {
         double odd_factorial = 1.0;  // (2n-1)!!
-        for (int i = 1; i <= 2 * n - 1; i += 2) odd_factorial *= i;
+        for (int i = 1; i <= 2 * n - 1; i += 2)
+            odd_factorial *= i;
         for (int m = 0; m <= n; ++m) {
             double ratio = 1.0, n_minus_m = 1.0;
-            for (int i = n - m + 1; i <= n + m; ++i) ratio /= i;
-            for (int i = 2; i <= n - m; ++i) n_minus_m *= i;
+            for (int i = n - m + 1; i <= n + m; ++i)
+                ratio /= i;
+            for (int i = 2; i <= n - m; ++i)
+                n_minus_m *= i;
             const double expected = std::sqrt((m == 0 ? 1.0 : 2.0) * ratio) * odd_factorial / n_minus_m;
             EXPECT_NEAR(s.snorm[m][n], expected, 2e-6 * expected) << "S[" << m << "][" << n << "]";
         }

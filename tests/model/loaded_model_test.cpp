@@ -31,7 +31,8 @@ const Shipped kShipped[] = {{"", 2000.0f, "WMM-2000"},
                             {"WMM2025", 2025.0f, "WMM-2025"}};
 
 fs::path shipped_file(const Shipped& model) {
-    if (*model.folder == '\0') return shipped_coefficients();
+    if (*model.folder == '\0')
+        return shipped_coefficients();
     return shipped_coefficients().parent_path() / "models" / model.folder / "WMM.COF";
 }
 
@@ -53,7 +54,8 @@ std::vector<Input> inputs() {
     const float dyears[] = {-3.0f, 0.0f, 0.25f, 4.99f, 12.0f};
     for (float lat : lats)
         for (float lon : lons)
-            for (size_t i = 0; i < 4; ++i) all.push_back({alts[i], lat, lon, dyears[(all.size() + i) % 5]});
+            for (size_t i = 0; i < 4; ++i)
+                all.push_back({alts[i], lat, lon, dyears[(all.size() + i) % 5]});
     return all;
 }
 
@@ -91,13 +93,11 @@ TEST_F(LoadedModel, FieldGivesTheBitsOfGeomg1) {
             const float year = model.epoch + in.dyear;
             const Outputs expected = synthesize(in.alt_km, in.lat, in.lon, year);
             const MagneticField f = copy.field(in.alt_km, in.lat, in.lon, year);
-            EXPECT_TRUE(same_outputs({f.declination_deg, f.inclination_deg, f.total_intensity_nT,
-                                      f.grid_variation_deg},
+            EXPECT_TRUE(same_outputs({f.declination_deg, f.inclination_deg, f.total_intensity_nT, f.grid_variation_deg},
                                      expected))
                 << model.name << " at " << in.lat << ", " << in.lon << ", " << in.alt_km << " km, " << year;
             // H from its components, exactly as the synthesis forms it.
-            EXPECT_EQ(f.horizontal_intensity_nT,
-                      std::sqrt(f.north_nT * f.north_nT + f.east_nT * f.east_nT));
+            EXPECT_EQ(f.horizontal_intensity_nT, std::sqrt(f.north_nT * f.north_nT + f.east_nT * f.east_nT));
             EXPECT_NEAR(std::hypot(f.horizontal_intensity_nT, f.down_nT), f.total_intensity_nT,
                         1e-6 * f.total_intensity_nT);
         }
@@ -134,7 +134,8 @@ TEST_F(LoadedModel, CopiesEvaluateConcurrently) {
     load12();
     const std::vector<Input> all = inputs();
     std::vector<float> expected;
-    for (const Input& in : all) expected.push_back(synthesize(in.alt_km, in.lat, in.lon, 2026.0f + in.dyear).dec);
+    for (const Input& in : all)
+        expected.push_back(synthesize(in.alt_km, in.lat, in.lon, 2026.0f + in.dyear).dec);
 
     constexpr int kThreads = 4;
     std::vector<std::vector<float>> got(kThreads);
@@ -149,11 +150,14 @@ TEST_F(LoadedModel, CopiesEvaluateConcurrently) {
         });
     }
     // Meanwhile the unit itself loads and evaluates on this thread.
-    for (int i = 0; i < 20; ++i) calcul_decliner(10.0f * static_cast<float>(i % 9), 5.0f, 2027.0f, 0.0f);
-    for (std::thread& thread : threads) thread.join();
+    for (int i = 0; i < 20; ++i)
+        calcul_decliner(10.0f * static_cast<float>(i % 9), 5.0f, 2027.0f, 0.0f);
+    for (std::thread& thread : threads)
+        thread.join();
     for (int t = 0; t < kThreads; ++t) {
         ASSERT_EQ(got[t].size(), expected.size());
-        for (size_t i = 0; i < expected.size(); ++i) EXPECT_TRUE(same_bits(got[t][i], expected[i])) << t << ", " << i;
+        for (size_t i = 0; i < expected.size(); ++i)
+            EXPECT_TRUE(same_bits(got[t][i], expected[i])) << t << ", " << i;
     }
 }
 
@@ -170,12 +174,11 @@ TEST_F(LoadedModel, DeclinationChangeAgreesWithTheReferenceSum) {
         const struct {
             float lat, lon, alt_km;
         } places[] = {{47.92f, -5.53f, 0.0f}, {35.08f, -118.04f, 0.0f}, {-33.9f, 18.4f, 1.0f},
-                      {64.1f, -21.9f, 0.0f},  {-54.8f, -68.3f, 0.0f},  {1.3f, 103.8f, 0.0f}};
+                      {64.1f, -21.9f, 0.0f},  {-54.8f, -68.3f, 0.0f},   {1.3f, 103.8f, 0.0f}};
         for (const auto& p : places) {
             const float year = model.epoch + 2.0f;
-            const double expected =
-                reference_field(reference, p.lat, p.lon, p.alt_km, year + 0.5).dec -
-                reference_field(reference, p.lat, p.lon, p.alt_km, year - 0.5).dec;
+            const double expected = reference_field(reference, p.lat, p.lon, p.alt_km, year + 0.5).dec -
+                                    reference_field(reference, p.lat, p.lon, p.alt_km, year - 0.5).dec;
             EXPECT_NEAR(copy.declination_change_per_year(p.alt_km, p.lat, p.lon, year), expected, 1e-4)
                 << model.name << " at " << p.lat << ", " << p.lon;
             // And with two direct evaluations of the service one year apart.
@@ -258,7 +261,8 @@ void expect_loaded_as_sscanf_reads(const std::string& bytes) {
     }
     for (int i = 0; i < 13; ++i) {
         for (int j = 0; j < 13; ++j) {
-            EXPECT_TRUE(same_bits(s.c[i][j], c[i][j])) << "c[" << i << "][" << j << "] " << s.c[i][j] << " vs " << c[i][j];
+            EXPECT_TRUE(same_bits(s.c[i][j], c[i][j]))
+                << "c[" << i << "][" << j << "] " << s.c[i][j] << " vs " << c[i][j];
             EXPECT_TRUE(same_bits(s.cd[i][j], cd[i][j])) << "cd[" << i << "][" << j << "]";
         }
     }
@@ -276,8 +280,7 @@ TEST_F(LoadedModel, ShippedFilesReadAsSscanfReadsThem) {
 // limit: finite and no larger than it.
 bool accepted(const std::string& number, float limit) {
     float value = 0.0f;
-    return std::sscanf(number.c_str(), "%f", &value) == 1 && std::isfinite(value) &&
-           std::fabs(value) <= limit;
+    return std::sscanf(number.c_str(), "%f", &value) == 1 && std::isfinite(value) && std::fabs(value) <= limit;
 }
 
 // Well-formed numbers of every shape a file may hold: signs, exponents, leading and trailing
@@ -286,17 +289,16 @@ bool accepted(const std::string& number, float limit) {
 // refused: see model_test's refusal tables.)
 TEST_F(LoadedModel, NumbersOfEveryShapeReadAsSscanfReadsThem) {
     std::setlocale(LC_NUMERIC, "C");
-    const char* shapes[] = {"-29616.0", "+14.7",  "1.5e2",   "-2.5E-3", ".5",      "5.",
-                            "-0.0",     "0",      "007.250", "1e-45",   "1e6",     "-1.17549435e-38",
-                            "0.1000000014901161193847656250",  "1677.7217", "3355.44315",
-                            "1234567.89012345678901234567890e-2", "0.000000000000000000000000000000000000000000001401298",
-                            // Where a short decimal stops being a quotient of two exact floats.
-                            "1677.7216", "167772.16", "-0.0000000001", "0.00000000001", "16777.217",
-                            "0.1", "0.3", "2.7", "-8.4", "99999.9", "12.345678", "0.00012345679",
-                            "-0.00000001234", "999999.97", "-100000", "0.16777217", "-0.33554431"};
+    const char* shapes[] = {
+        "-29616.0", "+14.7", "1.5e2", "-2.5E-3", ".5", "5.", "-0.0", "0", "007.250", "1e-45", "1e6", "-1.17549435e-38",
+        "0.1000000014901161193847656250", "1677.7217", "3355.44315", "1234567.89012345678901234567890e-2",
+        "0.000000000000000000000000000000000000000000001401298",
+        // Where a short decimal stops being a quotient of two exact floats.
+        "1677.7216", "167772.16", "-0.0000000001", "0.00000000001", "16777.217", "0.1", "0.3", "2.7", "-8.4", "99999.9",
+        "12.345678", "0.00012345679", "-0.00000001234", "999999.97", "-100000", "0.16777217", "-0.33554431"};
     // The limits of the four values of a record: g, h, then their yearly rates.
-    const float limits[4] = {model::kMaxCoefficient_nT, model::kMaxCoefficient_nT,
-                             model::kMaxCoefficientRate_nTPerYear, model::kMaxCoefficientRate_nTPerYear};
+    const float limits[4] = {model::kMaxCoefficient_nT, model::kMaxCoefficient_nT, model::kMaxCoefficientRate_nTPerYear,
+                             model::kMaxCoefficientRate_nTPerYear};
     std::mt19937 random(20261217);
     std::uniform_int_distribution<int> digit(0, 9), length(1, 12), point(0, 13), exponent(-40, 38);
     // One number of the kind of the file: its list of shapes, short decimals or random ones.
@@ -312,22 +314,28 @@ TEST_F(LoadedModel, NumbersOfEveryShapeReadAsSscanfReadsThem) {
             // Half of them small, "0.000…" with up to 5 zeros: 6 to 14 digits
             // after the point.
             const int at = digit(random) < 5 ? point(random) % (digits + 1) : -1;
-            if (at < 0) number = "0." + std::string(digit(random) % 6, '0');
+            if (at < 0)
+                number = "0." + std::string(digit(random) % 6, '0');
             for (int d = 0; d < digits; ++d) {
-                if (d == at) number += '.';
+                if (d == at)
+                    number += '.';
                 number += static_cast<char>('0' + digit(random));
             }
-            if (digit(random) < 5) number = "-" + number;
+            if (digit(random) < 5)
+                number = "-" + number;
         } else {
             // Random decimals, with as many digits as a double would need.
             const int digits = length(random);
             const int at = point(random);
             for (int d = 0; d < digits; ++d) {
-                if (d == at) number += '.';
+                if (d == at)
+                    number += '.';
                 number += static_cast<char>('0' + digit(random));
             }
-            if (digit(random) < 3) number += "e" + std::to_string(exponent(random));
-            if (digit(random) < 5) number = "-" + number;
+            if (digit(random) < 3)
+                number += "e" + std::to_string(exponent(random));
+            if (digit(random) < 5)
+                number = "-" + number;
         }
         return number;
     };
@@ -340,7 +348,8 @@ TEST_F(LoadedModel, NumbersOfEveryShapeReadAsSscanfReadsThem) {
                 std::string values[4];
                 for (int v = 0; v < 4; ++v) {
                     // A number beyond the column's limit is drawn again.
-                    do values[v] = draw(file);
+                    do
+                        values[v] = draw(file);
                     while (!accepted(values[v], limits[v]));
                 }
                 // The loader reads 79 characters of a line at a time, sscanf here the whole
@@ -348,8 +357,10 @@ TEST_F(LoadedModel, NumbersOfEveryShapeReadAsSscanfReadsThem) {
                 std::string line;
                 for (int keep = 4; keep >= 0; --keep) {
                     line = " " + std::to_string(n) + " " + std::to_string(m);
-                    for (int v = 0; v < 4; ++v) line += " " + (v < keep ? values[v] : std::string("0"));
-                    if (line.size() < 79) break;
+                    for (int v = 0; v < 4; ++v)
+                        line += " " + (v < keep ? values[v] : std::string("0"));
+                    if (line.size() < 79)
+                        break;
                 }
                 bytes << line << '\n';
             }

@@ -29,27 +29,35 @@ void ModelTest::TearDown() {
     fs::remove_all(dir_, ignored);
 }
 
-void ModelTest::use_coefficients(const std::string& bytes) { write_file("WMM.COF", bytes); }
+void ModelTest::use_coefficients(const std::string& bytes) {
+    write_file("WMM.COF", bytes);
+}
 
 void ModelTest::use_fixture(const std::string& name) {
     write_file("WMM.COF", read_file(fixture(name)));
 }
 
-void ModelTest::use_shipped() { write_file("WMM.COF", read_file(shipped_coefficients())); }
+void ModelTest::use_shipped() {
+    write_file("WMM.COF", read_file(shipped_coefficients()));
+}
 
 std::string read_file(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
-    if (!in) ADD_FAILURE() << "cannot read " << path;
+    if (!in)
+        ADD_FAILURE() << "cannot read " << path;
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 void write_file(const fs::path& path, const std::string& bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    if (!out) ADD_FAILURE() << "cannot write " << path;
+    if (!out)
+        ADD_FAILURE() << "cannot write " << path;
 }
 
-fs::path shipped_coefficients() { return fs::path(DECLIMAP_SOURCE_DIR) / "data" / "WMM.COF"; }
+fs::path shipped_coefficients() {
+    return fs::path(DECLIMAP_SOURCE_DIR) / "data" / "WMM.COF";
+}
 
 fs::path fixture(const std::string& name) {
     return fs::path(DECLIMAP_SOURCE_DIR) / "tests" / "model" / "data" / name;
@@ -62,7 +70,8 @@ HelperRun run_helper(const char* argument, const char* second) {
     if (pid == 0) {
         const int out = open("helper.out", O_WRONLY | O_CREAT | O_TRUNC, 0644);
         const int err = open("helper.err", O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (out < 0 || err < 0) _exit(127);
+        if (out < 0 || err < 0)
+            _exit(127);
         dup2(out, STDOUT_FILENO);
         dup2(err, STDERR_FILENO);
         execl(MODEL_EXIT_HELPER, MODEL_EXIT_HELPER, argument, second, static_cast<char*>(nullptr));
@@ -74,7 +83,8 @@ HelperRun run_helper(const char* argument, const char* second) {
         ADD_FAILURE() << "cannot run " << MODEL_EXIT_HELPER;
         return run;
     }
-    if (WIFEXITED(status)) run.status = WEXITSTATUS(status);
+    if (WIFEXITED(status))
+        run.status = WEXITSTATUS(status);
     run.out = read_file("helper.out");
     run.err = read_file("helper.err");
     return run;
@@ -86,20 +96,21 @@ Outputs synthesize(float alt_km, float lat, float lon, float year) {
     return out;
 }
 
-bool same_bits(float x, float y) { return std::memcmp(&x, &y, sizeof x) == 0; }
+bool same_bits(float x, float y) {
+    return std::memcmp(&x, &y, sizeof x) == 0;
+}
 
 ::testing::AssertionResult same_outputs(const Outputs& x, const Outputs& y) {
-    if (same_bits(x.dec, y.dec) && same_bits(x.dip, y.dip) && same_bits(x.ti, y.ti) &&
-        same_bits(x.gv, y.gv)) {
+    if (same_bits(x.dec, y.dec) && same_bits(x.dip, y.dip) && same_bits(x.ti, y.ti) && same_bits(x.gv, y.gv)) {
         return ::testing::AssertionSuccess();
     }
-    return ::testing::AssertionFailure()
-           << "dec " << x.dec << " vs " << y.dec << ", dip " << x.dip << " vs " << y.dip
-           << ", ti " << x.ti << " vs " << y.ti << ", gv " << x.gv << " vs " << y.gv;
+    return ::testing::AssertionFailure() << "dec " << x.dec << " vs " << y.dec << ", dip " << x.dip << " vs " << y.dip
+                                         << ", ti " << x.ti << " vs " << y.ti << ", gv " << x.gv << " vs " << y.gv;
 }
 
 ReferenceModel read_reference_model(const fs::path& path) {
     ReferenceModel model;
-    if (!read_reference_model(path.string(), &model)) ADD_FAILURE() << "cannot read " << path;
+    if (!read_reference_model(path.string(), &model))
+        ADD_FAILURE() << "cannot read " << path;
     return model;
 }

@@ -50,9 +50,9 @@ TEST(Dates, ReadsIsoDatesAndRefusesOthers) {
     EXPECT_TRUE(model::parse_iso_date("2024-02-29", &date));
     EXPECT_EQ(date, (CivilDate{2024, 2, 29}));
     EXPECT_EQ(model::iso_date(date), "2024-02-29");
-    for (const char* bad : {"2026-02-30", "2026-13-01", "2025-02-29", "1900-02-29", "2026-00-10", "2026-01-00",
-                            "2026-04-31", "26-01-01", "2026-1-01", "2026/01/01", "2026-01-01x", "", "abcd-ef-gh",
-                            "-026-01-01", "0000-01-01"}) {
+    for (const char* bad :
+         {"2026-02-30", "2026-13-01", "2025-02-29", "1900-02-29", "2026-00-10", "2026-01-00", "2026-04-31", "26-01-01",
+          "2026-1-01", "2026/01/01", "2026-01-01x", "", "abcd-ef-gh", "-026-01-01", "0000-01-01"}) {
         SCOPED_TRACE(bad);
         CivilDate untouched{1, 2, 3};
         EXPECT_FALSE(model::parse_iso_date(bad, &untouched));
@@ -128,8 +128,8 @@ TEST(Uncertainty, WmmDeclinationUncertaintyAsPublished) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.h_nT);
         // The published values have two decimals.
-        EXPECT_NEAR(model::declination_uncertainty_deg(model::kWmm2025DeclinationUncertainty, c.h_nT),
-                    c.expected_deg, 0.005);
+        EXPECT_NEAR(model::declination_uncertainty_deg(model::kWmm2025DeclinationUncertainty, c.h_nT), c.expected_deg,
+                    0.005);
     }
     // WMM-2020's larger b gives more at low H.
     EXPECT_GT(model::declination_uncertainty_deg(model::kWmm2020DeclinationUncertainty, 2000.0),

@@ -20,19 +20,20 @@ const fs::path kModels = DECLIMAP_SOURCE_DIR "/data/models";
 
 // What a folder of the table holds.
 enum class Holds {
-    nothing,          // no such folder
-    empty,            // a folder with nothing in it
-    coefficient_file, // WMM.COF (the shipped WMM-2000)
-    broken_link,      // WMM.COF, a link that leads nowhere
-    wmm2025,          // a library of WMM2025 alone
-    wmm2020,          // a library of WMM2020 alone
-    bad_library,      // a library whose one model is refused
-    half_bad_library, // a library of WMM2025 and a refused WMMjunk
-    other_things,     // sub-folders not named as models, one holding a WMM.COF
+    nothing,           // no such folder
+    empty,             // a folder with nothing in it
+    coefficient_file,  // WMM.COF (the shipped WMM-2000)
+    broken_link,       // WMM.COF, a link that leads nowhere
+    wmm2025,           // a library of WMM2025 alone
+    wmm2020,           // a library of WMM2020 alone
+    bad_library,       // a library whose one model is refused
+    half_bad_library,  // a library of WMM2025 and a refused WMMjunk
+    other_things,      // sub-folders not named as models, one holding a WMM.COF
 };
 
 void make(const fs::path& folder, Holds holds) {
-    if (holds == Holds::nothing) return;
+    if (holds == Holds::nothing)
+        return;
     fs::create_directories(folder);
     switch (holds) {
         case Holds::coefficient_file:
@@ -76,31 +77,78 @@ TEST_F(ModelSourceChoice, EachFolderOfTheTableGivesItsSource) {
     const struct {
         const char* what;
         Holds working, installed, user;
-        bool chosen;                       // false: the working folder's library cannot be opened
-        std::vector<std::string> models;   // the library's models by folder; empty: the coefficient file
-        std::string error;                 // the start of the reason where none is chosen
+        bool chosen;                      // false: the working folder's library cannot be opened
+        std::vector<std::string> models;  // the library's models by folder; empty: the coefficient file
+        std::string error;                // the start of the reason where none is chosen
     } cases[] = {
         {"WMM.COF here, whatever the libraries", Holds::coefficient_file, Holds::wmm2025, Holds::wmm2020, true, {}, ""},
-        {"a link named WMM.COF that leads nowhere is this folder's model", Holds::broken_link, Holds::wmm2025,
-         Holds::nothing, true, {}, ""},
-        {"a library here, not the installed one", Holds::wmm2020, Holds::wmm2025, Holds::nothing, true, {"WMM2020"}, ""},
-        {"a library here, the user's read with it", Holds::wmm2025, Holds::nothing, Holds::wmm2020, true,
-         {"WMM2020", "WMM2025"}, ""},
+        {"a link named WMM.COF that leads nowhere is this folder's model",
+         Holds::broken_link,
+         Holds::wmm2025,
+         Holds::nothing,
+         true,
+         {},
+         ""},
+        {"a library here, not the installed one",
+         Holds::wmm2020,
+         Holds::wmm2025,
+         Holds::nothing,
+         true,
+         {"WMM2020"},
+         ""},
+        {"a library here, the user's read with it",
+         Holds::wmm2025,
+         Holds::nothing,
+         Holds::wmm2020,
+         true,
+         {"WMM2020", "WMM2025"},
+         ""},
         {"an empty folder: the installed library", Holds::empty, Holds::wmm2025, Holds::nothing, true, {"WMM2025"}, ""},
-        {"an empty folder: the installed library with the user's", Holds::empty, Holds::wmm2025, Holds::wmm2020, true,
-         {"WMM2020", "WMM2025"}, ""},
-        {"folders not named as models make no library", Holds::other_things, Holds::wmm2025, Holds::nothing, true,
-         {"WMM2025"}, ""},
+        {"an empty folder: the installed library with the user's",
+         Holds::empty,
+         Holds::wmm2025,
+         Holds::wmm2020,
+         true,
+         {"WMM2020", "WMM2025"},
+         ""},
+        {"folders not named as models make no library",
+         Holds::other_things,
+         Holds::wmm2025,
+         Holds::nothing,
+         true,
+         {"WMM2025"},
+         ""},
         {"an empty user's folder is no library", Holds::empty, Holds::wmm2025, Holds::empty, true, {"WMM2025"}, ""},
-        {"a user's library of a refused model: the installed answers", Holds::empty, Holds::wmm2025, Holds::bad_library, true, {"WMM2025"}, ""},
+        {"a user's library of a refused model: the installed answers",
+         Holds::empty,
+         Holds::wmm2025,
+         Holds::bad_library,
+         true,
+         {"WMM2025"},
+         ""},
         {"no installed library: the coefficient file", Holds::empty, Holds::nothing, Holds::nothing, true, {}, ""},
         {"an empty installed folder: the coefficient file", Holds::empty, Holds::empty, Holds::nothing, true, {}, ""},
-        {"a broken installed library: the coefficient file", Holds::empty, Holds::bad_library, Holds::nothing, true, {},
+        {"a broken installed library: the coefficient file",
+         Holds::empty,
+         Holds::bad_library,
+         Holds::nothing,
+         true,
+         {},
          ""},
-        {"a broken library here is this folder's fault", Holds::bad_library, Holds::wmm2025, Holds::nothing, false, {},
+        {"a broken library here is this folder's fault",
+         Holds::bad_library,
+         Holds::wmm2025,
+         Holds::nothing,
+         false,
+         {},
          "IGRF14/igrf14coeffs.txt: line 2: "},
-        {"a library here with one refused model: the rest answer", Holds::half_bad_library, Holds::nothing,
-         Holds::nothing, true, {"WMM2025"}, ""},
+        {"a library here with one refused model: the rest answer",
+         Holds::half_bad_library,
+         Holds::nothing,
+         Holds::nothing,
+         true,
+         {"WMM2025"},
+         ""},
     };
     int n = 0;
     for (const auto& c : cases) {
@@ -123,7 +171,8 @@ TEST_F(ModelSourceChoice, EachFolderOfTheTableGivesItsSource) {
         const model::ModelSource& source = *chosen;
         std::vector<std::string> models;
         if (source.library()) {
-            for (const model::LibraryModel& m : source.library()->models()) models.push_back(m.folder);
+            for (const model::LibraryModel& m : source.library()->models())
+                models.push_back(m.folder);
         }
         EXPECT_EQ(models, c.models);
         EXPECT_EQ(source.single_precision(), c.models.empty());
@@ -141,8 +190,8 @@ TEST_F(ModelSourceChoice, TheUsersModelHidesTheInstalledOneOfItsName) {
     fs::create_directories(dir_ / "user/WMM2025");
     fs::copy_file(kModels / "WMM2020/WMM.COF", dir_ / "user/WMM2025/WMM.COF");
     fs::create_directories(dir_ / "here");
-    const model::Result<model::ModelSource> source = model::ModelSource::choose(
-        {(dir_ / "here").string(), (dir_ / "installed").string(), (dir_ / "user").string()});
+    const model::Result<model::ModelSource> source =
+        model::ModelSource::choose({(dir_ / "here").string(), (dir_ / "installed").string(), (dir_ / "user").string()});
     ASSERT_TRUE(source) << source.error().located();
     ASSERT_TRUE(source->library());
     ASSERT_EQ(source->library()->models().size(), 1u);
@@ -159,8 +208,8 @@ TEST(ModelSourceAnswers, ALibraryAnswersEachDayWithItsModel) {
         model::CivilDate day;
         const char* model;  // empty: none answers
     } days[] = {
-        {{1899, 12, 31}, ""},         {{1900, 1, 1}, "IGRF-14"},    {{1962, 5, 1}, "IGRF-14"},
-        {{2024, 12, 31}, "IGRF-14"},  {{2025, 1, 1}, "WMM-2025"},   {{2029, 12, 31}, "WMM-2025"},
+        {{1899, 12, 31}, ""},        {{1900, 1, 1}, "IGRF-14"},  {{1962, 5, 1}, "IGRF-14"},
+        {{2024, 12, 31}, "IGRF-14"}, {{2025, 1, 1}, "WMM-2025"}, {{2029, 12, 31}, "WMM-2025"},
         {{2030, 1, 1}, ""},
     };
     for (const auto& d : days) {
@@ -203,7 +252,8 @@ TEST_F(CoefficientFileSource, AnswersAsCalculDeclinerAndCountsFromTheFileRead) {
     const struct {
         float latitude, longitude, altitude;
         model::CivilDate day;
-    } places[] = {{47.92f, -5.53f, 0.0f, {2000, 1, 1}}, {-33.9f, 18.4f, 1500.0f, {2003, 1, 1}},
+    } places[] = {{47.92f, -5.53f, 0.0f, {2000, 1, 1}},
+                  {-33.9f, 18.4f, 1500.0f, {2003, 1, 1}},
                   {89.0f, 170.0f, 0.0f, {2005, 1, 1}}};
     for (const auto& p : places) {
         const model::SourceAnswer answer = source.answer(p.latitude, p.longitude, p.day, p.altitude);

@@ -70,10 +70,8 @@ const RefusalCase kCases[] = {
     {"NaN epoch", Make::fixture, "nan_epoch.cof", Kind::bad_header, 1, kHeaderText},
     {"1e30 as the epoch", Make::fixture, "huge_epoch.cof", Kind::bad_header, 1, kHeaderText},
     // Files cut short: at a line's end, at a record's end, inside a record.
-    {"header line only", Make::fixture, "header_only.cof", Kind::bad_content, 0,
-     "WMM.COF: no end line (9999)"},
-    {"first ten lines only", Make::fixture, "first_ten_lines.cof", Kind::bad_content, 0,
-     "WMM.COF: no end line (9999)"},
+    {"header line only", Make::fixture, "header_only.cof", Kind::bad_content, 0, "WMM.COF: no end line (9999)"},
+    {"first ten lines only", Make::fixture, "first_ten_lines.cof", Kind::bad_content, 0, "WMM.COF: no end line (9999)"},
     {"records without end line", Make::fixture, "no_end_marker.cof", Kind::bad_content, 0,
      "WMM.COF: no end line (9999)"},
     {"cut at byte 3000", Make::fixture, "cut_at_byte_3000.cof", Kind::bad_content, 63,
@@ -82,14 +80,13 @@ const RefusalCase kCases[] = {
     {"one record deleted", Make::fixture, "record_deleted.cof", Kind::bad_content, 0,
      "WMM.COF: missing coefficient n=5 m=3"},
     {"no record at all", Make::fixture, "no_records.cof", Kind::bad_content, 0, "WMM.COF: no coefficients"},
-    {"garbled record", Make::fixture, "garbled_record.cof", Kind::bad_content, 2,
-     "WMM.COF: line 2: not a number"},
+    {"garbled record", Make::fixture, "garbled_record.cof", Kind::bad_content, 2, "WMM.COF: line 2: not a number"},
     {"record lacking values", Make::fixture, "record_lacking_values.cof", Kind::bad_content, 3,
      "WMM.COF: line 3: four numbers expected after n and m"},
     // Lines longer than the loader's 79-character reads, cut inside a number: the record
     // with the end line glued to its last number, and a record cut inside its first value.
-    {"79-character record and the end line on one line", Make::fixture, "long_record_then_end.cof",
-     Kind::bad_content, 3, "WMM.COF: line 3: a number runs past character 79"},
+    {"79-character record and the end line on one line", Make::fixture, "long_record_then_end.cof", Kind::bad_content,
+     3, "WMM.COF: line 3: a number runs past character 79"},
     {"number across character 79", Make::fixture, "number_cut_at_79.cof", Kind::bad_content, 3,
      "WMM.COF: line 3: a number runs past character 79"},
     // No regular file, or too large: refused before any read.
@@ -129,7 +126,8 @@ INSTANTIATE_TEST_SUITE_P(Files, Refusal, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<RefusalCase>& info) {
                              std::string name = info.param.what;
                              for (char& ch : name) {
-                                 if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+                                 if (!std::isalnum(static_cast<unsigned char>(ch)))
+                                     ch = '_';
                              }
                              return name;
                          });
@@ -185,8 +183,7 @@ TEST_F(ReportingLoad, StandaloneLoadLeavesTheUnitAlone) {
         use_shipped();
         ASSERT_EQ(geomag_internal::load(degree), geomag_internal::LoadStatus::loaded);
         const MagneticField f = load->field(0.0f, 47.92f, -5.53f, 2004.0f);
-        EXPECT_TRUE(same_outputs({f.declination_deg, f.inclination_deg, f.total_intensity_nT,
-                                  f.grid_variation_deg},
+        EXPECT_TRUE(same_outputs({f.declination_deg, f.inclination_deg, f.total_intensity_nT, f.grid_variation_deg},
                                  synthesize(0.0f, 47.92f, -5.53f, 2004.0f)))
             << "degree " << degree;
         use_fixture("axial_dipole.cof");

@@ -21,9 +21,7 @@ class Service : public ModelTest {};
 
 TEST_F(Service, AltitudeIsGivenInMetres) {
     use_shipped();
-    const struct {
-        float metres, km;
-    } cases[] = {{0.0f, 0.0f}, {1000.0f, 1.0f}, {250000.0f, 250.0f}, {-500.0f, -0.5f}};
+    const struct { float metres, km; } cases[] = {{0.0f, 0.0f}, {1000.0f, 1.0f}, {250000.0f, 250.0f}, {-500.0f, -0.5f}};
     for (const auto& c : cases) {
         const float dec = calcul_decliner(47.92f, -5.53f, 2004.0f, c.metres);
         int maxdeg = 12;
@@ -85,7 +83,8 @@ TEST_F(Service, FileIsReadTheSameInACommaLocale) {
     const std::string locales = (dir_ / "locales").string();
     std::filesystem::create_directory(locales);
     const std::string make = "localedef -i fr_FR -f UTF-8 '" + locales + "/fr_FR.UTF-8' >/dev/null 2>&1";
-    if (std::system(make.c_str()) != 0) GTEST_SKIP() << "localedef cannot build fr_FR.UTF-8 here";
+    if (std::system(make.c_str()) != 0)
+        GTEST_SKIP() << "localedef cannot build fr_FR.UTF-8 here";
     setenv("LOCPATH", locales.c_str(), 1);
     if (std::setlocale(LC_ALL, "fr_FR.UTF-8") == nullptr) {
         unsetenv("LOCPATH");
@@ -166,8 +165,7 @@ TEST_F(Service, GoodFileComputesInAnotherProcessAsHere) {
     const HelperRun run = run_helper(nullptr);
     EXPECT_EQ(run.status, 0);
     char here[64];
-    std::snprintf(here, sizeof here, "%.9g\n",
-                  static_cast<double>(calcul_decliner(47.92f, -5.53f, 2004.0f, 0.0f)));
+    std::snprintf(here, sizeof here, "%.9g\n", static_cast<double>(calcul_decliner(47.92f, -5.53f, 2004.0f, 0.0f)));
     EXPECT_EQ(run.out, here);
     EXPECT_EQ(run.err, "");
 }

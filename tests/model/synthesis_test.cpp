@@ -41,20 +41,19 @@ TEST_P(ReferenceValues, MatchAnIndependentDoublePrecisionEvaluation) {
     EXPECT_NEAR(out.ti, ref.ti, 0.1);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Places, ReferenceValues,
-    ::testing::Values(Place{"Brest", 47.92f, -5.53f, 0.0f, 2000.0f},
-                      Place{"BrestLater", 47.92f, -5.53f, 0.0f, 2004.5f},
-                      Place{"CapeTown", -33.92f, 18.42f, 0.0f, 2003.0f},
-                      Place{"QuitoHigh", -0.22f, -78.51f, 2.85f, 2002.0f},
-                      Place{"Tokyo", 35.68f, 139.77f, 0.0f, 2005.0f},
-                      Place{"HudsonBayOrbit", 60.0f, -95.0f, 400.0f, 2001.0f},
-                      Place{"Svalbard", 78.22f, 15.65f, 0.0f, 2001.0f},
-                      Place{"SouthPacific", -55.0f, -150.0f, 0.0f, 2000.5f},
-                      // Before the epoch the coefficients are extrapolated backwards.
-                      Place{"BeforeEpoch", 40.0f, -105.0f, 1.6f, 1996.0f},
-                      Place{"WestOfDateLine", 10.0f, 179.99f, 0.0f, 2003.0f}),
-    [](const ::testing::TestParamInfo<Place>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Places, ReferenceValues,
+                         ::testing::Values(Place{"Brest", 47.92f, -5.53f, 0.0f, 2000.0f},
+                                           Place{"BrestLater", 47.92f, -5.53f, 0.0f, 2004.5f},
+                                           Place{"CapeTown", -33.92f, 18.42f, 0.0f, 2003.0f},
+                                           Place{"QuitoHigh", -0.22f, -78.51f, 2.85f, 2002.0f},
+                                           Place{"Tokyo", 35.68f, 139.77f, 0.0f, 2005.0f},
+                                           Place{"HudsonBayOrbit", 60.0f, -95.0f, 400.0f, 2001.0f},
+                                           Place{"Svalbard", 78.22f, 15.65f, 0.0f, 2001.0f},
+                                           Place{"SouthPacific", -55.0f, -150.0f, 0.0f, 2000.5f},
+                                           // Before the epoch the coefficients are extrapolated backwards.
+                                           Place{"BeforeEpoch", 40.0f, -105.0f, 1.6f, 1996.0f},
+                                           Place{"WestOfDateLine", 10.0f, 179.99f, 0.0f, 2003.0f}),
+                         [](const ::testing::TestParamInfo<Place>& info) { return std::string(info.param.name); });
 
 // ---- Caches ----
 
@@ -72,10 +71,8 @@ protected:
     static Outputs changed_call() {
         const Change c = GetParam().change;
         const bool all = c == Change::everything;
-        return synthesize(c == Change::altitude || all ? 12.0f : kAlt,
-                          c == Change::latitude || all ? -31.5f : kLat,
-                          c == Change::longitude || all ? 120.25f : kLon,
-                          c == Change::time || all ? 2004.5f : kYear);
+        return synthesize(c == Change::altitude || all ? 12.0f : kAlt, c == Change::latitude || all ? -31.5f : kLat,
+                          c == Change::longitude || all ? 120.25f : kLon, c == Change::time || all ? 2004.5f : kYear);
     }
 };
 
@@ -97,14 +94,11 @@ TEST_P(Caches, ReturningToEarlierInputsGivesTheEarlierResult) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Inputs, Caches,
-                         ::testing::Values(CacheCase{"Time", Change::time},
-                                           CacheCase{"Longitude", Change::longitude},
+                         ::testing::Values(CacheCase{"Time", Change::time}, CacheCase{"Longitude", Change::longitude},
                                            CacheCase{"Latitude", Change::latitude},
                                            CacheCase{"Altitude", Change::altitude},
                                            CacheCase{"Everything", Change::everything}),
-                         [](const ::testing::TestParamInfo<CacheCase>& info) {
-                             return std::string(info.param.name);
-                         });
+                         [](const ::testing::TestParamInfo<CacheCase>& info) { return std::string(info.param.name); });
 
 // After a load the previous inputs read -1000. A caller may pass exactly that as a
 // longitude or a year (nothing checks them); the first call after the load must still
@@ -114,8 +108,7 @@ struct SentinelCase {
     float alt, lat, lon, year;
 };
 
-class InputsEqualToTheResetValue : public Synthesis,
-                                   public ::testing::WithParamInterface<SentinelCase> {};
+class InputsEqualToTheResetValue : public Synthesis, public ::testing::WithParamInterface<SentinelCase> {};
 
 TEST_P(InputsEqualToTheResetValue, AreComputedAfterALoad) {
     const SentinelCase& sc = GetParam();
@@ -146,8 +139,8 @@ struct GridCase {
 
 TEST_F(Synthesis, GridVariationIsDefinedFrom55DegreesPoleward) {
     load_shipped();
-    const GridCase cases[] = {{54.99f, 10.0f, false}, {55.0f, 10.0f, true},  {-54.99f, 10.0f, false},
-                              {-55.0f, 10.0f, true},  {0.0f, 10.0f, false},  {-0.0f, 10.0f, false},
+    const GridCase cases[] = {{54.99f, 10.0f, false}, {55.0f, 10.0f, true},   {-54.99f, 10.0f, false},
+                              {-55.0f, 10.0f, true},  {0.0f, 10.0f, false},   {-0.0f, 10.0f, false},
                               {70.0f, -30.0f, true},  {-70.0f, -30.0f, true}, {89.0f, 0.0f, true}};
     for (const GridCase& g : cases) {
         const Outputs out = synthesize(0.0f, g.lat, g.lon, 2002.0f);

@@ -18,7 +18,8 @@ struct Failure {
 };
 
 Expected<int, Failure> half(int n) {
-    if (n % 2 != 0) return Unexpected(Failure{n, "odd"});
+    if (n % 2 != 0)
+        return Unexpected(Failure{n, "odd"});
     return n / 2;
 }
 
@@ -74,7 +75,8 @@ TEST(Expected, CopiesAndAssignmentsKeepWhichItHolds) {
 }
 
 Expected<void, Failure> check(bool ok) {
-    if (!ok) return Unexpected(Failure{3, "refused"});
+    if (!ok)
+        return Unexpected(Failure{3, "refused"});
     return {};
 }
 

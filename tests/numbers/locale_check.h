@@ -13,7 +13,8 @@ namespace numbers_test {
 // Empty when the process writes the decimal point DECLIMAP_TEST_DECIMAL_POINT names (or none
 // is named), otherwise what is wrong.
 inline std::string adopt_environment_locale() {
-    if (std::setlocale(LC_ALL, "") == nullptr) return "the locale of the environment cannot be set";
+    if (std::setlocale(LC_ALL, "") == nullptr)
+        return "the locale of the environment cannot be set";
     const char* expected = std::getenv("DECLIMAP_TEST_DECIMAL_POINT");
     const std::string written = std::localeconv()->decimal_point;
     if (expected != nullptr && written != expected)

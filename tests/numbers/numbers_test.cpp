@@ -28,16 +28,36 @@ struct ReadCase {
 
 TEST(Numbers, ParseReadsWholeDecimalTextsOnly) {
     const ReadCase cases[] = {
-        {"48.5", true, 48.5},       {"-33.9", true, -33.9},      {"+5", true, 5.0},
-        {".5", true, 0.5},          {"4.", true, 4.0},           {"1e3", true, 1000.0},
-        {"2.5E-2", true, 0.025},    {"-0", true, -0.0},          {"1e400", true, kInfinity},
-        {"-1e400", true, -kInfinity}, {"1e-400", true, 0.0},     {"2029.99994", true, 2029.99994},
-        {"", false, 0},             {"+", false, 0},             {"-", false, 0},
-        {".", false, 0},            {"48,5", false, 0},          {"1 000", false, 0},
-        {" 5", false, 0},           {"5 ", false, 0},            {"nan", false, 0},
-        {"inf", false, 0},          {"-infinity", false, 0},     {"0x10", false, 0},
-        {"--5", false, 0},          {"+-5", false, 0},           {"1e", false, 0},
-        {"e5", false, 0},           {"5e+", false, 0},           {"4.5.6", false, 0},
+        {"48.5", true, 48.5},
+        {"-33.9", true, -33.9},
+        {"+5", true, 5.0},
+        {".5", true, 0.5},
+        {"4.", true, 4.0},
+        {"1e3", true, 1000.0},
+        {"2.5E-2", true, 0.025},
+        {"-0", true, -0.0},
+        {"1e400", true, kInfinity},
+        {"-1e400", true, -kInfinity},
+        {"1e-400", true, 0.0},
+        {"2029.99994", true, 2029.99994},
+        {"", false, 0},
+        {"+", false, 0},
+        {"-", false, 0},
+        {".", false, 0},
+        {"48,5", false, 0},
+        {"1 000", false, 0},
+        {" 5", false, 0},
+        {"5 ", false, 0},
+        {"nan", false, 0},
+        {"inf", false, 0},
+        {"-infinity", false, 0},
+        {"0x10", false, 0},
+        {"--5", false, 0},
+        {"+-5", false, 0},
+        {"1e", false, 0},
+        {"e5", false, 0},
+        {"5e+", false, 0},
+        {"4.5.6", false, 0},
     };
     for (const ReadCase& c : cases) {
         double value = 123.0;
@@ -65,7 +85,8 @@ TEST(Numbers, ParseGivesTheNearestDoubleForShortAndLongDecimals) {
         const int digits = length(random);
         const int point = std::uniform_int_distribution<int>(0, digits)(random);
         for (int d = 0; d < digits; ++d) {
-            if (d == point) text.push_back('.');
+            if (d == point)
+                text.push_back('.');
             text.push_back(static_cast<char>('0' + digit(random)));
         }
         double value = 0;
@@ -94,8 +115,8 @@ TEST(Numbers, ScanReadsAsPercentFInTheCLocale) {
     const locale_t c_locale = newlocale(LC_NUMERIC_MASK, "C", static_cast<locale_t>(nullptr));
     ASSERT_NE(c_locale, static_cast<locale_t>(nullptr));
     const std::vector<std::string> texts = {
-        "-29404.8 rest", "  1678.4", "+0.5x",    "4,5",    "1e39",   "-1e-50", "0x1p3",
-        "inf",           "nan",      "12345678901234567890", ".25e2", "7.",    "3.4028235e38",
+        "-29404.8 rest",        "  1678.4", "+0.5x", "4,5",          "1e39", "-1e-50", "0x1p3", "inf", "nan",
+        "12345678901234567890", ".25e2",    "7.",    "3.4028235e38",
     };
     for (const std::string& text : texts) {
         const char* s = text.c_str();
@@ -130,20 +151,20 @@ TEST(Numbers, WriteFixedRoundsOnceTiesAwayAndNeverWritesMinusZero) {
     const WriteCase cases[] = {
         {48.390290000000001, 5, "48.39029"},
         {-4.0491, 2, "-4.05"},
-        {0.125, 2, "0.13"},    // an exact tie: away from zero, as the window writes it
+        {0.125, 2, "0.13"},  // an exact tie: away from zero, as the window writes it
         {-0.125, 2, "-0.13"},
         {2.5, 0, "3"},
         {-2.5, 0, "-3"},
         {9.875, 2, "9.88"},
-        {999.5, 0, "1000"},    // the carry adds a digit
+        {999.5, 0, "1000"},       // the carry adds a digit
         {-99.995, 2, "-100.00"},  // no tie: the double is -99.99500000000000454...
-        {0.135, 2, "0.14"},      // no tie: the double is 0.13500000000000000888...
+        {0.135, 2, "0.14"},       // no tie: the double is 0.13500000000000000888...
         {49544.65625, 4, "49544.6563"},
         {-0.0, 2, "0.00"},
-        {-0.001, 2, "0.00"},     // rounds to zero: no sign
+        {-0.001, 2, "0.00"},  // rounds to zero: no sign
         {-0.004999, 2, "0.00"},
         {-0.4, 0, "0"},
-        {-0.005, 2, "-0.01"},    // the double is -0.00500000000000000010...
+        {-0.005, 2, "-0.01"},  // the double is -0.00500000000000000010...
         {0.0, 0, "0"},
         {1e21, 1, "1000000000000000000000.0"},
         {std::nan(""), 2, "nan"},
@@ -171,7 +192,8 @@ TEST(Numbers, WriteFixedAgreesWithTheCLibraryAwayFromTies) {
             char expected[64];
             std::snprintf(expected, sizeof expected, "%.*f", decimals, value);
             std::string wanted = expected;
-            if (wanted.find_first_not_of("-0.") == std::string::npos && wanted[0] == '-') wanted.erase(0, 1);
+            if (wanted.find_first_not_of("-0.") == std::string::npos && wanted[0] == '-')
+                wanted.erase(0, 1);
             EXPECT_EQ(numbers::fixed(value, decimals), wanted) << value;
         }
     }
@@ -189,7 +211,8 @@ std::string exactly_rounded(double value, int decimals) {
     const std::size_t point = digits.find('.');
     const std::string tail = digits.substr(point + 1 + static_cast<std::size_t>(decimals));
     std::string kept = digits.substr(0, point + 1 + static_cast<std::size_t>(decimals));
-    if (decimals == 0) kept.pop_back();
+    if (decimals == 0)
+        kept.pop_back();
     // Away from zero from a half up: the first dropped digit 5 or more.
     if (tail[0] >= '5') {
         std::size_t at = kept.size();
@@ -199,7 +222,8 @@ std::string exactly_rounded(double value, int decimals) {
                 break;
             }
             --at;
-            if (kept[at] == '.') continue;
+            if (kept[at] == '.')
+                continue;
             if (kept[at] != '9') {
                 ++kept[at];
                 break;

@@ -36,7 +36,10 @@ TEST(GridSquares, ATownNameIsTheTownBeforeTheSquare) {
     const struct {
         const char* text;
         const char* region;
-    } cases[] = {{"Ayr", "Scotland"}, {"ayr", "Scotland"}, {"BAM", "Kerman"}, {"Bra", "Piedmont"},
+    } cases[] = {{"Ayr", "Scotland"},
+                 {"ayr", "Scotland"},
+                 {"BAM", "Kerman"},
+                 {"Bra", "Piedmont"},
                  {"apt", "Provence-Alpes-Côte d'Azur"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -60,8 +63,13 @@ TEST(GridSquares, FullReferencesAndUnnamedSquaresAreSquares) {
         const char* text;
         bool full;
     } cases[] = {
-        {"31UDQ4825111932", true}, {"31U DQ 48251 11932", true}, {"31UDQ", true},  {"AYR 12 34", true},
-        {"ayr1234", true},         {"31U", false},               {"AYX", false},
+        {"31UDQ4825111932", true},
+        {"31U DQ 48251 11932", true},
+        {"31UDQ", true},
+        {"AYR 12 34", true},
+        {"ayr1234", true},
+        {"31U", false},
+        {"AYX", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);

@@ -46,26 +46,31 @@ TEST(Fold, CaseAccentsAndPunctuation) {
         {"Straße", "strasse"},
         {"Tromsø", "tromso"},
         {"Ærøskøbing", "aeroskobing"},
-        {"Ḩalab", "halab"},             // Latin Extended Additional
-        {"Saint-Malo", "saint malo"},   // a hyphen compares as a blank
+        {"Ḩalab", "halab"},            // Latin Extended Additional
+        {"Saint-Malo", "saint malo"},  // a hyphen compares as a blank
         {"  Saint   Malo ", "saint malo"},
         {"Côte d’Ivoire", "cote d'ivoire"},
-        {"Бережани", "бережани"},        // Cyrillic capitals to small letters
+        {"Бережани", "бережани"},          // Cyrillic capitals to small letters
         {"ΑΘΗΝΑ Їжаків", "αθηνα їжаків"},  // Greek too, and Cyrillic beyond Russian's
-        {"東京", "東京"},                // no case: kept as it is
-        {"a\xff" "b", "a\xff" "b"},      // an invalid byte is kept
+        {"東京", "東京"},                  // no case: kept as it is
+        {"a\xff"
+         "b",
+         "a\xff"
+         "b"},  // an invalid byte is kept
         {"", ""},
     };
-    for (const FoldCase& c : cases) EXPECT_EQ(places::fold(c.text), c.folded) << c.text;
+    for (const FoldCase& c : cases)
+        EXPECT_EQ(places::fold(c.text), c.folded) << c.text;
 }
 
 TEST(Fold, UmlautsSpelledOut) {
     const FoldCase cases[] = {
-        {"München", "muenchen"}, {"DÜSSELDORF", "duesseldorf"}, {"Köln", "koeln"},
-        {"Ärøskøbing", "aeroskobing"},  // only ä, ö, ü: ø stays o
+        {"München", "muenchen"}, {"DÜSSELDORF", "duesseldorf"},
+        {"Köln", "koeln"},       {"Ärøskøbing", "aeroskobing"},  // only ä, ö, ü: ø stays o
         {"Paris", "paris"},
     };
-    for (const FoldCase& c : cases) EXPECT_EQ(places::foldSpelledOut(c.text), c.folded) << c.text;
+    for (const FoldCase& c : cases)
+        EXPECT_EQ(places::foldSpelledOut(c.text), c.folded) << c.text;
     EXPECT_TRUE(places::hasUmlaut("Zürich"));
     EXPECT_TRUE(places::hasUmlaut("ÖSTERREICH"));
     EXPECT_FALSE(places::hasUmlaut("Tromsø"));
@@ -180,12 +185,12 @@ TEST(GazetteerFixture, AlternateNamesAndUmlautsSpelledOut) {
     } cases[] = {
         {"münchen", "Munich", MatchKind::Exact, "München"},
         {"MUNCHEN", "Munich", MatchKind::Exact, "München"},
-        {"muenchen", "Munich", MatchKind::Exact, "München"},       // spelled out: the name as written
+        {"muenchen", "Munich", MatchKind::Exact, "München"},  // spelled out: the name as written
         {"monaco di", "Munich", MatchKind::Prefix, "Monaco di Baviera"},
-        {"мюнхен", "Munich", MatchKind::Exact, "Мюнхен"},           // Cyrillic case ignored too
+        {"мюнхен", "Munich", MatchKind::Exact, "Мюнхен"},  // Cyrillic case ignored too
         {"Мюнхен", "Munich", MatchKind::Exact, "Мюнхен"},
         {"münchenst", "Münchenstein", MatchKind::Prefix, ""},
-        {"zuerich", "Zürich", MatchKind::Exact, ""},                // its own name spelled out
+        {"zuerich", "Zürich", MatchKind::Exact, ""},  // its own name spelled out
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.query);
@@ -283,7 +288,8 @@ public:
     }
     ~TempFolder() {
         std::error_code ignored;
-        if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
+        if (!path_.empty())
+            std::filesystem::remove_all(path_, ignored);
     }
     std::string file(const std::string& name) const { return path_ + "/" + name; }
     const std::string& path() const { return path_; }
@@ -410,8 +416,10 @@ TEST(GazetteerIndex, ADamagedOrForeignIndexIsRefusedAndTheTableAnswers) {
     } cases[] = {
         {"empty", "", "too short for an index"},
         {"truncated", index.substr(0, index.size() / 2), "the checksum does not match: the index is damaged"},
-        {"cut to its header", index.substr(0, places::kIndexHeader_bytes), "the checksum does not match: the index is damaged"},
-        {"a bit flipped in the names", flipped(index, index.size() / 2), "the checksum does not match: the index is damaged"},
+        {"cut to its header", index.substr(0, places::kIndexHeader_bytes),
+         "the checksum does not match: the index is damaged"},
+        {"a bit flipped in the names", flipped(index, index.size() / 2),
+         "the checksum does not match: the index is damaged"},
         {"a bit flipped in the header", flipped(index, 20), "the checksum does not match: the index is damaged"},
         {"a bit flipped in the magic", flipped(index, 2), "not a gazetteer index"},
         {"another version", otherVersion, "index version 2, this program reads version 1"},
@@ -424,8 +432,8 @@ TEST(GazetteerIndex, ADamagedOrForeignIndexIsRefusedAndTheTableAnswers) {
         writeFile(folder.file(places::kGazetteerIndexFileName), c.bytes);
         const places::OpenedGazetteer opened = places::openGazetteer(folder.path());
         ASSERT_TRUE(opened.gazetteer) << opened.gazetteer.error().message();
-        EXPECT_EQ(opened.notice, folder.file(places::kGazetteerIndexFileName) + ": " + c.reason +
-                                     "; the table is read instead");
+        EXPECT_EQ(opened.notice,
+                  folder.file(places::kGazetteerIndexFileName) + ": " + c.reason + "; the table is read instead");
         EXPECT_EQ(describeMatches(*opened.gazetteer, opened.gazetteer->search("paris", 1)),
                   std::vector<std::string>{"Paris, Île-de-France, France"});
         // The same refusal from the bytes in memory (an index without a file).
@@ -454,8 +462,9 @@ TEST(GazetteerIndex, AFolderWithTheIndexOnlyOrNothing) {
     ASSERT_FALSE(opened.gazetteer);
     EXPECT_EQ(opened.gazetteer.error().kind, places::Error::Kind::not_found);
     EXPECT_EQ(opened.gazetteer.error().file, "");
-    EXPECT_EQ(opened.gazetteer.error().message(), "not found: looked for " + empty.file(places::kGazetteerIndexFileName) +
-                                          " and " + empty.file(places::kGazetteerFileName));
+    EXPECT_EQ(opened.gazetteer.error().message(), "not found: looked for " +
+                                                      empty.file(places::kGazetteerIndexFileName) + " and " +
+                                                      empty.file(places::kGazetteerFileName));
     // A faulty table where the index is missing: the table's fault, with its file.
     writeFile(empty.file(places::kGazetteerFileName), "Paris\t\tR\n");
     opened = places::openGazetteer(empty.path());
@@ -513,19 +522,19 @@ struct QueryCase {
 
 TEST_F(ShippedGazetteer, FirstResultOfEachQuery) {
     const QueryCase cases[] = {
-        {"sao paulo", "São Paulo, São Paulo, Brazil"},                 // accents ignored
+        {"sao paulo", "São Paulo, São Paulo, Brazil"},  // accents ignored
         {"São Paulo", "São Paulo, São Paulo, Brazil"},
         {"zurich", "Zürich, Zurich, Switzerland"},
-        {"ZÜRICH", "Zürich, Zurich, Switzerland"},                     // case ignored
-        {"Reykjavik", "Reykjavík, Capital Region, Iceland"},          // the ASCII form
-        {"brest", "Brest, Brest, Belarus"},                            // a shared name: the larger first
-        {"marse", "Marseille, Provence-Alpes-Côte d'Azur, France"},    // a prefix
-        {"ngeles", "Los Angeles, California, United States"},          // inside a name
-        {"saint malo", "Saint-Malo, Brittany, France"},                // a blank for the hyphen
+        {"ZÜRICH", "Zürich, Zurich, Switzerland"},                   // case ignored
+        {"Reykjavik", "Reykjavík, Capital Region, Iceland"},         // the ASCII form
+        {"brest", "Brest, Brest, Belarus"},                          // a shared name: the larger first
+        {"marse", "Marseille, Provence-Alpes-Côte d'Azur, France"},  // a prefix
+        {"ngeles", "Los Angeles, California, United States"},        // inside a name
+        {"saint malo", "Saint-Malo, Brittany, France"},              // a blank for the hyphen
         {"cape town", "Cape Town, Western Cape, South Africa"},
-        {"brest, france", "Brest, Brittany, France"},                  // narrowed by the country
+        {"brest, france", "Brest, Brittany, France"},  // narrowed by the country
         {"springfield, illinois", "Springfield, Illinois, United States"},
-        {"qwxzyv", ""},                                                // no match
+        {"qwxzyv", ""},  // no match
     };
     for (const QueryCase& c : cases) {
         const auto matches = g().search(c.query, 10);
@@ -544,9 +553,9 @@ struct NameCase {
 TEST_F(ShippedGazetteer, NamesAsPeopleSayThem) {
     const NameCase cases[] = {
         {"München", "Munich, Bavaria, Germany", "München", "Münchenstein, Basel-Landschaft, Switzerland"},
-        {"munchen", "Munich, Bavaria, Germany", "München", ""},                // accents dropped
-        {"MÜNCHEN", "Munich, Bavaria, Germany", "München", ""},                // upper case
-        {"Muenchen", "Munich, Bavaria, Germany", "Muenchen", ""},              // "ue" for "ü"
+        {"munchen", "Munich, Bavaria, Germany", "München", ""},    // accents dropped
+        {"MÜNCHEN", "Munich, Bavaria, Germany", "München", ""},    // upper case
+        {"Muenchen", "Munich, Bavaria, Germany", "Muenchen", ""},  // "ue" for "ü"
         {"Praha", "Prague, Prague, Czechia", "Praha", "Nova Praha, Kirovohrad, Ukraine"},
         {"Milano", "Milan, Lombardy, Italy", "Milano", "Milanówek, Mazovia, Poland"},
         {"Roma", "Rome, Lazio, Italy", "Roma", "Roma, Texas, United States"},
@@ -565,7 +574,7 @@ TEST_F(ShippedGazetteer, NamesAsPeopleSayThem) {
         {"МОСКВА", "Moscow, Moscow, Russia", "Москва", ""},
         {"東京", "Tokyo, Tokyo, Japan", "東京", ""},
         {"Sankt Petersburg", "Saint Petersburg, St.-Petersburg, Russia", "Sankt Petersburg", ""},
-        {"Zürich", "Zürich, Zurich, Switzerland", "", ""},                    // the own name: no other
+        {"Zürich", "Zürich, Zurich, Switzerland", "", ""},  // the own name: no other
         {"Zuerich", "Zürich, Zurich, Switzerland", "Zuerich", ""},
     };
     for (const NameCase& c : cases) {
@@ -601,13 +610,13 @@ struct NearCase {
 
 TEST_F(ShippedGazetteer, NearestPlaceWithin25Km) {
     const NearCase cases[] = {
-        {{48.39029, -4.48628}, "Brest, Brittany, France"},   // on the place itself
+        {{48.39029, -4.48628}, "Brest, Brittany, France"},  // on the place itself
         {{48.39, -4.49}, "Brest, Brittany, France"},
         {{52.1, 23.7}, "Brest, Brest, Belarus"},
         {{-33.92584, 18.42322}, "Cape Town, Western Cape, South Africa"},
-        {{30.0, -40.0}, ""},                                  // mid-Atlantic
-        {{-45.0, -120.0}, ""},                                // South Pacific
-        {{0.0, 0.0}, ""},                                     // Gulf of Guinea
+        {{30.0, -40.0}, ""},    // mid-Atlantic
+        {{-45.0, -120.0}, ""},  // South Pacific
+        {{0.0, 0.0}, ""},       // Gulf of Guinea
     };
     for (const NearCase& c : cases) {
         const auto found = g().nearest(c.position, places::kNearPlace_km);
@@ -639,7 +648,8 @@ TEST_F(ShippedGazetteer, NearestAgreesWithAScanOfEveryPlace) {
         std::optional<places::NearestPlace> scanned;
         for (std::size_t k = 0; k < g().size(); ++k) {
             const double d = places::distance_km(p, g().position(k));
-            if (d <= places::kNearPlace_km && (!scanned || d < scanned->distance_km)) scanned = {k, d};
+            if (d <= places::kNearPlace_km && (!scanned || d < scanned->distance_km))
+                scanned = {k, d};
         }
         const auto indexed = g().nearest(p, places::kNearPlace_km);
         ASSERT_EQ(indexed.has_value(), scanned.has_value()) << p.latitude_deg << ", " << p.longitude_deg;
@@ -669,21 +679,21 @@ TEST(CoordinateText, AcceptedForms) {
         {"48°23′24″N 4°29′24″W", false, 48.39, -4.49},
         {"48°23′24″ N, 4°29′24″ W", false, 48.39, -4.49},
         {"N 48°23′24″ W 4°29′24″", false, 48.39, -4.49},
-        {"4°29′24″W 48°23′24″N", false, 48.39, -4.49},       // letters: the order is free
-        {"48d23'24\"N 4d29'24\"W", false, 48.39, -4.49},      // ASCII stand-ins
-        {"48°23'24''N 4°29'24''W", false, 48.39, -4.49},     // two apostrophes for seconds
-        {"48º23’24”N 4º29’24”W", false, 48.39, -4.49},        // the look-alikes word processors put in
-        {"48°23.4′N 4°29.4′W", false, 48.39, -4.49},          // degrees and decimal minutes
+        {"4°29′24″W 48°23′24″N", false, 48.39, -4.49},    // letters: the order is free
+        {"48d23'24\"N 4d29'24\"W", false, 48.39, -4.49},  // ASCII stand-ins
+        {"48°23'24''N 4°29'24''W", false, 48.39, -4.49},  // two apostrophes for seconds
+        {"48º23’24”N 4º29’24”W", false, 48.39, -4.49},    // the look-alikes word processors put in
+        {"48°23.4′N 4°29.4′W", false, 48.39, -4.49},      // degrees and decimal minutes
         {"48.39n 4.49w", false, 48.39, -4.49},
         {"S 33.9 E 18.4", false, -33.9, 18.4},
         {"-33°54′ 18°24′", false, -33.9, 18.4},
         {"- 33.9 18.4", false, -33.9, 18.4},
         {"48°23.4′N; 4°29.4′W", false, 48.39, -4.49},
         {"48° -4°", false, 48.0, -4.0},
-        {"48,39; -4,49", true, 48.39, -4.49},                 // decimal commas
+        {"48,39; -4,49", true, 48.39, -4.49},  // decimal commas
         {"48,39 -4,49", true, 48.39, -4.49},
         {"48,39, -4,49", true, 48.39, -4.49},
-        {"48.39, -4.49", true, 48.39, -4.49},                 // the point still works
+        {"48.39, -4.49", true, 48.39, -4.49},  // the point still works
         // Degrees, minutes and seconds with blanks, as GPS units and logbooks write them.
         {"48 23.4 N 004 29.4 W", false, 48.39, -4.49},
         {"48 23 24 N 4 29 24 W", false, 48.39, -4.49},
@@ -694,13 +704,12 @@ TEST(CoordinateText, AcceptedForms) {
         {"48 23 24 -4 29 24", false, 48.39, -4.49},
         {"-33 54 +18 24", false, -33.9, 18.4},
         {"48 23,4 N 4 29,4 W", true, 48.39, -4.49},
-        {"90 180", false, 90.0, 180.0},                       // the limits are in range
+        {"90 180", false, 90.0, 180.0},  // the limits are in range
         {"-90 -180", false, -90.0, -180.0},
     };
     for (const CoordinateCase& c : cases) {
         const CoordinateText parsed = places::parseCoordinates(c.text, c.decimal_comma);
-        ASSERT_EQ(parsed.kind, CoordinateText::Kind::Coordinates)
-            << c.text << ": " << places::describe(parsed.error);
+        ASSERT_EQ(parsed.kind, CoordinateText::Kind::Coordinates) << c.text << ": " << places::describe(parsed.error);
         EXPECT_NEAR(parsed.position.latitude_deg, c.latitude_deg, 1e-12) << c.text;
         EXPECT_NEAR(parsed.position.longitude_deg, c.longitude_deg, 1e-12) << c.text;
     }
@@ -738,7 +747,7 @@ TEST(CoordinateText, RefusedWithTheReason) {
         {"48.5°30′N 4°W", false, CoordinateError::FractionBeforeLast},
         {"23′ 4°", false, CoordinateError::MarksOutOfOrder},
         {"48°23″ 4°", false, CoordinateError::MarksOutOfOrder},
-        {"12 abc", false, CoordinateError::NotANumber},               // garbage
+        {"12 abc", false, CoordinateError::NotANumber},  // garbage
         {"48.3.9 4", false, CoordinateError::NotANumber},
         {"48 4 -", false, CoordinateError::NotANumber},
         {"48,, 4", false, CoordinateError::NotANumber},
@@ -763,14 +772,15 @@ TEST(ArbitraryText, NeverBreaksTheReaders) {
     const Gazetteer g = fixture();
     std::mt19937 random(4242);
     // Pieces that coordinates and names are made of, and some that break UTF-8.
-    const std::vector<std::string> pieces = {"4", "8", ".", ",", ";", " ", "-", "+", "°", "′", "″", "'", "\"", "d",
-                                             "N", "S", "E", "W", "é", "ü", "Ж", "\xc3", "\xe2\x80", "\xff", "9",
-                                             "0", "par", "is", "\t", "\n", "60", "90", "180", "1e5"};
+    const std::vector<std::string> pieces = {
+        "4", "8", ".", ",", ";",    " ",        "-",    "+", "°", "′",   "″",  "'",  "\"", "d",  "N",  "S",   "E",
+        "W", "é", "ü", "Ж", "\xc3", "\xe2\x80", "\xff", "9", "0", "par", "is", "\t", "\n", "60", "90", "180", "1e5"};
     std::uniform_int_distribution<std::size_t> anyPiece(0, pieces.size() - 1);
     std::uniform_int_distribution<int> length(0, 12);
     for (int i = 0; i < 20000; ++i) {
         std::string text;
-        for (int k = length(random); k > 0; --k) text += pieces[anyPiece(random)];
+        for (int k = length(random); k > 0; --k)
+            text += pieces[anyPiece(random)];
         for (bool comma : {false, true}) {
             const CoordinateText parsed = places::parseCoordinates(text, comma);
             if (parsed.kind == CoordinateText::Kind::Coordinates) {
@@ -893,9 +903,9 @@ TEST(FindPlace, GridReferencesNameTheirPlace) {
     // Coordinates written with hemisphere letters stay coordinates.
     EXPECT_EQ(places::findPlace(g, "N 48°23.4′ W 4°29.4′", false).kind, places::FoundPlace::Kind::Coordinates);
     // A gazetteer name written like a reference is the name.
-    const places::Result<Gazetteer> named =
-        Gazetteer::fromText("Paris\t\tÎle-de-France\tFrance\t48.85341\t2.34880\t2138551\n"
-                            "A 1\t\tNowhere\tNowhere\t10.0\t10.0\t100\n");
+    const places::Result<Gazetteer> named = Gazetteer::fromText(
+        "Paris\t\tÎle-de-France\tFrance\t48.85341\t2.34880\t2138551\n"
+        "A 1\t\tNowhere\tNowhere\t10.0\t10.0\t100\n");
     ASSERT_TRUE(named) << named.error().message();
     const places::FoundPlace a1 = places::findPlace(*named, "A 1", false);
     ASSERT_EQ(a1.kind, places::FoundPlace::Kind::Place);

@@ -8,10 +8,12 @@
 bool read_reference_model(const std::string& path, ReferenceModel* model) {
     std::ifstream file(path);
     std::string line;
-    if (!file || !std::getline(file, line)) return false;
+    if (!file || !std::getline(file, line))
+        return false;
     *model = ReferenceModel{};
     std::istringstream header(line);
-    if (!(header >> model->epoch)) return false;
+    if (!(header >> model->epoch))
+        return false;
     while (std::getline(file, line) && line.rfind("9999", 0) != 0) {
         std::istringstream record(line);
         int n = 0, m = 0;
@@ -28,7 +30,8 @@ bool read_reference_model(const std::string& path, ReferenceModel* model) {
 
 bool read_reference_igrf(const std::string& path, double year, ReferenceModel* model) {
     std::ifstream file(path);
-    if (!file) return false;
+    if (!file)
+        return false;
     std::vector<double> epochs;
     ReferenceModel result;
     result.epoch = year;
@@ -42,22 +45,27 @@ bool read_reference_igrf(const std::string& path, double year, ReferenceModel* m
             std::string word;
             fields >> word >> word;
             while (fields >> word) {
-                if (word.find('-') == std::string::npos) epochs.push_back(std::stod(word));
+                if (word.find('-') == std::string::npos)
+                    epochs.push_back(std::stod(word));
             }
             continue;
         }
-        if (kind != "g" && kind != "h") continue;
+        if (kind != "g" && kind != "h")
+            continue;
         int n = 0, m = 0;
         fields >> n >> m;
         std::vector<double> values;
         double v = 0;
-        while (fields >> v) values.push_back(v);
-        if (epochs.empty() || values.size() != epochs.size() + 1) return false;
+        while (fields >> v)
+            values.push_back(v);
+        if (epochs.empty() || values.size() != epochs.size() + 1)
+            return false;
         // The epoch at or before the year, then the value there and the slope after it.
         std::size_t i = 0;
-        while (i + 1 < epochs.size() && epochs[i + 1] <= year) ++i;
-        const double slope = i + 1 < epochs.size() ? (values[i + 1] - values[i]) / (epochs[i + 1] - epochs[i])
-                                                   : values[epochs.size()];
+        while (i + 1 < epochs.size() && epochs[i + 1] <= year)
+            ++i;
+        const double slope =
+            i + 1 < epochs.size() ? (values[i + 1] - values[i]) / (epochs[i + 1] - epochs[i]) : values[epochs.size()];
         const double value = values[i] + (year - epochs[i]) * slope;
         if (kind == "g") {
             result.g[n][m] = value;
@@ -67,7 +75,8 @@ bool read_reference_igrf(const std::string& path, double year, ReferenceModel* m
             result.dh[n][m] = slope;
         }
     }
-    if (epochs.empty()) return false;
+    if (epochs.empty())
+        return false;
     *model = result;
     return true;
 }
@@ -79,8 +88,8 @@ struct Components {
 };
 
 // The sum with the coefficients at the year (rates false) or with the rates alone (true).
-Components reference_sum(const ReferenceModel& model, double lat_deg, double lon_deg, double alt_km,
-                         double year, bool rates) {
+Components reference_sum(const ReferenceModel& model, double lat_deg, double lon_deg, double alt_km, double year,
+                         bool rates) {
     const double pi = std::acos(-1.0);
     const double deg = pi / 180.0;
     const int nmax = model.degree;
@@ -105,9 +114,11 @@ Components reference_sum(const ReferenceModel& model, double lat_deg, double lon
     double pu[16][16] = {}, dpu[16][16] = {};
     for (int m = 0; m <= nmax; ++m) {
         double pmm = 1.0;
-        for (int i = 1; i <= m; ++i) pmm *= (2.0 * i - 1.0) * s;
+        for (int i = 1; i <= m; ++i)
+            pmm *= (2.0 * i - 1.0) * s;
         pu[m][m] = pmm;
-        if (m + 1 <= nmax) pu[m + 1][m] = (2.0 * m + 1.0) * x * pmm;
+        if (m + 1 <= nmax)
+            pu[m + 1][m] = (2.0 * m + 1.0) * x * pmm;
         for (int n = m + 2; n <= nmax; ++n) {
             pu[n][m] = ((2.0 * n - 1.0) * x * pu[n - 1][m] - (n + m - 1.0) * pu[n - 2][m]) / (n - m);
         }
@@ -126,7 +137,8 @@ Components reference_sum(const ReferenceModel& model, double lat_deg, double lon
         const double radial = std::pow(re / r, n + 2);
         for (int m = 0; m <= n; ++m) {
             double ratio = 1.0;  // (n - m)! / (n + m)!
-            for (int i = n - m + 1; i <= n + m; ++i) ratio /= i;
+            for (int i = n - m + 1; i <= n + m; ++i)
+                ratio /= i;
             const double schmidt = std::sqrt((m == 0 ? 1.0 : 2.0) * ratio);
             const double g = rates ? model.dg[n][m] : model.g[n][m] + dt * model.dg[n][m];
             const double h = rates ? model.dh[n][m] : model.h[n][m] + dt * model.dh[n][m];
@@ -146,17 +158,21 @@ Components reference_sum(const ReferenceModel& model, double lat_deg, double lon
 
 }  // namespace
 
-ReferenceField reference_field(const ReferenceModel& model, double lat_deg, double lon_deg,
-                               double alt_km, double year) {
+ReferenceField reference_field(const ReferenceModel& model, double lat_deg, double lon_deg, double alt_km,
+                               double year) {
     const double deg = std::acos(-1.0) / 180.0;
     const Components c = reference_sum(model, lat_deg, lon_deg, alt_km, year, false);
     const double horizontal = std::hypot(c.north, c.east);
-    return {std::atan2(c.east, c.north) / deg, std::atan2(c.down, horizontal) / deg,
-            std::hypot(horizontal, c.down), horizontal, c.north, c.east, c.down};
+    return {std::atan2(c.east, c.north) / deg,
+            std::atan2(c.down, horizontal) / deg,
+            std::hypot(horizontal, c.down),
+            horizontal,
+            c.north,
+            c.east,
+            c.down};
 }
 
-ReferenceRate reference_rate(const ReferenceModel& model, double lat_deg, double lon_deg,
-                             double alt_km, double year) {
+ReferenceRate reference_rate(const ReferenceModel& model, double lat_deg, double lon_deg, double alt_km, double year) {
     const double deg = std::acos(-1.0) / 180.0;
     const Components c = reference_sum(model, lat_deg, lon_deg, alt_km, year, false);
     const Components d = reference_sum(model, lat_deg, lon_deg, alt_km, year, true);
@@ -164,11 +180,13 @@ ReferenceRate reference_rate(const ReferenceModel& model, double lat_deg, double
     return {d.north, d.east, d.down, (c.north * d.east - c.east * d.north) / h2 / deg};
 }
 
-double reference_declination_change_per_year(const ReferenceModel& model, double lat_deg,
-                                             double lon_deg, double alt_km, double year) {
+double reference_declination_change_per_year(const ReferenceModel& model, double lat_deg, double lon_deg, double alt_km,
+                                             double year) {
     double change = reference_field(model, lat_deg, lon_deg, alt_km, year + 0.5).dec -
                     reference_field(model, lat_deg, lon_deg, alt_km, year - 0.5).dec;
-    if (change > 180.0) change -= 360.0;
-    if (change < -180.0) change += 360.0;
+    if (change > 180.0)
+        change -= 360.0;
+    if (change < -180.0)
+        change += 360.0;
     return change;
 }

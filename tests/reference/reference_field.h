@@ -37,8 +37,7 @@ struct ReferenceField {
 
 // The field at a geodetic latitude and a longitude (degrees, north and east positive), a
 // height above the ellipsoid (km) and a decimal year.
-ReferenceField reference_field(const ReferenceModel& model, double lat_deg, double lon_deg,
-                               double alt_km, double year);
+ReferenceField reference_field(const ReferenceModel& model, double lat_deg, double lon_deg, double alt_km, double year);
 
 // The time derivative of the field's north, east and down components (nT a year): the same
 // sum over the rates alone. And of the declination, degrees a year: (X Y' - Y X') / H^2.
@@ -46,12 +45,11 @@ struct ReferenceRate {
     double dx, dy, dz;
     double ddec;
 };
-ReferenceRate reference_rate(const ReferenceModel& model, double lat_deg, double lon_deg,
-                             double alt_km, double year);
+ReferenceRate reference_rate(const ReferenceModel& model, double lat_deg, double lon_deg, double alt_km, double year);
 
 // The central difference of the declination from half a year before to half a year after the
 // year, degrees a year, the shorter way round.
-double reference_declination_change_per_year(const ReferenceModel& model, double lat_deg,
-                                             double lon_deg, double alt_km, double year);
+double reference_declination_change_per_year(const ReferenceModel& model, double lat_deg, double lon_deg, double alt_km,
+                                             double year);
 
 #endif

@@ -55,7 +55,7 @@ TEST(PrintedDeclination, RefusesWhatIsNoDeclinationWithThePartAtFault) {
         Kind kind;
     } cases[] = {
         {"", Kind::bad_declination},
-        {"4\u00b030' 1985", Kind::bad_declination},   // marks and no side
+        {"4\u00b030' 1985", Kind::bad_declination},    // marks and no side
         {"-4\u00b030'W 1985", Kind::bad_declination},  // a sign and a side
         {"4\u00b070'W 1985", Kind::bad_declination},   // 70 minutes
         {"W 1985", Kind::bad_declination},
@@ -92,7 +92,8 @@ TEST(PrintedDeclination, ExtrapolatedAsTheMapWould) {
         // No change printed: the printed value.
         {{-4.5, 1985, std::nullopt}, 2026, -4.5},
     };
-    for (const auto& c : cases) EXPECT_NEAR(throughtime::extrapolatedDeclination_deg(c.printed, c.year), c.expected_deg, kTolerance_deg);
+    for (const auto& c : cases)
+        EXPECT_NEAR(throughtime::extrapolatedDeclination_deg(c.printed, c.year), c.expected_deg, kTolerance_deg);
 }
 
 TEST(CarryBearing, RetracesAnOldLineByHand) {
@@ -106,8 +107,8 @@ TEST(CarryBearing, RetracesAnOldLineByHand) {
     } cases[] = {
         // N 45° E magnetic in 1885 with 12°30' W then: true 45 - 12.5 = 32.5; with 1°10' W now
         // the needle reads 32.5 + 1.1667 = 33.6667; grid 32.5 - (-0.8) = 33.3.
-        {"west then and now", 45, grid::North::Magnetic, grid::AngleUnit::Degrees, -12.5, -7.0 / 6.0, -0.8, 32.5,
-         33.3, 45, 32.5 + 7.0 / 6.0},
+        {"west then and now", 45, grid::North::Magnetic, grid::AngleUnit::Degrees, -12.5, -7.0 / 6.0, -0.8, 32.5, 33.3,
+         45, 32.5 + 7.0 / 6.0},
         // East then, west now (across 0): true 10 + 3 = 13; now 13 + 2 = 15.
         {"east then, west now", 10, grid::North::Magnetic, grid::AngleUnit::Degrees, 3, -2, 0, 13, 13, 10, 15},
         // Across north: true 358 + 5 = 363 -> 3; magnetic now 3 - 10 = -7 -> 353.

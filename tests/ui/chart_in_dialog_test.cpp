@@ -41,7 +41,6 @@ const QString kToday = QStringLiteral(DECLIMAP_SOURCE_DIR "/data/models/WMM2025/
 constexpr QSize kChartLabelSize(581, 320);
 constexpr double kPi = 3.141592653589793;
 
-
 // Where the chart puts a place, from the Mercator projection written out here: longitudes
 // -180..180 across the width, Mercator ordinates +-100 degrees from top to bottom. The
 // marker's centre is the middle of that pixel, half a pixel further.
@@ -179,8 +178,11 @@ void TestChartInDialog::chartOfTheModelAtTheLabelsPixels() {
             if (std::abs(x - centre.x()) < markerReach && std::abs(y - centre.y()) < markerReach)
                 continue;
             if (grabbed.pixel(x, y) != expected.pixel(x, y))
-                QFAIL(qPrintable(QStringLiteral("pixel (%1, %2) shows %3, drawn %4").arg(x).arg(y)
-                                     .arg(grabbed.pixel(x, y), 8, 16).arg(expected.pixel(x, y), 8, 16)));
+                QFAIL(qPrintable(QStringLiteral("pixel (%1, %2) shows %3, drawn %4")
+                                     .arg(x)
+                                     .arg(y)
+                                     .arg(grabbed.pixel(x, y), 8, 16)
+                                     .arg(expected.pixel(x, y), 8, 16)));
             ++compared;
         }
     }
@@ -313,12 +315,18 @@ void TestChartInDialog::closingWhileDrawing() {
 void TestChartInDialog::markerAtTypedPlace_data() {
     QTest::addColumn<QString>("latitude");
     QTest::addColumn<QString>("longitude");
-    QTest::newRow("the default place") << "47.92" << "-5.53";
-    QTest::newRow("the equator at Greenwich") << "0" << "0";
-    QTest::newRow("south-east") << "-45.5" << "170.25";
-    QTest::newRow("near the top edge") << "70" << "-179.9";
-    QTest::newRow("near the bottom edge") << "-69.9" << "10";
-    QTest::newRow("a whole number typed as such") << "12" << "100";
+    QTest::newRow("the default place") << "47.92"
+                                       << "-5.53";
+    QTest::newRow("the equator at Greenwich") << "0"
+                                              << "0";
+    QTest::newRow("south-east") << "-45.5"
+                                << "170.25";
+    QTest::newRow("near the top edge") << "70"
+                                       << "-179.9";
+    QTest::newRow("near the bottom edge") << "-69.9"
+                                          << "10";
+    QTest::newRow("a whole number typed as such") << "12"
+                                                  << "100";
 }
 
 // Typed into the fields, a place is marked where the chart shows it, as the text changes.
@@ -336,8 +344,11 @@ void TestChartInDialog::markerAtTypedPlace() {
     // The fields are read in single precision: a few hundred-thousandths of a pixel.
     const QPointF expected = expectedCentre(latitude.toDouble(), longitude.toDouble());
     QVERIFY2(std::abs(centre->x() - expected.x()) < 1e-3 && std::abs(centre->y() - expected.y()) < 1e-3,
-             qPrintable(QStringLiteral("(%1, %2), expected (%3, %4)").arg(centre->x()).arg(centre->y())
-                            .arg(expected.x()).arg(expected.y())));
+             qPrintable(QStringLiteral("(%1, %2), expected (%3, %4)")
+                            .arg(centre->x())
+                            .arg(centre->y())
+                            .arg(expected.x())
+                            .arg(expected.y())));
 
     // It is drawn there: the marker's dark stroke on its ring, at each of the ring's four
     // extremes that lies on the chart.
@@ -386,13 +397,20 @@ void TestChartInDialog::noMarker_data() {
     QTest::addColumn<QString>("latitude");
     QTest::addColumn<QString>("longitude");
     QTest::addColumn<int>("boxes");  // refusals shown on the way
-    QTest::newRow("latitude empty") << "" << "10" << 0;
-    QTest::newRow("longitude empty") << "10" << "" << 0;
-    QTest::newRow("a lone sign") << "-" << "10" << 0;
-    QTest::newRow("north of the chart") << "75" << "10" << 0;
-    QTest::newRow("south of the chart") << "-70.3" << "10" << 0;
-    QTest::newRow("a pole") << "90" << "10" << 0;
-    QTest::newRow("refused latitude") << "95" << "10" << 1;
+    QTest::newRow("latitude empty") << ""
+                                    << "10" << 0;
+    QTest::newRow("longitude empty") << "10"
+                                     << "" << 0;
+    QTest::newRow("a lone sign") << "-"
+                                 << "10" << 0;
+    QTest::newRow("north of the chart") << "75"
+                                        << "10" << 0;
+    QTest::newRow("south of the chart") << "-70.3"
+                                        << "10" << 0;
+    QTest::newRow("a pole") << "90"
+                            << "10" << 0;
+    QTest::newRow("refused latitude") << "95"
+                                      << "10" << 1;
 }
 
 void TestChartInDialog::noMarker() {
@@ -437,12 +455,16 @@ void TestChartInDialog::textsFitTheirWidgets() {
         const QFontMetricsF metrics(font, const_cast<QWidget*>(w));
         const double width = metrics.horizontalAdvance(text);
         if (width > room || metrics.height() > height)
-            misfits << QStringLiteral("%1 \"%2\": %3 x %4 in %5 x %6").arg(w->objectName(), text).arg(width)
-                           .arg(metrics.height()).arg(room).arg(height);
+            misfits << QStringLiteral("%1 \"%2\": %3 x %4 in %5 x %6")
+                           .arg(w->objectName(), text)
+                           .arg(width)
+                           .arg(metrics.height())
+                           .arg(room)
+                           .arg(height);
     };
 
-    for (QLabel* label : {form_->textLabel1, form_->textLabel2, form_->textLabel3, form_->textLabel4,
-                          form_->textLabel5}) {
+    for (QLabel* label :
+         {form_->textLabel1, form_->textLabel2, form_->textLabel3, form_->textLabel4, form_->textLabel5}) {
         const QString text = QTextDocumentFragment::fromHtml(label->text()).toPlainText().trimmed();
         check(label, text, label->contentsRect().width(), label->contentsRect().height(), label->font());
     }
@@ -459,7 +481,8 @@ void TestChartInDialog::textsFitTheirWidgets() {
         option.initFrom(field);
         option.lineWidth = field->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, field);
         // QLineEdit keeps two pixels between its contents' edge and the text, each side.
-        const QRect contents = field->style()->subElementRect(QStyle::SE_LineEditContents, &option, field)
+        const QRect contents = field->style()
+                                   ->subElementRect(QStyle::SE_LineEditContents, &option, field)
                                    .marginsRemoved(field->textMargins());
         for (const QString& text : {QStringLiteral("-180.00"), QStringLiteral("-69.98"), QStringLiteral("1000000")})
             check(field, text, contents.width() - 2 * 2, contents.height(), field->font());
@@ -481,8 +504,9 @@ void TestChartInDialog::textsFitTheirWidgets() {
     QStyleOptionButton buttonOption;
     buttonOption.initFrom(form_->QuitPushButton);
     const QRect button = form_->QuitPushButton->style()->subElementRect(QStyle::SE_PushButtonContents, &buttonOption,
-                                                                         form_->QuitPushButton);
-    check(form_->QuitPushButton, QStringLiteral("Quit"), button.width(), button.height(), form_->QuitPushButton->font());
+                                                                        form_->QuitPushButton);
+    check(form_->QuitPushButton, QStringLiteral("Quit"), button.width(), button.height(),
+          form_->QuitPushButton->font());
 
     qInfo("scale %g: %s", scale, misfits.isEmpty() ? "every text fits" : qPrintable(misfits.join("; ")));
     QVERIFY2(misfits.isEmpty(), qPrintable(misfits.join(QStringLiteral("; "))));
@@ -506,11 +530,10 @@ void TestChartInDialog::screenshot() {
     QTRY_COMPARE_WITH_TIMEOUT(liveChart()->shownCaption(), expectedCaption("WMM-2025"), kEventBound_ms);
     QTRY_COMPARE_WITH_TIMEOUT(liveChart()->drawingsRunning(), 0, kEventBound_ms);
     const qreal scale = form_->devicePixelRatioF();
-    const QString name = scale == 1 ? QStringLiteral("screenshot.png")
-                                    : QStringLiteral("screenshot@%1x.png").arg(scale);
+    const QString name =
+        scale == 1 ? QStringLiteral("screenshot.png") : QStringLiteral("screenshot@%1x.png").arg(scale);
     QVERIFY(form_->grab().save(QDir(folder).filePath(name)));
 }
 
 QTEST_MAIN(TestChartInDialog)
 #include "chart_in_dialog_test.moc"
-

@@ -87,7 +87,8 @@ bool TestChartViews::createForm() {
 }
 
 void TestChartViews::typePlace(const QString& latitude, const QString& longitude) {
-    for (const auto& [field, text] : {std::pair{form_->LatitudeLineEdit, latitude}, std::pair{form_->LongitudeLineEdit, longitude}}) {
+    for (const auto& [field, text] :
+         {std::pair{form_->LatitudeLineEdit, latitude}, std::pair{form_->LongitudeLineEdit, longitude}}) {
         field->selectAll();
         QTest::keyClicks(field, text);
     }
@@ -105,11 +106,16 @@ void TestChartViews::edgeMarkerForPlacesBeyondTheChart_data() {
     QTest::addColumn<bool>("shown");
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("atTop");
-    QTest::newRow("80 N") << "80" << "0" << true << QStringLiteral("80°00′ N \u2191") << true;
-    QTest::newRow("Resolute Bay") << "74.7" << "-94.8" << true << QStringLiteral("74°42′ N \u2191") << true;
-    QTest::newRow("85 S") << "-85" << "166.7" << true << QStringLiteral("85°00′ S \u2193") << false;
-    QTest::newRow("Brest, on the chart") << "47.92" << "-5.53" << false << QString() << false;
-    QTest::newRow("the top row, on the chart") << "70.19" << "10" << false << QString() << false;
+    QTest::newRow("80 N") << "80"
+                          << "0" << true << QStringLiteral("80°00′ N \u2191") << true;
+    QTest::newRow("Resolute Bay") << "74.7"
+                                  << "-94.8" << true << QStringLiteral("74°42′ N \u2191") << true;
+    QTest::newRow("85 S") << "-85"
+                          << "166.7" << true << QStringLiteral("85°00′ S \u2193") << false;
+    QTest::newRow("Brest, on the chart") << "47.92"
+                                         << "-5.53" << false << QString() << false;
+    QTest::newRow("the top row, on the chart") << "70.19"
+                                               << "10" << false << QString() << false;
 }
 
 // A place north or south of the world chart: the marker on that edge, above its longitude, with
@@ -144,8 +150,8 @@ void TestChartViews::edgeMarkerForPlacesBeyondTheChart() {
 
 // A click on the marker shows the view that holds the place, with the place marked on it.
 void TestChartViews::edgeMarkerOpensThePolarView() {
-    for (const auto& [latitude, view] : {std::pair{QStringLiteral("80"), ChartView::Arctic},
-                                         std::pair{QStringLiteral("-85"), ChartView::Antarctic}}) {
+    for (const auto& [latitude, view] :
+         {std::pair{QStringLiteral("80"), ChartView::Arctic}, std::pair{QStringLiteral("-85"), ChartView::Antarctic}}) {
         viewSwitch()->setView(ChartView::Mercator);
         QVERIFY(waitForView(ChartView::Mercator));
         typePlace(latitude, QStringLiteral("10"));
@@ -254,7 +260,8 @@ void TestChartViews::pictures() {
         const char* latitude;
         const char* longitude;
         const char* name;
-    } shots[] = {{ChartView::Arctic, "74.70", "-94.83", "arctic"}, {ChartView::Antarctic, "-77.85", "166.67", "antarctic"}};
+    } shots[] = {{ChartView::Arctic, "74.70", "-94.83", "arctic"},
+                 {ChartView::Antarctic, "-77.85", "166.67", "antarctic"}};
     for (const auto& shot : shots) {
         typePlace(QString::fromLatin1(shot.latitude), QString::fromLatin1(shot.longitude));
         viewSwitch()->setView(shot.view);

@@ -31,7 +31,9 @@ inline double contrast(const QColor& a, const QColor& b) {
 inline constexpr double kLeastTextContrast = 4.5;
 
 // A background counts as dark below the luminance of mid-grey.
-inline bool isDark(const QColor& background) { return luminance(background) < luminance(QColor(0x80, 0x80, 0x80)); }
+inline bool isDark(const QColor& background) {
+    return luminance(background) < luminance(QColor(0x80, 0x80, 0x80));
+}
 
 // A dark desktop palette: light text on near-black, as dark desktop themes set it.
 inline QPalette darkPalette() {
@@ -82,7 +84,9 @@ inline Measured measure(const QImage& shot, const QRect& logical) {
 }
 
 // The window's grab, in RGB with its device pixel ratio.
-inline QImage grab(QWidget* window) { return window->grab().toImage().convertToFormat(QImage::Format_RGB32); }
+inline QImage grab(QWidget* window) {
+    return window->grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
 
 // Everything wrong with a window under a dark palette, one fault a line (empty: none): each of
 // the areas given (the window's own background, logical pixels) must be dark, and each widget

@@ -32,13 +32,12 @@
 namespace {
 
 const QString kTitle = QStringLiteral("CalculDeclination");
-const QString kLatitudeMessage =
-    QStringLiteral("Latitude beetween -90  & +90 degree\nplease, once again latitude");
+const QString kLatitudeMessage = QStringLiteral("Latitude beetween -90  & +90 degree\nplease, once again latitude");
 const QString kLongitudeMessage =
     QStringLiteral("Longitude beetween -180  & +180 degree\nplease, once again longitude");
 const QString kAltitudeMessage = QStringLiteral("Altitude < 1000000 meters");
-const QString kExpiryWarningStart = QStringLiteral(
-    "\n\n WARNING - TIME EXTENDS BEYOND MODEL 5-YEAR LIFE SPAN \n CONTACT NIMA FOR PRODUCT UPDATES:");
+const QString kExpiryWarningStart =
+    QStringLiteral("\n\n WARNING - TIME EXTENDS BEYOND MODEL 5-YEAR LIFE SPAN \n CONTACT NIMA FOR PRODUCT UPDATES:");
 const QColor kResultColor(170, 0, 0);
 
 // What a message box showed, and what the test wanted to know about the dialog meanwhile.
@@ -74,9 +73,8 @@ private:
         if (!box || !box->isVisible())
             return;
         QAbstractButton* ok = box->button(QMessageBox::Ok);
-        boxes_.append({box->windowTitle(), box->text(), box->standardButtons(),
-                       ok && box->defaultButton() == ok, box->parentWidget(),
-                       snapshot_ ? snapshot_() : QVariantMap()});
+        boxes_.append({box->windowTitle(), box->text(), box->standardButtons(), ok && box->defaultButton() == ok,
+                       box->parentWidget(), snapshot_ ? snapshot_() : QVariantMap()});
         if (ok)
             ok->click();
         else
@@ -132,7 +130,9 @@ QString resultText(float latitude, float longitude, float year, float altitude) 
     return QString::number(static_cast<double>(calcul_decliner(latitude, longitude, year, altitude)), 'f', 2);
 }
 
-float valueOf(const QLineEdit* field) { return static_cast<float>(field->text().toDouble()); }
+float valueOf(const QLineEdit* field) {
+    return static_cast<float>(field->text().toDouble());
+}
 
 // A press and release at pos in target's coordinates. QTest's own helpers take (0, 0) for
 // "the centre", and the chart's corner is a place the tests need.
@@ -283,18 +283,30 @@ void TestDeclinaisonForm::children_data() {
     QTest::addColumn<QString>("className");
     QTest::addColumn<QRect>("geometry");
 
-    QTest::newRow("latitude") << "LatitudeLineEdit" << "QLineEdit" << QRect(2, 353, 142, 20);
-    QTest::newRow("altitude") << "AltitudeLineEdit" << "QLineEdit" << QRect(360, 353, 105, 20);
-    QTest::newRow("quit") << "QuitPushButton" << "QPushButton" << QRect(471, 401, 82, 25);
-    QTest::newRow("year") << "YearComboBox" << "QComboBox" << QRect(299, 353, 55, 20);
-    QTest::newRow("longitude") << "LongitudeLineEdit" << "QLineEdit" << QRect(150, 353, 143, 20);
-    QTest::newRow("caption 1") << "textLabel1" << "QLabel" << QRect(3, 329, 140, 17);
-    QTest::newRow("caption 2") << "textLabel2" << "QLabel" << QRect(161, 329, 120, 20);
-    QTest::newRow("caption 3") << "textLabel3" << "QLabel" << QRect(298, 329, 50, 20);
-    QTest::newRow("caption 5") << "textLabel5" << "QLabel" << QRect(469, 329, 112, 17);
-    QTest::newRow("caption 4") << "textLabel4" << "QLabel" << QRect(364, 329, 100, 20);
-    QTest::newRow("chart") << "MondePixMapLabel" << "QLabel" << QRect(0, 0, 581, 320);
-    QTest::newRow("result") << "DeclinaisonLabel" << "QLabel" << QRect(471, 353, 110, 20);
+    QTest::newRow("latitude") << "LatitudeLineEdit"
+                              << "QLineEdit" << QRect(2, 353, 142, 20);
+    QTest::newRow("altitude") << "AltitudeLineEdit"
+                              << "QLineEdit" << QRect(360, 353, 105, 20);
+    QTest::newRow("quit") << "QuitPushButton"
+                          << "QPushButton" << QRect(471, 401, 82, 25);
+    QTest::newRow("year") << "YearComboBox"
+                          << "QComboBox" << QRect(299, 353, 55, 20);
+    QTest::newRow("longitude") << "LongitudeLineEdit"
+                               << "QLineEdit" << QRect(150, 353, 143, 20);
+    QTest::newRow("caption 1") << "textLabel1"
+                               << "QLabel" << QRect(3, 329, 140, 17);
+    QTest::newRow("caption 2") << "textLabel2"
+                               << "QLabel" << QRect(161, 329, 120, 20);
+    QTest::newRow("caption 3") << "textLabel3"
+                               << "QLabel" << QRect(298, 329, 50, 20);
+    QTest::newRow("caption 5") << "textLabel5"
+                               << "QLabel" << QRect(469, 329, 112, 17);
+    QTest::newRow("caption 4") << "textLabel4"
+                               << "QLabel" << QRect(364, 329, 100, 20);
+    QTest::newRow("chart") << "MondePixMapLabel"
+                           << "QLabel" << QRect(0, 0, 581, 320);
+    QTest::newRow("result") << "DeclinaisonLabel"
+                            << "QLabel" << QRect(471, 353, 110, 20);
 }
 
 void TestDeclinaisonForm::children() {
@@ -408,9 +420,8 @@ void TestDeclinaisonForm::appearance() {
     auto foreground = [](const QWidget* w) { return w->palette().color(w->foregroundRole()); };
 
     QCOMPARE(foreground(form_.get()), QColor(170, 0, 0));
-    for (const char* name : {"LatitudeLineEdit", "AltitudeLineEdit", "YearComboBox", "LongitudeLineEdit",
-                             "textLabel1", "textLabel2", "textLabel3", "textLabel5", "textLabel4",
-                             "MondePixMapLabel"}) {
+    for (const char* name : {"LatitudeLineEdit", "AltitudeLineEdit", "YearComboBox", "LongitudeLineEdit", "textLabel1",
+                             "textLabel2", "textLabel3", "textLabel5", "textLabel4", "MondePixMapLabel"}) {
         const QWidget* w = form_->findChild<QWidget*>(QString::fromLatin1(name));
         QVERIFY2(w, name);
         QVERIFY2(foreground(w) == QColor(Qt::black), name);
@@ -462,8 +473,7 @@ void TestDeclinaisonForm::tabOrder() {
                                    strip->findChild<QWidget*>(QStringLiteral("CarryDateEdit")),
                                    strip->findChild<QWidget*>(QStringLiteral("CarryDateEdit")),
                                    strip->findChild<QWidget*>(QStringLiteral("CarryDateEdit")),
-                                   strip->findChild<QWidget*>(QStringLiteral("FieldText")),
-                                   form_->QuitPushButton};
+                                   strip->findChild<QWidget*>(QStringLiteral("FieldText")), form_->QuitPushButton};
     for (QWidget* next : order) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), next);
@@ -504,18 +514,30 @@ void TestDeclinaisonForm::typedValues_data() {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("message");  // empty: accepted
 
-    QTest::newRow("latitude 90") << "LatitudeLineEdit" << "90" << QString();
-    QTest::newRow("latitude -90") << "LatitudeLineEdit" << "-90" << QString();
-    QTest::newRow("longitude 180") << "LongitudeLineEdit" << "180" << QString();
-    QTest::newRow("longitude -180") << "LongitudeLineEdit" << "-180" << QString();
-    QTest::newRow("altitude negative") << "AltitudeLineEdit" << "-250" << QString();
-    QTest::newRow("altitude 1000000") << "AltitudeLineEdit" << "1000000" << QString();
-    QTest::newRow("latitude 95") << "LatitudeLineEdit" << "95" << kLatitudeMessage;
-    QTest::newRow("latitude -91") << "LatitudeLineEdit" << "-91" << kLatitudeMessage;
-    QTest::newRow("longitude 181") << "LongitudeLineEdit" << "181" << kLongitudeMessage;
-    QTest::newRow("longitude -180.5") << "LongitudeLineEdit" << "-180.5" << kLongitudeMessage;
-    QTest::newRow("altitude 1000001") << "AltitudeLineEdit" << "1000001" << kAltitudeMessage;
-    QTest::newRow("altitude 2e6") << "AltitudeLineEdit" << "2e6" << kAltitudeMessage;
+    QTest::newRow("latitude 90") << "LatitudeLineEdit"
+                                 << "90" << QString();
+    QTest::newRow("latitude -90") << "LatitudeLineEdit"
+                                  << "-90" << QString();
+    QTest::newRow("longitude 180") << "LongitudeLineEdit"
+                                   << "180" << QString();
+    QTest::newRow("longitude -180") << "LongitudeLineEdit"
+                                    << "-180" << QString();
+    QTest::newRow("altitude negative") << "AltitudeLineEdit"
+                                       << "-250" << QString();
+    QTest::newRow("altitude 1000000") << "AltitudeLineEdit"
+                                      << "1000000" << QString();
+    QTest::newRow("latitude 95") << "LatitudeLineEdit"
+                                 << "95" << kLatitudeMessage;
+    QTest::newRow("latitude -91") << "LatitudeLineEdit"
+                                  << "-91" << kLatitudeMessage;
+    QTest::newRow("longitude 181") << "LongitudeLineEdit"
+                                   << "181" << kLongitudeMessage;
+    QTest::newRow("longitude -180.5") << "LongitudeLineEdit"
+                                      << "-180.5" << kLongitudeMessage;
+    QTest::newRow("altitude 1000001") << "AltitudeLineEdit"
+                                      << "1000001" << kAltitudeMessage;
+    QTest::newRow("altitude 2e6") << "AltitudeLineEdit"
+                                  << "2e6" << kAltitudeMessage;
 }
 
 // A user selects a field's text and types over it.
@@ -529,9 +551,7 @@ void TestDeclinaisonForm::typedValues() {
     QVERIFY(typedField);
     typedField->setFocus();
     typedField->selectAll();
-    boxes_->setSnapshot([&] {
-        return QVariantMap{{"text", typedField->text()}};
-    });
+    boxes_->setSnapshot([&] { return QVariantMap{{"text", typedField->text()}}; });
     QTest::keyClicks(typedField, typed);
     const QList<ShownBox> shown = boxes_->take();
 
@@ -575,9 +595,11 @@ void TestDeclinaisonForm::refusalClearsFollowingField_data() {
     QTest::addColumn<QString>("focusedBefore");   // loses the focus before the box
     QTest::addColumn<QString>("selectedBefore");  // loses its selection before the box
 
-    QTest::newRow("latitude") << "LatitudeLineEdit" << "-95.5" << kLatitudeMessage << "LongitudeLineEdit"
+    QTest::newRow("latitude") << "LatitudeLineEdit"
+                              << "-95.5" << kLatitudeMessage << "LongitudeLineEdit"
                               << "LongitudeLineEdit";
-    QTest::newRow("longitude") << "LongitudeLineEdit" << "200" << kLongitudeMessage << "YearComboBox"
+    QTest::newRow("longitude") << "LongitudeLineEdit"
+                               << "200" << kLongitudeMessage << "YearComboBox"
                                << "AltitudeLineEdit";
 }
 
@@ -617,9 +639,9 @@ void TestDeclinaisonForm::refusalClearsFollowingField() {
     QCOMPARE(QApplication::focusWidget(), refusedField);
     // The result is that of the fields as they now stand, the refused one counting as 0.
     QCOMPARE(form_->DeclinaisonLabel->text(), resultForFields());
-    QVERIFY2(form_->DeclinaisonLabel->text() != resultText(fieldName == "LatitudeLineEdit" ? refused.toFloat() : 47.92f,
-                                                           fieldName == "LongitudeLineEdit" ? refused.toFloat() : -5.53f,
-                                                           2004.0f, 0.0f),
+    QVERIFY2(form_->DeclinaisonLabel->text() !=
+                 resultText(fieldName == "LatitudeLineEdit" ? refused.toFloat() : 47.92f,
+                            fieldName == "LongitudeLineEdit" ? refused.toFloat() : -5.53f, 2004.0f, 0.0f),
              "the result must not be that of the refused value");
     QCOMPARE(coord.latitude, valueOf(form_->LatitudeLineEdit));
     QCOMPARE(coord.longitude, valueOf(form_->LongitudeLineEdit));
@@ -654,8 +676,7 @@ void TestDeclinaisonForm::yearSelection() {
     runs_->take();
     QTest::keyClick(form_->YearComboBox, index == 0 ? Qt::Key_Down : Qt::Key_Up);
     QCOMPARE(runs_->take(), 1);
-    QCOMPARE(form_->DeclinaisonLabel->text(),
-             resultText(47.92f, -5.53f, year + (index == 0 ? 1.0f : -1.0f), 0.0f));
+    QCOMPARE(form_->DeclinaisonLabel->text(), resultText(47.92f, -5.53f, year + (index == 0 ? 1.0f : -1.0f), 0.0f));
 }
 
 void TestDeclinaisonForm::picks_data() {
@@ -665,14 +686,30 @@ void TestDeclinaisonForm::picks_data() {
     QTest::addColumn<QString>("latitude");
     QTest::addColumn<QString>("longitude");
 
-    QTest::newRow("top-left corner") << QPoint(0, 0) << Qt::LeftButton << "0" << "70.19" << "-180.00";
-    QTest::newRow("bottom-right corner") << QPoint(580, 319) << Qt::LeftButton << "0" << "-69.98" << "179.38";
-    QTest::newRow("west of Greenwich") << QPoint(290, 160) << Qt::LeftButton << "0" << "0.00" << "-0.31";
-    QTest::newRow("east of Greenwich") << QPoint(291, 160) << Qt::LeftButton << "0" << "0.00" << "0.31";
-    QTest::newRow("right button") << QPoint(0, 0) << Qt::RightButton << "0" << "70.19" << "-180.00";
-    QTest::newRow("middle button") << QPoint(291, 160) << Qt::MiddleButton << "0" << "0.00" << "0.31";
-    QTest::newRow("empty altitude") << QPoint(580, 319) << Qt::LeftButton << "" << "-69.98" << "179.38";
-    QTest::newRow("altitude 30000") << QPoint(580, 319) << Qt::LeftButton << "30000" << "-69.98" << "179.38";
+    QTest::newRow("top-left corner") << QPoint(0, 0) << Qt::LeftButton << "0"
+                                     << "70.19"
+                                     << "-180.00";
+    QTest::newRow("bottom-right corner") << QPoint(580, 319) << Qt::LeftButton << "0"
+                                         << "-69.98"
+                                         << "179.38";
+    QTest::newRow("west of Greenwich") << QPoint(290, 160) << Qt::LeftButton << "0"
+                                       << "0.00"
+                                       << "-0.31";
+    QTest::newRow("east of Greenwich") << QPoint(291, 160) << Qt::LeftButton << "0"
+                                       << "0.00"
+                                       << "0.31";
+    QTest::newRow("right button") << QPoint(0, 0) << Qt::RightButton << "0"
+                                  << "70.19"
+                                  << "-180.00";
+    QTest::newRow("middle button") << QPoint(291, 160) << Qt::MiddleButton << "0"
+                                   << "0.00"
+                                   << "0.31";
+    QTest::newRow("empty altitude") << QPoint(580, 319) << Qt::LeftButton << ""
+                                    << "-69.98"
+                                    << "179.38";
+    QTest::newRow("altitude 30000") << QPoint(580, 319) << Qt::LeftButton << "30000"
+                                    << "-69.98"
+                                    << "179.38";
 }
 
 void TestDeclinaisonForm::picks() {
@@ -743,8 +780,10 @@ void TestDeclinaisonForm::pickWithRefusedAltitude_data() {
     QTest::addColumn<QString>("latitude");
     QTest::addColumn<QString>("longitude");
 
-    QTest::newRow("on the chart") << QPoint(291, 160) << "0.00" << "0.31";
-    QTest::newRow("outside the chart") << QPoint(10, 400) << "47.92" << "-5.53";
+    QTest::newRow("on the chart") << QPoint(291, 160) << "0.00"
+                                  << "0.31";
+    QTest::newRow("outside the chart") << QPoint(10, 400) << "47.92"
+                                       << "-5.53";
 }
 
 // An altitude above the limit can stand in the field only when no edit checked it; a press
@@ -998,14 +1037,21 @@ void TestDeclinaisonForm::modelReplacedDuringSession_data() {
     QTest::addColumn<QString>("toModel");
     QTest::addColumn<int>("toFirstYear");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("2003 of WMM-2000 is not in WMM2025's list")
-        << "" << "2003" << "WMM2025" << 2025 << QString::number(startYear(2025));
-    QTest::newRow("2025 is in both lists, and kept")
-        << "WMM2025" << "2025" << "WMM2020" << 2020 << "2025";
-    QTest::newRow("2028 of WMM2025 is not in WMM2020's list")
-        << "WMM2025" << "2028" << "WMM2020" << 2020 << QString::number(startYear(2020));
-    QTest::newRow("back to WMM-2000") << "WMM2020" << "2021" << "" << 2000 << QString::number(startYear(2000));
-    QTest::newRow("same epoch, another file") << "WMM2025" << "2027" << "WMM2025" << 2025 << "2027";
+    QTest::newRow("2003 of WMM-2000 is not in WMM2025's list") << ""
+                                                               << "2003"
+                                                               << "WMM2025" << 2025 << QString::number(startYear(2025));
+    QTest::newRow("2025 is in both lists, and kept") << "WMM2025"
+                                                     << "2025"
+                                                     << "WMM2020" << 2020 << "2025";
+    QTest::newRow("2028 of WMM2025 is not in WMM2020's list") << "WMM2025"
+                                                              << "2028"
+                                                              << "WMM2020" << 2020 << QString::number(startYear(2020));
+    QTest::newRow("back to WMM-2000") << "WMM2020"
+                                      << "2021"
+                                      << "" << 2000 << QString::number(startYear(2000));
+    QTest::newRow("same epoch, another file") << "WMM2025"
+                                              << "2027"
+                                              << "WMM2025" << 2025 << "2027";
 }
 
 // The user replaces WMM.COF while the dialog is open: the next computation reads the new file,

@@ -48,7 +48,6 @@ namespace {
 constexpr float kDefaultLatitude = 47.92f;
 constexpr float kDefaultLongitude = -5.53f;
 
-
 using darkwindow::contrast;
 using darkwindow::kLeastTextContrast;
 using darkwindow::luminance;
@@ -140,8 +139,7 @@ private:
     QString expectedDetails() const;
     // The latitude where the horizontal intensity crosses a limit along a meridian, from the
     // weak side (near the dip pole) to the strong side.
-    static float crossing(float weakLatitude, float strongLatitude, float longitude, float year,
-                          double limit_nT);
+    static float crossing(float weakLatitude, float strongLatitude, float longitude, float year, double limit_nT);
 
     QTemporaryDir workDir_;
     QLocale startLocale_;
@@ -163,7 +161,9 @@ void TestDetails::initTestCase() {
     startPalette_ = QApplication::palette();
 }
 
-void TestDetails::init() { boxes_ = std::make_unique<MessageBoxCloser>(); }
+void TestDetails::init() {
+    boxes_ = std::make_unique<MessageBoxCloser>();
+}
 
 void TestDetails::cleanup() {
     form_.reset();
@@ -199,9 +199,9 @@ bool TestDetails::savePicture(const QString& name) const {
     if (folder.isEmpty())
         return true;
     const LiveChart* chart = form_->MondePixMapLabel->findChild<LiveChart*>();
-    if (chart == nullptr || !QTest::qWaitFor([chart] {
-            return !chart->shownCaption().isEmpty() && chart->drawingsRunning() == 0;
-        }, kEventBound_ms))
+    if (chart == nullptr ||
+        !QTest::qWaitFor([chart] { return !chart->shownCaption().isEmpty() && chart->drawingsRunning() == 0; },
+                         kEventBound_ms))
         return false;
     return form_->grab().save(QDir(folder).filePath(name));
 }
@@ -220,7 +220,8 @@ QString TestDetails::expectedDetails() const {
         return DeclinationText::belowLowestAltitude();
     if (!std::isfinite(declination))
         return QString();
-    const QString details = DeclinationText::details(detailsOfLoadedModel(declination, latitude, longitude, year, altitude));
+    const QString details =
+        DeclinationText::details(detailsOfLoadedModel(declination, latitude, longitude, year, altitude));
     // An empty place field is said first.
     QStringList empty;
     if (form_->LatitudeLineEdit->text().isEmpty())
@@ -366,18 +367,19 @@ void TestDetails::datedDetailsText_data() {
     QTest::addColumn<double>("uncertainty_deg");  // negative: none published
     QTest::addColumn<QString>("text");
 
-    QTest::newRow("IGRF-14, no uncertainty") << "IGRF-14" << "1962-05-01" << 6.2 << -1.0
-                                            << "9°43′ W  ·  6′ E a year  ·  IGRF-14, 1962-05-01";
+    QTest::newRow("IGRF-14, no uncertainty")
+        << "IGRF-14"
+        << "1962-05-01" << 6.2 << -1.0 << "9°43′ W  ·  6′ E a year  ·  IGRF-14, 1962-05-01";
     QTest::newRow("WMM-2025 at H = 41 875 nT")
-        << "WMM-2025" << "2026-12-17" << 9.0
-        << model::declination_uncertainty_deg(model::kWmm2025DeclinationUncertainty, 41875.0)
+        << "WMM-2025"
+        << "2026-12-17" << 9.0 << model::declination_uncertainty_deg(model::kWmm2025DeclinationUncertainty, 41875.0)
         << "9°43′ W ± 0°17′  ·  9′ E a year  ·  WMM-2025, 2026-12-17";
     QTest::newRow("WMM-2025 at H = 2000 nT")
-        << "WMM-2025" << "2029-12-31" << 9.0
-        << model::declination_uncertainty_deg(model::kWmm2025DeclinationUncertainty, 2000.0)
+        << "WMM-2025"
+        << "2029-12-31" << 9.0 << model::declination_uncertainty_deg(model::kWmm2025DeclinationUncertainty, 2000.0)
         << "9°43′ W ± 2°43′  ·  9′ E a year  ·  WMM-2025, 2029-12-31";
-    QTest::newRow("rate not a number") << "IGRF-14" << "1900-01-01" << double(NAN) << -1.0
-                                       << "9°43′ W  ·  IGRF-14, 1900-01-01";
+    QTest::newRow("rate not a number") << "IGRF-14"
+                                       << "1900-01-01" << double(NAN) << -1.0 << "9°43′ W  ·  IGRF-14, 1900-01-01";
 }
 
 void TestDetails::datedDetailsText() {
@@ -418,7 +420,8 @@ void TestDetails::altitudeCautionText() {
     QFETCH(double, altitude_m);
     QFETCH(bool, caution);
 
-    const QString cautionLine = QStringLiteral("Altitude outside the model's range (-1 to 850 km): result less accurate");
+    const QString cautionLine =
+        QStringLiteral("Altitude outside the model's range (-1 to 850 km): result less accurate");
     QCOMPARE(DeclinationText::altitudeCaution(altitude_m), caution ? cautionLine : QString());
     DeclinationDetails details;
     details.declination_deg = -20.0;
@@ -482,19 +485,17 @@ void TestDetails::detailsChild() {
     QWidget* carryDate = strip->findChild<QWidget*>(QStringLiteral("CarryDateEdit"));
     auto* search = form_->findChild<QLineEdit*>(QStringLiteral("PlaceSearchLineEdit"));
     QVERIFY(search);
-    const QList<QWidget*> tabOrder = QList<QWidget*>()
-                                     << form_->LongitudeLineEdit << form_->YearComboBox << form_->AltitudeLineEdit
-                                     << panel->findChild<QWidget*>(QStringLiteral("GridComboBox"))
-                                     << panel->findChild<QWidget*>(QStringLiteral("BearingLineEdit"))
-                                     << panel->findChild<QWidget*>(QStringLiteral("NorthComboBox"))
-                                     << panel->findChild<QWidget*>(QStringLiteral("UnitComboBox"))
-                                     << panel->findChild<QWidget*>(QStringLiteral("MapDeclinationLineEdit"))
-                                     << strip->findChild<QWidget*>(QStringLiteral("TimePlotWidget"))
-                                     << carryDate << carryDate << carryDate
-                                     << strip->findChild<QWidget*>(QStringLiteral("FieldText"))
-                                     << form_->QuitPushButton << search
-                                     << form_->findChild<QWidget*>(QStringLiteral("ChartViewComboBox"))
-                                     << form_->LatitudeLineEdit;
+    const QList<QWidget*> tabOrder =
+        QList<QWidget*>() << form_->LongitudeLineEdit << form_->YearComboBox << form_->AltitudeLineEdit
+                          << panel->findChild<QWidget*>(QStringLiteral("GridComboBox"))
+                          << panel->findChild<QWidget*>(QStringLiteral("BearingLineEdit"))
+                          << panel->findChild<QWidget*>(QStringLiteral("NorthComboBox"))
+                          << panel->findChild<QWidget*>(QStringLiteral("UnitComboBox"))
+                          << panel->findChild<QWidget*>(QStringLiteral("MapDeclinationLineEdit"))
+                          << strip->findChild<QWidget*>(QStringLiteral("TimePlotWidget")) << carryDate << carryDate
+                          << carryDate << strip->findChild<QWidget*>(QStringLiteral("FieldText"))
+                          << form_->QuitPushButton << search
+                          << form_->findChild<QWidget*>(QStringLiteral("ChartViewComboBox")) << form_->LatitudeLineEdit;
     QCOMPARE(visited, tabOrder);
 }
 
@@ -562,7 +563,8 @@ void TestDetails::detailsFollowTheResult() {
     // A huge negative altitude, deep inside the Earth: no number, and the details say why.
     typeInto(form_->AltitudeLineEdit, QStringLiteral("-1e39"));
     QCOMPARE(form_->DeclinaisonLabel->text(), QString());
-    QCOMPARE(form_->DetailsLabel->text(), QStringLiteral("No result below -100 km: the model is not made for the Earth's interior"));
+    QCOMPARE(form_->DetailsLabel->text(),
+             QStringLiteral("No result below -100 km: the model is not made for the Earth's interior"));
     failure = check("non-finite result", true);
     QVERIFY2(failure.isEmpty(), qPrintable(failure));
 
@@ -603,10 +605,10 @@ void TestDetails::detailsNameTheModelRead() {
     // The tolerance of yearlyChangeAgreesWithModel: 0.5′ of rounding, 0.1′ of the rate.
     int shown_minutes = 0;
     QVERIFY(changeInText(details, &shown_minutes));
-    const double independent =
-        reference_rate(reference2025, 48.5, kDefaultLongitude, 0.0, selectedYear()).ddec;
-    QVERIFY2(std::abs(shown_minutes - independent * 60.0) <= 0.6,
-             qPrintable(QStringLiteral("%1′ shown, %2′ from the reference").arg(shown_minutes).arg(independent * 60.0)));
+    const double independent = reference_rate(reference2025, 48.5, kDefaultLongitude, 0.0, selectedYear()).ddec;
+    QVERIFY2(
+        std::abs(shown_minutes - independent * 60.0) <= 0.6,
+        qPrintable(QStringLiteral("%1′ shown, %2′ from the reference").arg(shown_minutes).arg(independent * 60.0)));
 }
 
 void TestDetails::yearlyChangeAgreesWithModel_data() {
@@ -615,13 +617,27 @@ void TestDetails::yearlyChangeAgreesWithModel_data() {
     QTest::addColumn<QString>("altitude");
     QTest::addColumn<int>("yearIndex");
 
-    QTest::newRow("Brest 2004") << "47.92" << "-5.53" << "0" << 4;
-    QTest::newRow("Gulf of Guinea 2000") << "0" << "0" << "0" << 0;
-    QTest::newRow("Cape Town 2002") << "-33.9" << "18.4" << "0" << 2;
-    QTest::newRow("Tokyo, 5 km up, 2001") << "35.7" << "139.7" << "5000" << 1;
-    QTest::newRow("Reykjavik 2003") << "64.1" << "-21.9" << "0" << 3;
-    QTest::newRow("Resolute 2005") << "74.7" << "-94.8" << "0" << 5;
-    QTest::newRow("McMurdo 2004") << "-77.8" << "166.7" << "0" << 4;
+    QTest::newRow("Brest 2004") << "47.92"
+                                << "-5.53"
+                                << "0" << 4;
+    QTest::newRow("Gulf of Guinea 2000") << "0"
+                                         << "0"
+                                         << "0" << 0;
+    QTest::newRow("Cape Town 2002") << "-33.9"
+                                    << "18.4"
+                                    << "0" << 2;
+    QTest::newRow("Tokyo, 5 km up, 2001") << "35.7"
+                                          << "139.7"
+                                          << "5000" << 1;
+    QTest::newRow("Reykjavik 2003") << "64.1"
+                                    << "-21.9"
+                                    << "0" << 3;
+    QTest::newRow("Resolute 2005") << "74.7"
+                                   << "-94.8"
+                                   << "0" << 5;
+    QTest::newRow("McMurdo 2004") << "-77.8"
+                                  << "166.7"
+                                  << "0" << 4;
 }
 
 // The change the details give is the instantaneous rate from the model's secular variation:
@@ -645,8 +661,8 @@ void TestDetails::yearlyChangeAgreesWithModel() {
 
     const float lat = latitude.toFloat(), lon = longitude.toFloat(), alt_m = altitude.toFloat();
     const float year = selectedYear();
-    double program = double(calcul_decliner(lat, lon, year + 0.5f, alt_m)) -
-                     double(calcul_decliner(lat, lon, year - 0.5f, alt_m));
+    double program =
+        double(calcul_decliner(lat, lon, year + 0.5f, alt_m)) - double(calcul_decliner(lat, lon, year - 0.5f, alt_m));
     program = std::remainder(program, 360.0);
     // The central difference and the rate differ by the curvature of the declination over a
     // year, a small fraction of a minute at these places; with the rounding, 0.6′.
@@ -656,8 +672,9 @@ void TestDetails::yearlyChangeAgreesWithModel() {
     // The reference's derivative: within 0.1′ a year where a compass points, and the rounding
     // to whole minutes.
     const double independent = reference_rate(reference_, lat, lon, alt_m / 1000.0, year).ddec;
-    QVERIFY2(std::abs(shown_minutes - independent * 60.0) <= 0.6,
-             qPrintable(QStringLiteral("%1′ shown, %2′ from the reference").arg(shown_minutes).arg(independent * 60.0)));
+    QVERIFY2(
+        std::abs(shown_minutes - independent * 60.0) <= 0.6,
+        qPrintable(QStringLiteral("%1′ shown, %2′ from the reference").arg(shown_minutes).arg(independent * 60.0)));
 }
 
 // Across the agonic line the declination changes side; on it, it has none. The line is found
@@ -683,8 +700,7 @@ void TestDetails::agonicLine() {
     for (float offset : {-2.0f, 0.0f, 2.0f}) {  // degrees of longitude from the agonic line
         typeInto(form_->LongitudeLineEdit, QString::number(double(agonic + offset), 'f', 4));
         const QString declinationText = form_->DetailsLabel->text().section(QStringLiteral("  ·  "), 0, 0);
-        const float declination =
-            calcul_decliner(0.0f, form_->LongitudeLineEdit->text().toFloat(), year, 0.0f);
+        const float declination = calcul_decliner(0.0f, form_->LongitudeLineEdit->text().toFloat(), year, 0.0f);
         if (offset == 0.0f) {
             QVERIFY2(std::abs(declination) * 60.0f < 0.5f, qPrintable(QString::number(declination)));
             QCOMPARE(declinationText, QStringLiteral("0°00′"));
@@ -722,7 +738,8 @@ void TestDetails::gridVariationFromFiftyFiveDegrees() {
     typeInto(form_->LatitudeLineEdit, latitude);
     const QString details = form_->DetailsLabel->text();
     const QStringList lines = details.split(QLatin1Char('\n'));
-    const bool hasLine = lines.size() > 1 && lines[1].startsWith(QLatin1String("grid variation (polar grid, Greenwich) "));
+    const bool hasLine =
+        lines.size() > 1 && lines[1].startsWith(QLatin1String("grid variation (polar grid, Greenwich) "));
     QCOMPARE(hasLine, shown);
     if (!shown)
         return;
@@ -732,15 +749,14 @@ void TestDetails::gridVariationFromFiftyFiveDegrees() {
     QCOMPARE(lines[1], QStringLiteral("grid variation (polar grid, Greenwich) ") + DeclinationText::angle(grid));
 }
 
-float TestDetails::crossing(float weakLatitude, float strongLatitude, float longitude, float year,
-                            double limit_nT) {
+float TestDetails::crossing(float weakLatitude, float strongLatitude, float longitude, float year, double limit_nT) {
     MagneticModel model = MagneticModel::loaded();
     for (int i = 0; i < 60; ++i) {
         const float middle = 0.5f * (weakLatitude + strongLatitude);
         if (middle == weakLatitude || middle == strongLatitude)
             break;
         (model.field(0.0f, middle, longitude, year).horizontal_intensity_nT < limit_nT ? weakLatitude
-                                                                                      : strongLatitude) = middle;
+                                                                                       : strongLatitude) = middle;
     }
     return 0.5f * (weakLatitude + strongLatitude);
 }
@@ -751,10 +767,14 @@ void TestDetails::zoneThresholds_data() {
     QTest::addColumn<QString>("weakSide");    // the start of the warning just inside
     QTest::addColumn<QString>("strongSide");  // just outside; empty: no warning
 
-    QTest::newRow("north, 2000 nT") << 1 << kBlackoutBelow_nT << "Compass unreliable here" << "Caution";
-    QTest::newRow("north, 6000 nT") << 1 << kCautionBelow_nT << "Caution" << "";
-    QTest::newRow("south, 2000 nT") << -1 << kBlackoutBelow_nT << "Compass unreliable here" << "Caution";
-    QTest::newRow("south, 6000 nT") << -1 << kCautionBelow_nT << "Caution" << "";
+    QTest::newRow("north, 2000 nT") << 1 << kBlackoutBelow_nT << "Compass unreliable here"
+                                    << "Caution";
+    QTest::newRow("north, 6000 nT") << 1 << kCautionBelow_nT << "Caution"
+                                    << "";
+    QTest::newRow("south, 2000 nT") << -1 << kBlackoutBelow_nT << "Compass unreliable here"
+                                    << "Caution";
+    QTest::newRow("south, 6000 nT") << -1 << kCautionBelow_nT << "Caution"
+                                    << "";
 }
 
 // A place just inside and one just outside each limit, found along the meridian of the dip
@@ -859,11 +879,12 @@ void TestDetails::altitudeOutsideTheModelsRange() {
             QVERIFY(std::isfinite(calcul_decliner(kDefaultLatitude, kDefaultLongitude, 2004.0f, altitude_m)));
     } else {
         QCOMPARE(form_->DeclinaisonLabel->text(), number);
-        QVERIFY2(details.startsWith(DeclinationText::angle(calcul_decliner(kDefaultLatitude, kDefaultLongitude,
-                                                                           2004.0f, altitude_m))),
+        QVERIFY2(details.startsWith(
+                     DeclinationText::angle(calcul_decliner(kDefaultLatitude, kDefaultLongitude, 2004.0f, altitude_m))),
                  qPrintable(details));
-        QCOMPARE(details.contains(QStringLiteral("Altitude outside the model's range (-1 to 850 km): result less accurate")),
-                 caution);
+        QCOMPARE(
+            details.contains(QStringLiteral("Altitude outside the model's range (-1 to 850 km): result less accurate")),
+            caution);
         QCOMPARE(details, expectedDetails());
     }
     QCOMPARE(form_->DeclinaisonLabel->toolTip(), details);
@@ -928,8 +949,8 @@ void TestDetails::accessibleTexts() {
         {form_->YearComboBox, form_->textLabel3, QStringLiteral("Year"), QString()},
         {form_->AltitudeLineEdit, form_->textLabel4, QStringLiteral("Altitude"), QStringLiteral("metres")},
         {form_->DeclinaisonLabel, form_->textLabel5, QStringLiteral("Variation"), form_->DetailsLabel->text(), true},
-        {form_->MondePixMapLabel, nullptr,
-         QStringLiteral("World chart of magnetic declination; click to pick a place"), QString()},
+        {form_->MondePixMapLabel, nullptr, QStringLiteral("World chart of magnetic declination; click to pick a place"),
+         QString()},
     };
     for (const Expected& e : expected) {
         const QString name = e.widget->objectName();
@@ -943,8 +964,8 @@ void TestDetails::accessibleTexts() {
         }
         // On Linux Qt names a non-editable combo box by its current text, whatever its
         // accessible name; its caption names it through the label relation below.
-        const bool namedByText = e.widget == form_->YearComboBox && accessible->text(QAccessible::Name) ==
-                                                                        form_->YearComboBox->currentText();
+        const bool namedByText = e.widget == form_->YearComboBox &&
+                                 accessible->text(QAccessible::Name) == form_->YearComboBox->currentText();
         if (!namedByText && !e.readAsItsText)
             QCOMPARE(accessible->text(QAccessible::Name), e.name);
         QCOMPARE(accessible->text(QAccessible::Description), e.description);
@@ -1121,18 +1142,14 @@ void TestDetails::decimalComma() {
         bool acceptable;
     };
     const Case cases[] = {
-        {"47.5", true},
-        {"-5.53", true},
-        {"1e3", true},
-        {"47,5", true},
-        {"1,000", true},       // 1.000: a comma typed in a number field is a decimal mark
-        {"1.000,5", false},    // a German group separator with a decimal comma
-        {"1,000.5", false},    // an English group separator with a decimal point
-        {"1\u202f000", false}, // a French group separator
-        {"1\u00a0000", false}, // a no-break space as group separator
-        {"1'000", false},      // a Swiss one
-        {"47,5,", false},
-        {"\u0664\u0667", false}, // 47 in Arabic-Indic digits: no conversion here reads them
+        {"47.5", true},        {"-5.53", true},         {"1e3", true},
+        {"47,5", true},        {"1,000", true},          // 1.000: a comma typed in a number field is a decimal mark
+        {"1.000,5", false},                              // a German group separator with a decimal comma
+        {"1,000.5", false},                              // an English group separator with a decimal point
+        {"1\u202f000", false},                           // a French group separator
+        {"1\u00a0000", false},                           // a no-break space as group separator
+        {"1'000", false},                                // a Swiss one
+        {"47,5,", false},      {"\u0664\u0667", false},  // 47 in Arabic-Indic digits: no conversion here reads them
         {"47.5\u066b", false},
     };
     for (QLineEdit* f : {form_->LatitudeLineEdit, form_->LongitudeLineEdit, form_->AltitudeLineEdit}) {
@@ -1178,7 +1195,8 @@ void TestDetails::desktopLocale() {
     QCOMPARE(coord.latitude, 4.5f);
     QCOMPARE(coord.longitude, 4.5f);
     QCOMPARE(coord.altitude, 4.5f);
-    QCOMPARE(form_->DeclinaisonLabel->text(), QString::number(double(calcul_decliner(4.5f, 4.5f, 2004.0f, 4.5f)), 'f', 2));
+    QCOMPARE(form_->DeclinaisonLabel->text(),
+             QString::number(double(calcul_decliner(4.5f, 4.5f, 2004.0f, 4.5f)), 'f', 2));
     // The bearing too: "90,5" is 90.5, not 905.
     auto* bearing = form_->findChild<QLineEdit*>(QStringLiteral("BearingLineEdit"));
     QVERIFY(bearing != nullptr);
@@ -1200,13 +1218,15 @@ void TestDetails::emptyFieldIsSaid() {
     QTest::keyClick(form_->LatitudeLineEdit, Qt::Key_Backspace);
     QTRY_VERIFY_WITH_TIMEOUT(form_->LatitudeLineEdit->text().isEmpty(), 1000);
     form_->CalculDeclinaison();
-    QCOMPARE(form_->DetailsLabel->text().section(QLatin1Char('\n'), 0, 0), QStringLiteral("latitude empty: computed for 0\u00b0"));
-    QCOMPARE(form_->DeclinaisonLabel->text(),
-             QString::fromStdString(numbers::fixed(double(calcul_decliner(0.0f, kDefaultLongitude, 2004.0f, 0.0f)), 2)));
+    QCOMPARE(form_->DetailsLabel->text().section(QLatin1Char('\n'), 0, 0),
+             QStringLiteral("latitude empty: computed for 0\u00b0"));
+    QCOMPARE(form_->DeclinaisonLabel->text(), QString::fromStdString(numbers::fixed(
+                                                  double(calcul_decliner(0.0f, kDefaultLongitude, 2004.0f, 0.0f)), 2)));
     typeInto(form_->LatitudeLineEdit, QStringLiteral("47.5"));
     form_->LongitudeLineEdit->clear();
     form_->CalculDeclinaison();
-    QCOMPARE(form_->DetailsLabel->text().section(QLatin1Char('\n'), 0, 0), QStringLiteral("longitude empty: computed for 0\u00b0"));
+    QCOMPARE(form_->DetailsLabel->text().section(QLatin1Char('\n'), 0, 0),
+             QStringLiteral("longitude empty: computed for 0\u00b0"));
     typeInto(form_->LongitudeLineEdit, QStringLiteral("-5.53"));
     QVERIFY(!form_->DetailsLabel->text().contains(QStringLiteral("empty")));
 }

@@ -68,7 +68,8 @@ void ExpiryNoticeTest::probeAndText() {
     QCOMPARE(contact.first(), QString());
     QCOMPARE(contact.at(1), QStringLiteral("NIMA is now the National Geospatial-Intelligence Agency (NGA)."));
     QCOMPARE(contact.at(3), QStringLiteral("Today's model, WMM-2025, ships with declimap."));
-    QCOMPARE(contact.last(), found ? QStringLiteral("In a terminal: cd %1 && declimap").arg(modelFolder) : kGenericLine);
+    QCOMPARE(contact.last(),
+             found ? QStringLiteral("In a terminal: cd %1 && declimap").arg(modelFolder) : kGenericLine);
 }
 
 QTEST_GUILESS_MAIN(ExpiryNoticeTest)

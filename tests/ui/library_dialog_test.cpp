@@ -88,7 +88,9 @@ private:
     std::unique_ptr<DeclinaisonForm> form_;
 };
 
-void TestLibraryDialog::initTestCase() { QVERIFY(QDir::setCurrent(kLibrary)); }
+void TestLibraryDialog::initTestCase() {
+    QVERIFY(QDir::setCurrent(kLibrary));
+}
 
 void TestLibraryDialog::init() {
     boxes_ = std::make_unique<MessageBoxCloser>();
@@ -261,8 +263,8 @@ void TestLibraryDialog::aDayTypedOutsideTheDaysIsRefusedInPlace_data() {
     const QDate shown(2020, 3, 10);
     QTest::newRow("after the last day") << QStringLiteral("20300615") << shown
                                         << QStringLiteral("2030-06-15: no model after 2029-12-31");
-    QTest::newRow("before the first day") << QStringLiteral("18990615") << shown
-                                          << QStringLiteral("1899-06-15: no model before 1900-01-01");
+    QTest::newRow("before the first day")
+        << QStringLiteral("18990615") << shown << QStringLiteral("1899-06-15: no model before 1900-01-01");
     // The year 2026 was a day of the library: the field took it before the month came.
     QTest::newRow("month 13") << QStringLiteral("20261301") << QDate(2026, 3, 10)
                               << QStringLiteral("2026-13-01: no such day");
@@ -326,20 +328,20 @@ void TestLibraryDialog::aStepPastTheEndsIsRefusedInPlace_data() {
     QTest::addColumn<QString>("said");
     const QString last = QStringLiteral("2029-12-31 is the last day with a model");
     const QString first = QStringLiteral("1900-01-01 is the first day with a model");
-    QTest::newRow("day up from the last") << QDate(2029, 12, 31) << QDateTimeEdit::DaySection << int(Qt::Key_Up)
-                                          << QDate(2029, 12, 31) << last;
-    QTest::newRow("month up in the last month") << QDate(2029, 12, 15) << QDateTimeEdit::MonthSection
-                                                << int(Qt::Key_Up) << QDate(2029, 12, 15) << last;
-    QTest::newRow("year up in the last year") << QDate(2029, 6, 15) << QDateTimeEdit::YearSection << int(Qt::Key_Up)
-                                              << QDate(2029, 6, 15) << last;
-    QTest::newRow("day down from the first") << QDate(1900, 1, 1) << QDateTimeEdit::DaySection
-                                             << int(Qt::Key_Down) << QDate(1900, 1, 1) << first;
-    QTest::newRow("year down in the first year") << QDate(1900, 6, 15) << QDateTimeEdit::YearSection
-                                                 << int(Qt::Key_Down) << QDate(1900, 6, 15) << first;
+    QTest::newRow("day up from the last")
+        << QDate(2029, 12, 31) << QDateTimeEdit::DaySection << int(Qt::Key_Up) << QDate(2029, 12, 31) << last;
+    QTest::newRow("month up in the last month")
+        << QDate(2029, 12, 15) << QDateTimeEdit::MonthSection << int(Qt::Key_Up) << QDate(2029, 12, 15) << last;
+    QTest::newRow("year up in the last year")
+        << QDate(2029, 6, 15) << QDateTimeEdit::YearSection << int(Qt::Key_Up) << QDate(2029, 6, 15) << last;
+    QTest::newRow("day down from the first")
+        << QDate(1900, 1, 1) << QDateTimeEdit::DaySection << int(Qt::Key_Down) << QDate(1900, 1, 1) << first;
+    QTest::newRow("year down in the first year")
+        << QDate(1900, 6, 15) << QDateTimeEdit::YearSection << int(Qt::Key_Down) << QDate(1900, 6, 15) << first;
     QTest::newRow("day up to the last") << QDate(2029, 12, 30) << QDateTimeEdit::DaySection << int(Qt::Key_Up)
                                         << QDate(2029, 12, 31) << QString();
-    QTest::newRow("year down from the last") << QDate(2029, 12, 31) << QDateTimeEdit::YearSection
-                                             << int(Qt::Key_Down) << QDate(2028, 12, 31) << QString();
+    QTest::newRow("year down from the last")
+        << QDate(2029, 12, 31) << QDateTimeEdit::YearSection << int(Qt::Key_Down) << QDate(2028, 12, 31) << QString();
 }
 
 void TestLibraryDialog::aStepPastTheEndsIsRefusedInPlace() {
@@ -413,7 +415,7 @@ void TestLibraryDialog::aDayInAGapIsRefusedInPlace() {
             QVERIFY(dateEdit()->accessibleDescription().startsWith(QStringLiteral("No model for this day")));
         } else {
             QVERIFY2(form_->DetailsLabel->text().contains(year < 2020 ? QStringLiteral("WMM-2015v2")
-                                                                       : QStringLiteral("WMM-2025")),
+                                                                      : QStringLiteral("WMM-2025")),
                      qPrintable(form_->DetailsLabel->text()));
         }
         QTest::keyClick(dateEdit(), Qt::Key_Up);
@@ -423,8 +425,8 @@ void TestLibraryDialog::aDayInAGapIsRefusedInPlace() {
     if (!pictures.isEmpty()) {
         dateEdit()->setDate(QDate(2022, 6, 1));
         const bool twice = form_->devicePixelRatioF() > 1.5;
-        QVERIFY(form_->grab().save(pictures + (twice ? QStringLiteral("/library-gap@2x.png")
-                                                     : QStringLiteral("/library-gap.png"))));
+        QVERIFY(form_->grab().save(
+            pictures + (twice ? QStringLiteral("/library-gap@2x.png") : QStringLiteral("/library-gap.png"))));
     }
 }
 
@@ -435,7 +437,8 @@ void TestLibraryDialog::aFaultyModelIsNamedAndTheRestAnswers() {
     QVERIFY(dir.isValid());
     QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("WMM2025")));
     QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("WMMjunk")));
-    QVERIFY(QFile::copy(kLibrary + QStringLiteral("/WMM2025/WMM.COF"), dir.filePath(QStringLiteral("WMM2025/WMM.COF"))));
+    QVERIFY(
+        QFile::copy(kLibrary + QStringLiteral("/WMM2025/WMM.COF"), dir.filePath(QStringLiteral("WMM2025/WMM.COF"))));
     QFile junk(dir.filePath(QStringLiteral("WMMjunk/WMM.COF")));
     QVERIFY(junk.open(QIODevice::WriteOnly));
     junk.write("junk\n");
@@ -480,12 +483,17 @@ void TestLibraryDialog::darkPalette() {
     const QStringList faults = darkwindow::faults(
         darkwindow::grab(form_.get()), form_.get(),
         // The window between the chart and the captions, and the side column above the date.
-        {QRect(0, 321, 581, 7), QRect(590, 0, 250, 90)},
-        {form_->DatePanel->caption(), dateEdit(), form_->textLabel1, form_->textLabel2, form_->textLabel3,
-         form_->textLabel5, form_->textLabel4, form_->LatitudeLineEdit, form_->LongitudeLineEdit,
-         form_->AltitudeLineEdit, form_->YearComboBox, form_->DeclinaisonLabel, form_->DetailsLabel,
-         form_->QuitPushButton, norths->GridLabel, norths->BearingLineEdit, norths->NorthComboBox,
-         norths->UnitComboBox, search->caption(), search->field(), search->statusLabel()});
+        {QRect(0, 321, 581, 7), QRect(590, 0, 250, 90)}, {form_->DatePanel->caption(), dateEdit(),
+                                                          form_->textLabel1,           form_->textLabel2,
+                                                          form_->textLabel3,           form_->textLabel5,
+                                                          form_->textLabel4,           form_->LatitudeLineEdit,
+                                                          form_->LongitudeLineEdit,    form_->AltitudeLineEdit,
+                                                          form_->YearComboBox,         form_->DeclinaisonLabel,
+                                                          form_->DetailsLabel,         form_->QuitPushButton,
+                                                          norths->GridLabel,           norths->BearingLineEdit,
+                                                          norths->NorthComboBox,       norths->UnitComboBox,
+                                                          search->caption(),           search->field(),
+                                                          search->statusLabel()});
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
     // The bearings' answer at the foot of the column, scrolled into view where the screen is
     // too small for the whole column (at 2x).

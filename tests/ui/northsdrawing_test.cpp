@@ -185,7 +185,8 @@ void NorthsDrawingTest::arcsTheShortWay() {
     QCOMPARE(d.arcs.size(), 3);
     const NorthsDrawing::Arc between = d.arcs[2];
     QCOMPARE(between.from_deg, diagram.layout().grid_deg);
-    QVERIFY(std::abs(std::remainder(between.from_deg + between.span_deg - diagram.layout().magnetic_deg, 360.0)) < 1e-9);
+    QVERIFY(std::abs(std::remainder(between.from_deg + between.span_deg - diagram.layout().magnetic_deg, 360.0)) <
+            1e-9);
     QVERIFY2(std::abs(between.span_deg) < 90, qPrintable(QString::number(between.span_deg)));
     // The size written is the angle's, the short way too.
     QCOMPARE(d.angles[2].text, QString::fromStdString(grid::degreesMinutesText(

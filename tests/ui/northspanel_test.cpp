@@ -221,13 +221,15 @@ void NorthsPanelTest::longLinesStayInTheDrawing() {
     diagram.setAngles(declination, convergence);
     const NorthsLayout layout = diagram.layout();
     constexpr double kLetterRoom_px = 10.0;  // half a letter and its gap, beyond the line's end
-    const QRectF inside = QRectF(diagram.rect()).adjusted(kLetterRoom_px, kLetterRoom_px, -kLetterRoom_px,
-                                                          -(28.0 + kLetterRoom_px));  // the caption's room below
+    const QRectF inside = QRectF(diagram.rect())
+                              .adjusted(kLetterRoom_px, kLetterRoom_px, -kLetterRoom_px,
+                                        -(28.0 + kLetterRoom_px));  // the caption's room below
     for (double angle : {0.0, layout.grid_deg, layout.magnetic_deg}) {
         const double a = qDegreesToRadians(angle);
         const QPointF tip = diagram.origin() + QPointF(std::sin(a), -std::cos(a)) * diagram.lineLength();
-        QVERIFY2(inside.contains(tip), qPrintable(QStringLiteral("the line at %1 degrees ends at (%2, %3)")
-                                                      .arg(angle).arg(tip.x()).arg(tip.y())));
+        QVERIFY2(
+            inside.contains(tip),
+            qPrintable(QStringLiteral("the line at %1 degrees ends at (%2, %3)").arg(angle).arg(tip.x()).arg(tip.y())));
     }
     QVERIFY(diagram.lineLength() >= 30.0);
 }
@@ -298,8 +300,9 @@ void NorthsPanelTest::gridTextNamesTheSides() {
     // Each grid sentence names its grid, UTM's zone.
     const QString grid = QStringLiteral("UTM ") + QString::fromStdString(grid::zoneName(point));
     QCOMPARE(lines[1], grid + QStringLiteral(": grid north %1 of true north").arg(words(point.convergence_deg)));
-    QCOMPARE(lines[2],
-             grid + QStringLiteral(": magnetic north %1 of grid north").arg(words(declination - point.convergence_deg)));
+    QCOMPARE(
+        lines[2],
+        grid + QStringLiteral(": magnetic north %1 of grid north").arg(words(declination - point.convergence_deg)));
     QCOMPARE(panel.NorthsDiagramWidget->layout().magnetic_deg < 0, declination < 0);
     QCOMPARE(panel.NorthsDiagramWidget->layout().grid_deg < 0, point.convergence_deg < 0);
 
@@ -433,11 +436,10 @@ void NorthsPanelTest::dialogAtBenNevisToday() {
                                                panel->MapDeclinationWidget->MapDeclinationLineEdit};
         QCOMPARE(order.mid(0, 5), expectedOrder);
         QCOMPARE(order.last(), form.QuitPushButton);
-        for (QWidget* control :
-             std::initializer_list<QWidget*>{panel->NorthsDiagramWidget, panel->GridLabel, panel->BearingLineEdit,
-                                             panel->NorthComboBox, panel->UnitComboBox, panel->BearingsLabel,
-                                             panel->MapDeclinationWidget->MapDeclinationLineEdit,
-                                             panel->MapDeclinationWidget->MapDeclinationLabel})
+        for (QWidget* control : std::initializer_list<QWidget*>{
+                 panel->NorthsDiagramWidget, panel->GridLabel, panel->BearingLineEdit, panel->NorthComboBox,
+                 panel->UnitComboBox, panel->BearingsLabel, panel->MapDeclinationWidget->MapDeclinationLineEdit,
+                 panel->MapDeclinationWidget->MapDeclinationLabel})
             QVERIFY2(!QAccessible::queryAccessibleInterface(control)->text(QAccessible::Name).isEmpty(),
                      qPrintable(control->objectName()));
 

@@ -121,10 +121,9 @@ bool TestPlaceSearch::createFormWithoutPlaceNames() {
 }
 
 QString TestPlaceSearch::expectedResult() const {
-    const float declination = calcul_decliner(form_->LatitudeLineEdit->text().toFloat(),
-                                              form_->LongitudeLineEdit->text().toFloat(),
-                                              static_cast<float>(form_->YearComboBox->currentText().toInt()),
-                                              form_->AltitudeLineEdit->text().toFloat());
+    const float declination = calcul_decliner(
+        form_->LatitudeLineEdit->text().toFloat(), form_->LongitudeLineEdit->text().toFloat(),
+        static_cast<float>(form_->YearComboBox->currentText().toInt()), form_->AltitudeLineEdit->text().toFloat());
     return QString::number(static_cast<double>(declination), 'f', 2);
 }
 
@@ -286,15 +285,22 @@ void TestPlaceSearch::pasteCoordinates_data() {
     QTest::addColumn<QString>("latitude");
     QTest::addColumn<QString>("longitude");
     // 48°23′24″ = 48.39; 4°29′24″ = 4.49: the same fields, and so the same result, as "brest".
-    QTest::newRow("dms") << QStringLiteral("48°23′24″N 4°29′24″W") << "48.39" << "-4.49";
-    QTest::newRow("ascii dms") << QStringLiteral("48d23'24\"N 4d29'24\"W") << "48.39" << "-4.49";
-    QTest::newRow("decimal minutes") << QStringLiteral("N 48°23.4′ W 4°29.4′") << "48.39" << "-4.49";
-    QTest::newRow("decimal pair") << QStringLiteral("-33.9, 18.4") << "-33.90" << "18.40";
+    QTest::newRow("dms") << QStringLiteral("48°23′24″N 4°29′24″W") << "48.39"
+                         << "-4.49";
+    QTest::newRow("ascii dms") << QStringLiteral("48d23'24\"N 4d29'24\"W") << "48.39"
+                               << "-4.49";
+    QTest::newRow("decimal minutes") << QStringLiteral("N 48°23.4′ W 4°29.4′") << "48.39"
+                                     << "-4.49";
+    QTest::newRow("decimal pair") << QStringLiteral("-33.9, 18.4") << "-33.90"
+                                  << "18.40";
     // A map's grid reference: the 1 m square's centre is 48.8581984 N, 2.2944960 E (GeoConvert
     // -g -p 2), held to 6 decimals, a tenth of a metre.
-    QTest::newRow("MGRS") << QStringLiteral("31UDQ4825111932") << "48.858198" << "2.294496";
-    QTest::newRow("MGRS, spaced") << QStringLiteral("31U DQ 48251 11932") << "48.858198" << "2.294496";
-    QTest::newRow("spaced degrees and minutes") << QStringLiteral("48 23.4 N 004 29.4 W") << "48.39" << "-4.49";
+    QTest::newRow("MGRS") << QStringLiteral("31UDQ4825111932") << "48.858198"
+                          << "2.294496";
+    QTest::newRow("MGRS, spaced") << QStringLiteral("31U DQ 48251 11932") << "48.858198"
+                                  << "2.294496";
+    QTest::newRow("spaced degrees and minutes") << QStringLiteral("48 23.4 N 004 29.4 W") << "48.39"
+                                                << "-4.49";
 }
 
 void TestPlaceSearch::pasteCoordinates() {
@@ -339,18 +345,21 @@ void TestPlaceSearch::anMgrsReferenceComesBackAsItWentIn() {
     const auto* grid = form_->findChild<QLabel*>(QStringLiteral("GridLabel"));
     QVERIFY(grid != nullptr);
     // As the panel writes it: "31U DQ 48251 11932".
-    const QString written = reference.left(3) + u' ' + reference.mid(3, 2) + u' ' + reference.mid(5, 5) + u' ' +
-                            reference.mid(10, 5);
-    QVERIFY2(grid->text().contains(QStringLiteral("MGRS ") + written),
-             qPrintable(form_->LatitudeLineEdit->text() + u' ' + form_->LongitudeLineEdit->text() + u'\n' + grid->text()));
+    const QString written =
+        reference.left(3) + u' ' + reference.mid(3, 2) + u' ' + reference.mid(5, 5) + u' ' + reference.mid(10, 5);
+    QVERIFY2(
+        grid->text().contains(QStringLiteral("MGRS ") + written),
+        qPrintable(form_->LatitudeLineEdit->text() + u' ' + form_->LongitudeLineEdit->text() + u'\n' + grid->text()));
 }
 
 void TestPlaceSearch::refusedAndNoMatchSaidInPlace_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("status");
     QTest::newRow("out of range") << QStringLiteral("95 10") << QStringLiteral("Latitude beyond 90°.");
-    QTest::newRow("one number") << QStringLiteral("48.39") << QStringLiteral("One coordinate only: give a latitude and a longitude.");
-    QTest::newRow("mixed") << QStringLiteral("-48 N 4 W") << QStringLiteral("A sign and N, S, E or W together: use one or the other.");
+    QTest::newRow("one number") << QStringLiteral("48.39")
+                                << QStringLiteral("One coordinate only: give a latitude and a longitude.");
+    QTest::newRow("mixed") << QStringLiteral("-48 N 4 W")
+                           << QStringLiteral("A sign and N, S, E or W together: use one or the other.");
     QTest::newRow("garbage") << QStringLiteral("12 abc") << QStringLiteral("Not a latitude and a longitude.");
     QTest::newRow("no match") << QStringLiteral("qwxzyv") << QStringLiteral("No place named “qwxzyv”.");
 }
@@ -395,7 +404,8 @@ void TestPlaceSearch::detailsNameTheNearestPlace() {
     const QString expected = QStringLiteral("near %1, %2, %3")
                                  .arg(QString::fromStdString(place.name), QString::fromStdString(place.region),
                                       QString::fromStdString(place.country));
-    QVERIFY2(form_->DetailsLabel->text().contains(expected), qPrintable(form_->DetailsLabel->text() + " / " + expected));
+    QVERIFY2(form_->DetailsLabel->text().contains(expected),
+             qPrintable(form_->DetailsLabel->text() + " / " + expected));
 }
 
 void TestPlaceSearch::detailsFitWithThePlaceAndTheGridVariation_data() {
@@ -425,7 +435,8 @@ void TestPlaceSearch::detailsFitWithThePlaceAndTheGridVariation() {
     QVERIFY2(details.contains(QStringLiteral("\ngrid variation")), qPrintable(details));
     QCOMPARE(details.count(QLatin1Char('\n')) + 1, lines);
     QLabel* label = form_->DetailsLabel;
-    QVERIFY2(label->heightForWidth(label->contentsRect().width()) <= label->contentsRect().height(), qPrintable(details));
+    QVERIFY2(label->heightForWidth(label->contentsRect().width()) <= label->contentsRect().height(),
+             qPrintable(details));
 }
 
 void TestPlaceSearch::namesInOtherLanguagesAndAPartialMatchSaid() {
@@ -460,7 +471,8 @@ void TestPlaceSearch::withoutPlaceNamesCoordinatesStillWork() {
     PlaceSearch::useGazetteerFile(missing);
     QVERIFY(createFormWithoutPlaceNames());
     QVERIFY(!search()->gazetteer());
-    const QString unavailable = QStringLiteral("place names unavailable: ") + missing + QStringLiteral(": No such file or directory");
+    const QString unavailable =
+        QStringLiteral("place names unavailable: ") + missing + QStringLiteral(": No such file or directory");
     QCOMPARE(search()->statusLabel()->text(), unavailable);
     // A name: said again while typing and on Return; nothing else changes.
     const QString latitude = form_->LatitudeLineEdit->text();
@@ -481,7 +493,8 @@ void TestPlaceSearch::withoutPlaceNamesCoordinatesStillWork() {
     searchField()->clear();
     typeSearch(QStringLiteral("31UDQ4825111932"));
     QTest::keyClick(searchField(), Qt::Key_Return);
-    QCOMPARE(form_->LatitudeLineEdit->text(), QStringLiteral("48.858198"));  // the square's centre, to a tenth of a metre
+    QCOMPARE(form_->LatitudeLineEdit->text(),
+             QStringLiteral("48.858198"));  // the square's centre, to a tenth of a metre
     QVERIFY(boxes_->take().isEmpty());
 }
 

@@ -45,15 +45,17 @@ constexpr double kLatitude = 47.92, kLongitude = -5.53;  // the dialog's default
 // degrees. The reference is a sum of its own; 1e-4 degree leaves room for the order of terms.
 constexpr double kPlotTolerance_deg = 1e-4;
 
-double decimalYear(const QDate& date) { return date.year() + (date.dayOfYear() - 1.0) / date.daysInYear(); }
+double decimalYear(const QDate& date) {
+    return date.year() + (date.dayOfYear() - 1.0) / date.daysInYear();
+}
 
 // The reference declination of the library's model for a date: IGRF-14 before 2025, WMM-2025
 // from 2025.
 double referenceDeclination(const QDate& date, double latitude, double longitude) {
     const double year = decimalYear(date);
     ReferenceModel reference;
-    const bool read = year < 2025.0 ? read_reference_igrf(kIgrfTable, year, &reference)
-                                    : read_reference_model(kWmm2025, &reference);
+    const bool read =
+        year < 2025.0 ? read_reference_igrf(kIgrfTable, year, &reference) : read_reference_model(kWmm2025, &reference);
     return read ? reference_field(reference, latitude, longitude, 0.0, year).dec : NAN;
 }
 
@@ -205,8 +207,7 @@ void TestThroughTime::bearingCarriedToAnotherDate() {
     const double magneticNow = trueBearing - referenceDeclination(now, kLatitude, kLongitude);
     const QString text = panel()->CarriedBearingLabel->text();
     QVERIFY2(text.contains(QLocale().toString(trueBearing, 'f', 1) + QStringLiteral("\u00b0")), qPrintable(text));
-    QVERIFY2(text.contains(QStringLiteral("2026-01-01: ") + QLocale().toString(magneticNow, 'f', 1)),
-             qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("2026-01-01: ") + QLocale().toString(magneticNow, 'f', 1)), qPrintable(text));
     QVERIFY2(text.contains(QStringLiteral("WMM-2025")), qPrintable(text));
 }
 
@@ -223,7 +224,10 @@ void TestThroughTime::wholeField() {
     QLocale locale;
     locale.setNumberOptions(QLocale::OmitGroupSeparator);
     for (const auto& [name, value, change] : {std::tuple{"X", field.x, rate.dx}, std::tuple{"Z", field.z, rate.dz}}) {
-        const QString line = text.split(QLatin1Char('\n')).filter(QRegularExpression(QStringLiteral("^") + QLatin1String(name) + QStringLiteral(" "))).value(0);
+        const QString line =
+            text.split(QLatin1Char('\n'))
+                .filter(QRegularExpression(QStringLiteral("^") + QLatin1String(name) + QStringLiteral(" ")))
+                .value(0);
         QVERIFY2(line.contains(locale.toString(value, 'f', 2)), qPrintable(line));
         QVERIFY2(line.contains(locale.toString(change, 'f', 2)), qPrintable(line));
     }
@@ -244,13 +248,12 @@ void TestThroughTime::darkPalette() {
     // The strip is a row of the side column, which scrolls where the screen is short: its own
     // pixels are read, whatever part of it the column shows.
     QCoreApplication::processEvents();  // the texts set above, laid out
-    QStringList faults =
-        darkwindow::faults(darkwindow::grab(panel()), panel(), {},
-                           {panel()->CarryDateEdit, panel()->CarriedBearingLabel, panel()->FieldText});
+    QStringList faults = darkwindow::faults(darkwindow::grab(panel()), panel(), {},
+                                            {panel()->CarryDateEdit, panel()->CarriedBearingLabel, panel()->FieldText});
     // The old map's part, in the map-and-compass panel beside it.
-    faults << darkwindow::faults(darkwindow::grab(mapPart()), mapPart(), {},
-                                 {mapPart()->MapDeclinationCaption, mapPart()->MapDeclinationLineEdit,
-                                  mapPart()->MapDeclinationLabel});
+    faults << darkwindow::faults(
+        darkwindow::grab(mapPart()), mapPart(), {},
+        {mapPart()->MapDeclinationCaption, mapPart()->MapDeclinationLineEdit, mapPart()->MapDeclinationLabel});
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
 }
 
@@ -358,8 +361,8 @@ void TestThroughTime::picture() {
     // The chart is drawn off the GUI thread: the picture shows it once it is the day's model's.
     const LiveChart* chart = form_->MondePixMapLabel->findChild<LiveChart*>();
     QVERIFY(chart);
-    QTRY_VERIFY_WITH_TIMEOUT(chart->shownCaption().startsWith(QLatin1String("IGRF-14")) && chart->drawingsRunning() == 0,
-                             kEventBound_ms);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        chart->shownCaption().startsWith(QLatin1String("IGRF-14")) && chart->drawingsRunning() == 0, kEventBound_ms);
     QCoreApplication::processEvents();
     const bool twice = form_->devicePixelRatioF() > 1.5;
     const QString name = QStringLiteral("/timeplot") + (dark ? QStringLiteral("-dark") : QString()) +

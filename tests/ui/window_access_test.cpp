@@ -153,7 +153,7 @@ void TestWindowAccess::compassWarningStandsOut() {
     };
     const Place places[] = {
         {"74.70", "-94.83", "Compass unreliable here: horizontal field only "},  // Resolute
-        {"68.63", "-95.88", "Caution: weak horizontal field ("},                  // Gjoa Haven
+        {"68.63", "-95.88", "Caution: weak horizontal field ("},                 // Gjoa Haven
         {"45.00", "6.00", ""},
     };
     for (const Place& place : places) {
@@ -185,7 +185,8 @@ void TestWindowAccess::compassWarningStandsOut() {
         const QImage shot = form_->grab().toImage();
         const QRect words(warning->words()->mapTo(form_.get(), QPoint(0, 0)), warning->words()->size());
         const darkwindow::Measured measured = darkwindow::measure(shot, words);
-        QVERIFY2(measured.contrast >= darkwindow::kLeastTextContrast, qPrintable(where + QString::number(measured.contrast)));
+        QVERIFY2(measured.contrast >= darkwindow::kLeastTextContrast,
+                 qPrintable(where + QString::number(measured.contrast)));
         QCOMPARE(darkwindow::isDark(measured.background), dark);
         QVERIFY2(measured.text.red() > measured.text.green() + 60 && measured.text.red() > measured.text.blue() + 60,
                  qPrintable(where + measured.text.name()));

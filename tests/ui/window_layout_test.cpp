@@ -67,8 +67,8 @@ QRectF inWindow(const QWidget* widget, const QRectF& local) {
 // width where it wraps. Rich text is laid out by a text document with a margin of its own;
 // its lines are centred here as the designed captions centre them.
 DrawnText labelText(const QLabel* label) {
-    const QRect room = label->contentsRect().adjusted(label->margin(), label->margin(), -label->margin(),
-                                                     -label->margin());
+    const QRect room =
+        label->contentsRect().adjusted(label->margin(), label->margin(), -label->margin(), -label->margin());
     const QString text = plain(label);
     const QFontMetricsF metrics(label->font(), const_cast<QLabel*>(label));
     const int flags = int(label->alignment()) | (label->wordWrap() ? int(Qt::TextWordWrap) : 0);
@@ -175,9 +175,9 @@ QList<const QWidget*> leavesOf(const QWidget* window) {
     for (const QWidget* w : window->findChildren<QWidget*>()) {
         if (!shown(w) || w->isWindow())
             continue;
-        if (qobject_cast<const QLabel*>(w) || qobject_cast<const QLineEdit*>(w) ||
-            qobject_cast<const QComboBox*>(w) || qobject_cast<const QAbstractSpinBox*>(w) ||
-            qobject_cast<const QAbstractButton*>(w) || w->objectName() == QLatin1String("NorthsDiagramWidget"))
+        if (qobject_cast<const QLabel*>(w) || qobject_cast<const QLineEdit*>(w) || qobject_cast<const QComboBox*>(w) ||
+            qobject_cast<const QAbstractSpinBox*>(w) || qobject_cast<const QAbstractButton*>(w) ||
+            w->objectName() == QLatin1String("NorthsDiagramWidget"))
             leaves << w;
     }
     return leaves;
@@ -389,7 +389,8 @@ void TestWindowLayout::windowFollowsTheColumn() {
                               kEventBound_ms);
     if (rows->height() > column->viewport()->height()) {
         // Scrolling only where the window would not fit the screen.
-        QVERIFY2(column->height() >= available, qPrintable(QStringLiteral("%1 < %2").arg(column->height()).arg(available)));
+        QVERIFY2(column->height() >= available,
+                 qPrintable(QStringLiteral("%1 < %2").arg(column->height()).arg(available)));
         QVERIFY(column->verticalScrollBar()->isVisible());
     } else {
         QVERIFY(!column->verticalScrollBar()->isVisible());

@@ -37,14 +37,18 @@ int main(int argc, char** argv) {
     parser.setApplicationDescription(QStringLiteral("Draws the world declination chart."));
     parser.addHelpOption();
     const QCommandLineOption coefficientsOption(QStringLiteral("coefficients"),
-        QStringLiteral("World Magnetic Model coefficient file."), QStringLiteral("file"));
-    const QCommandLineOption outputOption(QStringLiteral("output"),
-        QStringLiteral("PNG file to write."), QStringLiteral("file"));
+                                                QStringLiteral("World Magnetic Model coefficient file."),
+                                                QStringLiteral("file"));
+    const QCommandLineOption outputOption(QStringLiteral("output"), QStringLiteral("PNG file to write."),
+                                          QStringLiteral("file"));
     const QCommandLineOption yearOption(QStringLiteral("year"),
-        QStringLiteral("Decimal year of the chart (default: the model's epoch)."), QStringLiteral("year"));
+                                        QStringLiteral("Decimal year of the chart (default: the model's epoch)."),
+                                        QStringLiteral("year"));
     const QCommandLineOption ratioOption(QStringLiteral("device-pixel-ratio"),
-        QStringLiteral("Device pixels per chart pixel (default: 1)."), QStringLiteral("ratio"), QStringLiteral("1"));
-    const QCommandLineOption sizeOption(QStringLiteral("size"),
+                                         QStringLiteral("Device pixels per chart pixel (default: 1)."),
+                                         QStringLiteral("ratio"), QStringLiteral("1"));
+    const QCommandLineOption sizeOption(
+        QStringLiteral("size"),
         QStringLiteral("Logical size in pixels (default: 582x321, the chart the program carries)."),
         QStringLiteral("WxH"));
     parser.addOptions({coefficientsOption, outputOption, yearOption, ratioOption, sizeOption});

@@ -76,8 +76,8 @@ QByteArray iconFile(const QList<QImage>& images) {
         const char side = char(size >= kLargestSize_px ? 0 : size);
         out.append(side);
         out.append(side);
-        out.append('\0');  // no palette
-        out.append('\0');  // reserved
+        out.append('\0');     // no palette
+        out.append('\0');     // reserved
         appendLe16(out, 1);   // planes
         appendLe16(out, 32);  // bits per pixel
         appendLe32(out, quint32(bitmaps[k].size()));
