@@ -44,6 +44,21 @@ constexpr float kNoPreviousInput = -1000.0f;
 // Grid variation is defined only this close to the poles, degrees of latitude.
 constexpr float kGridLatitude = 55.0f;
 
+// The declination against the grid north of a polar chart, folded into -180 to 180 degrees:
+// from kGridLatitude to either pole, kNoGridVariation_deg nearer the equator (and for a NaN
+// latitude). In the precision it is given: the design's synthesis asks it in float.
+template <typename Real>
+Real gridVariation_deg(Real declination_deg, Real latitude_deg, Real longitude_deg) {
+    if (!(std::fabs(latitude_deg) >= static_cast<Real>(kGridLatitude)))
+        return static_cast<Real>(kNoGridVariation_deg);
+    Real variation_deg = latitude_deg > 0 ? declination_deg - longitude_deg : declination_deg + longitude_deg;
+    if (variation_deg > 180)
+        variation_deg -= 360;
+    if (variation_deg < -180)
+        variation_deg += 360;
+    return variation_deg;
+}
+
 // Reference ellipsoid (WGS 84) and expansion radius, km and powers of km. The derived
 // values are exactly what single-precision a*a, b*b, a2-b2, a2*a2 and a4-b2*b2 give for
 // the single-precision a and b; they are stored, not computed, so that every build gets
@@ -668,18 +683,7 @@ MagneticField synthesize(Tables& t, float alt, float glat, float glon, float tim
     f.declination_deg = static_cast<float>(std::atan2(static_cast<double>(by), static_cast<double>(bx))) / dtr;
     f.inclination_deg = static_cast<float>(std::atan2(static_cast<double>(bz), static_cast<double>(bh))) / dtr;
 
-    // Grid variation: the declination against the grid north of a polar chart.
-    f.grid_variation_deg = kNoGridVariation_deg;
-    if (std::fabs(glat) >= kGridLatitude) {
-        if (glat > 0.0f)
-            f.grid_variation_deg = f.declination_deg - glon;
-        if (glat < 0.0f)
-            f.grid_variation_deg = f.declination_deg + glon;
-        if (f.grid_variation_deg > 180.0f)
-            f.grid_variation_deg -= 360.0f;
-        if (f.grid_variation_deg < -180.0f)
-            f.grid_variation_deg += 360.0f;
-    }
+    f.grid_variation_deg = gridVariation_deg(f.declination_deg, glat, glon);
 
     t.otime = time;
     t.oalt = alt;
@@ -844,17 +848,7 @@ MagneticField MagneticModel::field(float altitude_km, float latitude_deg, float 
     f.east_nT = static_cast<float>(h.east_nT);
     f.down_nT = static_cast<float>(h.down_nT);
     // The same grid variation as the design's synthesis gives.
-    f.grid_variation_deg = kNoGridVariation_deg;
-    if (std::fabs(latitude_deg) >= kGridLatitude) {
-        if (latitude_deg > 0.0f)
-            f.grid_variation_deg = f.declination_deg - longitude_deg;
-        if (latitude_deg < 0.0f)
-            f.grid_variation_deg = f.declination_deg + longitude_deg;
-        if (f.grid_variation_deg > 180.0f)
-            f.grid_variation_deg -= 360.0f;
-        if (f.grid_variation_deg < -180.0f)
-            f.grid_variation_deg += 360.0f;
-    }
+    f.grid_variation_deg = gridVariation_deg(f.declination_deg, latitude_deg, longitude_deg);
     return f;
 }
 
@@ -895,15 +889,7 @@ PreciseField MagneticModel::precise_field(double altitude_km, double latitude_de
     if (with_rate)
         f.declination_rate_deg_per_year = h.declination_deg_per_year;
     // The grid variation as field gives it, in double.
-    f.grid_variation_deg = kNoGridVariation_deg;
-    if (std::fabs(latitude_deg) >= static_cast<double>(kGridLatitude)) {
-        f.grid_variation_deg =
-            latitude_deg > 0.0 ? h.declination_deg - longitude_deg : h.declination_deg + longitude_deg;
-        if (f.grid_variation_deg > 180.0)
-            f.grid_variation_deg -= 360.0;
-        if (f.grid_variation_deg < -180.0)
-            f.grid_variation_deg += 360.0;
-    }
+    f.grid_variation_deg = gridVariation_deg(h.declination_deg, latitude_deg, longitude_deg);
     return f;
 }
 

@@ -90,7 +90,7 @@ TEST_F(Precision, AnMgrsReferenceComesBackAsItWentIn) {
         "60CWS5870728062",  // -79.9, 179.99999: the centre of its square is across the antimeridian
     };
     // --mgrs names the place, and so does --place with the same text.
-    for (const QString option : {QStringLiteral("--mgrs"), QStringLiteral("--place")}) {
+    for (const QString& option : {QStringLiteral("--mgrs"), QStringLiteral("--place")}) {
         for (const char* reference : references) {
             const Outcome outcome = run({option, QString::fromLatin1(reference), "--grid", "--date", "2025-06-01"});
             ASSERT_EQ(outcome.status, 0) << option.toStdString() << ' ' << reference << ": " << outcome.err;

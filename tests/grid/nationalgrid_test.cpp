@@ -291,7 +291,6 @@ TEST(GridChoice, TheCountrysTopographicGridComesFirst) {
         const std::unique_ptr<grid::NationalGrid>& opened = *read;
         const grid::Result<grid::GridValues> at = opened->values(c.latitude_deg, c.longitude_deg);
         ASSERT_TRUE(at) << c.name << at.error().message();
-        const grid::GridValues& values = *at;
     }
     // Ireland offers both of its grids, then Britain's, whose area reaches over the sea.
     EXPECT_EQ(grid::gridsForPlace(53.3498, -6.2603), (std::vector<int>{29903, 2157, 27700}));

@@ -284,8 +284,9 @@ TEST_F(AddModel, RefusesWithTheKindFileLineAndReason) {
         EXPECT_EQ(added.error().kind, c.kind);
         EXPECT_EQ(added.error().file, c.named);
         EXPECT_EQ(added.error().line, c.line);
-        if (!c.reason.empty())
+        if (!c.reason.empty()) {
             EXPECT_EQ(added.error().reason, c.reason);
+        }
         EXPECT_FALSE(added.error().reason.empty());
         EXPECT_FALSE(fs::exists(user));
     }
