@@ -190,16 +190,17 @@ PlaceWriter::PlaceWriter(MagneticModel model, OutputFormat format) : models_(std
 PlaceWriter::PlaceWriter(ModelSource models, OutputFormat format) : models_(std::move(models)), format_(format) {}
 
 bool PlaceWriter::has_model_for(double year, std::string* reason) {
-    if (models_.model_for(year, reason) != nullptr)
+    const model::Result<MagneticModel*> model = models_.model_for(year);
+    if (model)
         return true;
     // The model's reason gives a name as its file does.
-    *reason = escaped(*reason);
+    *reason = escaped(model.error().reason);
     return false;
 }
 
 char* PlaceWriter::write_place(char* out, double latitude_deg, double longitude_deg, double altitude_m, double year) {
-    std::string reason;
-    MagneticModel& model = *models_.model_for(year, &reason);
+    // has_model_for was asked first: a model answers.
+    MagneticModel& model = **models_.model_for(year);
     // A coefficient file's model computes from the place rounded to float, as calcul_decliner
     // does, and from the altitude in km as the dialog converts it (in float); its bits are
     // calcul_decliner's. A library's computes in double throughout.

@@ -525,15 +525,15 @@ int run_request(CommandLineRequest request) {
 
     // The map grid and the files to take away: one model, that of the date.
     if (exporting || poles || grid_request.grid || grid_request.bearing_given) {
-        std::string no_model;
-        MagneticModel* dated = models->model_for(default_year, &no_model);
-        if (dated == nullptr) {
+        const model::Result<MagneticModel*> found = models->model_for(default_year);
+        if (!found) {
             const std::string when = request.date_text    ? "--date " + *request.date_text
                                      : decimal_year.given ? "--year " + decimal_year.text
                                                           : "today";
-            complain("no model for " + when + ": " + no_model);
+            complain("no model for " + when + ": " + found.error().reason);
             return cli::kExitDataError;
         }
+        MagneticModel* dated = *found;
         if (exporting)
             return write_exports(request.exports, *dated, default_year);
         if (poles) {

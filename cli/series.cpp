@@ -144,15 +144,16 @@ Result<std::vector<SeriesRow>> declination_series(ModelSource& models, const Ser
         row.date = date;
         row.year = model::decimal_year(date);
         const auto year = static_cast<float>(row.year);
-        std::string reason;
         // Which model answers is asked in double: a float year rounds the last hours of a
         // span up to the next.
         if (models.life_span() && models.life_span()->fit(row.year) == YearFit::too_far)
             return fail(Error::Kind::no_model, "no model for " + model::iso_date(date) + ": " +
                                                    out_of_range_reason(*models.life_span(), model::iso_date(date)));
-        MagneticModel* model = models.model_for(row.year, &reason);
-        if (model == nullptr)
-            return fail(Error::Kind::no_model, "no model for " + model::iso_date(date) + ": " + escaped(reason));
+        const model::Result<MagneticModel*> found = models.model_for(row.year);
+        if (!found)
+            return fail(Error::Kind::no_model,
+                        "no model for " + model::iso_date(date) + ": " + escaped(found.error().reason));
+        MagneticModel* const model = *found;
         const model::FieldAndRate field = model->field_and_rate(altitude_km, latitude, longitude, year);
         // The declination a single place prints: the model's field at single precision (exact
         // for a coefficient file's synthesis, which is single precision throughout).

@@ -136,12 +136,12 @@ void SurveyBatch::row(const BatchRecord& record) {
                 .append("; not repeated for later lines\n");
         }
     }
-    std::string no_model;
-    MagneticModel* model = models_.model_for(year, &no_model);
-    if (model == nullptr) {
-        fail(record, "no-model", "no model for " + year_text + ": " + no_model);
+    const model::Result<MagneticModel*> found = models_.model_for(year);
+    if (!found) {
+        fail(record, "no-model", "no model for " + year_text + ": " + found.error().reason);
         return;
     }
+    MagneticModel* const model = *found;
     // The same single-precision conversion calcul_decliner makes, so the bits are its bits.
     const auto altitude_km = static_cast<float>(altitude_m / kMetresPerKilometre);
     const auto latitude = static_cast<float>(record.latitude_deg), longitude = static_cast<float>(record.longitude_deg);

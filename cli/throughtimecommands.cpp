@@ -68,16 +68,16 @@ bool read_date(const char* option, const std::optional<std::string>& value, cons
 // The declination of the model for a date, or false after complaining (status 65).
 bool declination_on(ModelSource& models, const PlaceContext& place, double year, const std::string& when,
                     double* declination_deg, std::string* model_name) {
-    std::string reason;
     if (models.life_span() && models.life_span()->fit(year) == YearFit::too_far) {
         complain("no model for " + when + ": " + out_of_range_reason(*models.life_span(), when));
         return false;
     }
-    MagneticModel* model = models.model_for(year, &reason);
-    if (model == nullptr) {
-        complain("no model for " + when + ": " + reason);
+    const model::Result<MagneticModel*> found = models.model_for(year);
+    if (!found) {
+        complain("no model for " + when + ": " + found.error().reason);
         return false;
     }
+    MagneticModel* const model = *found;
     // As the line of a place gives it: the place and the date in double, rounded once.
     *declination_deg = model
                            ->precise_field(place.altitude_m / kMetresPerKilometre, place.latitude_deg,
@@ -174,10 +174,9 @@ int run_place_request(const ThroughTimeRequest& request, ModelSource& models, co
         return print(
             map_declination_text(printed, place.date_text, place.year, declination_deg, model_name, place.precision));
     }
-    std::string reason;
-    MagneticModel* model = models.model_for(place.year, &reason);
-    if (model == nullptr || !field_text(*model, place.latitude_deg, place.longitude_deg, place.altitude_m, place.year,
-                                        place.precision, &text)) {
+    const model::Result<MagneticModel*> model = models.model_for(place.year);
+    if (!model || !field_text(**model, place.latitude_deg, place.longitude_deg, place.altitude_m, place.year,
+                              place.precision, &text)) {
         complain("the model gives no finite result for this place");
         return kExitDataError;
     }

@@ -20,7 +20,7 @@ struct Error {
         bad_content,   // anything else wrong with a file: not a regular file, too large, a bad
                        // record line, a coefficient missing, no end line, a name that is no
                        // model's, a file that changed while it was copied
-        no_model,      // a library folder where no model answers
+        no_model,      // a library folder, or a date, where no model answers
         taken_name,    // a model to add whose name the library already has
         cannot_write,  // the user's library cannot be made or written
     };

@@ -139,7 +139,7 @@ bool ModelSource::past_life_span(const CivilDate& today) const {
     return today.year > static_cast<int>(std::floor(file_epoch_)) + static_cast<int>(kLifeSpan_years);
 }
 
-MagneticModel* ModelSource::model_for(double year, std::string* reason) {
+Result<MagneticModel*> ModelSource::model_for(double year) {
     if (single_)
         return &*single_;
     if (!library_) {
@@ -154,10 +154,11 @@ MagneticModel* ModelSource::model_for(double year, std::string* reason) {
         entry = nullptr;
     }
     if (entry == nullptr) {
-        *reason = named_ == nullptr ? "the library covers " + describe_spans(library_->covered_spans())
-                                    : named_->name + " holds " + std::to_string(static_cast<int>(named_->first_year)) +
-                                          ".0 to " + std::to_string(static_cast<int>(named_->end_year)) + ".0";
-        return nullptr;
+        return fail(Error::Kind::no_model, std::string(), 0,
+                    named_ == nullptr
+                        ? "the library covers " + describe_spans(library_->covered_spans())
+                        : named_->name + " holds " + std::to_string(static_cast<int>(named_->first_year)) + ".0 to " +
+                              std::to_string(static_cast<int>(named_->end_year)) + ".0");
     }
     // A new model only where the year leaves the last one's segment.
     const double epoch = library_->epoch_at(*entry, year);

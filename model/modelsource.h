@@ -132,10 +132,11 @@ public:
 
     // ---- Answering, for the command line ----
 
-    // The model for a decimal year, or nullptr with *reason saying which years there are
-    // ("the library covers 1900-01-01 to 2029-12-31"; a model's name as its file gives it,
-    // not escaped). A coefficient file answers with the model read last.
-    MagneticModel* model_for(double year, std::string* reason);
+    // The model for a decimal year, or a no_model Error whose reason says which years there
+    // are ("the library covers 1900-01-01 to 2029-12-31"; a model's name as its file gives it,
+    // not escaped). A coefficient file answers with the model read last. The model stays the
+    // source's: it is valid until the next call.
+    Result<MagneticModel*> model_for(double year);
     // The published declination uncertainty of the model model_for last returned, if any.
     const std::optional<DeclinationUncertainty>& uncertainty() const { return uncertainty_; }
     // The life span of the one model that answers every year, extrapolating from its epoch (a
