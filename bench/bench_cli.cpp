@@ -80,7 +80,7 @@ ReadPlaces read_places(const std::string& input) {
     std::string latitude_text, longitude_text;
     while (lines >> latitude_text >> longitude_text) {
         double latitude_deg = 0, longitude_deg = 0;
-        if (!cli::parse_number(latitude_text, &latitude_deg) || !cli::parse_number(longitude_text, &longitude_deg))
+        if (!cli::parseNumber(latitude_text, &latitude_deg) || !cli::parseNumber(longitude_text, &longitude_deg))
             break;
         places.latitudes.push_back(latitude_deg);
         places.longitudes.push_back(longitude_deg);

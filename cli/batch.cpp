@@ -136,7 +136,7 @@ void report(int error_fd, std::string_view name, int error_number) {
 
 }  // namespace
 
-std::string out_of_range_reason(const model::LifeSpan& life_span, std::string_view year_text) {
+std::string outOfRangeReason(const model::LifeSpan& life_span, std::string_view year_text) {
     const float first = life_span.first_year();
     const float last = life_span.last_year();
     const std::string name =
@@ -189,8 +189,8 @@ PlaceWriter::PlaceWriter(MagneticModel model, OutputFormat format) : models_(std
 
 PlaceWriter::PlaceWriter(ModelSource models, OutputFormat format) : models_(std::move(models)), format_(format) {}
 
-bool PlaceWriter::has_model_for(double year, std::string* reason) {
-    const model::Result<MagneticModel*> model = models_.model_for(year);
+bool PlaceWriter::hasModelFor(double year, std::string* reason) {
+    const model::Result<MagneticModel*> model = models_.modelFor(year);
     if (model)
         return true;
     // The model's reason gives a name as its file does.
@@ -199,20 +199,20 @@ bool PlaceWriter::has_model_for(double year, std::string* reason) {
 }
 
 char* PlaceWriter::write_place(char* out, double latitude_deg, double longitude_deg, double altitude_m, double year) {
-    // has_model_for was asked first: a model answers.
-    MagneticModel& model = **models_.model_for(year);
+    // hasModelFor was asked first: a model answers.
+    MagneticModel& model = **models_.modelFor(year);
     // A coefficient file's model computes from the place rounded to float, as calcul_decliner
     // does, and from the altitude in km as the dialog converts it (in float); its bits are
     // calcul_decliner's. A library's computes in double throughout.
     const double altitude_km = static_cast<double>(static_cast<float>(altitude_m) / kMetresPerKilometre);
     const double exact_altitude_km = altitude_m / static_cast<double>(kMetresPerKilometre);
-    const bool single = models_.single_precision();
+    const bool single = models_.singlePrecision();
     const PreciseField field =
         model.precise_field(single ? altitude_km : exact_altitude_km, latitude_deg, longitude_deg, year, format_.all);
     if (!std::isfinite(field.declination_deg))
         return nullptr;
     last_horizontal_nT_ = field.horizontal_intensity_nT;
-    out = write_number(out, field.declination_deg, format_.precision);
+    out = writeNumber(out, field.declination_deg, format_.precision);
     if (!format_.all)
         return out;
 
@@ -222,12 +222,12 @@ char* PlaceWriter::write_place(char* out, double latitude_deg, double longitude_
         if (!std::isfinite(value))
             return nullptr;
         *out++ = ' ';
-        out = write_number(out, value, format_.precision);
+        out = writeNumber(out, value, format_.precision);
     }
     *out++ = ' ';
     if (models_.uncertainty()) {
         const double sigma = model::declination_uncertainty_deg(*models_.uncertainty(), field.horizontal_intensity_nT);
-        out = write_number(out, std::isfinite(field.horizontal_intensity_nT) ? sigma : NAN, format_.precision);
+        out = writeNumber(out, std::isfinite(field.horizontal_intensity_nT) ? sigma : NAN, format_.precision);
     } else {
         out = append(out, kNoUncertainty);
     }
@@ -237,7 +237,7 @@ char* PlaceWriter::write_place(char* out, double latitude_deg, double longitude_
         if (!std::isfinite(field.grid_variation_deg))
             return nullptr;
         *out++ = ' ';
-        out = write_number(out, field.grid_variation_deg, format_.precision);
+        out = writeNumber(out, field.grid_variation_deg, format_.precision);
     }
     return out;
 }
@@ -371,7 +371,7 @@ void BatchEngine::process_line(std::string_view line) {
     // Plain numbers are read once, here, in double: the loop below goes on after them.
     const bool plain_numbers =
         first_number > 0 || (field_count >= kMinFields && field_count <= kMaxFields &&
-                             parse_number(fields[0], &values[0]) && parse_number(fields[1], &values[1]));
+                             parseNumber(fields[0], &values[0]) && parseNumber(fields[1], &values[1]));
     if (plain_numbers)
         first_number = 2;
     if (!plain_numbers && place_line_reader_ != nullptr) {
@@ -390,7 +390,7 @@ void BatchEngine::process_line(std::string_view line) {
     for (int f = first_number; f < field_count; ++f) {
         bool bad_date = false;
         const bool read =
-            f == kMaxFields - 1 ? parse_year(fields[f], &values[f], &bad_date) : parse_number(fields[f], &values[f]);
+            f == kMaxFields - 1 ? parseYear(fields[f], &values[f], &bad_date) : parseNumber(fields[f], &values[f]);
         if (!read) {
             fail_line(quoted(fields[f]) + (bad_date ? " is no day of the calendar" : " is not a number"));
             return;
@@ -403,9 +403,9 @@ void BatchEngine::process_line(std::string_view line) {
                     {PlaceValue::longitude, "longitude "},
                     {PlaceValue::altitude, "altitude "}};
     for (int f = 0; f < 3; ++f) {
-        if (!in_range(kChecked[f].which, values[f])) {
+        if (!inRange(kChecked[f].which, values[f])) {
             // An altitude out of range can only come from the line: the default was checked.
-            fail_line(kChecked[f].name + out_of_range_reason(kChecked[f].which, fields[f]));
+            fail_line(kChecked[f].name + outOfRangeReason(kChecked[f].which, fields[f]));
             return;
         }
     }
@@ -415,12 +415,12 @@ void BatchEngine::process_line(std::string_view line) {
     const std::string_view year_text = has_year ? fields[3] : std::string_view(unchecked_year_text_);
     const YearFit year_fit = life_span_ && !year_text.empty() ? life_span_->fit(values[3]) : YearFit::life_span;
     if (year_fit == YearFit::too_far) {
-        fail_line("year " + out_of_range_reason(*life_span_, year_text));
+        fail_line("year " + outOfRangeReason(*life_span_, year_text));
         return;
     }
 
     std::string no_model;
-    if (!writer_.has_model_for(values[3], &no_model)) {
+    if (!writer_.hasModelFor(values[3], &no_model)) {
         fail_line("no model for " + (year_text.empty() ? std::string("the default year") : std::string(year_text)) +
                   ": " + no_model);
         return;
@@ -436,9 +436,9 @@ void BatchEngine::process_line(std::string_view line) {
         warned_year_ = true;
         warn_line("year " + outside_reason(*life_span_, year_text) + "; not repeated for later lines", Once::year);
     }
-    if (has_altitude && !in_stated_range(values[2]) && !warned_altitude_) {
+    if (has_altitude && !inStatedRange(values[2]) && !warned_altitude_) {
         warned_altitude_ = true;
-        warn_line("altitude " + outside_stated_range(fields[2]) + "; not repeated for later lines", Once::altitude);
+        warn_line("altitude " + outsideStatedRange(fields[2]) + "; not repeated for later lines", Once::altitude);
     }
     *end++ = '\n';
     output_.append(result, static_cast<std::size_t>(end - result));
@@ -534,7 +534,7 @@ int run_batch_on_one_thread(BatchEngine& engine, int input_fd, const char* input
 
 }  // namespace
 
-bool parse_threads(std::string_view text, unsigned* threads) {
+bool parseThreads(std::string_view text, unsigned* threads) {
     unsigned parsed = 0;
     const char* const end = text.data() + text.size();
     const std::from_chars_result result = std::from_chars(text.data(), end, parsed);

@@ -43,7 +43,7 @@ struct OutputFormat {
 // The messages of a year against a model's life span (model::LifeSpan, model/modelsource.h),
 // with the year as it was written:
 // "3000 is out of range (2020 to 2035 for WMM-2025, whose life span is 2025 to 2030)".
-std::string out_of_range_reason(const model::LifeSpan& life_span, std::string_view year_text);
+std::string outOfRangeReason(const model::LifeSpan& life_span, std::string_view year_text);
 // "2031 is outside the life span of WMM-2025 (2025 to 2030): less accurate".
 std::string outside_reason(const model::LifeSpan& life_span, std::string_view year_text);
 using model::YearFit;
@@ -67,7 +67,7 @@ public:
 
     // False, with *reason, when no model answers the year (a library's date outside it);
     // write_place must then not be called for it.
-    bool has_model_for(double year, std::string* reason);
+    bool hasModelFor(double year, std::string* reason);
 
     // Writes the result line of a place at out (room for kMaxResultChars, no newline, no NUL)
     // and returns the end of what it wrote. The place must be in range:
@@ -218,7 +218,7 @@ private:
 constexpr unsigned kMaxBatchThreads = 256;
 // Reads a number of batch threads, a whole number from 1 to kMaxBatchThreads. Returns false,
 // *threads untouched, otherwise.
-bool parse_threads(std::string_view text, unsigned* threads);
+bool parseThreads(std::string_view text, unsigned* threads);
 // On more than one thread the batch reads its input in chunks of whole lines of about this
 // many bytes (a pipe hands over less at a time; a chunk then holds what came). At most
 // kChunksPerThread chunks for each thread are read and not yet written, so the memory a batch

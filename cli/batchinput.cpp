@@ -129,12 +129,12 @@ bool read_coordinates(std::string_view text, BatchRecord* record, std::string* w
 // The altitude and year fields of a line; empty ones are left out.
 bool read_rest(std::string_view altitude, std::string_view year, BatchRecord* record) {
     if (!altitude.empty()) {
-        if (!parse_number(altitude, &record->altitude_m)) {
+        if (!parseNumber(altitude, &record->altitude_m)) {
             *record = bad("bad-altitude", "altitude " + quoted(altitude) + " is not a number");
             return false;
         }
-        if (!in_range(PlaceValue::altitude, record->altitude_m)) {
-            *record = bad("out-of-range", "altitude " + out_of_range_reason(PlaceValue::altitude, altitude));
+        if (!inRange(PlaceValue::altitude, record->altitude_m)) {
+            *record = bad("out-of-range", "altitude " + outOfRangeReason(PlaceValue::altitude, altitude));
             return false;
         }
         record->has_altitude = true;
@@ -142,7 +142,7 @@ bool read_rest(std::string_view altitude, std::string_view year, BatchRecord* re
     if (!year.empty()) {
         bool bad_date = false;
         double year_value = 0;
-        if (!parse_year(year, &year_value, &bad_date)) {
+        if (!parseYear(year, &year_value, &bad_date)) {
             *record = bad("bad-date", quoted(year) + (bad_date ? " is no day of the calendar" : " is no year or date"));
             return false;
         }
@@ -192,14 +192,14 @@ BatchRecord readPlaceLine(std::string_view line, grid::ReferencePlaces* referenc
     double number = 0;
     const bool all_numbers =
         parts.size() >= 2 && parts.size() <= 4 &&
-        std::all_of(parts.begin(), parts.begin() + 2, [&](std::string_view p) { return parse_number(p, &number); });
+        std::all_of(parts.begin(), parts.begin() + 2, [&](std::string_view p) { return parseNumber(p, &number); });
     if (all_numbers) {
-        parse_number(parts[0], &record.latitude_deg);
-        parse_number(parts[1], &record.longitude_deg);
-        if (!in_range(PlaceValue::latitude, record.latitude_deg))
-            return bad("out-of-range", "latitude " + out_of_range_reason(PlaceValue::latitude, parts[0]));
-        if (!in_range(PlaceValue::longitude, record.longitude_deg))
-            return bad("out-of-range", "longitude " + out_of_range_reason(PlaceValue::longitude, parts[1]));
+        parseNumber(parts[0], &record.latitude_deg);
+        parseNumber(parts[1], &record.longitude_deg);
+        if (!inRange(PlaceValue::latitude, record.latitude_deg))
+            return bad("out-of-range", "latitude " + outOfRangeReason(PlaceValue::latitude, parts[0]));
+        if (!inRange(PlaceValue::longitude, record.longitude_deg))
+            return bad("out-of-range", "longitude " + outOfRangeReason(PlaceValue::longitude, parts[1]));
         if (!read_rest(parts.size() > 2 ? parts[2] : "", parts.size() > 3 ? parts[3] : "", &record))
             return record;
         return record;
@@ -291,13 +291,13 @@ BatchRecord BatchInput::readColumns(std::string_view line) const {
     record.kind = BatchRecord::Kind::place;
     double number = 0;
     std::string why;
-    if (parse_number(latitude, &number) && parse_number(longitude, &number)) {
-        parse_number(latitude, &record.latitude_deg);
-        parse_number(longitude, &record.longitude_deg);
-        if (!in_range(PlaceValue::latitude, record.latitude_deg))
-            return bad("out-of-range", "latitude " + out_of_range_reason(PlaceValue::latitude, latitude));
-        if (!in_range(PlaceValue::longitude, record.longitude_deg))
-            return bad("out-of-range", "longitude " + out_of_range_reason(PlaceValue::longitude, longitude));
+    if (parseNumber(latitude, &number) && parseNumber(longitude, &number)) {
+        parseNumber(latitude, &record.latitude_deg);
+        parseNumber(longitude, &record.longitude_deg);
+        if (!inRange(PlaceValue::latitude, record.latitude_deg))
+            return bad("out-of-range", "latitude " + outOfRangeReason(PlaceValue::latitude, latitude));
+        if (!inRange(PlaceValue::longitude, record.longitude_deg))
+            return bad("out-of-range", "longitude " + outOfRangeReason(PlaceValue::longitude, longitude));
     } else if (std::string refused; !read_coordinates(latitude + " " + longitude, &record, &why, nullptr, &refused)) {
         return bad("not-a-place", quoted(latitude + " " + longitude) + " is no place: " + why);
     }

@@ -389,8 +389,8 @@ bool check_year(const model::LifeSpan& life_span, const std::string& option, con
         case cli::YearFit::too_far:
             break;
     }
-    complain(option.empty() ? "year " + cli::out_of_range_reason(life_span, text) + ": give --date or --year"
-                            : option + ": " + cli::out_of_range_reason(life_span, text));
+    complain(option.empty() ? "year " + cli::outOfRangeReason(life_span, text) + ": give --date or --year"
+                            : option + ": " + cli::outOfRangeReason(life_span, text));
     return false;
 }
 
@@ -446,7 +446,7 @@ int run_request(CommandLineRequest request) {
     std::optional<cli::ModelSource> models;
     if (!request.coefficients) {
         const model::Result<model::ModelSource> chosen = model::ModelSource::choose(
-            model::SourceFolders::of_process(QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString()));
+            model::SourceFolders::ofProcess(QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString()));
         // A library here whose model cannot be read is this folder's fault, as a bad WMM.COF is.
         if (!chosen) {
             std::fprintf(stderr, "%s\n", cli::escaped(chosen.error().located()).c_str());
@@ -496,8 +496,8 @@ int run_request(CommandLineRequest request) {
         !check_year(*models->life_span(), year_option, year_text, default_year)) {
         return cli::kExitDataError;
     }
-    if (altitude_m.given && !cli::in_stated_range(altitude_m.value))
-        warn("--altitude " + cli::outside_stated_range(altitude_m.text));
+    if (altitude_m.given && !cli::inStatedRange(altitude_m.value))
+        warn("--altitude " + cli::outsideStatedRange(altitude_m.text));
 
     // Through time, and the batch as a table.
     const cli::PlaceContext context{latitude_deg.value,
@@ -525,7 +525,7 @@ int run_request(CommandLineRequest request) {
 
     // The map grid and the files to take away: one model, that of the date.
     if (exporting || poles || grid_request.grid || grid_request.bearing_given) {
-        const model::Result<MagneticModel*> found = models->model_for(default_year);
+        const model::Result<MagneticModel*> found = models->modelFor(default_year);
         if (!found) {
             const std::string when = request.date_text    ? "--date " + *request.date_text
                                      : decimal_year.given ? "--year " + decimal_year.text
@@ -551,7 +551,7 @@ int run_request(CommandLineRequest request) {
     if (!is_batch) {
         cli::PlaceWriter writer(std::move(*models), format);
         std::string no_model;
-        if (!writer.has_model_for(default_year, &no_model)) {
+        if (!writer.hasModelFor(default_year, &no_model)) {
             const std::string when = request.date_text    ? "--date " + *request.date_text
                                      : decimal_year.given ? "--year " + decimal_year.text
                                                           : "today";
@@ -575,7 +575,7 @@ int run_command_line(int& argc, char** argv) {
     const std::unique_ptr<QCoreApplication> application = cli::make_application(argc, argv);
     cli::CommandLineRequest request;
     cli::RequestError error;
-    if (!cli::read_request(QCoreApplication::arguments(), QDate::currentDate(), &request, &error)) {
+    if (!cli::readRequest(QCoreApplication::arguments(), QDate::currentDate(), &request, &error)) {
         complain(error.message);
         return error.status;
     }

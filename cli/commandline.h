@@ -7,7 +7,7 @@
 
 namespace cli {
 
-// Runs a request read by read_request: finds the place of --place, loads the model (a
+// Runs a request read by readRequest: finds the place of --place, loads the model (a
 // coefficient file, or a model library), and prints the result on standard output and any
 // complaint or warning on standard error. Returns the exit status (cli/exitstatus.h). The
 // application object (make_application, cli/chartexport.h) must exist.
@@ -15,7 +15,7 @@ int run_request(CommandLineRequest request);
 
 }  // namespace cli
 
-// Reads the options in argv (read_request) and runs them (run_request): prints the result on
+// Reads the options in argv (readRequest) and runs them (run_request): prints the result on
 // standard output and any complaint or warning on standard error ("declimap: ..."), and
 // returns the exit status (see cli/exitstatus.h:
 // 0, 2 for a coefficient file that cannot be read or is refused, 64, 65, 66, 74). argc and

@@ -167,7 +167,7 @@ bool read_number(const QCommandLineParser& parser, const QCommandLineOption& opt
         return true;
     number->given = true;
     number->text = trimmed(parser.value(option));
-    if (parse_number(number->text, &number->value))
+    if (parseNumber(number->text, &number->value))
         return true;
     return usage(error,
                  "--" + utf8(option.names().constLast()) + ": " + cli::quoted(number->text) + " is not a number");
@@ -175,9 +175,9 @@ bool read_number(const QCommandLineParser& parser, const QCommandLineOption& opt
 
 // False when the given value is out of the dialog's range.
 bool check_range(PlaceValue which, const char* option_name, const NumberValue& number, RequestError* error) {
-    if (!number.given || in_range(which, number.value))
+    if (!number.given || inRange(which, number.value))
         return true;
-    return refuse(error, kExitDataError, std::string(option_name) + ": " + out_of_range_reason(which, number.text));
+    return refuse(error, kExitDataError, std::string(option_name) + ": " + outOfRangeReason(which, number.text));
 }
 
 // --mgrs names the place: it fills latitude and longitude.
@@ -252,7 +252,7 @@ bool read_export_request(const QCommandLineParser& parser, const ExportOptions& 
     if (parser.isSet(options.step)) {
         const std::string text = trimmed(parser.value(options.step));
         float step = 0;
-        if (!parse_number(text, &step) ||
+        if (!parseNumber(text, &step) ||
             !(step >= isogones::kMinIsogoneStep_deg && step <= isogones::kMaxIsogoneStep_deg))
             return usage(error, "--step: " + cli::quoted(text) + " is not a number of degrees from 0.1 to 180");
         request->step_deg = step;
@@ -266,7 +266,7 @@ bool read_export_request(const QCommandLineParser& parser, const ExportOptions& 
 
 }  // namespace
 
-QStringList options_taking_values() {
+QStringList optionsTakingValues() {
     QStringList names;
     for (const QCommandLineOption& option : CommandLineOptions().options()) {
         if (!option.valueName().isEmpty())
@@ -275,8 +275,8 @@ QStringList options_taking_values() {
     return names;
 }
 
-bool read_request(const QStringList& original_arguments, const QDate& today, CommandLineRequest* request,
-                  RequestError* error) {
+bool readRequest(const QStringList& original_arguments, const QDate& today, CommandLineRequest* request,
+                 RequestError* error) {
     const CommandLineOptions table;
     const PlaceOptions& o = table.place;
     QCommandLineParser parser;
@@ -286,8 +286,7 @@ bool read_request(const QStringList& original_arguments, const QDate& today, Com
     // "-33.9" as options.
     QStringList arguments = original_arguments;
     const bool batch_given = arguments.contains(QStringLiteral("--batch"));
-    const QStringList bare_numbers =
-        batch_given ? QStringList() : take_bare_numbers(&arguments, options_taking_values());
+    const QStringList bare_numbers = batch_given ? QStringList() : take_bare_numbers(&arguments, optionsTakingValues());
     if (!parser.parse(arguments))
         return usage(error, parse_error(parser, arguments));
     request->today = today;
@@ -333,7 +332,7 @@ bool read_request(const QStringList& original_arguments, const QDate& today, Com
         for (int i = 0; i < 2; ++i) {
             bare[i]->given = true;
             bare[i]->text = utf8(bare_numbers.at(i));
-            if (!parse_number(bare[i]->text, &bare[i]->value))
+            if (!parseNumber(bare[i]->text, &bare[i]->value))
                 return usage(error, cli::quoted(bare[i]->text) + " is not a number");
         }
     }
@@ -345,7 +344,7 @@ bool read_request(const QStringList& original_arguments, const QDate& today, Com
     request->format.all = parser.isSet(o.all);
     if (parser.isSet(o.precision)) {
         const std::string text = trimmed(parser.value(o.precision));
-        if (!parse_precision(text, &request->format.precision)) {
+        if (!parsePrecision(text, &request->format.precision)) {
             return usage(error, "--precision: " + cli::quoted(text) + " is not a whole number from 0 to " +
                                     std::to_string(kMaxPrecision));
         }
@@ -354,7 +353,7 @@ bool read_request(const QStringList& original_arguments, const QDate& today, Com
     request->batch_threads = std::clamp(std::thread::hardware_concurrency(), 1u, kMaxBatchThreads);
     if (parser.isSet(o.threads)) {
         const std::string text = trimmed(parser.value(o.threads));
-        if (!parse_threads(text, &request->batch_threads))
+        if (!parseThreads(text, &request->batch_threads))
             return usage(error, "--threads: " + cli::quoted(text) + " is not a whole number from 1 to " +
                                     std::to_string(kMaxBatchThreads));
         if (!parser.isSet(o.batch))
@@ -439,7 +438,7 @@ bool read_request(const QStringList& original_arguments, const QDate& today, Com
     if (parser.isSet(o.date)) {
         const std::string text = trimmed(parser.value(o.date));
         bool bad_date = false;
-        if (!parse_year(text, &request->year, &bad_date) || text.size() != 10) {
+        if (!parseYear(text, &request->year, &bad_date) || text.size() != 10) {
             return refuse(error, kExitDataError,
                           "--date: " + cli::quoted(text) + " is no day of the calendar (YYYY-MM-DD)");
         }

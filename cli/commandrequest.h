@@ -25,7 +25,7 @@ namespace cli {
 
 // The names of the options that take a value ("latitude", "grid-crs", ...), from the very
 // table the parser is given: what follows one of them is its value, even "-33.9".
-QStringList options_taking_values();
+QStringList optionsTakingValues();
 
 // A number option the user may have given.
 struct NumberValue {
@@ -113,7 +113,7 @@ struct RequestError {
 // Reads arguments (main's, the program's name first) into *request, today being the day of
 // the run. Returns false, with *error set, where they make no request; *request is then of
 // no use. Prints nothing.
-bool read_request(const QStringList& arguments, const QDate& today, CommandLineRequest* request, RequestError* error);
+bool readRequest(const QStringList& arguments, const QDate& today, CommandLineRequest* request, RequestError* error);
 
 }  // namespace cli
 

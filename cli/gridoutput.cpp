@@ -13,7 +13,7 @@ namespace {
 
 std::string number(double value, int precision) {
     char text[kMaxResultChars];
-    char* end = write_number(text, value, precision);
+    char* end = writeNumber(text, value, precision);
     return std::string(text, end);
 }
 

@@ -25,15 +25,15 @@ bool is_digit(char ch) {
 
 }  // namespace
 
-bool parse_number(std::string_view text, float* value) {
+bool parseNumber(std::string_view text, float* value) {
     return numbers::parse(text, value);
 }
 
-bool parse_number(std::string_view text, double* value) {
+bool parseNumber(std::string_view text, double* value) {
     return numbers::parse(text, value);
 }
 
-bool parse_precision(std::string_view text, int* precision) {
+bool parsePrecision(std::string_view text, int* precision) {
     int parsed = 0;
     const char* const end = text.data() + text.size();
     const std::from_chars_result result = std::from_chars(text.data(), end, parsed);
@@ -45,7 +45,7 @@ bool parse_precision(std::string_view text, int* precision) {
     return true;
 }
 
-bool in_range(PlaceValue which, double value) {
+bool inRange(PlaceValue which, double value) {
     // The dialog's checks (Coord's, in float), and the limits again in double: a value a hair
     // beyond one rounds to it in float.
     Coord checker{};
@@ -61,7 +61,7 @@ bool in_range(PlaceValue which, double value) {
     return false;
 }
 
-std::string out_of_range_reason(PlaceValue which, std::string_view text) {
+std::string outOfRangeReason(PlaceValue which, std::string_view text) {
     std::string reason = escaped(text.substr(0, kMaxQuotedChars));
     switch (which) {
         case PlaceValue::latitude:
@@ -74,17 +74,17 @@ std::string out_of_range_reason(PlaceValue which, std::string_view text) {
     return reason;
 }
 
-bool in_stated_range(double altitude_m) {
+bool inStatedRange(double altitude_m) {
     return altitude_m >= static_cast<double>(kLowestStatedAltitude_m) &&
            altitude_m <= static_cast<double>(kHighestStatedAltitude_m);
 }
 
-std::string outside_stated_range(std::string_view altitude_text) {
+std::string outsideStatedRange(std::string_view altitude_text) {
     return escaped(altitude_text.substr(0, kMaxQuotedChars)) + " is outside the model's range (" +
            shortest(kLowestStatedAltitude_m) + " to " + shortest(kHighestStatedAltitude_m) + " metres): less accurate";
 }
 
-bool parse_year(std::string_view text, double* year, bool* bad_date) {
+bool parseYear(std::string_view text, double* year, bool* bad_date) {
     *bad_date = false;
     // A date has its hyphen after four digits; a number never has one there.
     if (text.size() >= 5 && text[4] == '-' && is_digit(text[0])) {
@@ -96,10 +96,10 @@ bool parse_year(std::string_view text, double* year, bool* bad_date) {
         *year = model::decimal_year(date);
         return true;
     }
-    return parse_number(text, year);
+    return parseNumber(text, year);
 }
 
-char* write_number(char* out, double value, int precision) {
+char* writeNumber(char* out, double value, int precision) {
     if (!std::isfinite(value)) {
         std::memcpy(out, kNotFiniteText.data(), kNotFiniteText.size());
         return out + kNotFiniteText.size();

@@ -23,34 +23,34 @@ constexpr std::string_view kNotFiniteText = "nan";
 // into a value, so a magnitude beyond a float's range becomes an infinity. Words ("nan",
 // "inf"), hexadecimal, group separators and decimal commas are refused. Returns false, with
 // *value untouched, where the whole text is not such a number.
-bool parse_number(std::string_view text, float* value);
+bool parseNumber(std::string_view text, float* value);
 // The same number kept in double, as the command line reads its arguments and lines.
-bool parse_number(std::string_view text, double* value);
+bool parseNumber(std::string_view text, double* value);
 
 // Reads a whole number of decimals, 0 to kMaxPrecision. Returns false otherwise.
-bool parse_precision(std::string_view text, int* precision);
+bool parsePrecision(std::string_view text, int* precision);
 
 // The range checks: the dialog's (Coord's), and for the altitude also the lowest height the
 // model gives a result for (kLowestAltitude_m, model/geomag.h):
 //   latitude_deg  -90 to 90      longitude_deg  -180 to 180      altitude_m  -100000 to 1000000
 // A NaN passes, as in the dialog.
 enum class PlaceValue { latitude, longitude, altitude };
-bool in_range(PlaceValue which, double value);
+bool inRange(PlaceValue which, double value);
 // The end of the message for a value out of range, with the value as it was written:
 // "95 is out of range (-90 to 90 degrees)".
-std::string out_of_range_reason(PlaceValue which, std::string_view text);
+std::string outOfRangeReason(PlaceValue which, std::string_view text);
 
 // Whether an altitude in metres lies in the range the model is made for, -1000 to 850000.
-bool in_stated_range(double altitude_m);
+bool inStatedRange(double altitude_m);
 // The end of the warning for an altitude outside that range, as it was written:
 // "900000 is outside the model's range (-1000 to 850000 metres): less accurate".
-std::string outside_stated_range(std::string_view altitude_text);
+std::string outsideStatedRange(std::string_view altitude_text);
 
-// Reads a year field: a decimal year ("2004.5") as parse_number reads it, or a date
+// Reads a year field: a decimal year ("2004.5") as parseNumber reads it, or a date
 // ("1962-05-01") as its decimal year, year + (day of the year - 1) / (days in the year).
 // Returns false, *year untouched, for anything else; *bad_date is then true when the text has
 // a date's form but names no day of the calendar ("2026-02-30").
-bool parse_year(std::string_view text, double* year, bool* bad_date);
+bool parseYear(std::string_view text, double* year, bool* bad_date);
 
 // Writes value at out with precision (0 to kMaxPrecision) decimals after the point, as the
 // dialog writes its result: the exact value rounded once, a tie away from zero, and a result
@@ -58,7 +58,7 @@ bool parse_year(std::string_view text, double* year, bool* bad_date);
 // that is not finite. No locale, no allocation.
 // Returns the end of what it wrote (at most 1 + 39 + 1 + precision characters, no NUL, for a
 // value a float holds; results are such values).
-char* write_number(char* out, double value, int precision);
+char* writeNumber(char* out, double value, int precision);
 
 }  // namespace cli
 

@@ -19,7 +19,7 @@ inline constexpr double kSearchFromLongitude_deg = -5.53;
 inline constexpr int kMaxFound = 10;
 
 // Takes the bare numbers out of arguments (main's, the program first): those that are not the
-// value of an option named in options_with_values (cli::options_taking_values, the parser's
+// value of an option named in options_with_values (cli::optionsTakingValues, the parser's
 // own table), before any "--". A negative number such as "-33.9" is a number here, not a
 // cluster of one-letter options. Returns the numbers in order.
 QStringList take_bare_numbers(QStringList* arguments, const QStringList& options_with_values);

@@ -148,8 +148,8 @@ Result<std::vector<SeriesRow>> declination_series(ModelSource& models, const Ser
         // span up to the next.
         if (models.life_span() && models.life_span()->fit(row.year) == YearFit::too_far)
             return fail(Error::Kind::no_model, "no model for " + model::iso_date(date) + ": " +
-                                                   out_of_range_reason(*models.life_span(), model::iso_date(date)));
-        const model::Result<MagneticModel*> found = models.model_for(row.year);
+                                                   outOfRangeReason(*models.life_span(), model::iso_date(date)));
+        const model::Result<MagneticModel*> found = models.modelFor(row.year);
         if (!found)
             return fail(Error::Kind::no_model,
                         "no model for " + model::iso_date(date) + ": " + escaped(found.error().reason));

@@ -98,7 +98,7 @@ std::vector<Cell> SurveyBatch::echo(const BatchRecord& record) const {
     const std::string& date = record.has_year ? record.year_text : options_.default_year_text;
     // A date is a text; a decimal year a number.
     float number = 0;
-    cells.push_back(parse_number(date, &number) ? Cell{Cell::Kind::number, date} : Cell::text(date));
+    cells.push_back(parseNumber(date, &number) ? Cell{Cell::Kind::number, date} : Cell::text(date));
     return cells;
 }
 
@@ -124,7 +124,7 @@ void SurveyBatch::row(const BatchRecord& record) {
     if (models_.life_span()) {
         const YearFit fit = models_.life_span()->fit(year);
         if (fit == YearFit::too_far) {
-            fail(record, "no-model", "year " + out_of_range_reason(*models_.life_span(), year_text));
+            fail(record, "no-model", "year " + outOfRangeReason(*models_.life_span(), year_text));
             return;
         }
         if (fit == YearFit::outside_life_span && !warned_year_) {
@@ -136,7 +136,7 @@ void SurveyBatch::row(const BatchRecord& record) {
                 .append("; not repeated for later lines\n");
         }
     }
-    const model::Result<MagneticModel*> found = models_.model_for(year);
+    const model::Result<MagneticModel*> found = models_.modelFor(year);
     if (!found) {
         fail(record, "no-model", "no model for " + year_text + ": " + found.error().reason);
         return;

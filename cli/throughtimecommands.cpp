@@ -55,7 +55,7 @@ bool read_date(const char* option, const std::optional<std::string>& value, cons
     }
     bool bad_date = false;
     double year_value = 0;
-    if (!parse_year(*value, &year_value, &bad_date)) {
+    if (!parseYear(*value, &year_value, &bad_date)) {
         complain(std::string("--") + option + ": " + quoted(*value) +
                  " is no day of the calendar (YYYY-MM-DD), year or \"today\"");
         return false;
@@ -69,10 +69,10 @@ bool read_date(const char* option, const std::optional<std::string>& value, cons
 bool declination_on(ModelSource& models, const PlaceContext& place, double year, const std::string& when,
                     double* declination_deg, std::string* model_name) {
     if (models.life_span() && models.life_span()->fit(year) == YearFit::too_far) {
-        complain("no model for " + when + ": " + out_of_range_reason(*models.life_span(), when));
+        complain("no model for " + when + ": " + outOfRangeReason(*models.life_span(), when));
         return false;
     }
-    const model::Result<MagneticModel*> found = models.model_for(year);
+    const model::Result<MagneticModel*> found = models.modelFor(year);
     if (!found) {
         complain("no model for " + when + ": " + found.error().reason);
         return false;
@@ -174,7 +174,7 @@ int run_place_request(const ThroughTimeRequest& request, ModelSource& models, co
         return print(
             map_declination_text(printed, place.date_text, place.year, declination_deg, model_name, place.precision));
     }
-    const model::Result<MagneticModel*> model = models.model_for(place.year);
+    const model::Result<MagneticModel*> model = models.modelFor(place.year);
     if (!model || !field_text(**model, place.latitude_deg, place.longitude_deg, place.altitude_m, place.year,
                               place.precision, &text)) {
         complain("the model gives no finite result for this place");

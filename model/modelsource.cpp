@@ -34,7 +34,7 @@ YearFit LifeSpan::fit(double year) const {
 
 // ---- The source ----
 
-SourceFolders SourceFolders::of_process(const std::string& program_folder) {
+SourceFolders SourceFolders::ofProcess(const std::string& program_folder) {
     std::error_code ec;
     return {std::filesystem::current_path(ec).string(), installed_library_folder(program_folder),
             user_library_folder()};
@@ -69,7 +69,7 @@ Result<ModelSource> ModelSource::choose(const SourceFolders& folders) {
     return ModelSource();
 }
 
-std::shared_ptr<const ModelLibrary> ModelSource::installed_library(const SourceFolders& folders) {
+std::shared_ptr<const ModelLibrary> ModelSource::installedLibrary(const SourceFolders& folders) {
     Result<ModelLibrary> opened = ModelLibrary::open(with_user_library(folders.installed, folders.user));
     if (!opened)
         return nullptr;
@@ -82,7 +82,7 @@ std::optional<DaySpan> ModelSource::days() const {
     return DaySpan{library_->first_day(), library_->last_day()};
 }
 
-const LibraryModel* ModelSource::entry_for(const CivilDate& day) const {
+const LibraryModel* ModelSource::entryFor(const CivilDate& day) const {
     // The library's range is its first to last day; a library with a gap between its models
     // has days in it that no model answers.
     return library_ ? library_->for_date(day) : nullptr;
@@ -101,7 +101,7 @@ SourceAnswer ModelSource::answer(float latitude_deg, float longitude_deg, const 
             file_epoch_ = epoch;
         return answer;
     }
-    const LibraryModel* entry = entry_for(day);
+    const LibraryModel* entry = entryFor(day);
     if (entry == nullptr) {
         answer.declination_deg = NAN;
         return answer;
@@ -114,7 +114,7 @@ SourceAnswer ModelSource::answer(float latitude_deg, float longitude_deg, const 
     return answer;
 }
 
-std::optional<MagneticModel> ModelSource::model_on(const CivilDate& day, float* year) const {
+std::optional<MagneticModel> ModelSource::modelOn(const CivilDate& day, float* year) const {
     *year = static_cast<float>(decimal_year(day));
     if (!library_) {
         MagneticModel loaded = MagneticModel::loaded();
@@ -122,24 +122,24 @@ std::optional<MagneticModel> ModelSource::model_on(const CivilDate& day, float* 
             return std::nullopt;
         return loaded;
     }
-    const LibraryModel* entry = entry_for(day);
+    const LibraryModel* entry = entryFor(day);
     if (entry == nullptr)
         return std::nullopt;
     return MagneticModel(library_->at(*entry, decimal_year(day)));
 }
 
-std::string ModelSource::library_model_name(const CivilDate& day) const {
-    const LibraryModel* entry = entry_for(day);
+std::string ModelSource::libraryModelName(const CivilDate& day) const {
+    const LibraryModel* entry = entryFor(day);
     return entry == nullptr ? std::string() : entry->name;
 }
 
-bool ModelSource::past_life_span(const CivilDate& today) const {
+bool ModelSource::pastLifeSpan(const CivilDate& today) const {
     if (library_)
         return library_->last_day() < today;
     return today.year > static_cast<int>(std::floor(file_epoch_)) + static_cast<int>(kLifeSpan_years);
 }
 
-Result<MagneticModel*> ModelSource::model_for(double year) {
+Result<MagneticModel*> ModelSource::modelFor(double year) {
     if (single_)
         return &*single_;
     if (!library_) {

@@ -66,7 +66,7 @@ struct SourceFolders {
 
     // The folders of this process: the working folder, the library installed beside the
     // program in program_folder, the user's library of the environment.
-    static SourceFolders of_process(const std::string& program_folder);
+    static SourceFolders ofProcess(const std::string& program_folder);
 };
 
 // The model that answers a place at a date, and what it says of itself.
@@ -101,7 +101,7 @@ public:
 
     // The installed library, the user's read before it, for what reads a library beside a
     // coefficient file (the strip through time); null where it does not open.
-    static std::shared_ptr<const ModelLibrary> installed_library(const SourceFolders& folders);
+    static std::shared_ptr<const ModelLibrary> installedLibrary(const SourceFolders& folders);
 
     // The library that answers, or null for a coefficient file.
     const std::shared_ptr<const ModelLibrary>& library() const { return library_; }
@@ -121,14 +121,14 @@ public:
     SourceAnswer answer(float latitude_deg, float longitude_deg, const CivilDate& day, float altitude_m);
     // The model of the day without a place: a library's for the day (none in a gap), the
     // coefficient file's last read (none before the first read), at the day's decimal year.
-    std::optional<MagneticModel> model_on(const CivilDate& day, float* year) const;
+    std::optional<MagneticModel> modelOn(const CivilDate& day, float* year) const;
     // "IGRF-14", "WMM-2025": the name of the library's model for the day; empty for a
     // coefficient file or a day no model answers.
-    std::string library_model_name(const CivilDate& day) const;
+    std::string libraryModelName(const CivilDate& day) const;
     // The life-span notice: true when today is past what the source is made for. A library
     // holds today until its last day; a coefficient file's model the whole year of its
     // epoch and the five after it, by the model last read (before any, the shipped WMM-2000).
-    bool past_life_span(const CivilDate& today) const;
+    bool pastLifeSpan(const CivilDate& today) const;
 
     // ---- Answering, for the command line ----
 
@@ -136,8 +136,8 @@ public:
     // are ("the library covers 1900-01-01 to 2029-12-31"; a model's name as its file gives it,
     // not escaped). A coefficient file answers with the model read last. The model stays the
     // source's: it is valid until the next call.
-    Result<MagneticModel*> model_for(double year);
-    // The published declination uncertainty of the model model_for last returned, if any.
+    Result<MagneticModel*> modelFor(double year);
+    // The published declination uncertainty of the model modelFor last returned, if any.
     const std::optional<DeclinationUncertainty>& uncertainty() const { return uncertainty_; }
     // The life span of the one model that answers every year, extrapolating from its epoch (a
     // coefficient file's, a WMM named in a library); none where the library picks a model
@@ -145,10 +145,10 @@ public:
     const std::optional<LifeSpan>& life_span() const { return life_span_; }
     // Whether the models are a coefficient file's, evaluated in single precision as the
     // dialog evaluates them.
-    bool single_precision() const { return library_ == nullptr; }
+    bool singlePrecision() const { return library_ == nullptr; }
 
 private:
-    const LibraryModel* entry_for(const CivilDate& day) const;
+    const LibraryModel* entryFor(const CivilDate& day) const;
 
     std::optional<LifeSpan> life_span_;
     // The coefficient file loaded once; none for the file read on every answer.

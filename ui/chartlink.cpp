@@ -21,13 +21,13 @@ ChartLink::ChartLink(QLabel* chartLabel, LiveChart* chart, ChartViewSwitch* view
 void ChartLink::draw() const {
     const model::CivilDate day = yearRow_.shownDay();
     float year = 0.0f;
-    const std::optional<MagneticModel> model = source_.model_on(day, &year);
+    const std::optional<MagneticModel> model = source_.modelOn(day, &year);
     // No chart for a day in a gap of the library (the date field says so), nor before a file
     // is read.
     if (!model)
         return;
     // A library's chart names its model and the day; a coefficient file's its model and year.
-    const std::string name = source_.library_model_name(day);
+    const std::string name = source_.libraryModelName(day);
     chart_->draw(*model, year,
                  name.empty() ? QString()
                               : QString::fromStdString(name) + QStringLiteral(" \u00b7 ") +

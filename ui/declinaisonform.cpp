@@ -312,7 +312,7 @@ void DeclinaisonForm::showAnswer(const model::SourceAnswer& answer, float latitu
 }
 
 void DeclinaisonForm::ValidPeriod() {
-    if (source_.past_life_span(civilDate(QDate::currentDate())))
+    if (source_.pastLifeSpan(civilDate(QDate::currentDate())))
         QMessageBox::information(this, kMessageTitle, ui::ExpiryNotice(QCoreApplication::applicationDirPath()).text());
 }
 

@@ -22,11 +22,11 @@ QDate qDate(const model::CivilDate& day) {
 }  // namespace
 
 model::SourceFolders processFolders() {
-    return model::SourceFolders::of_process(QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString());
+    return model::SourceFolders::ofProcess(QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString());
 }
 
 std::shared_ptr<const model::ModelLibrary> throughTimeLibrary(const model::ModelSource& source) {
-    return source.library() ? source.library() : model::ModelSource::installed_library(processFolders());
+    return source.library() ? source.library() : model::ModelSource::installedLibrary(processFolders());
 }
 
 OpenedModels openModels(QWidget* dialog, QWidget* yearBox, QWidget* yearCaption) {

@@ -90,7 +90,7 @@ std::vector<std::string> split_columns(const std::string& line) {
 
 std::string written(float value, int precision) {
     char text[64];
-    return std::string(text, cli::write_number(text, value, precision));
+    return std::string(text, cli::writeNumber(text, value, precision));
 }
 
 // ---- Reading numbers ----
@@ -127,18 +127,18 @@ TEST(ParseNumber, AcceptsWhatTheDialogReadsAndGetsItsBits) {
     for (const char* text : accepted) {
         SCOPED_TRACE(text);
         float value = -12345.0f;
-        ASSERT_TRUE(cli::parse_number(text, &value));
+        ASSERT_TRUE(cli::parseNumber(text, &value));
         const float dialog = static_cast<float>(QString::fromLatin1(text).toDouble());
         EXPECT_EQ(std::memcmp(&value, &dialog, sizeof value), 0) << value << " vs the dialog's " << dialog;
     }
     float value = 0.0f;
-    ASSERT_TRUE(cli::parse_number("1.0000000596046447753906251", &value));
+    ASSERT_TRUE(cli::parseNumber("1.0000000596046447753906251", &value));
     EXPECT_EQ(value, 1.0f) << "rounded straight to float instead of through double";
-    ASSERT_TRUE(cli::parse_number("1e39", &value));
+    ASSERT_TRUE(cli::parseNumber("1e39", &value));
     EXPECT_TRUE(std::isinf(value) && value > 0);
-    ASSERT_TRUE(cli::parse_number("-1e400", &value));
+    ASSERT_TRUE(cli::parseNumber("-1e400", &value));
     EXPECT_TRUE(std::isinf(value) && value < 0);
-    ASSERT_TRUE(cli::parse_number("1e-400", &value));
+    ASSERT_TRUE(cli::parseNumber("1e-400", &value));
     EXPECT_EQ(value, 0.0f);
 }
 
@@ -151,7 +151,7 @@ TEST(ParseNumber, RefusesWhatIsNotADecimalNumber) {
     for (const char* text : refused) {
         SCOPED_TRACE(std::string("'") + text + "'");
         float value = 7.0f;
-        EXPECT_FALSE(cli::parse_number(text, &value));
+        EXPECT_FALSE(cli::parseNumber(text, &value));
         EXPECT_EQ(value, 7.0f) << "a refused text changed the value";
     }
 }
@@ -169,7 +169,7 @@ TEST(ParsePrecision, WholeNumbersFromZeroToTheLargest) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         int precision = -7;
-        EXPECT_EQ(cli::parse_precision(c.text, &precision), c.accepted);
+        EXPECT_EQ(cli::parsePrecision(c.text, &precision), c.accepted);
         EXPECT_EQ(precision, c.accepted ? c.precision : -7);
     }
 }
@@ -209,15 +209,14 @@ TEST(Range, TheLimitsAreInAndNaNPasses) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << static_cast<int>(c.which) << " " << c.value);
-        EXPECT_EQ(cli::in_range(c.which, c.value), c.in);
+        EXPECT_EQ(cli::inRange(c.which, c.value), c.in);
     }
 }
 
 TEST(Range, ReasonRepeatsTheValueAsWrittenAndTheLimits) {
-    EXPECT_EQ(cli::out_of_range_reason(cli::PlaceValue::latitude, "95.0"), "95.0 is out of range (-90 to 90 degrees)");
-    EXPECT_EQ(cli::out_of_range_reason(cli::PlaceValue::longitude, "-1e3"),
-              "-1e3 is out of range (-180 to 180 degrees)");
-    EXPECT_EQ(cli::out_of_range_reason(cli::PlaceValue::altitude, "2e6"),
+    EXPECT_EQ(cli::outOfRangeReason(cli::PlaceValue::latitude, "95.0"), "95.0 is out of range (-90 to 90 degrees)");
+    EXPECT_EQ(cli::outOfRangeReason(cli::PlaceValue::longitude, "-1e3"), "-1e3 is out of range (-180 to 180 degrees)");
+    EXPECT_EQ(cli::outOfRangeReason(cli::PlaceValue::altitude, "2e6"),
               "2e6 is out of range (-100000 to 1000000 metres)");
     EXPECT_EQ(cli::quoted("abc"), "'abc'");
     const std::string long_text(500, 'x');
@@ -225,11 +224,11 @@ TEST(Range, ReasonRepeatsTheValueAsWrittenAndTheLimits) {
 }
 
 TEST(Range, TheModelsStatedAltitudesAndLifeSpan) {
-    EXPECT_TRUE(cli::in_stated_range(-1000.0f));
-    EXPECT_TRUE(cli::in_stated_range(850000.0f));
-    EXPECT_FALSE(cli::in_stated_range(-1000.5f));
-    EXPECT_FALSE(cli::in_stated_range(850000.1f));
-    EXPECT_EQ(cli::outside_stated_range("-2e3"),
+    EXPECT_TRUE(cli::inStatedRange(-1000.0f));
+    EXPECT_TRUE(cli::inStatedRange(850000.0f));
+    EXPECT_FALSE(cli::inStatedRange(-1000.5f));
+    EXPECT_FALSE(cli::inStatedRange(850000.1f));
+    EXPECT_EQ(cli::outsideStatedRange("-2e3"),
               "-2e3 is outside the model's range (-1000 to 850000 metres): less accurate");
 
     const model::LifeSpan wmm2025(2025.0f, "WMM-2025");
@@ -257,14 +256,14 @@ TEST(Range, TheModelsStatedAltitudesAndLifeSpan) {
         SCOPED_TRACE(c.year);
         EXPECT_EQ(wmm2025.fit(c.year), c.fit);
     }
-    EXPECT_EQ(cli::out_of_range_reason(wmm2025, "3000"),
+    EXPECT_EQ(cli::outOfRangeReason(wmm2025, "3000"),
               "3000 is out of range (2020 to 2035 for WMM-2025, whose life span is 2025 to 2030)");
     EXPECT_EQ(cli::outside_reason(wmm2025, "2031"),
               "2031 is outside the life span of WMM-2025 (2025 to 2030): less accurate");
     // A fractional epoch keeps its decimals; a name that is not text is escaped; none at all is "the model".
     EXPECT_EQ(cli::outside_reason(model::LifeSpan(2012.5f, "X\x1b"), "2020"),
               "2020 is outside the life span of X\\x1b (2012.5 to 2017.5): less accurate");
-    EXPECT_EQ(cli::out_of_range_reason(model::LifeSpan(2000.0f, ""), "1e9"),
+    EXPECT_EQ(cli::outOfRangeReason(model::LifeSpan(2000.0f, ""), "1e9"),
               "1e9 is out of range (1995 to 2010 for the model, whose life span is 2000 to 2005)");
 }
 
@@ -577,25 +576,25 @@ TEST(LibraryBatch, ANamedModelAnswersEveryDateItHolds) {
 TEST(YearField, ReadsANumberOrADateInDouble) {
     double year = 0.0;
     bool bad_date = true;
-    ASSERT_TRUE(cli::parse_year("2004.5", &year, &bad_date));
+    ASSERT_TRUE(cli::parseYear("2004.5", &year, &bad_date));
     EXPECT_EQ(year, 2004.5);
     EXPECT_FALSE(bad_date);
     // Kept in double: in float the last hours of 2029 round to 2030.0.
-    ASSERT_TRUE(cli::parse_year("2029.99994", &year, &bad_date));
+    ASSERT_TRUE(cli::parseYear("2029.99994", &year, &bad_date));
     EXPECT_EQ(year, 2029.99994);
     EXPECT_LT(year, 2030.0);
-    ASSERT_TRUE(cli::parse_year("2024-12-31", &year, &bad_date));
+    ASSERT_TRUE(cli::parseYear("2024-12-31", &year, &bad_date));
     EXPECT_EQ(year, 2024.0 + 365.0 / 366.0);
-    ASSERT_TRUE(cli::parse_year("2024-02-29", &year, &bad_date));
+    ASSERT_TRUE(cli::parseYear("2024-02-29", &year, &bad_date));
     EXPECT_EQ(year, 2024.0 + 59.0 / 366.0);
     for (const char* bad : {"2026-02-30", "2026-13-01", "2025-02-29"}) {
         year = 1.0;
-        EXPECT_FALSE(cli::parse_year(bad, &year, &bad_date)) << bad;
+        EXPECT_FALSE(cli::parseYear(bad, &year, &bad_date)) << bad;
         EXPECT_TRUE(bad_date) << bad;
         EXPECT_EQ(year, 1.0);
     }
     for (const char* bad : {"2026-1-1", "2026-01", "x2026-01-01", "2026-01-01x"}) {
-        EXPECT_FALSE(cli::parse_year(bad, &year, &bad_date)) << bad;
+        EXPECT_FALSE(cli::parseYear(bad, &year, &bad_date)) << bad;
     }
 }
 
@@ -1233,12 +1232,12 @@ TEST_F(RunBatchTest, StatusesOnManyThreadsAreThoseOfOneThread) {
 TEST(ParseThreads, WholeNumbersFromOneToTheLargest) {
     unsigned threads = 99;
     for (const char* good : {"1", "8", "256"}) {
-        EXPECT_TRUE(cli::parse_threads(good, &threads)) << good;
+        EXPECT_TRUE(cli::parseThreads(good, &threads)) << good;
         EXPECT_EQ(std::to_string(threads), good);
     }
     threads = 99;
     for (const char* bad : {"0", "-1", "257", "4294967297", "", "2.5", "+2", " 2", "two", "0x10"}) {
-        EXPECT_FALSE(cli::parse_threads(bad, &threads)) << bad;
+        EXPECT_FALSE(cli::parseThreads(bad, &threads)) << bad;
         EXPECT_EQ(threads, 99u) << bad;
     }
 }

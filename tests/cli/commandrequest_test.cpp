@@ -39,7 +39,7 @@ struct Read {
 
 Read read_arguments(const QStringList& arguments) {
     Read result;
-    result.ok = cli::read_request(arguments, kToday, &result.request, &result.error);
+    result.ok = cli::readRequest(arguments, kToday, &result.request, &result.error);
     return result;
 }
 
@@ -244,7 +244,7 @@ INSTANTIATE_TEST_SUITE_P(Cli, Errors, testing::ValuesIn(kErrors),
 // written for it.
 std::vector<std::string> option_names() {
     std::vector<std::string> names;
-    for (const QString& name : cli::options_taking_values())
+    for (const QString& name : cli::optionsTakingValues())
         names.push_back(name.toStdString());
     return names;
 }
@@ -252,7 +252,7 @@ std::vector<std::string> option_names() {
 class ValueOptions : public testing::TestWithParam<std::string> {};
 
 TEST(ValueOptionsTable, HoldsTheValueOptionsAndNoFlag) {
-    const QStringList names = cli::options_taking_values();
+    const QStringList names = cli::optionsTakingValues();
     for (const char* name :
          {"latitude", "longitude", "altitude",        "year",  "date", "precision", "place",    "find", "mgrs",
           "bearing",  "from",      "grid-crs",        "chart", "size", "view",      "isogones", "step", "coefficients",
@@ -267,7 +267,7 @@ TEST_P(ValueOptions, TakeTheNumberAfterThemAsTheirValue) {
     const QString option = QStringLiteral("--") + QString::fromStdString(GetParam());
     QStringList arguments{QStringLiteral("declimap"), option, QStringLiteral("-33.9"), QStringLiteral("5"),
                           QStringLiteral("-7")};
-    const QStringList numbers = cli::take_bare_numbers(&arguments, cli::options_taking_values());
+    const QStringList numbers = cli::take_bare_numbers(&arguments, cli::optionsTakingValues());
     EXPECT_EQ(numbers, (QStringList{QStringLiteral("5"), QStringLiteral("-7")}));
     EXPECT_EQ(arguments, (QStringList{QStringLiteral("declimap"), option, QStringLiteral("-33.9")}));
 }

@@ -175,7 +175,7 @@ TEST_F(ModelSourceChoice, EachFolderOfTheTableGivesItsSource) {
                 models.push_back(m.folder);
         }
         EXPECT_EQ(models, c.models);
-        EXPECT_EQ(source.single_precision(), c.models.empty());
+        EXPECT_EQ(source.singlePrecision(), c.models.empty());
         EXPECT_EQ(source.days().has_value(), !c.models.empty());
         if (c.working == Holds::half_bad_library) {
             ASSERT_EQ(source.library()->left_out().size(), 1u);
@@ -215,9 +215,9 @@ TEST(ModelSourceAnswers, ALibraryAnswersEachDayWithItsModel) {
     for (const auto& d : days) {
         SCOPED_TRACE(model::iso_date(d.day));
         const model::SourceAnswer answer = source.answer(48.39f, -4.49f, d.day, 0.0f);
-        EXPECT_EQ(source.library_model_name(d.day), d.model);
+        EXPECT_EQ(source.libraryModelName(d.day), d.model);
         float year = 0;
-        EXPECT_EQ(source.model_on(d.day, &year).has_value(), d.model[0] != '\0');
+        EXPECT_EQ(source.modelOn(d.day, &year).has_value(), d.model[0] != '\0');
         EXPECT_EQ(year, static_cast<float>(model::decimal_year(d.day)));
         if (d.model[0] == '\0') {
             EXPECT_FALSE(answer.model);
@@ -232,8 +232,8 @@ TEST(ModelSourceAnswers, ALibraryAnswersEachDayWithItsModel) {
         EXPECT_EQ(answer.declination_deg, again.field(0.0f, 48.39f, -4.49f, answer.year).declination_deg);
         EXPECT_EQ(answer.uncertainty.has_value(), std::string(d.model) == "WMM-2025");
     }
-    EXPECT_FALSE(source.past_life_span({2029, 12, 31}));
-    EXPECT_TRUE(source.past_life_span({2030, 1, 1}));
+    EXPECT_FALSE(source.pastLifeSpan({2029, 12, 31}));
+    EXPECT_TRUE(source.pastLifeSpan({2030, 1, 1}));
 }
 
 class CoefficientFileSource : public ModelTest {};
@@ -244,10 +244,10 @@ TEST_F(CoefficientFileSource, AnswersAsCalculDeclinerAndCountsFromTheFileRead) {
     use_shipped();
     model::ModelSource source;
     // Before any read: the shipped WMM-2000's whole year and the five after it.
-    EXPECT_FALSE(source.past_life_span({2005, 12, 31}));
-    EXPECT_TRUE(source.past_life_span({2006, 1, 1}));
+    EXPECT_FALSE(source.pastLifeSpan({2005, 12, 31}));
+    EXPECT_TRUE(source.pastLifeSpan({2006, 1, 1}));
     float year = 0;
-    EXPECT_FALSE(source.model_on({2003, 1, 1}, &year)) << "no file read yet";
+    EXPECT_FALSE(source.modelOn({2003, 1, 1}, &year)) << "no file read yet";
 
     const struct {
         float latitude, longitude, altitude;
@@ -264,7 +264,7 @@ TEST_F(CoefficientFileSource, AnswersAsCalculDeclinerAndCountsFromTheFileRead) {
         EXPECT_EQ(answer.year, static_cast<float>(p.day.year));
         EXPECT_FALSE(answer.uncertainty);
     }
-    EXPECT_TRUE(source.model_on({2003, 1, 1}, &year));
+    EXPECT_TRUE(source.modelOn({2003, 1, 1}, &year));
 
     // Another file in its place is read at the next answer, and the notice follows its epoch.
     fs::copy_file(kModels / "WMM2025/WMM.COF", dir_ / "WMM.COF", fs::copy_options::overwrite_existing);
@@ -272,9 +272,9 @@ TEST_F(CoefficientFileSource, AnswersAsCalculDeclinerAndCountsFromTheFileRead) {
     ASSERT_TRUE(answer.model);
     EXPECT_STREQ(answer.model->name(), "WMM-2025");
     EXPECT_TRUE(answer.uncertainty);
-    EXPECT_FALSE(source.past_life_span({2030, 12, 31}));
-    EXPECT_TRUE(source.past_life_span({2031, 1, 1}));
-    EXPECT_EQ(source.library_model_name({2026, 1, 1}), "");
+    EXPECT_FALSE(source.pastLifeSpan({2030, 12, 31}));
+    EXPECT_TRUE(source.pastLifeSpan({2031, 1, 1}));
+    EXPECT_EQ(source.libraryModelName({2026, 1, 1}), "");
 }
 
 // The year fit of a model's life span: inside, a warning up to one more span, refused beyond.
