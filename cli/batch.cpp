@@ -70,12 +70,6 @@ int grid_reference_fields(const std::string_view* fields, int field_count) {
 constexpr std::size_t kBlockBytes = 1 << 20;
 static_assert(kMaxLineBytes < kBlockBytes / 2, "a block must hold a whole line and room to read");
 
-// Bits of a float's significand, the hidden one included.
-constexpr int kFloatMantissaBits = 24;
-
-// The widest float in fixed notation: sign, 39 digits before the point, the point, decimals.
-constexpr std::size_t kMaxNumberChars = 1 + 39 + 1 + kMaxPrecision;
-
 // A carriage return is no blank: it ends a line (feed).
 bool is_blank(char ch) {
     return ch == ' ' || ch == '\t';
