@@ -3,7 +3,7 @@
 # folder. Run as root or as a sudoer.
 #   bash tools/run.sh           today's way: the model library data/models/, which answers
 #                               any day from 1900 with its best model (IGRF-14, WMM-2025)
-#   bash tools/run.sh WMM2000   the shipped WMM-2000 alone, in data/ (the original program)
+#   bash tools/run.sh WMM2000   the shipped WMM-2000 alone, in data/ (WMM-2000 alone, as designed)
 #   bash tools/run.sh WMM2025   one model of data/models/ alone (WMM2015v2, WMM2020, WMM2025)
 set -euo pipefail
 
