@@ -334,6 +334,17 @@ int print_grid(const GridRequest& request, MagneticModel model, bool single_prec
 // ---- Files to take away: --chart, --isogones ----
 
 // Writes the files asked for.
+// Whether the model's field has a direction at one place at least of a few around the world
+// (the poles, the equator every 90 degrees): false for a model that is zero everywhere.
+bool has_direction_somewhere(MagneticModel model, double year) {
+    constexpr double kProbes_deg[][2] = {{90, 0}, {-90, 0}, {0, 0}, {0, 90}, {0, 180}, {0, -90}, {45, 45}};
+    for (const auto& probe : kProbes_deg) {
+        if (cli::fieldAt(model, true, probe[0], probe[1], 0.0, year))
+            return true;
+    }
+    return false;
+}
+
 int write_exports(const cli::ExportRequest& request, const MagneticModel& model, float year) {
     // One file for both would keep only the second: refused before either is written.
     if (request.chart_file && request.isogones_file &&
@@ -341,6 +352,12 @@ int write_exports(const cli::ExportRequest& request, const MagneticModel& model,
                             QFile::encodeName(*request.isogones_file).toStdString())) {
         complain("--chart and --isogones name the same file " + cli::quoted(request.isogones_file->toStdString()));
         return cli::kExitUsage;
+    }
+    // A model whose field has no direction anywhere (a file of zeros) draws no chart: its
+    // "declination" would be the angle of a zero vector at every pixel.
+    if (!has_direction_somewhere(model, year)) {
+        complain("the model gives no finite result anywhere: nothing to draw");
+        return cli::kExitDataError;
     }
     if (request.chart_file) {
         const std::string error = cli::write_chart(model, year, *request.chart_file, request.size, request.view);

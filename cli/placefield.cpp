@@ -20,9 +20,9 @@ std::optional<model::FieldAndRate> fieldAt(MagneticModel& model, bool single_pre
         model.field_and_rate(modelAltitude_km(altitude_m, single_precision), latitude_deg, longitude_deg, year);
     if (!hasDirection(field.horizontal_nT, field.total_nT))
         return std::nullopt;
-    for (const double value : {field.north_nT, field.east_nT, field.down_nT, field.north_nT_per_year,
-                               field.east_nT_per_year, field.down_nT_per_year, field.declination_deg,
-                               field.inclination_deg, field.declination_deg_per_year}) {
+    for (const double value :
+         {field.north_nT, field.east_nT, field.down_nT, field.north_nT_per_year, field.east_nT_per_year,
+          field.down_nT_per_year, field.declination_deg, field.inclination_deg, field.declination_deg_per_year}) {
         if (!std::isfinite(value))
             return std::nullopt;
     }

@@ -175,38 +175,38 @@ TEST_F(Outputs, EveryFormPrintsTheSameDigits) {
         const char* longitude;
         const char* date;
     } places[] = {
-        {"48.39", "-4.49", "1903-07-01"}, {"89.99", "-123.4", "2027-07-02"}, {"90", "0", "2027-07-02"},
-        {"-90", "0", "1962-05-01"},       {"10", "180", "2027-07-02"},       {"-33.9", "-180", "1955-01-01"},
+        {"48.39", "-4.49", "1903-07-01"},   {"89.99", "-123.4", "2027-07-02"}, {"90", "0", "2027-07-02"},
+        {"-90", "0", "1962-05-01"},         {"10", "180", "2027-07-02"},       {"-33.9", "-180", "1955-01-01"},
         {"-12.5", "179.999", "2026-12-17"},
     };
     for (const auto& p : places) {
         for (const char* precision : {"6", "2"}) {
             SCOPED_TRACE(std::string(p.latitude) + " " + p.longitude + " " + p.date + " precision " + precision);
-            const QStringList place = {QStringLiteral("--latitude"), QString::fromLatin1(p.latitude),
+            const QStringList place = {QStringLiteral("--latitude"),  QString::fromLatin1(p.latitude),
                                        QStringLiteral("--longitude"), QString::fromLatin1(p.longitude),
                                        QStringLiteral("--precision"), QString::fromLatin1(precision)};
             const Outcome plain = run(place + QStringList{QStringLiteral("--date"), QString::fromLatin1(p.date)});
             ASSERT_EQ(plain.status, 0) << plain.err;
             const std::string declination = words_of(plain.out).at(0);
 
-            const Outcome all = run(place + QStringList{QStringLiteral("--date"), QString::fromLatin1(p.date),
-                                                        QStringLiteral("--all")});
+            const Outcome all = run(
+                place + QStringList{QStringLiteral("--date"), QString::fromLatin1(p.date), QStringLiteral("--all")});
             ASSERT_EQ(all.status, 0) << all.err;
             const std::vector<std::string> columns = words_of(all.out);
             ASSERT_GE(columns.size(), 5u) << all.out;
             EXPECT_EQ(columns[0], declination);
 
-            const Outcome field = run(place + QStringList{QStringLiteral("--date"), QString::fromLatin1(p.date),
-                                                          QStringLiteral("--field")});
+            const Outcome field = run(
+                place + QStringList{QStringLiteral("--date"), QString::fromLatin1(p.date), QStringLiteral("--field")});
             ASSERT_EQ(field.status, 0) << field.err;
             EXPECT_EQ(field_value(field.out, "D"), declination);
             EXPECT_EQ(field_value(field.out, "H"), columns[4]);  // --all: D dD I F H ...
 
             // One row: the day, then a step past the end of its month.
             const std::string day = p.date;
-            const Outcome series = run(place + QStringList{QStringLiteral("--series"),
-                                                           QString::fromStdString(day + ":" + day.substr(0, 8) +
-                                                                                  "28:100d")});
+            const Outcome series =
+                run(place + QStringList{QStringLiteral("--series"),
+                                        QString::fromStdString(day + ":" + day.substr(0, 8) + "28:100d")});
             ASSERT_EQ(series.status, 0) << series.err;
             const std::vector<std::string> row = words_of(series.out);
             ASSERT_EQ(row.size(), 4u) << series.out;
@@ -215,22 +215,21 @@ TEST_F(Outputs, EveryFormPrintsTheSameDigits) {
 
             const QByteArray line = QByteArray(p.latitude) + ' ' + p.longitude + " 0 " + p.date + '\n';
             for (const char* format : {"csv", "tsv"}) {
-                const Outcome table = run({QStringLiteral("--batch"), QStringLiteral("--format"),
-                                           QString::fromLatin1(format), QStringLiteral("--precision"),
-                                           QString::fromLatin1(precision)},
-                                          line);
+                const Outcome table =
+                    run({QStringLiteral("--batch"), QStringLiteral("--format"), QString::fromLatin1(format),
+                         QStringLiteral("--precision"), QString::fromLatin1(precision)},
+                        line);
                 ASSERT_EQ(table.status, 0) << table.err;
                 const std::vector<std::string> cells = split(lines_of(table.out).at(0), format[0] == 'c' ? ',' : '\t');
                 ASSERT_GE(cells.size(), 6u) << table.out;
                 EXPECT_EQ(cells[5], declination) << format;  // line latitude longitude altitude date D
             }
-            const Outcome geojson = run({QStringLiteral("--batch"), QStringLiteral("--format"),
-                                         QStringLiteral("geojson"), QStringLiteral("--precision"),
-                                         QString::fromLatin1(precision)},
-                                        line);
+            const Outcome geojson =
+                run({QStringLiteral("--batch"), QStringLiteral("--format"), QStringLiteral("geojson"),
+                     QStringLiteral("--precision"), QString::fromLatin1(precision)},
+                    line);
             ASSERT_EQ(geojson.status, 0) << geojson.err;
-            EXPECT_NE(geojson.out.find("\"declination_deg\":" + declination + ","), std::string::npos)
-                << geojson.out;
+            EXPECT_NE(geojson.out.find("\"declination_deg\":" + declination + ","), std::string::npos) << geojson.out;
         }
     }
     // The case that was wrong, as a person reads it.
@@ -289,8 +288,8 @@ TEST_F(Outputs, MapDeclinationsWrapAcrossTheBackOfTheCircle) {
 TEST_F(Outputs, AModelOfZerosAnswersNowhere) {
     write_file(here() / "zeros.COF", read_file(fs::path(DECLIMAP_SOURCE_DIR) / "tests/cli/data/zeros.COF"));
     write_file(here() / "places.txt", "51.5 -0.13\n");
-    const QStringList model = {"--coefficients", "zeros.COF", "--year", "2001", "--latitude", "51.5",
-                               "--longitude", "-0.13"};
+    const QStringList model = {"--coefficients", "zeros.COF", "--year",      "2001",
+                               "--latitude",     "51.5",      "--longitude", "-0.13"};
     const QStringList batch = {"--coefficients", "zeros.COF", "--year", "2001", "--batch", "places.txt"};
     const struct {
         const char* name;
@@ -313,6 +312,16 @@ TEST_F(Outputs, AModelOfZerosAnswersNowhere) {
         EXPECT_EQ(refused.status, kDataError) << refused.out;
         EXPECT_EQ(refused.out, "");
         EXPECT_EQ(refused.err, kNoResult);
+    }
+    // Nor a chart or isogones: no direction anywhere, nothing to draw, no file.
+    for (const char* option : {"--chart", "--isogones"}) {
+        SCOPED_TRACE(option);
+        const std::string file = std::string(option) == "--chart" ? "out.svg" : "out.json";
+        const Outcome refused =
+            run({"--coefficients", "zeros.COF", "--year", "2001", option, QString::fromStdString(file)});
+        EXPECT_EQ(refused.status, kDataError);
+        EXPECT_EQ(refused.err, "declimap: the model gives no finite result anywhere: nothing to draw\n");
+        EXPECT_FALSE(fs::exists(here() / file));
     }
     for (const char* format : {"plain", "csv", "tsv", "geojson"}) {
         SCOPED_TRACE(format);
@@ -366,8 +375,8 @@ TEST_F(Outputs, ControlBytesOfAModelNameNeverReachTheTerminal) {
     wmm.replace(wmm.find("WMM-2000"), 8, "WMM\x1b[31mEVIL\a");
     write_file(here() / "evil.COF", wmm);
     write_file(here() / "places.txt", "48.39 -4.49\n");
-    const QStringList model = {"--coefficients", "evil.COF", "--year", "2001", "--latitude", "48.39",
-                               "--longitude", "-4.49"};
+    const QStringList model = {"--coefficients", "evil.COF", "--year",      "2001",
+                               "--latitude",     "48.39",    "--longitude", "-4.49"};
     const QStringList batch = {"--coefficients", "evil.COF", "--year", "2001", "--batch", "places.txt"};
     const std::string kEscaped = "WMM\\x1b[31mEVIL\\x07";
     const struct {
@@ -418,8 +427,8 @@ TEST_F(Outputs, AFileWrittenOverKeepsNoneOfItsModes) {
         }
         ASSERT_EQ(chmod(target.c_str(), 06777), 0);
         const bool chart = std::string(name) == "chart.svg";
-        const Outcome written = run({chart ? "--chart" : "--isogones", QString::fromStdString(target.string()),
-                                     "--year", "2001"});
+        const Outcome written =
+            run({chart ? "--chart" : "--isogones", QString::fromStdString(target.string()), "--year", "2001"});
         ASSERT_EQ(written.status, 0) << written.err;
         struct stat info {};
         ASSERT_EQ(stat(target.c_str(), &info), 0);
@@ -547,7 +556,8 @@ TEST_F(Outputs, EachFaultIsNamedWithOneStatusPerKind) {
     // A model added whose report cannot be written: the status says so, and so does a line on
     // standard error, naming what was added.
     const std::string model = std::string(DECLIMAP_SOURCE_DIR) + "/data/models/WMM2025/WMM.COF";
-    const Outcome added = run({"--add-model", QString::fromStdString(model), "--force"}, {}, QStringLiteral("/dev/full"));
+    const Outcome added =
+        run({"--add-model", QString::fromStdString(model), "--force"}, {}, QStringLiteral("/dev/full"));
     EXPECT_EQ(added.status, kOutputError);
     EXPECT_NE(added.err.find("--add-model: added WMM-2025"), std::string::npos) << added.err;
     EXPECT_NE(added.err.find("but standard output: No space left on device"), std::string::npos) << added.err;
