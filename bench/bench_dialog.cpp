@@ -10,6 +10,7 @@
 #include "ui/datepanel.h"
 #include "ui/declinaisonform.h"
 #include "ui/livechart.h"
+#include "model/geomag.h"
 
 #include <QDateEdit>
 
@@ -232,6 +233,11 @@ int main(int argc, char** argv) {
                      folder.filePath(QStringLiteral("WMM.COF"))) ||
         !QDir::setCurrent(folder.path()))
         return 1;
+    // The first dialog reloads WMM.COF at every computation, a chart drawn off the GUI thread
+    // included, while the start-up benchmarks move the working directory to other folders:
+    // named absolutely, its file is found whatever the working directory is then.
+    static const QByteArray coefficients = QFile::encodeName(folder.filePath(QStringLiteral("WMM.COF")));
+    set_coefficient_file(coefficients.constData());
     auto dialog = std::make_unique<DeclinaisonForm>();
     form = dialog.get();
     form->show();

@@ -73,7 +73,9 @@ batch = medians(sys.argv[2])
 print("\n| batch benchmark | median (places/s) |")
 print("|---|---:|")
 for name, b in batch.items():
-    print(f"| {name} | {b['items_per_second']:,.0f} |")
+    # Only the runs that count places have a rate; the ratio below is a counter of its own.
+    if "items_per_second" in b:
+        print(f"| {name} | {b['items_per_second']:,.0f} |")
 ratio = batch["BM_batch_against_synthesis"]["batch_over_synthesis"]
 print(f"\nbatch engine / synthesis alone, same places taken in turns, one thread = {ratio:.2f}")
 one = batch["BM_batch_threads/1/real_time"]["items_per_second"]

@@ -1,6 +1,8 @@
 #include "cli/addmodel.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include "cli/exitstatus.h"
 #include "cli/messages.h"
@@ -37,8 +39,12 @@ int add_model(const std::string& file, bool force, const std::string& installed_
                              year_text(added.first_year) + " to " + year_text(added.end_year) + ") as " + added.path +
                              "\n";
     if (std::fputs(escaped(text.substr(0, text.size() - 1)).c_str(), stdout) < 0 || std::fputc('\n', stdout) == EOF ||
-        std::fflush(stdout) != 0)
+        std::fflush(stdout) != 0) {
+        // The model is in the library all the same: say so where the report could not go.
+        const int error = errno;
+        complain("--add-model: " + text.substr(0, text.size() - 1) + ", but standard output: " + std::strerror(error));
         return kExitOutputError;
+    }
     return kExitOk;
 }
 

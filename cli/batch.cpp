@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "cli/messages.h"
+#include "cli/placefield.h"
 #include "numbers/numbers.h"
 
 namespace cli {
@@ -196,14 +197,10 @@ char* PlaceWriter::write_place(char* out, double latitude_deg, double longitude_
     // hasModelFor was asked first: a model answers.
     MagneticModel& model = **models_.modelFor(year);
     // A coefficient file's model computes from the place rounded to float, as calcul_decliner
-    // does, and from the altitude in km as the dialog converts it (in float); its bits are
-    // calcul_decliner's. A library's computes in double throughout.
-    const double altitude_km = static_cast<double>(static_cast<float>(altitude_m) / kMetresPerKilometre);
-    const double exact_altitude_km = altitude_m / static_cast<double>(kMetresPerKilometre);
-    const bool single = models_.singlePrecision();
-    const PreciseField field =
-        model.precise_field(single ? altitude_km : exact_altitude_km, latitude_deg, longitude_deg, year, format_.all);
-    if (!std::isfinite(field.declination_deg))
+    // does; a library's in double throughout.
+    const PreciseField field = model.precise_field(modelAltitude_km(altitude_m, models_.singlePrecision()),
+                                                   latitude_deg, longitude_deg, year, format_.all);
+    if (!std::isfinite(field.declination_deg) || !hasDirection(field.horizontal_intensity_nT, field.total_intensity_nT))
         return nullptr;
     last_horizontal_nT_ = field.horizontal_intensity_nT;
     out = writeNumber(out, field.declination_deg, format_.precision);

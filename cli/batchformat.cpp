@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "cli/messages.h"
 #include "numbers/numbers.h"
 
 namespace cli {
@@ -10,29 +11,46 @@ namespace {
 
 constexpr std::string_view kMissingPlain = "-";
 
-// A JSON string: quotes, backslashes and control characters escaped.
+// A JSON string: quotes, backslashes and control characters escaped (\u00XX). A byte of no
+// well-formed, shown UTF-8 character (which a strict parser refuses, or a terminal obeys) is
+// written as the text \xHH, as every message of the command line shows it.
 void append_json_string(std::string_view text, std::string* out) {
+    static constexpr char kHex[] = "0123456789abcdef";
     out->push_back('"');
-    for (const char ch : text) {
-        const auto byte = static_cast<unsigned char>(ch);
-        if (ch == '"' || ch == '\\') {
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        if (byte >= 0x80) {
+            std::size_t end = i;
+            while (end < text.size() && static_cast<unsigned char>(text[end]) >= 0x80)
+                ++end;
+            for (const char ch : escaped(text.substr(i, end - i))) {
+                if (ch == '\\')
+                    out->push_back('\\');
+                out->push_back(ch);
+            }
+            i = end;
+            continue;
+        }
+        if (byte == '"' || byte == '\\') {
             out->push_back('\\');
-            out->push_back(ch);
-        } else if (byte < 0x20) {
-            static constexpr char kHex[] = "0123456789abcdef";
+            out->push_back(text[i]);
+        } else if (byte < 0x20 || byte == 0x7f) {
             out->append("\\u00");
             out->push_back(kHex[byte >> 4]);
             out->push_back(kHex[byte & 0xf]);
         } else {
-            out->push_back(ch);
+            out->push_back(text[i]);
         }
+        ++i;
     }
     out->push_back('"');
 }
 
-// A CSV field: quoted where it holds a comma, a quote or a line end, its quotes doubled.
-void append_csv_field(std::string_view text, std::string* out) {
-    if (text.find_first_of(",\"\r\n") == std::string_view::npos) {
+// A CSV field: quoted where it holds a comma, a quote, a line end or a byte escaped for the
+// terminal (a backslash then reads as written), its quotes doubled.
+void append_csv_field(std::string_view text, bool escaped_bytes, std::string* out) {
+    if (!escaped_bytes && text.find_first_of(",\"\r\n") == std::string_view::npos) {
         out->append(text);
         return;
     }
@@ -86,6 +104,18 @@ Cell Cell::exact(float value) {
     return {Kind::number, numbers::shortest(value)};
 }
 
+Cell Cell::exact(double value) {
+    if (!std::isfinite(value))
+        return none();
+    if (value == 0.0)
+        value = 0.0;  // no "-0"
+    return {Kind::number, numbers::shortest(value)};
+}
+
+Cell Cell::whole(std::uint64_t value) {
+    return {Kind::number, std::to_string(value)};
+}
+
 Cell Cell::text(std::string value) {
     return {Kind::text, std::move(value)};
 }
@@ -102,12 +132,20 @@ void TableWriter::separated(const std::vector<std::string_view>& values, std::st
     for (std::size_t i = 0; i < values.size(); ++i) {
         if (i > 0)
             out->push_back(format_ == TableFormat::csv ? ',' : format_ == TableFormat::tsv ? '\t' : ' ');
+        // A text from a file (a model's name) reaches a terminal: its control bytes, line ends
+        // included, as \xHH (the one escaping of every message); a CSV field so escaped is
+        // quoted, so a spreadsheet keeps the backslash as text.
+        const std::string safe = escaped(values[i]);
         if (format_ == TableFormat::csv)
-            append_csv_field(values[i], out);
+            append_csv_field(safe, safe != values[i], out);
         else
-            append_plain_field(values[i], format_ == TableFormat::plain, out);
+            append_plain_field(safe, format_ == TableFormat::plain, out);
     }
     out->push_back('\n');
+}
+
+void TableWriter::setPlace(double latitude_deg, double longitude_deg) {
+    place_coordinates_ = Cell::exact(longitude_deg).value + "," + Cell::exact(latitude_deg).value;
 }
 
 std::string TableWriter::begin() const {
@@ -139,7 +177,9 @@ void TableWriter::row(const std::vector<Cell>& cells, std::string* out) {
     const bool located = latitude_column_ >= 0 && longitude_column_ >= 0 &&
                          cells[static_cast<std::size_t>(latitude_column_)].kind == Cell::Kind::number &&
                          cells[static_cast<std::size_t>(longitude_column_)].kind == Cell::Kind::number;
-    if (located) {
+    if (!place_coordinates_.empty()) {
+        out->append("{\"type\":\"Point\",\"coordinates\":[").append(place_coordinates_).append("]}");
+    } else if (located) {
         out->append("{\"type\":\"Point\",\"coordinates\":[")
             .append(cells[static_cast<std::size_t>(longitude_column_)].value)
             .append(",")

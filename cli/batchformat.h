@@ -5,6 +5,7 @@
 #ifndef DECLIMAP_CLI_BATCHFORMAT_H
 #define DECLIMAP_CLI_BATCHFORMAT_H
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,8 +32,12 @@ struct Cell {
     // value with precision decimals (0 to kMaxPrecision), as every result of the command
     // line; empty where it is not finite.
     static Cell number(double value, int precision);
-    // The shortest text that reads back as value (an input echoed as it was read).
+    // The shortest text that reads back as value (an input echoed as it was read), written by
+    // the program, never the input's own text ("2026." or "+2026.5" are no JSON numbers).
     static Cell exact(float value);
+    static Cell exact(double value);
+    // A whole number, every digit (a line number past 2^24 or 2^53).
+    static Cell whole(std::uint64_t value);
     static Cell text(std::string value);
     static Cell none() { return {}; }
 };
@@ -45,6 +50,9 @@ public:
     // no header line; its properties are named anyway).
     TableWriter(TableFormat format, std::vector<std::string> columns, bool header, int latitude_column = -1,
                 int longitude_column = -1);
+
+    // A table of one place (a series): every GeoJSON feature takes this point, degrees.
+    void setPlace(double latitude_deg, double longitude_deg);
 
     // What goes before the first row: the header line, or the FeatureCollection's opening.
     std::string begin() const;
@@ -64,6 +72,7 @@ private:
     bool header_;
     int latitude_column_, longitude_column_;
     bool first_feature_ = true;
+    std::string place_coordinates_;  // "lon,lat" of setPlace, or empty
 };
 
 }  // namespace cli

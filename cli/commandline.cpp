@@ -25,6 +25,8 @@
 #include "cli/isogones.h"
 #include "cli/messages.h"
 #include "cli/numbers.h"
+#include "cli/outputfile.h"
+#include "cli/placefield.h"
 #include "grid/gridpoint.h"
 #include "cli/batchinput.h"
 #include "cli/placelookup.h"
@@ -223,7 +225,7 @@ int print_place(cli::PlaceWriter& writer, double latitude_deg, double longitude_
     char line[cli::kMaxResultChars + 1];
     char* end = writer.write_place(line, latitude_deg, longitude_deg, altitude_m, year);
     if (end == nullptr) {
-        complain("the model gives no finite result for this place");
+        complain(cli::kNoFiniteResult);
         return cli::kExitDataError;
     }
     *end++ = '\n';
@@ -289,8 +291,16 @@ int requested_convergence(const GridRequest& request, double latitude_deg, doubl
 }
 
 // Prints what --grid and --bearing ask for at one place.
-int print_grid(const GridRequest& request, MagneticModel model, const cli::OutputFormat& format, double latitude_deg,
-               double longitude_deg, double altitude_m, double year) {
+int print_grid(const GridRequest& request, MagneticModel model, bool single_precision, const cli::OutputFormat& format,
+               double latitude_deg, double longitude_deg, double altitude_m, double year) {
+    // As the line of the place computes it; a field without a direction gives no grid angle.
+    const std::optional<model::FieldAndRate> field =
+        cli::fieldAt(model, single_precision, latitude_deg, longitude_deg, altitude_m, year);
+    if (!field) {
+        complain(cli::kNoFiniteResult);
+        return cli::kExitDataError;
+    }
+    const double declination_deg = field->declination_deg;
     // A national grid: the one named, or the country's (UTM/UPS below where it has none).
     grid::GridValues values;
     int status = 0;
@@ -299,10 +309,6 @@ int print_grid(const GridRequest& request, MagneticModel model, const cli::Outpu
     if (status != 0)
         return status;
     if (national) {
-        const double declination_deg = model
-                                           .precise_field(altitude_m / static_cast<double>(kMetresPerKilometre),
-                                                          latitude_deg, longitude_deg, year, false)
-                                           .declination_deg;
         std::string text;
         if (request.grid)
             text += cli::national_grid_lines(*national, values, declination_deg, format.precision, format.all);
@@ -316,12 +322,6 @@ int print_grid(const GridRequest& request, MagneticModel model, const cli::Outpu
         complain("the place has no map grid");
         return cli::kExitDataError;
     }
-    // A coefficient file's model rounds the place to float, as calcul_decliner does; a
-    // library's computes in double.
-    const double declination_deg = model
-                                       .precise_field(altitude_m / static_cast<double>(kMetresPerKilometre),
-                                                      latitude_deg, longitude_deg, year, false)
-                                       .declination_deg;
     std::string text;
     if (request.grid)
         text += cli::grid_lines(point, declination_deg, format.precision, format.all);
@@ -334,7 +334,31 @@ int print_grid(const GridRequest& request, MagneticModel model, const cli::Outpu
 // ---- Files to take away: --chart, --isogones ----
 
 // Writes the files asked for.
+// Whether the model's field has a direction at one place at least of a few around the world
+// (the poles, the equator every 90 degrees): false for a model that is zero everywhere.
+bool has_direction_somewhere(MagneticModel model, double year) {
+    constexpr double kProbes_deg[][2] = {{90, 0}, {-90, 0}, {0, 0}, {0, 90}, {0, 180}, {0, -90}, {45, 45}};
+    for (const auto& probe : kProbes_deg) {
+        if (cli::fieldAt(model, true, probe[0], probe[1], 0.0, year))
+            return true;
+    }
+    return false;
+}
+
 int write_exports(const cli::ExportRequest& request, const MagneticModel& model, float year) {
+    // One file for both would keep only the second: refused before either is written.
+    if (request.chart_file && request.isogones_file &&
+        cli::sameOutputFile(QFile::encodeName(*request.chart_file).toStdString(),
+                            QFile::encodeName(*request.isogones_file).toStdString())) {
+        complain("--chart and --isogones name the same file " + cli::quoted(request.isogones_file->toStdString()));
+        return cli::kExitUsage;
+    }
+    // A model whose field has no direction anywhere (a file of zeros) draws no chart: its
+    // "declination" would be the angle of a zero vector at every pixel.
+    if (!has_direction_somewhere(model, year)) {
+        complain("the model gives no finite result anywhere: nothing to draw");
+        return cli::kExitDataError;
+    }
     if (request.chart_file) {
         const std::string error = cli::write_chart(model, year, *request.chart_file, request.size, request.view);
         if (!error.empty()) {
@@ -545,8 +569,8 @@ int run_request(CommandLineRequest request) {
             }
             return print(lines);
         }
-        return print_grid(grid_request, *dated, format, latitude_deg.value, longitude_deg.value, default_altitude_m,
-                          default_year);
+        return print_grid(grid_request, *dated, models->singlePrecision(), format, latitude_deg.value,
+                          longitude_deg.value, default_altitude_m, default_year);
     }
     if (!is_batch) {
         cli::PlaceWriter writer(std::move(*models), format);

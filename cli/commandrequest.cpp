@@ -213,6 +213,11 @@ bool read_grid_request(const QCommandLineParser& parser, const GridOptions& opti
             request->crs = GridRequest::Crs::Auto;
         } else if (grid::parseEpsgName(crs, &request->epsg)) {
             request->crs = GridRequest::Crs::Epsg;
+        } else if (crs.size() > 5 &&
+                   QString::fromStdString(crs.substr(0, 5)).compare(QLatin1String("EPSG:"), Qt::CaseInsensitive) == 0 &&
+                   crs.find_first_not_of("0123456789", 5) == std::string::npos) {
+            // The form is right; the number names no grid.
+            return usage(error, "--grid-crs: " + cli::quoted(crs) + " names no EPSG grid (codes are 1 and up)");
         } else {
             return usage(error, "--grid-crs: " + cli::quoted(crs) + " is not EPSG:XXXX, auto or utm");
         }

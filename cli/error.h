@@ -14,6 +14,7 @@ enum class ErrorKind {
     bad_series,      // a text that is no FROM:TO[:STEP] range
     no_model,        // a date of the range that no model answers
     too_many_dates,  // a range of more dates than a table holds
+    no_result,       // a date where the model's field has no direction
 };
 
 // kind, file, line, reason; message() is "FILE: line N: REASON" or the reason alone.

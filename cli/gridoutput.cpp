@@ -17,8 +17,8 @@ std::string number(double value, int precision) {
     return std::string(text, end);
 }
 
-// Metres on a grid: a northing of 6 580 824 m is past single precision's 7 digits, so these
-// are written from the double.
+// A grid coordinate (metres, or the grid's feet): a northing of 6 580 824 m is past single
+// precision's 7 digits, so these are written from the double.
 std::string metres(double value_m, int precision) {
     return numbers::fixed(value_m, precision);
 }
@@ -43,7 +43,7 @@ std::string grid_lines(const grid::GridPoint& point, double declination_deg, int
            line("grid-magnetic angle", gma_deg, "magnetic north", "grid north") + "mgrs " + point.mgrs + '\n';
 }
 
-std::string national_grid_lines(const grid::NationalGrid& grid, const grid::GridValues& values, float declination_deg,
+std::string national_grid_lines(const grid::NationalGrid& grid, const grid::GridValues& values, double declination_deg,
                                 int precision, bool all) {
     const double gma_deg = grid::gridMagneticAngle_deg(declination_deg, values.convergence_deg);
     if (all) {
@@ -60,8 +60,12 @@ std::string national_grid_lines(const grid::NationalGrid& grid, const grid::Grid
         return std::string(name) + ' ' + number(value, precision) + " (" +
                grid::angleBetweenNorthsText(value, subject, reference) + ")\n";
     };
-    return "grid " + grid.name() + " (" + grid.epsgName() + ")\n" + "easting " + metres(values.easting_m, precision) +
-           "\nnorthing " + metres(values.northing_m, precision) + "\nreference " + values.reference + '\n' +
+    // The coordinates named and measured as the grid defines them: a westing is a westing, a
+    // US survey foot no metre.
+    const grid::GridAxes& axes = grid.axes();
+    return "grid " + grid.name() + " (" + grid.epsgName() + ")\n" + axes.first + ' ' +
+           metres(values.easting_m, precision) + '\n' + axes.second + ' ' + metres(values.northing_m, precision) +
+           "\nunit " + axes.unit + "\nreference " + values.reference + '\n' +
            line("convergence", values.convergence_deg, "grid north", "true north") +
            line("declination", declination_deg, "magnetic north", "true north") +
            line("grid-magnetic angle", gma_deg, "magnetic north", "grid north");

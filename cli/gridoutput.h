@@ -31,13 +31,17 @@ std::string grid_lines(const grid::GridPoint& point, double declination_deg, int
 //   grid British National Grid (EPSG:27700)
 //   easting 530591.17
 //   northing 179571.07
+//   unit metre
 //   reference TQ 30591 79571
 //   convergence 1.47 (grid north 1°28′ E of true north)
 //   declination ...
 //   grid-magnetic angle ... (magnetic north ... of grid north)
 // With all, one line of columns: declination, convergence, grid-magnetic angle (degrees),
-// the grid (EPSG:27700), easting, northing (metres), the reference without its blanks.
-std::string national_grid_lines(const grid::NationalGrid& grid, const grid::GridValues& values, float declination_deg,
+// the grid (EPSG:27700), easting, northing, the reference without its blanks. The two
+// coordinates are named as the grid names them (westing, southing where its axes point west
+// or south: EPSG:2048, Krovak EPSG:2065, whose southing comes first) and are in its unit
+// (metre, US survey foot: EPSG:2227).
+std::string national_grid_lines(const grid::NationalGrid& grid, const grid::GridValues& values, double declination_deg,
                                 int precision, bool all);
 
 // Reads the name of a north: "true", "grid" or "magnetic". False for anything else.

@@ -56,7 +56,8 @@ bool inRange(PlaceValue which, double value) {
         case PlaceValue::longitude:
             return checker.ControlLongitude(single) == 0 && !(std::fabs(value) > 180.0);
         case PlaceValue::altitude:
-            return checker.ControlAltitude(single) == 0 && !(value < static_cast<double>(kLowestAltitude_m));
+            return checker.ControlAltitude(single) == 0 && !(value < static_cast<double>(kLowestAltitude_m)) &&
+                   !(value > static_cast<double>(Coord::kAltitudeLimit_m));
     }
     return false;
 }

@@ -19,11 +19,17 @@ namespace cli {
 // through (its target replaced) unless it is a link of another user in a sticky
 // world-writable folder (refused, and so is every link of a chain of links through such a
 // folder). The target must be a regular file or not exist: a device, a FIFO, a socket or a
-// folder is refused before anything is written. An existing target keeps its permissions; a
-// new one gets 0666 less the umask.
+// folder is refused before anything is written. The file written is the user's own, 0666
+// less the umask, whether it is new or replaces another (whose modes, another owner's special
+// bits among them, are not copied); it is 0600 until it is complete and renamed. Its
+// temporary name fits the folder's limit whenever the name does.
 // Returns an empty string when written, else "<path>: <reason>" (path as given), with
 // nothing changed.
 std::string write_file_safely(const std::string& path, std::string_view bytes);
+
+// Whether two paths name one file to write: the same text, the same existing file (through
+// links, as write_file_safely follows them), or the same new name in the same folder.
+bool sameOutputFile(const std::string& first, const std::string& second);
 
 }  // namespace cli
 

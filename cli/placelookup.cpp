@@ -43,6 +43,32 @@ std::string degrees(double value_deg) {
 
 const places::Position kSearchFrom{kSearchFromLatitude_deg, kSearchFromLongitude_deg};
 
+bool is_digit(char ch) {
+    return ch >= '0' && ch <= '9';
+}
+
+// Whether text holds a number in a script's notation, "1e400" or "4.5E-3": a coordinate text
+// reads it as 1, the hemisphere letter E, 400, and would blame the letter.
+bool has_exponent(std::string_view text) {
+    for (std::size_t i = 1; i + 1 < text.size(); ++i) {
+        if ((text[i] != 'e' && text[i] != 'E') || !is_digit(text[i - 1]))
+            continue;
+        std::size_t next = i + 1;
+        if ((text[next] == '+' || text[next] == '-') && next + 1 < text.size())
+            ++next;
+        if (is_digit(text[next]))
+            return true;
+    }
+    return false;
+}
+
+// Why a coordinate text is refused, in the words of the fault the user made.
+std::string refusal(std::string_view text, places::CoordinateError error) {
+    if (error == places::CoordinateError::LetterOnOneOnly && has_exponent(text))
+        return "a number with an exponent (such as 1e5) is no coordinate: give decimal degrees";
+    return places::describe(error);
+}
+
 }  // namespace
 
 QStringList take_bare_numbers(QStringList* arguments, const QStringList& options_with_values) {
@@ -108,7 +134,7 @@ int find_place(const std::string& text, bool exact_only, double* latitude_deg, d
             complain("--place: no place named " + cli::quoted(text));
             return kExitDataError;
         case places::FoundPlace::Kind::Refused:
-            complain("--place: " + cli::quoted(text) + ": " + places::describe(found.error));
+            complain("--place: " + cli::quoted(text) + ": " + refusal(text, found.error));
             return kExitDataError;
         case places::FoundPlace::Kind::GridSquare:
             complain("MGRS " + cli::quoted(text) + ": " + degrees(found.position.latitude_deg) + ", " +
@@ -159,7 +185,7 @@ int print_found_places(const std::string& text) {
         complain(coordinates.kind == places::CoordinateText::Kind::Coordinates
                      ? "--find: no place within 25 km of " + cli::quoted(text)
                  : coordinates.kind == places::CoordinateText::Kind::Refused
-                     ? "--find: " + cli::quoted(text) + ": " + places::describe(coordinates.error)
+                     ? "--find: " + cli::quoted(text) + ": " + refusal(text, coordinates.error)
                      : "--find: no place named " + cli::quoted(text));
         return kExitDataError;
     }

@@ -4,6 +4,7 @@
 
 #include "cli/messages.h"
 #include "cli/numbers.h"
+#include "cli/placefield.h"
 #include "model/geomag.h"
 
 namespace cli {
@@ -130,9 +131,6 @@ model::CivilDate series_date(const SeriesRange& range, long index) {
 Result<std::vector<SeriesRow>> declination_series(ModelSource& models, const SeriesRange& range, double latitude_deg,
                                                   double longitude_deg, double altitude_m) {
     std::vector<SeriesRow> rows;
-    // The same single-precision conversions calcul_decliner makes, so the bits are its bits.
-    const auto altitude_km = static_cast<float>(altitude_m / kMetresPerKilometre);
-    const auto latitude = static_cast<float>(latitude_deg), longitude = static_cast<float>(longitude_deg);
     for (long index = 0;; ++index) {
         const model::CivilDate date = series_date(range, index);
         if (!(date < range.to) || !model::is_valid_date(date))
@@ -143,9 +141,6 @@ Result<std::vector<SeriesRow>> declination_series(ModelSource& models, const Ser
         SeriesRow row;
         row.date = date;
         row.year = model::decimal_year(date);
-        const auto year = static_cast<float>(row.year);
-        // Which model answers is asked in double: a float year rounds the last hours of a
-        // span up to the next.
         if (models.life_span() && models.life_span()->fit(row.year) == YearFit::too_far)
             return fail(Error::Kind::no_model, "no model for " + model::iso_date(date) + ": " +
                                                    outOfRangeReason(*models.life_span(), model::iso_date(date)));
@@ -154,11 +149,13 @@ Result<std::vector<SeriesRow>> declination_series(ModelSource& models, const Ser
             return fail(Error::Kind::no_model,
                         "no model for " + model::iso_date(date) + ": " + escaped(found.error().reason));
         MagneticModel* const model = *found;
-        const model::FieldAndRate field = model->field_and_rate(altitude_km, latitude, longitude, year);
-        // The declination a single place prints: the model's field at single precision (exact
-        // for a coefficient file's synthesis, which is single precision throughout).
-        row.declination_deg = static_cast<float>(field.declination_deg);
-        row.change_deg_per_year = field.declination_deg_per_year;
+        // As a single place on that day computes it: in double, rounded once when written.
+        const std::optional<model::FieldAndRate> field =
+            fieldAt(*model, models.singlePrecision(), latitude_deg, longitude_deg, altitude_m, row.year);
+        if (!field)
+            return fail(Error::Kind::no_result, kNoFiniteResult);
+        row.declination_deg = field->declination_deg;
+        row.change_deg_per_year = field->declination_deg_per_year;
         row.model = model->name();
         rows.push_back(std::move(row));
     }

@@ -41,7 +41,7 @@ model::CivilDate series_date(const SeriesRange& range, long index);
 struct SeriesRow {
     model::CivilDate date;
     double year = 0;                 // its decimal year
-    float declination_deg = 0;       // east of true north positive
+    double declination_deg = 0;      // east of true north positive
     double change_deg_per_year = 0;  // from the model's secular variation, east positive
     std::string model;               // "IGRF-14", "WMM-2025"
 };
@@ -51,7 +51,8 @@ struct SeriesRow {
 // the same numbers a single place gives for that date. Returns the rows, or the Error:
 // no_model naming the first date no model answers ("no model for 1885-01-01: the library
 // covers 1900-01-01 to 2029-12-31") or whose year is too far from a single model's life
-// span; too_many_dates beyond kMaxSeriesRows rows.
+// span; too_many_dates beyond kMaxSeriesRows rows; no_result at the first date where the field
+// has no direction (cli/placefield.h).
 constexpr long kMaxSeriesRows = 10'000'000;
 Result<std::vector<SeriesRow>> declination_series(ModelSource& models, const SeriesRange& range, double latitude_deg,
                                                   double longitude_deg, double altitude_m);

@@ -6,6 +6,7 @@
 
 #include "cli/messages.h"
 #include "cli/numbers.h"
+#include "cli/placefield.h"
 #include "grid/bearing.h"
 #include "grid/gridpoint.h"
 #include "model/fieldcomponents.h"
@@ -86,7 +87,7 @@ void SurveyBatch::too_long_line() {
 std::vector<Cell> SurveyBatch::echo(const BatchRecord& record) const {
     std::vector<Cell> cells;
     cells.reserve(writer_.column_count());
-    cells.push_back(Cell::exact(static_cast<float>(line_number_)));
+    cells.push_back(Cell::whole(line_number_));
     if (record.kind != BatchRecord::Kind::place) {
         for (int i = 0; i < 4; ++i)
             cells.push_back(Cell::none());
@@ -97,8 +98,8 @@ std::vector<Cell> SurveyBatch::echo(const BatchRecord& record) const {
     cells.push_back(Cell::exact(record.has_altitude ? record.altitude_m : options_.default_altitude_m));
     const std::string& date = record.has_year ? record.year_text : options_.default_year_text;
     // A date is a text; a decimal year a number.
-    float number = 0;
-    cells.push_back(parseNumber(date, &number) ? Cell{Cell::Kind::number, date} : Cell::text(date));
+    double number = 0;
+    cells.push_back(parseNumber(date, &number) ? Cell::exact(number) : Cell::text(date));
     return cells;
 }
 
@@ -142,39 +143,40 @@ void SurveyBatch::row(const BatchRecord& record) {
         return;
     }
     MagneticModel* const model = *found;
-    // The same single-precision conversion calcul_decliner makes, so the bits are its bits.
-    const auto altitude_km = static_cast<float>(altitude_m / kMetresPerKilometre);
-    const auto latitude = static_cast<float>(record.latitude_deg), longitude = static_cast<float>(record.longitude_deg);
-    const auto year_f = static_cast<float>(year);
-    const MagneticField field = model->field(altitude_km, latitude, longitude, year_f);
-    const model::FieldAndRate rates = model->field_and_rate(altitude_km, latitude, longitude, year_f);
-    if (!std::isfinite(field.declination_deg) || !std::isfinite(rates.declination_deg_per_year)) {
-        fail(record, "no-result", "the model gives no finite result for this place");
+    // As a single place's line computes it: in double, rounded once when written.
+    const std::optional<model::FieldAndRate> rates =
+        fieldAt(*model, models_.singlePrecision(), record.latitude_deg, record.longitude_deg, altitude_m, year);
+    if (!rates) {
+        fail(record, "no-result", kNoFiniteResult);
         return;
     }
+    const PreciseField field = model->precise_field(modelAltitude_km(altitude_m, models_.singlePrecision()),
+                                                    record.latitude_deg, record.longitude_deg, year, false);
+    compass_cautions_.add(rates->horizontal_nT);
     const int p = options_.precision;
     std::vector<Cell> cells = echo(record);
-    cells.push_back(Cell::number(field.declination_deg, p));
-    cells.push_back(Cell::number(static_cast<float>(rates.declination_deg_per_year), p));
+    cells.push_back(Cell::number(rates->declination_deg, p));
+    cells.push_back(Cell::number(rates->declination_deg_per_year, p));
     cells.push_back(Cell::text(model->name()));
     if (options_.all) {
-        cells.push_back(Cell::number(field.inclination_deg, p));
-        cells.push_back(Cell::number(field.total_intensity_nT, p));
-        cells.push_back(Cell::number(field.horizontal_intensity_nT, p));
-        cells.push_back(models_.uncertainty()
-                            ? Cell::number(static_cast<float>(model::declination_uncertainty_deg(
-                                               *models_.uncertainty(), field.horizontal_intensity_nT)),
-                                           p)
-                            : Cell::none());
-        cells.push_back(field.grid_variation_deg == kNoGridVariation_deg ? Cell::none()
-                                                                         : Cell::number(field.grid_variation_deg, p));
+        cells.push_back(Cell::number(rates->inclination_deg, p));
+        cells.push_back(Cell::number(rates->total_nT, p));
+        cells.push_back(Cell::number(rates->horizontal_nT, p));
+        cells.push_back(
+            models_.uncertainty()
+                ? Cell::number(model::declination_uncertainty_deg(*models_.uncertainty(), rates->horizontal_nT), p)
+                : Cell::none());
+        cells.push_back(field.grid_variation_deg == static_cast<double>(kNoGridVariation_deg)
+                            ? Cell::none()
+                            : Cell::number(field.grid_variation_deg, p));
     }
     if (options_.grid) {
         grid::GridPoint point;
         if (grid::gridPoint(record.latitude_deg, record.longitude_deg, &point)) {
             cells.push_back(Cell::text(grid::zoneName(point)));
             cells.push_back(Cell::number(point.convergence_deg, p));
-            cells.push_back(Cell::number(grid::gridMagneticAngle_deg(field.declination_deg, point.convergence_deg), p));
+            cells.push_back(
+                Cell::number(grid::gridMagneticAngle_deg(rates->declination_deg, point.convergence_deg), p));
             cells.push_back(Cell::text(point.mgrs));
         } else {
             for (int i = 0; i < 4; ++i)
@@ -182,7 +184,7 @@ void SurveyBatch::row(const BatchRecord& record) {
         }
     }
     if (options_.field) {
-        const model::FieldComponents c = model::fieldComponents(rates);
+        const model::FieldComponents c = model::fieldComponents(*rates);
         for (const double value :
              {c.x_nT, c.y_nT, c.z_nT, c.h_nT, c.f_nT, c.i_deg, c.d_deg, c.dx_nT_per_year, c.dy_nT_per_year,
               c.dz_nT_per_year, c.dh_nT_per_year, c.df_nT_per_year, c.di_deg_per_year, c.dd_deg_per_year})
@@ -253,6 +255,8 @@ int run_survey_batch(SurveyBatch& batch, const char* path, std::FILE* output, st
         std::fprintf(errors, "declimap: standard output: %s\n", std::strerror(errno));
         return kExitOutputError;
     }
+    // As the plain batch: the table stays as it is, a person reads the caution once.
+    std::fputs(batch.compass_cautions().summary().c_str(), errors);
     if (read_failed) {
         std::fprintf(errors, "declimap: %s: %s\n", escaped(name).c_str(), std::strerror(errno));
         return kExitNoInput;

@@ -5,6 +5,7 @@
 #ifndef DECLIMAP_CLI_SURVEYBATCH_H
 #define DECLIMAP_CLI_SURVEYBATCH_H
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -57,7 +58,9 @@ public:
 
     std::string& output() { return output_; }
     std::string& messages() { return messages_; }
-    unsigned long lines_failed() const { return lines_failed_; }
+    std::uint64_t lines_failed() const { return lines_failed_; }
+    // The lines where a compass is weak, for the one caution at the end of the run.
+    const CompassCautionCount& compass_cautions() const { return compass_cautions_; }
 
 private:
     void row(const BatchRecord& record);
@@ -69,8 +72,9 @@ private:
     SurveyOptions options_;
     TableWriter writer_;
     BatchInput input_;
-    unsigned long line_number_ = 0;
-    unsigned long lines_failed_ = 0;
+    std::uint64_t line_number_ = 0;  // an integer to 2^64, never a float that skips numbers
+    std::uint64_t lines_failed_ = 0;
+    CompassCautionCount compass_cautions_;
     bool warned_year_ = false;
     std::string output_, messages_;
 };

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "cli/messages.h"
+#include "cli/placefield.h"
 #include "model/fieldcomponents.h"
 #include "model/geomag.h"
 #include "numbers/numbers.h"
@@ -40,6 +42,7 @@ Result<std::string> series_text(ModelSource& models, const SeriesRange& range, d
         return numbers::Unexpected(series.error());
     const std::vector<SeriesRow>& rows = *series;
     TableWriter writer(format, series_columns(), header);
+    writer.setPlace(latitude_deg, longitude_deg);
     std::string out = writer.begin();
     out.reserve(rows.size() * 40);
     std::vector<Cell> cells(4);
@@ -54,13 +57,14 @@ Result<std::string> series_text(ModelSource& models, const SeriesRange& range, d
     return out;
 }
 
-bool field_text(MagneticModel& model, double latitude_deg, double longitude_deg, double altitude_m, double year,
-                int precision, std::string* text) {
-    // The components and their rates come from the single-precision interface of the model:
-    // the place and the date are rounded to float here, once.
-    const auto altitude_km = static_cast<float>(altitude_m / kMetresPerKilometre);
-    const model::FieldComponents c = model::fieldComponents(model.field_and_rate(
-        altitude_km, static_cast<float>(latitude_deg), static_cast<float>(longitude_deg), static_cast<float>(year)));
+bool field_text(MagneticModel& model, bool single_precision, double latitude_deg, double longitude_deg,
+                double altitude_m, double year, int precision, std::string* text) {
+    // As a single place's line computes it, so H and D here are the digits --all prints.
+    const std::optional<model::FieldAndRate> field =
+        fieldAt(model, single_precision, latitude_deg, longitude_deg, altitude_m, year);
+    if (!field)
+        return false;
+    const model::FieldComponents c = model::fieldComponents(*field);
     const struct {
         const char* name;
         double value;
@@ -84,7 +88,7 @@ bool field_text(MagneticModel& model, double latitude_deg, double longitude_deg,
             return false;
         out += std::string(value.name) + "=" + number(value.value, precision) + " ";
     }
-    out += std::string("model=") + model.name() + "\n";
+    out += "model=" + escaped(model.name()) + "\n";
     *text = std::move(out);
     return true;
 }
@@ -93,7 +97,7 @@ std::string map_declination_text(const throughtime::PrintedDeclination& printed,
                                  double year, double model_declination_deg, const std::string& model_name,
                                  int precision) {
     const double map_deg = throughtime::extrapolatedDeclination_deg(printed, year);
-    const double difference_deg = model_declination_deg - map_deg;
+    const double difference_deg = throughtime::declinationDifference_deg(model_declination_deg, map_deg);
     std::string text = "map " + angle_words(printed.declination_deg) + " in " + year_words(printed.year);
     text += printed.change_deg_per_year ? ", " + angle_words(*printed.change_deg_per_year) + " a year\n"
                                         : ", no annual change\n";

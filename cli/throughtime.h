@@ -24,9 +24,10 @@ Result<std::string> series_text(ModelSource& models, const SeriesRange& range, d
 
 // --field's row: "X=... Y=... Z=... H=... F=... I=... D=... dX=... dY=... dZ=... dH=... dF=...
 // dI=... dD=..." (nT, degrees; nT a year, degrees a year), with the model's name last
-// ("model=WMM-2025"). False where the model gives no finite value.
-bool field_text(MagneticModel& model, double latitude_deg, double longitude_deg, double altitude_m, double year,
-                int precision, std::string* text);
+// ("model=WMM-2025", escaped). False where the field has no direction or no finite value.
+// single_precision: the model is a coefficient file's (cli/placefield.h).
+bool field_text(MagneticModel& model, bool single_precision, double latitude_deg, double longitude_deg,
+                double altitude_m, double year, int precision, std::string* text);
 
 // --map-declination's lines for a day (date_text "2026-12-17", year its decimal year):
 //   map 4°30′ W in 1985, 0°08′ E a year

@@ -9,6 +9,7 @@
 #include "cli/addmodel.h"
 #include "cli/batchformat.h"
 #include "cli/messages.h"
+#include "cli/placefield.h"
 #include "cli/series.h"
 #include "cli/surveybatch.h"
 #include "cli/throughtime.h"
@@ -77,13 +78,15 @@ bool declination_on(ModelSource& models, const PlaceContext& place, double year,
         complain("no model for " + when + ": " + found.error().reason);
         return false;
     }
-    MagneticModel* const model = *found;
     // As the line of a place gives it: the place and the date in double, rounded once.
-    *declination_deg = model
-                           ->precise_field(place.altitude_m / kMetresPerKilometre, place.latitude_deg,
-                                           place.longitude_deg, year, false)
-                           .declination_deg;
-    *model_name = model->name();
+    const std::optional<model::FieldAndRate> field =
+        fieldAt(**found, models.singlePrecision(), place.latitude_deg, place.longitude_deg, place.altitude_m, year);
+    if (!field) {
+        complain(kNoFiniteResult);
+        return false;
+    }
+    *declination_deg = field->declination_deg;
+    *model_name = escaped((*found)->name());
     return true;
 }
 
@@ -158,7 +161,9 @@ int run_place_request(const ThroughTimeRequest& request, ModelSource& models, co
         const Result<std::string> table = series_text(models, range, place.latitude_deg, place.longitude_deg,
                                                       place.altitude_m, format, request.header, place.precision);
         if (!table) {
-            complain("--series: " + table.error().message());
+            // A field without a direction is refused in the words of every other command.
+            complain(table.error().kind == Error::Kind::no_result ? table.error().message()
+                                                                  : "--series: " + table.error().message());
             return kExitDataError;
         }
         return print(*table);
@@ -175,9 +180,9 @@ int run_place_request(const ThroughTimeRequest& request, ModelSource& models, co
             map_declination_text(printed, place.date_text, place.year, declination_deg, model_name, place.precision));
     }
     const model::Result<MagneticModel*> model = models.modelFor(place.year);
-    if (!model || !field_text(**model, place.latitude_deg, place.longitude_deg, place.altitude_m, place.year,
-                              place.precision, &text)) {
-        complain("the model gives no finite result for this place");
+    if (!model || !field_text(**model, models.singlePrecision(), place.latitude_deg, place.longitude_deg,
+                              place.altitude_m, place.year, place.precision, &text)) {
+        complain(kNoFiniteResult);
         return kExitDataError;
     }
     return print(text);
@@ -187,15 +192,16 @@ int run_carried_bearing(const ThroughTimeRequest& request, ModelSource& models, 
                         double bearing, grid::North from, grid::AngleUnit unit, double convergence_deg) {
     double then_year = 0, now_year = 0;
     DatedDeclination then, now;
+    // A date that is no day is a bad value wherever it is given, as for --date.
     if (!read_date("on", request.on, place, &then_year, &then.date_text))
-        return kExitUsage;
+        return kExitDataError;
     if (!request.to) {
         // The other date: today.
         now.date_text = today_iso();
         const QDate today = QDate::currentDate();
         now_year = model::decimal_year(model::CivilDate{today.year(), today.month(), today.day()});
     } else if (!read_date("to", request.to, place, &now_year, &now.date_text)) {
-        return kExitUsage;
+        return kExitDataError;
     }
     if (!declination_on(models, place, then_year, "--on " + then.date_text, &then.declination_deg, &then.model_name) ||
         !declination_on(models, place, now_year, "--to " + now.date_text, &now.declination_deg, &now.model_name))

@@ -46,12 +46,16 @@ double convertBearing(double bearing, North from, North to, AngleUnit unit, doub
     return wrapBearing(bearing + shift_deg * circle(unit) / kDegreesPerCircle, unit);
 }
 
-double gridMagneticAngle_deg(double declination_deg, double convergence_deg) {
-    double angle = std::remainder(declination_deg - convergence_deg, kDegreesPerCircle);
+double wrapAngle_deg(double angle_deg) {
+    double angle = std::remainder(angle_deg, kDegreesPerCircle);
     // remainder gives [-180, 180]; -180 and 180 are the same direction, named east.
     if (angle <= -kDegreesPerCircle / 2)
         angle += kDegreesPerCircle;
     return angle;
+}
+
+double gridMagneticAngle_deg(double declination_deg, double convergence_deg) {
+    return wrapAngle_deg(declination_deg - convergence_deg);
 }
 
 bool parseBearing(std::string_view text, AngleUnit unit, double* bearing) {

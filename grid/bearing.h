@@ -30,6 +30,10 @@ double wrapBearing(double bearing, AngleUnit unit);
 double convertBearing(double bearing, North from, North to, AngleUnit unit, double declination_deg,
                       double convergence_deg);
 
+// An angle between two directions brought into (-180, 180] degrees: the sum or difference of
+// two declinations, east positive. Any finite value in, the same direction out.
+double wrapAngle_deg(double angle_deg);
+
 // The grid-magnetic angle: from grid north to magnetic north, degrees, east positive, in
 // (-180, 180]. Both inputs in degrees east of true north.
 double gridMagneticAngle_deg(double declination_deg, double convergence_deg);

@@ -86,6 +86,38 @@ PJ* projectionInMetres(const ProjLibrary& proj, PJ_CONTEXT* context, PJ* crs) {
     return proj.normalize_for_visualization(context, crs);
 }
 
+// The names and unit of a projected CRS's axes in the order its values are given here: the
+// axes of the CRS normalised for display, as to_grid_ is.
+GridAxes axesOf(const ProjLibrary& proj, PJ_CONTEXT* context, PJ* crs) {
+    GridAxes axes;
+    PJ* shown = proj.normalize_for_visualization(context, crs);
+    PJ* system = shown != nullptr ? proj.crs_get_coordinate_system(context, shown) : nullptr;
+    const int count = system != nullptr ? proj.cs_get_axis_count(context, system) : 0;
+    for (int i = 0; i < count && i < 2; ++i) {
+        const char* direction = nullptr;
+        const char* unit = nullptr;
+        double factor = 0;
+        if (!proj.cs_get_axis_info(context, system, i, nullptr, nullptr, &direction, &factor, &unit, nullptr,
+                                   nullptr) ||
+            direction == nullptr)
+            continue;
+        const std::string towards(direction);
+        const std::string name = towards == "east"    ? "easting"
+                                 : towards == "west"  ? "westing"
+                                 : towards == "north" ? "northing"
+                                 : towards == "south" ? "southing"
+                                                      : towards;
+        (i == 0 ? axes.first : axes.second) = name;
+        if (unit != nullptr && factor > 0) {
+            axes.unit = unit;
+            axes.metres_per_unit = factor;
+        }
+    }
+    proj.destroy(system);
+    proj.destroy(shown);
+    return axes;
+}
+
 }  // namespace
 
 bool AreaOfUse::holds(double latitude_deg, double longitude_deg) const {
@@ -155,6 +187,7 @@ Result<std::unique_ptr<NationalGrid>> NationalGrid::open(int epsg) {
     grid->full_name_ = full_name != nullptr ? full_name : name;
     grid->name_ = shortName(grid->full_name_);
     grid->style_ = referenceStyle(epsg);
+    grid->axes_ = axesOf(proj, grid->context_, grid->projected_);
 
     const char* area_name = nullptr;
     if (!proj.get_area_of_use(grid->context_, grid->projected_, &grid->area_.west_deg, &grid->area_.south_deg,

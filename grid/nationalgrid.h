@@ -48,10 +48,23 @@ struct GeographicPlace {
     double longitude_deg = 0;
 };
 
+// How a grid names its two coordinates and their unit, as PROJ's EPSG database gives them,
+// in the order of GridValues (PROJ's order for display, which keeps some grids' own order:
+// Krovak's southing comes first). A grid whose axes point west or south (South Africa's Lo
+// grids, Krovak) counts its coordinates that way: "westing", "southing".
+struct GridAxes {
+    std::string first = "easting";    // GridValues::easting_m's name
+    std::string second = "northing";  // GridValues::northing_m's name
+    std::string unit = "metre";       // "metre", "US survey foot", "foot", ...
+    double metres_per_unit = 1;
+};
+
 // The values of one place on a grid.
 struct GridValues {
-    double easting_m = 0;   // false easting included
-    double northing_m = 0;  // false northing included
+    // The two coordinates in the grid's own unit, directions and display order (GridAxes),
+    // false origin included: for most grids easting and northing in metres.
+    double easting_m = 0;
+    double northing_m = 0;
     // The angle from true north to grid north, degrees, east (clockwise) positive: a bearing
     // from grid north is the true bearing less this angle. PROJ's meridian convergence.
     double convergence_deg = 0;
@@ -82,6 +95,7 @@ public:
     // ("ETRS89 / UTM zone 32N").
     const std::string& name() const { return name_; }
     const AreaOfUse& area() const { return area_; }
+    const GridAxes& axes() const { return axes_; }
     ReferenceStyle style() const { return style_; }
 
     // The grid's values at a place, WGS 84 degrees (longitude any finite value). Returns them,
@@ -100,6 +114,7 @@ private:
     std::string full_name_;
     std::string name_;
     AreaOfUse area_;
+    GridAxes axes_;
     ReferenceStyle style_ = ReferenceStyle::Metres;
     const ProjLibrary* proj_ = nullptr;  // PROJ's functions, loaded at the first open
     pj_ctx* context_ = nullptr;

@@ -41,7 +41,10 @@ Loaded load() {
         resolve(handle, "proj_create_crs_to_crs", &p.create_crs_to_crs, &e) &&
         resolve(handle, "proj_create_crs_to_crs_from_pj", &p.create_crs_to_crs_from_pj, &e) &&
         resolve(handle, "proj_create_from_database", &p.create_from_database, &e) &&
+        resolve(handle, "proj_crs_get_coordinate_system", &p.crs_get_coordinate_system, &e) &&
         resolve(handle, "proj_crs_get_geodetic_crs", &p.crs_get_geodetic_crs, &e) &&
+        resolve(handle, "proj_cs_get_axis_count", &p.cs_get_axis_count, &e) &&
+        resolve(handle, "proj_cs_get_axis_info", &p.cs_get_axis_info, &e) &&
         resolve(handle, "proj_destroy", &p.destroy, &e) && resolve(handle, "proj_errno_reset", &p.errno_reset, &e) &&
         resolve(handle, "proj_factors", &p.factors, &e) &&
         resolve(handle, "proj_get_area_of_use", &p.get_area_of_use, &e) &&

@@ -23,7 +23,10 @@ struct ProjLibrary {
     decltype(&::proj_create_crs_to_crs) create_crs_to_crs;
     decltype(&::proj_create_crs_to_crs_from_pj) create_crs_to_crs_from_pj;
     decltype(&::proj_create_from_database) create_from_database;
+    decltype(&::proj_crs_get_coordinate_system) crs_get_coordinate_system;
     decltype(&::proj_crs_get_geodetic_crs) crs_get_geodetic_crs;
+    decltype(&::proj_cs_get_axis_count) cs_get_axis_count;
+    decltype(&::proj_cs_get_axis_info) cs_get_axis_info;
     decltype(&::proj_destroy) destroy;
     decltype(&::proj_errno_reset) errno_reset;
     decltype(&::proj_factors) factors;

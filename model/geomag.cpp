@@ -979,10 +979,13 @@ State state() {
 
 }  // namespace geomag_internal
 
-model::FieldAndRate MagneticModel::field_and_rate(float altitude_km, float latitude_deg, float longitude_deg,
-                                                  float year) {
+model::FieldAndRate MagneticModel::field_and_rate(double altitude_km_in, double latitude_deg_in,
+                                                  double longitude_deg_in, double year_in) {
     if (harmonic_ != nullptr)
-        return harmonic_->field(altitude_km, latitude_deg, longitude_deg, year, true);
+        return harmonic_->field(altitude_km_in, latitude_deg_in, longitude_deg_in, year_in, true);
+    // The design's tables compute in single precision from the values rounded once.
+    const auto altitude_km = static_cast<float>(altitude_km_in), latitude_deg = static_cast<float>(latitude_deg_in),
+               longitude_deg = static_cast<float>(longitude_deg_in), year = static_cast<float>(year_in);
     // The field is linear in its coefficients: the synthesis of the rates alone, as if they
     // were a main field at the epoch, is the yearly change of X, Y and Z.
     Tables rates = *tables_;

@@ -194,8 +194,10 @@ public:
                                bool with_rate);
 
     // The field and the yearly rates of its components at a place and time, the arguments as
-    // field's; in double precision (a coefficient file's single-precision synthesis widened).
-    model::FieldAndRate field_and_rate(float altitude_km, float latitude_deg, float longitude_deg, float year);
+    // field's, in double: a model of the double engine computes from the double values, the
+    // design's single-precision tables from the values rounded to float (their synthesis
+    // widened), as precise_field does.
+    model::FieldAndRate field_and_rate(double altitude_km, double latitude_deg, double longitude_deg, double year);
 
     // The degree-1 (centred dipole) Gauss coefficients at a decimal year, nT: g(1,0), g(1,1)
     // and h(1,1), carried from the epoch by their rates as the synthesis carries them.

@@ -99,14 +99,14 @@ Result<AddedModel> check_model_file(const std::string& path, bool igrf, const st
     return model;
 }
 
-// The sub-folder of library whose name is folder's, in any case; empty when none.
+// The sub-folder of library named folder, as the library reads it (case included: a
+// "wmm2030" beside is no model of the library); empty when none.
 std::string folder_in(const std::string& library, const std::string& folder) {
+    if (library.empty())
+        return {};
     std::error_code ec;
-    for (fs::directory_iterator it(library, ec), end; !ec && it != end; it.increment(ec)) {
-        if (lower(it->path().filename().string()) == lower(folder) && it->is_directory(ec))
-            return it->path().string();
-    }
-    return {};
+    const fs::path path = fs::path(library) / folder;
+    return fs::is_directory(path, ec) ? path.string() : std::string();
 }
 
 bool read_whole(const std::string& path, std::string* bytes) {

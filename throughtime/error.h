@@ -10,9 +10,9 @@
 namespace throughtime {
 
 enum class ErrorKind {
-    bad_declination,  // the declination is no angle of at most 180 degrees
-    bad_year,         // no year of four digits or more after it
-    bad_change,       // the annual change is no angle of at most 10 degrees, or more follows
+    bad_declination,  // the declination is no angle, or one of more than 180 degrees
+    bad_year,         // no year of four digits or more after it, or a date in its place
+    bad_change,       // the annual change is no angle, one of more than 1 degree, or more follows
 };
 
 // kind, file, line, reason; message() is "FILE: line N: REASON" or the reason alone.

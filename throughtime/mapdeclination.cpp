@@ -116,25 +116,38 @@ bool readAngle(Cursor& c, double* angle_deg) {
 Result<PrintedDeclination> parsePrintedDeclination(std::string_view text) {
     Cursor c{text};
     PrintedDeclination result;
-    if (!readAngle(c, &result.declination_deg) || std::abs(result.declination_deg) > 180.0)
+    if (!readAngle(c, &result.declination_deg))
         return fail(Error::Kind::bad_declination, "the declination is not an angle such as 4°30'W or -4.5");
+    if (std::abs(result.declination_deg) > kMaxPrintedDeclination_deg)
+        return fail(Error::Kind::bad_declination, "the declination is more than 180° east or west");
     c.skipBlanks();
     double year = 0;
     const std::size_t year_start = c.at;
     if (!c.number(&year) || c.at - year_start < 4 || year < 1 || year >= 10000)
         return fail(Error::Kind::bad_year, "no year after the declination (such as 1985)");
+    if (c.at < text.size() && text[c.at] != ' ' && text[c.at] != '\t' && text[c.at] != ',') {
+        // "1985-06-01": a date where the map prints its year; not an annual change of -06.
+        return fail(Error::Kind::bad_year, "the year is not a year such as 1985 or 1985.5 (a map prints no day)");
+    }
     result.year = year;
     if (!c.done()) {
         double change = 0;
-        if (!readAngle(c, &change) || !c.done() || std::abs(change) > 10.0)
+        if (!readAngle(c, &change) || !c.done())
             return fail(Error::Kind::bad_change, "the annual change is not an angle such as 8'E or 0.13");
+        if (std::abs(change) > kMaxPrintedChange_degPerYear)
+            return fail(Error::Kind::bad_change, "the annual change is more than 1° a year");
         result.change_deg_per_year = change;
     }
     return result;
 }
 
 double extrapolatedDeclination_deg(const PrintedDeclination& printed, double year) {
-    return printed.declination_deg + printed.change_deg_per_year.value_or(0.0) * (year - printed.year);
+    return grid::wrapAngle_deg(printed.declination_deg +
+                               printed.change_deg_per_year.value_or(0.0) * (year - printed.year));
+}
+
+double declinationDifference_deg(double model_deg, double map_deg) {
+    return grid::wrapAngle_deg(model_deg - map_deg);
 }
 
 CarriedBearing carryBearing(double bearing, grid::North from, grid::AngleUnit unit, double declination_then_deg,

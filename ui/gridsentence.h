@@ -9,7 +9,8 @@
 
 namespace grid {
 struct GridPoint;
-}
+struct GridAxes;
+}  // namespace grid
 
 class GridSentence {
     Q_DECLARE_TR_FUNCTIONS(GridSentence)
@@ -17,6 +18,10 @@ class GridSentence {
 public:
     // "<grid name>: <sentence>"; the sentence starts in lower case, as after a colon.
     static QString about(const QString& gridName, const QString& sentence);
+
+    // A national grid's reference with what its figures are: "2005324 6000001 (easting and
+    // northing, unit: US survey foot)"; a grid's own axes may be a westing and a southing.
+    static QString reference(const QString& reference, const grid::GridAxes& axes);
 
     // The name of the UTM or UPS grid a place lies on: "UTM 15X", "UPS N", "UPS S".
     static QString utmUpsName(const grid::GridPoint& point);

@@ -81,8 +81,8 @@ void MapDeclinationPart::compareMapDeclination() {
         return;
     }
     const double map_deg = throughtime::extrapolatedDeclination_deg(printed, year_);
-    MapDeclinationLabel->setText(tr("On %1, the map: %2; %3: %4; difference %5.")
-                                     .arg(when_, DeclinationText::angle(map_deg), modelName_,
-                                          DeclinationText::angle(declination_deg_),
-                                          DeclinationText::angle(declination_deg_ - map_deg)));
+    MapDeclinationLabel->setText(
+        tr("On %1, the map: %2; %3: %4; difference %5.")
+            .arg(when_, DeclinationText::angle(map_deg), modelName_, DeclinationText::angle(declination_deg_),
+                 DeclinationText::angle(throughtime::declinationDifference_deg(declination_deg_, map_deg))));
 }

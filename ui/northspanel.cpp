@@ -236,7 +236,7 @@ void NorthsPanel::showGridValues() {
         national_ = true;
         convergence_deg_ = values.convergence_deg;
         gridName_ = QString::fromStdString(national->name());
-        reference_ = QString::fromStdString(values.reference);
+        reference_ = GridSentence::reference(QString::fromStdString(values.reference), national->axes());
     } else {
         grid::GridPoint point;
         hasPlace_ = hasDeclination_ && grid::gridPointInZone(latitude_deg_, longitude_deg_, utmZone_, &point);

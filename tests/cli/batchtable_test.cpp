@@ -115,6 +115,41 @@ TEST(TableWriter, QuotesAndEmptiesPerFormat) {
               "\"lon\":null}}\n]}\n");
 }
 
+// A text from a file (a model's name) with control bytes or bytes of no UTF-8 character: never
+// raw in any format; a CSV field so escaped is quoted; JSON stays JSON a strict parser reads.
+TEST(TableWriter, ControlBytesAreEscapedInEveryFormat) {
+    const std::vector<cli::Cell> row = {cli::Cell::text("W\x1b[31m\a"), cli::Cell::text("\xff\xc3\xa9")};
+    const struct {
+        cli::TableFormat format;
+        const char* line;
+    } cases[] = {
+        {cli::TableFormat::csv, "\"W\\x1b[31m\\x07\",\"\\xff\xc3\xa9\"\n"},
+        {cli::TableFormat::tsv, "W\\x1b[31m\\x07\t\\xff\xc3\xa9\n"},
+        {cli::TableFormat::plain, "W\\x1b[31m\\x07 \\xff\xc3\xa9\n"},
+        {cli::TableFormat::geojson,
+         "{\"type\":\"Feature\",\"geometry\":null,\"properties\":{\"a\":\"W\\u001b[31m\\u0007\","
+         "\"b\":\"\\\\xff\xc3\xa9\"}}"},
+    };
+    for (const auto& c : cases) {
+        cli::TableWriter writer(c.format, {"a", "b"}, false);
+        std::string out;
+        writer.row(row, &out);
+        EXPECT_EQ(out, c.line) << static_cast<int>(c.format);
+    }
+    // A table of one place (a series): every feature takes its point, written by the program.
+    cli::TableWriter series(cli::TableFormat::geojson, {"d"}, false);
+    series.setPlace(48.39, -4.49);
+    std::string out;
+    series.row({cli::Cell::whole(18446744073709551615u)}, &out);
+    EXPECT_EQ(out,
+              "{\"type\":\"Feature\",\"geometry\":{\"type\":\"Point\",\"coordinates\":[-4.49,48.39]},"
+              "\"properties\":{\"d\":18446744073709551615}}");
+    // Numbers as the program writes them, never "-0" or a float's digits of a double.
+    EXPECT_EQ(cli::Cell::exact(-0.0).value, "0");
+    EXPECT_EQ(cli::Cell::exact(2026.5).value, "2026.5");
+    EXPECT_EQ(cli::Cell::exact(48.123456789).value, "48.123456789");
+}
+
 TEST(Series, DatesOfARange) {
     const struct {
         const char* text;

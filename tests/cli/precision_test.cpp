@@ -184,6 +184,14 @@ TEST_F(Precision, AWeakHorizontalFieldIsSaidOnStandardError) {
     EXPECT_EQ(batch.err,
               "declimap: caution: 3 lines are where the horizontal field is below 6000 nT (2 of them below 2000 nT, "
               "where a compass is unreliable): a compass is less reliable there\n");
+    // And so does every table: the rows for a script, the caution for a person.
+    for (const char* format : {"tsv", "csv", "geojson"}) {
+        SCOPED_TRACE(format);
+        const Outcome table =
+            run({"--batch", "--format", format, "--date", "2025-06-01"}, "85.25 131.7\n48 -4\n80 -100\n85.25 131.7\n");
+        EXPECT_EQ(table.status, 0) << table.err;
+        EXPECT_EQ(table.err, batch.err);
+    }
 }
 
 }  // namespace

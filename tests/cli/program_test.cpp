@@ -1476,19 +1476,22 @@ TEST_F(Program, NationalGridOnTheCommandLine) {
     const Outcome result = run_here(place + QStringList{"--grid", "--grid-crs", "auto"});
     ASSERT_EQ(result.status, 0) << result.err;
     const std::vector<std::string> lines = lines_of(result.out);
-    ASSERT_EQ(lines.size(), 7u) << result.out;
+    ASSERT_EQ(lines.size(), 8u) << result.out;
     EXPECT_EQ(lines[0], "grid British National Grid (EPSG:27700)");
+    EXPECT_EQ(lines[1].substr(0, 8), "easting ");
     EXPECT_NEAR(std::strtod(lines[1].c_str() + 8, nullptr), easting, 0.006) << lines[1];
+    EXPECT_EQ(lines[2].substr(0, 9), "northing ");
     EXPECT_NEAR(std::strtod(lines[2].c_str() + 9, nullptr), northing, 0.006) << lines[2];
-    EXPECT_EQ(lines[3].substr(0, 13), "reference TQ ");
+    EXPECT_EQ(lines[3], "unit metre");
+    EXPECT_EQ(lines[4].substr(0, 13), "reference TQ ");
     // 1.47 degrees east: London is 1.87 degrees east of the grid's central meridian, 2 W.
-    const double convergence = std::strtod(lines[4].c_str() + 12, nullptr);
-    EXPECT_NEAR(convergence, 1.47, 0.005) << lines[4];
-    EXPECT_EQ(lines[4], "convergence 1.47 (grid north " + side_text(convergence) + " of true north)");
+    const double convergence = std::strtod(lines[5].c_str() + 12, nullptr);
+    EXPECT_NEAR(convergence, 1.47, 0.005) << lines[5];
+    EXPECT_EQ(lines[5], "convergence 1.47 (grid north " + side_text(convergence) + " of true north)");
     const float declination_deg = calcul_decliner(51.5074f, -0.1278f, 2026.5f, 0.0f);
-    EXPECT_EQ(lines[5], "declination " + dialog_text(declination_deg) + " (magnetic north " +
+    EXPECT_EQ(lines[6], "declination " + dialog_text(declination_deg) + " (magnetic north " +
                             side_text(declination_deg) + " of true north)");
-    EXPECT_EQ(lines[6].substr(0, 20), "grid-magnetic angle ");
+    EXPECT_EQ(lines[7].substr(0, 20), "grid-magnetic angle ");
 
     const Outcome columns = run_here(place + QStringList{"--grid", "--grid-crs", "EPSG:27700", "--all"});
     ASSERT_EQ(columns.status, 0) << columns.err;

@@ -215,28 +215,29 @@ TEST_F(ThroughTime, FieldAgainstTheIndependentSum) {
             ASSERT_NE(equals, std::string::npos) << pair;
             values[pair.substr(0, equals)] = pair.substr(equals + 1);
         }
-        // The date as the program counts it, a decimal year in single precision.
-        const double year = static_cast<float>(decimal_year(c.year, c.month, c.day));
+        // The date as the program counts it, a decimal year in double.
+        const double year = decimal_year(c.year, c.month, c.day);
         ReferenceModel reference;
         ASSERT_TRUE(year < 2025 ? read_reference_igrf(kIgrfTable, year, &reference)
                                 : read_reference_model(kWmm2025, &reference));
         EXPECT_EQ(values["model"], year < 2025 ? "IGRF-14" : "WMM-2025");
         // And the place.
         const double km = c.altitude_m / 1000.0;
-        const double latitude = static_cast<float>(c.latitude), longitude = static_cast<float>(c.longitude);
+        const double latitude = c.latitude, longitude = c.longitude;
         const ReferenceField f = reference_field(reference, latitude, longitude, km, year);
         const ReferenceRate r = reference_rate(reference, latitude, longitude, km, year);
         // dH, dF and dI from the components' rates, the textbook way.
         const double dh = (f.x * r.dx + f.y * r.dy) / f.h;
         const double df = (f.x * r.dx + f.y * r.dy + f.z * r.dz) / f.ti;
         const double di = (f.h * r.dz - f.z * dh) / (f.ti * f.ti) * 180.0 / M_PI;
-        // The values are printed from single precision: 60000 nT carries about 0.004 nT.
-        const double nT = 0.01, degrees = 1e-5;
+        // The values are computed in double from the place and date as given and printed with
+        // 6 decimals: the last printed digit (5e-7) and the two sums' order are all that differ.
+        const double nT = 1e-5, degrees = 1e-6;
         const std::pair<const char*, std::pair<double, double>> expected[] = {
-            {"X", {f.x, nT}},     {"Y", {f.y, nT}},        {"Z", {f.z, nT}},        {"H", {f.h, nT}},
-            {"F", {f.ti, nT}},    {"I", {f.dip, degrees}}, {"D", {f.dec, degrees}}, {"dX", {r.dx, 1e-4}},
-            {"dY", {r.dy, 1e-4}}, {"dZ", {r.dz, 1e-4}},    {"dH", {dh, 1e-4}},      {"dF", {df, 1e-4}},
-            {"dI", {di, 1e-6}},   {"dD", {r.ddec, 1e-6}}};
+            {"X", {f.x, nT}},      {"Y", {f.y, nT}},         {"Z", {f.z, nT}},        {"H", {f.h, nT}},
+            {"F", {f.ti, nT}},     {"I", {f.dip, degrees}},  {"D", {f.dec, degrees}}, {"dX", {r.dx, nT}},
+            {"dY", {r.dy, nT}},    {"dZ", {r.dz, nT}},       {"dH", {dh, nT}},        {"dF", {df, nT}},
+            {"dI", {di, degrees}}, {"dD", {r.ddec, degrees}}};
         for (const auto& [name, value] : expected) {
             SCOPED_TRACE(name);
             ASSERT_TRUE(values.count(name));

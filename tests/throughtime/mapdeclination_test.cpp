@@ -50,30 +50,43 @@ TEST(PrintedDeclination, ReadsTheFormsMapsPrint) {
 
 TEST(PrintedDeclination, RefusesWhatIsNoDeclinationWithThePartAtFault) {
     using Kind = throughtime::Error::Kind;
+    const char* const kNoAngle = "the declination is not an angle such as 4\u00b030'W or -4.5";
+    const char* const kNoYear = "no year after the declination (such as 1985)";
+    const char* const kNoChange = "the annual change is not an angle such as 8'E or 0.13";
     const struct {
         const char* text;
         Kind kind;
+        const char* reason;
     } cases[] = {
-        {"", Kind::bad_declination},
-        {"4\u00b030' 1985", Kind::bad_declination},    // marks and no side
-        {"-4\u00b030'W 1985", Kind::bad_declination},  // a sign and a side
-        {"4\u00b070'W 1985", Kind::bad_declination},   // 70 minutes
-        {"W 1985", Kind::bad_declination},
-        {"200E 1985", Kind::bad_declination},
-        {"4\u00b030'W", Kind::bad_year},
-        {"4\u00b030'W 85", Kind::bad_year},
-        {"4\u00b030'W 1985 8'E extra", Kind::bad_change},
-        {"4\u00b030'W 1985 12E", Kind::bad_change},
+        {"", Kind::bad_declination, kNoAngle},
+        {"4\u00b030' 1985", Kind::bad_declination, kNoAngle},    // marks and no side
+        {"-4\u00b030'W 1985", Kind::bad_declination, kNoAngle},  // a sign and a side
+        {"4\u00b070'W 1985", Kind::bad_declination, kNoAngle},   // 70 minutes
+        {"W 1985", Kind::bad_declination, kNoAngle},
+        // Beyond what a map prints: said so, not "not an angle".
+        {"200E 1985", Kind::bad_declination, "the declination is more than 180\u00b0 east or west"},
+        {"180\u00b001'W 1985", Kind::bad_declination, "the declination is more than 180\u00b0 east or west"},
+        {"4\u00b030'W", Kind::bad_year, kNoYear},
+        {"4\u00b030'W 85", Kind::bad_year, kNoYear},
+        // A day where the year goes: the year is at fault, not an "annual change" of -06.
+        {"4\u00b030'W 1985-06-01", Kind::bad_year,
+         "the year is not a year such as 1985 or 1985.5 (a map prints no day)"},
+        {"4\u00b030'W 1985 8'E extra", Kind::bad_change, kNoChange},
+        {"4\u00b030'W 1985 12E", Kind::bad_change, "the annual change is more than 1\u00b0 a year"},
+        {"4\u00b030'W 1985 8", Kind::bad_change, "the annual change is more than 1\u00b0 a year"},
+        {"4\u00b030'W 1985 -1.01", Kind::bad_change, "the annual change is more than 1\u00b0 a year"},
     };
-    const char* const reasons[] = {"the declination is not an angle such as 4\u00b030'W or -4.5",
-                                   "no year after the declination (such as 1985)",
-                                   "the annual change is not an angle such as 8'E or 0.13"};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         const throughtime::Result<throughtime::PrintedDeclination> read = throughtime::parsePrintedDeclination(c.text);
         ASSERT_FALSE(read);
         EXPECT_EQ(read.error().kind, c.kind);
-        EXPECT_EQ(read.error().message(), reasons[static_cast<int>(c.kind)]);
+        EXPECT_EQ(read.error().message(), c.reason);
+    }
+    // The limits themselves are what a map may print.
+    for (const char* text : {"180W 1985", "180E 1985 1E", "4.5W 1985 -1"}) {
+        SCOPED_TRACE(text);
+        EXPECT_TRUE(throughtime::parsePrintedDeclination(text));
     }
 }
 
@@ -91,9 +104,29 @@ TEST(PrintedDeclination, ExtrapolatedAsTheMapWould) {
         {{2.25, 1972, -0.1}, 1962, 3.25},
         // No change printed: the printed value.
         {{-4.5, 1985, std::nullopt}, 2026, -4.5},
+        // Across the back of the circle: 170 + 0.5 * 26 = 183 east is 177 west.
+        {{170.0, 2000, 0.5}, 2026, -177.0},
+        {{-179.5, 2020, -0.25}, 2022, 180.0},  // -180 and 180 are one direction, named east
     };
     for (const auto& c : cases)
         EXPECT_NEAR(throughtime::extrapolatedDeclination_deg(c.printed, c.year), c.expected_deg, kTolerance_deg);
+}
+
+// The model less the map, the shorter way round: where they lie either side of 180 the gap
+// is the sum of their distances from it (178.99 E and 179.5 W: 1.01 + 0.5 = 1.51).
+TEST(PrintedDeclination, DifferenceTakesTheShorterWayRound) {
+    const struct {
+        double model_deg, map_deg, expected_deg;
+    } cases[] = {
+        {178.99, -179.5, -1.51},                        // 178.99 - (-179.5) = 358.49, i.e. 1.51 west
+        {-179.5, 178.99, 1.51},  {-0.87, 1.03, -1.90},  // no wrap near zero
+        {90.0, -90.0, 180.0},                           // opposite: named east
+        {-90.0, 90.0, 180.0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.model_deg << " - " << c.map_deg);
+        EXPECT_NEAR(throughtime::declinationDifference_deg(c.model_deg, c.map_deg), c.expected_deg, kTolerance_deg);
+    }
 }
 
 TEST(CarryBearing, RetracesAnOldLineByHand) {

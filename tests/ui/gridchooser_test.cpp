@@ -73,7 +73,9 @@ void GridChooserTest::countrysGridNamedEverywhere() {
     const grid::GridValues values = valuesOn(27700, kLondonLatitude, kLondonLongitude);
     const QStringList lines = panel.GridLabel->text().split(QLatin1Char('\n'));
     QCOMPARE(lines.size(), 3);
-    QCOMPARE(lines[0], QString::fromStdString(values.reference));
+    // The reference with what its figures are: the grid's axes and their unit.
+    QCOMPARE(lines[0],
+             QString::fromStdString(values.reference) + QStringLiteral(" (easting and northing, unit: metre)"));
     QVERIFY(lines[0].startsWith(QStringLiteral("TQ ")));
     QCOMPARE(lines[1], QStringLiteral("British National Grid: grid north %1 of true north")
                            .arg(DeclinationText::angle(values.convergence_deg)));
@@ -154,7 +156,8 @@ void GridChooserTest::typedGridsAndRefusals() {
     panel.showPlace(kBernLatitude, kBernLongitude, 3.4, QStringLiteral("WMM-2025, 2026"));
     QVERIFY(panel.GridChooserWidget->grid() != nullptr);
     lines = panel.GridLabel->text().split(QLatin1Char('\n'));
-    QCOMPARE(lines[0], QString::fromStdString(valuesOn(2056, kBernLatitude, kBernLongitude).reference));
+    QCOMPARE(lines[0], QString::fromStdString(valuesOn(2056, kBernLatitude, kBernLongitude).reference) +
+                           QStringLiteral(" (easting and northing, unit: metre)"));
     QVERIFY(lines[0].contains(QStringLiteral(" / ")));
     QVERIFY(lines[2].startsWith(QStringLiteral("LV95: magnetic north ")));
 
