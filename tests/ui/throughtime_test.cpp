@@ -206,8 +206,10 @@ void TestThroughTime::bearingCarriedToAnotherDate() {
     const double trueBearing = 45.0 + referenceDeclination(then, kLatitude, kLongitude);
     const double magneticNow = trueBearing - referenceDeclination(now, kLatitude, kLongitude);
     const QString text = panel()->CarriedBearingLabel->text();
-    QVERIFY2(text.contains(QLocale().toString(trueBearing, 'f', 1) + QStringLiteral("\u00b0")), qPrintable(text));
-    QVERIFY2(text.contains(QStringLiteral("2026-01-01: ") + QLocale().toString(magneticNow, 'f', 1)), qPrintable(text));
+    // Written one way in every locale: a decimal point.
+    QVERIFY2(text.contains(QString::number(trueBearing, 'f', 1) + QStringLiteral("\u00b0")), qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("2026-01-01: ") + QString::number(magneticNow, 'f', 1)), qPrintable(text));
+    QVERIFY2(!text.contains(QLatin1Char(',')), qPrintable(text));
     QVERIFY2(text.contains(QStringLiteral("WMM-2025")), qPrintable(text));
 }
 
@@ -220,14 +222,14 @@ void TestThroughTime::wholeField() {
     const ReferenceRate rate = reference_rate(reference, kLatitude, kLongitude, 0.0, decimalYear(day));
     const QString text = panel()->FieldText->toPlainText();
     QVERIFY2(text.contains(QStringLiteral("IGRF-14, 1962-05-01")), qPrintable(text));
-    // Numbers to copy: the desktop's decimal sign, no group separator.
-    QLocale locale;
-    locale.setNumberOptions(QLocale::OmitGroupSeparator);
+    // Numbers to copy, written one way in every locale: a decimal point, no group separator.
+    const QLocale locale = QLocale::c();
     for (const auto& [name, value, change] : {std::tuple{"X", field.x, rate.dx}, std::tuple{"Z", field.z, rate.dz}}) {
         const QString line =
             text.split(QLatin1Char('\n'))
                 .filter(QRegularExpression(QStringLiteral("^") + QLatin1String(name) + QStringLiteral(" ")))
                 .value(0);
+        QVERIFY2(!line.contains(QLatin1Char(',')), qPrintable(line));
         QVERIFY2(line.contains(locale.toString(value, 'f', 2)), qPrintable(line));
         QVERIFY2(line.contains(locale.toString(change, 'f', 2)), qPrintable(line));
     }
