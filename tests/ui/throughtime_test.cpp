@@ -189,6 +189,22 @@ void TestThroughTime::mapDeclinationBesideTheModel() {
     QVERIFY2(text.contains(QStringLiteral("WMM-2025")), qPrintable(text));
     QVERIFY2(std::abs(model_deg - referenceDeclination(day, kLatitude, kLongitude)) < 0.01, qPrintable(text));
 
+    // The difference written is that of the two angles written: they add up to the minute.
+    const QRegularExpression angles(QStringLiteral("(\\d+)\u00b0(\\d\\d)\u2032( [EW])?"));
+    QList<long> minutes;
+    for (const QRegularExpressionMatch& m : angles.globalMatch(text)) {
+        const long size = m.captured(1).toLong() * 60 + m.captured(2).toLong();
+        minutes << (m.captured(3) == QStringLiteral(" W") ? -size : size);
+    }
+    QCOMPARE(minutes.size(), 3);
+    QCOMPARE(minutes[2], minutes[1] - minutes[0]);
+
+    // A decimal comma, as French or German write it, is read in every locale.
+    mapPart()->MapDeclinationLineEdit->setText(QStringLiteral("4,5 1985 0,1"));
+    const double commaMap_deg = 4.5 + 0.1 * (decimalYear(day) - 1985.0);
+    QVERIFY2(mapPart()->MapDeclinationLabel->text().contains(DeclinationText::angle(commaMap_deg)),
+             qPrintable(mapPart()->MapDeclinationLabel->text()));
+
     mapPart()->MapDeclinationLineEdit->setText(QStringLiteral("4 degrees"));
     QVERIFY2(mapPart()->MapDeclinationLabel->text().startsWith(QStringLiteral("Not understood")),
              qPrintable(mapPart()->MapDeclinationLabel->text()));
