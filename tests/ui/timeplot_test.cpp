@@ -130,6 +130,20 @@ void TestTimePlot::aWrapAcross180IsABreak() {
     QVERIFY(degrees.back().text.endsWith(QStringLiteral(" E")));
     QVERIFY(plot.accessibleDescription().contains(QStringLiteral("east positive")));
     QVERIFY(plot.notices().isEmpty());
+    // With DECLIMAP_PICTURES set to a folder, the plot with a point read is saved there as
+    // timeplot-wrap.png (timeplot-wrap@2x.png at a scale of 2), to be looked at.
+    const QString pictures = qEnvironmentVariable("DECLIMAP_PICTURES");
+    if (!pictures.isEmpty()) {
+        plot.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&plot, kEventBound_ms));
+        plot.setFocus();
+        QTest::keyClick(&plot, Qt::Key_Home);
+        for (int i = 0; i < 60; ++i)
+            QTest::keyClick(&plot, Qt::Key_PageDown);
+        const bool twice = plot.devicePixelRatioF() > 1.5;
+        QVERIFY(plot.grab().save(
+            pictures + (twice ? QStringLiteral("/timeplot-wrap@2x.png") : QStringLiteral("/timeplot-wrap.png"))));
+    }
 }
 
 void TestTimePlot::theDegreesSayTheirSide_data() {
