@@ -74,8 +74,12 @@ QString DeclinationText::yearlyChange(double change_deg_per_year) {
     const long long minutes = roundedMinutes(change_deg_per_year);
     if (minutes == 0)
         return tr("0′ a year");
-    return change_deg_per_year > 0 ? tr("%1′ E a year", "moving eastward").arg(minutes)
-                                   : tr("%1′ W a year", "moving westward").arg(minutes);
+    // From a degree a year on (near a pole), degrees and minutes: "2025′" reads as a year.
+    const long long perDegree = static_cast<long long>(kMinutesPerDegree);
+    const long long size = minutes < 0 ? -minutes : minutes;
+    const QString amount = size >= perDegree ? degreesMinutes(size) : tr("%1′", "minutes of arc").arg(size);
+    return change_deg_per_year > 0 ? tr("%1 E a year", "moving eastward").arg(amount)
+                                   : tr("%1 W a year", "moving westward").arg(amount);
 }
 
 QString DeclinationText::source(const QString& model_name, double year) {

@@ -7,6 +7,23 @@
 
 #include "throughtime/mapdeclination.h"
 #include "ui/declinationtext.h"
+#include "ui/northsdiagram.h"
+
+namespace {
+
+// "4,5 1985 0,1" as the reader takes it, "4.5 1985 0.1": a comma between two digits is the
+// decimal comma of French or German, as the window's other number fields take it.
+QString withDecimalPoints(const QString& typed) {
+    const auto digit = [](QChar c) { return c >= u'0' && c <= u'9'; };
+    QString text = typed;
+    for (qsizetype i = 1; i + 1 < text.size(); ++i) {
+        if (text[i] == u',' && digit(text[i - 1]) && digit(text[i + 1]))
+            text[i] = u'.';
+    }
+    return text;
+}
+
+}  // namespace
 
 MapDeclinationPart::MapDeclinationPart(QWidget* parent) : QWidget(parent) {
     MapDeclinationCaption = new QLabel(this);
@@ -70,7 +87,7 @@ void MapDeclinationPart::compareMapDeclination() {
         return;
     }
     const throughtime::Result<throughtime::PrintedDeclination> read =
-        throughtime::parsePrintedDeclination(typed.toStdString());
+        throughtime::parsePrintedDeclination(withDecimalPoints(typed).toStdString());
     if (!read) {
         MapDeclinationLabel->setText(tr("Not understood: %1.").arg(QString::fromStdString(read.error().message())));
         return;
@@ -84,5 +101,6 @@ void MapDeclinationPart::compareMapDeclination() {
     MapDeclinationLabel->setText(
         tr("On %1, the map: %2; %3: %4; difference %5.")
             .arg(when_, DeclinationText::angle(map_deg), modelName_, DeclinationText::angle(declination_deg_),
-                 DeclinationText::angle(throughtime::declinationDifference_deg(declination_deg_, map_deg))));
+                 // The difference of the two written, so that they add up.
+                 DeclinationText::angle(NorthsLayout::shownDifference(declination_deg_, map_deg))));
 }

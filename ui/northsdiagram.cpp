@@ -158,37 +158,45 @@ QString sizeText(double angle_deg) {
 
 }  // namespace
 
+double NorthsLayout::toMinute(double angle_deg) {
+    constexpr double kMinutesPerDegree = 60.0;
+    const double minutes = std::round(angle_deg * kMinutesPerDegree);
+    // Never a negative zero: it would be written "-0°00′".
+    return minutes == 0 ? 0.0 : minutes / kMinutesPerDegree;
+}
+
+double NorthsLayout::shownDifference(double a_deg, double b_deg) {
+    constexpr double kTurn_deg = 360.0;
+    double difference = toMinute(a_deg) - toMinute(b_deg);
+    // Into (-180, 180]: minutes are exact in a double to this size.
+    while (difference > kTurn_deg / 2)
+        difference -= kTurn_deg;
+    while (difference <= -kTurn_deg / 2)
+        difference += kTurn_deg;
+    return toMinute(difference);
+}
+
 NorthsLayout NorthsLayout::of(double declination_deg, double convergence_deg) {
     NorthsLayout layout;
-    struct Line {
-        double actual;
-        double* drawn;
-    };
-    // A line exactly on true north goes to the side away from the other one.
-    auto side = [](double angle, double other) { return angle != 0 ? angle > 0 : other <= 0; };
-    std::array<Line, 2> lines = {{{convergence_deg, &layout.grid_deg}, {declination_deg, &layout.magnetic_deg}}};
-    const bool gridEast = side(convergence_deg, declination_deg);
-    const bool magneticEast = side(declination_deg, convergence_deg);
-    // Each side of true north from the inside out: each line at least the separation beyond
-    // the one before it.
-    for (bool east : {true, false}) {
-        std::array<Line*, 2> onSide{};
-        int count = 0;
-        if (gridEast == east)
-            onSide[count++] = &lines[0];
-        if (magneticEast == east)
-            onSide[count++] = &lines[1];
-        std::stable_sort(onSide.begin(), onSide.begin() + count,
-                         [](const Line* a, const Line* b) { return std::abs(a->actual) < std::abs(b->actual); });
-        double previous = 0;
-        for (int k = 0; k < count; ++k) {
-            const double magnitude = std::max(std::abs(onSide[k]->actual), previous + kMinSeparation_deg);
-            *onSide[k]->drawn = east ? magnitude : -magnitude;
-            previous = magnitude;
-        }
+    layout.convergence_shown_deg = toMinute(convergence_deg);
+    layout.declination_shown_deg = toMinute(declination_deg);
+    layout.grid_magnetic_shown_deg = shownDifference(declination_deg, convergence_deg);
+    const double c = layout.convergence_shown_deg;
+    const double d = layout.declination_shown_deg;
+    // The smallest angle between two lines that are not on one another.
+    double closest = 0;
+    for (const double angle : {c, d, layout.grid_magnetic_shown_deg}) {
+        const double size = std::abs(angle);
+        if (size > 0 && (closest == 0 || size < closest))
+            closest = size;
     }
-    layout.widened =
-        std::abs(layout.grid_deg - convergence_deg) > 1e-9 || std::abs(layout.magnetic_deg - declination_deg) > 1e-9;
+    const double largest = std::max(std::abs(c), std::abs(d));
+    double factor = 1;
+    if (closest > 0 && closest < kMinSeparation_deg)
+        factor = std::min(kMinSeparation_deg / closest, std::max(1.0, kMostWidened_deg / largest));
+    layout.grid_deg = c * factor;
+    layout.magnetic_deg = d * factor;
+    layout.widened = factor > 1;
     return layout;
 }
 
@@ -285,8 +293,9 @@ const NorthsDrawing& NorthsDiagram::drawing() const {
             d.letters << NorthsDrawing::Text{text, box};
             obstacles.boxes << box;
         }
-        const std::array<double, 3> sizes = {convergence_deg_, declination_deg_,
-                                             grid::gridMagneticAngle_deg(declination_deg_, convergence_deg_)};
+        // As written, to the minute: the grid-magnetic angle is the difference of the other two.
+        const std::array<double, 3> sizes = {layout_.convergence_shown_deg, layout_.declination_shown_deg,
+                                             layout_.grid_magnetic_shown_deg};
         for (int k = 0; k < 3; ++k) {
             const NorthsDrawing::Arc& a = d.arcs[k];
             const QFontMetricsF metrics(angleFont(font(), k == 2));

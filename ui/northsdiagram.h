@@ -17,20 +17,38 @@
 class QPaintEvent;
 
 // Where the diagram draws its lines: directions in degrees clockwise from straight up (east
-// positive, as the angles are), true north always straight up.
+// positive, as the angles are), true north always straight up. The drawing follows the angles
+// as written, to the whole minute: an angle written 0°00′ is drawn on the line, and the
+// grid-magnetic angle written is the difference of the two written (so the three add up).
 struct NorthsLayout {
     double grid_deg = 0;
     double magnetic_deg = 0;
-    bool widened = false;  // some line is drawn away from its true direction to be seen apart
+    bool widened = false;  // the angles are drawn larger than they are, to be seen apart
 
-    // Lines closer than this are drawn this far apart, each away from true north when it can
-    // be, the order of the three kept; degrees.
+    // The angles written beside the arcs, each a whole number of minutes, degrees east:
+    // true to grid north, true to magnetic north, grid to magnetic north.
+    double convergence_shown_deg = 0;
+    double declination_shown_deg = 0;
+    double grid_magnetic_shown_deg = 0;
+
+    // Lines closer than this (and not on one another) are widened: every angle is drawn
+    // larger by one factor, which keeps their order and proportions (equal angles equal);
+    // degrees.
     static constexpr double kMinSeparation_deg = 15.0;
+    // Widening draws no angle beyond this, degrees; angles already larger are drawn as they are.
+    static constexpr double kMostWidened_deg = 60.0;
 
     // The layout of the angles, degrees east of true north, in (-180, 180]:
     //   declination_deg  true north to magnetic north
     //   convergence_deg  true north to grid north
     static NorthsLayout of(double declination_deg, double convergence_deg);
+
+    // An angle to the whole minute it is written with, half a minute away from zero.
+    static double toMinute(double angle_deg);
+    // The difference of two angles as written, a - b to the minute, in (-180, 180]: grid to
+    // magnetic north from the declination and the convergence written, so that the three
+    // shown add up.
+    static double shownDifference(double a_deg, double b_deg);
 };
 
 // What the diagram draws, in the widget's coordinates (logical pixels), worked out apart from

@@ -27,6 +27,7 @@
 #include "ui/decimalinput.h"
 #include "ui/declinationtext.h"
 #include "ui/northsdiagram.h"
+#include "numbers/numbers.h"
 #include "ui/theme.h"
 
 namespace {
@@ -136,6 +137,8 @@ NorthsPanel::NorthsPanel(QWidget* parent) : QWidget(parent) {
     connect(BearingLineEdit, &QLineEdit::textChanged, this, &NorthsPanel::convertBearing);
     // A read-only QComboBox tells of a pick only through its index.
     connect(NorthComboBox, &QComboBox::currentIndexChanged, this, &NorthsPanel::convertBearing);
+    // The typed bearing follows a change of unit first, then the answers follow it.
+    connect(UnitComboBox, &QComboBox::currentIndexChanged, this, &NorthsPanel::convertTypedUnit);
     connect(UnitComboBox, &QComboBox::currentIndexChanged, this, &NorthsPanel::convertBearing);
 
     setTabOrder(GridChooserWidget->GridComboBox, BearingLineEdit);
@@ -263,9 +266,11 @@ void NorthsPanel::showGridText() {
         NorthsDiagramWidget->setAccessibleDescription(QString());
         return;
     }
-    const double gridMagnetic_deg = grid::gridMagneticAngle_deg(declination_deg_, convergence_deg_);
-    const bool gridMagneticNone = grid::degreesMinutes(gridMagnetic_deg).side == ' ';
-    const bool convergenceNone = grid::degreesMinutes(convergence_deg_).side == ' ';
+    // As the drawing writes them, to the minute: the grid-magnetic angle is the difference of
+    // the declination and the convergence written, so that the three shown add up.
+    const double gridMagnetic_deg = NorthsLayout::shownDifference(declination_deg_, convergence_deg_);
+    const bool gridMagneticNone = gridMagnetic_deg == 0;
+    const bool convergenceNone = NorthsLayout::toMinute(convergence_deg_) == 0;
     // Each grid sentence names its grid: the details' grid variation is another grid's.
     const QString gridLine = GridSentence::about(
         gridName_, convergenceNone ? tr("grid north on true north")
@@ -294,6 +299,27 @@ bool NorthsPanel::typedBearing(double* bearing, grid::North* from, grid::AngleUn
     return !typed.isEmpty() && grid::parseBearing(typed.toStdString(), *unit, bearing);
 }
 
+void NorthsPanel::convertTypedUnit() {
+    const grid::AngleUnit unit = kUnits[std::max(0, UnitComboBox->currentIndex())];
+    const grid::AngleUnit was = typedUnit_;
+    typedUnit_ = unit;
+    if (unit == was)
+        return;
+    const QString text = BearingLineEdit->text().trimmed();
+    double bearing = 0;
+    // What the last change wrote stands for its exact value, not its rounded digits.
+    if (!convertedText_.isEmpty() && text == convertedText_)
+        bearing = convertedValue_;
+    else if (text.isEmpty() || !grid::parseBearing(withDecimalPoint(text).toStdString(), was, &bearing))
+        return;
+    convertedValue_ = bearing * grid::circle(unit) / grid::circle(was);
+    const int decimals = unit == grid::AngleUnit::Mils ? kMilDecimals : kDegreeDecimals + 1;
+    // Written as the field's numbers are, shortest: 45, 800, 320.4.
+    const double rounded = std::round(convertedValue_ * std::pow(10.0, decimals)) / std::pow(10.0, decimals);
+    convertedText_ = QString::fromStdString(numbers::shortest(rounded));
+    BearingLineEdit->setText(convertedText_);
+}
+
 void NorthsPanel::convertBearing() {
     grid::North from = grid::North::True;
     grid::AngleUnit unit = grid::AngleUnit::Degrees;
@@ -315,10 +341,11 @@ void NorthsPanel::convertBearing() {
         // Just short of the full circle rounds to it: written as 0, as a compass reads.
         if (grid::circle(unit) - value < 0.5 * std::pow(10.0, -decimals))
             value = 0;
-        const QString number = QLocale().toString(value, 'f', decimals);
+        const QString number = QString::fromStdString(numbers::fixed(value, decimals));
         return mils ? tr("%1 mils").arg(number) : tr("%1\u00b0").arg(number);
     };
-    const QString names[] = {tr("True"), national_ ? gridName_ : tr("Grid"), tr("Magnetic")};
+    // The grid's answer names its grid, whichever it is: "Grid (LV95)", "Grid (UTM 30U)".
+    const QString names[] = {tr("True"), tr("Grid (%1)", "the grid's name").arg(gridName_), tr("Magnetic")};
     QStringList lines;
     for (int k = 0; k < 3; ++k) {
         if (kNorths[k] != from)

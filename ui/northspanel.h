@@ -76,6 +76,8 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    // The bearing typed, converted into the unit just picked (45° to 800 mils).
+    void convertTypedUnit();
     // The grid's words for the place shown, or empty ones when none is.
     void showGridText();
     // The chosen grid's values at the place shown, then the drawing, words and bearings.
@@ -102,6 +104,11 @@ private:
     QString zone_;
     QString gridName_;  // "UTM 15X", "UPS N", "British National Grid"
     QString mgrs_;
+    // The unit the typed bearing is in; the text and exact value written by the last change of
+    // unit, so that switching back and forth gives back what was typed.
+    grid::AngleUnit typedUnit_ = grid::AngleUnit::Degrees;
+    QString convertedText_;
+    double convertedValue_ = 0;
 };
 
 #endif

@@ -7,6 +7,20 @@
 
 namespace ui {
 
+namespace {
+
+// A text that is not empty and not yet a number, as the validator lets one through while it
+// is typed ("8E", "1e", "-", "."): the text, or empty.
+QString unfinished(const QString& text) {
+    const QString trimmed = text.trimmed();
+    double value = 0;
+    if (trimmed.isEmpty() || numbers::parse(withDecimalPoint(trimmed).toStdString(), &value))
+        return QString();
+    return trimmed;
+}
+
+}  // namespace
+
 QString PlaceFields::writtenAsGiven(double value_deg) {
     constexpr int kMostDecimals = 6;
     constexpr int kFewestDecimals = 2;
@@ -28,6 +42,8 @@ ResultView::Place PlaceFields::place(float latitude_deg, float longitude_deg, fl
     place.altitude_m = altitude_m;
     place.latitude_empty = latitude_->text().trimmed().isEmpty();
     place.longitude_empty = longitude_->text().trimmed().isEmpty();
+    place.latitude_unfinished = unfinished(latitude_->text());
+    place.longitude_unfinished = unfinished(longitude_->text());
     // The grid from the fields' text in double: in float an MGRS square of a metre could move
     // to its neighbour.
     if (given_ && given_->latitude_text == latitude_->text() && given_->longitude_text == longitude_->text()) {

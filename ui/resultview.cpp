@@ -49,13 +49,18 @@ void ResultView::showWords(float declination_deg, const Place& place, const std:
         details = DeclinationText::details(said);
         shownDetails = DeclinationText::withoutCompassWarning(said);
         warning = DeclinationText::zoneWarning(said.horizontal_intensity_nT);
-        // An empty place field counts as 0, as designed (a refused value empties its field):
-        // the details say so, or they would name a place nobody typed.
+        // An empty place field counts as 0, as designed (a refused value empties its field),
+        // and so does a number still being typed: the details say so, or they would name a
+        // place nobody typed.
         QStringList empty;
         if (place.latitude_empty)
             empty << tr("latitude empty: computed for 0\u00b0");
         if (place.longitude_empty)
             empty << tr("longitude empty: computed for 0\u00b0");
+        if (!place.latitude_unfinished.isEmpty())
+            empty << tr("latitude \"%1\" unfinished: computed for 0\u00b0").arg(place.latitude_unfinished);
+        if (!place.longitude_unfinished.isEmpty())
+            empty << tr("longitude \"%1\" unfinished: computed for 0\u00b0").arg(place.longitude_unfinished);
         if (!empty.isEmpty()) {
             details = empty.join(QStringLiteral("; ")) % QLatin1Char('\n') % details;
             shownDetails = empty.join(QStringLiteral("; ")) % QLatin1Char('\n') % shownDetails;

@@ -26,6 +26,9 @@ public:
         float altitude_m = 0;                       // as computed, metres
         // A field left empty counts as 0, as designed; the details say so.
         bool latitude_empty = false, longitude_empty = false;
+        // A field holding an unfinished number ("8E", "1e", "-") also counts as 0: its text,
+        // empty where the field holds a number or nothing.
+        QString latitude_unfinished, longitude_unfinished;
         // The place for the grid, in double: the fields' text, or the place the search gave
         // in its full value with its MGRS reference's zone.
         double grid_latitude_deg = 0, grid_longitude_deg = 0;

@@ -1,13 +1,11 @@
 #include "ui/throughtimepanel.h"
 
 #include <QComboBox>
-#include <QDateEdit>
 #include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
 
@@ -19,6 +17,9 @@
 #include "model/fieldcomponents.h"
 #include "model/geomag.h"
 #include "model/modellibrary.h"
+#include "numbers/numbers.h"
+#include "ui/datefield.h"
+#include "ui/datepanel.h"
 #include "ui/declinationtext.h"
 #include "ui/gridchooser.h"
 #include "ui/northspanel.h"
@@ -31,11 +32,10 @@ namespace {
 constexpr int kDegreeDecimals = 1;
 constexpr int kMilDecimals = 0;
 
-// Without group separators: the text is copied into other programs.
+// As the window writes every number, in every locale: a decimal point, no group separator,
+// a hyphen-minus, never "-0.00" (the text is copied into other programs).
 QString number(double value, int decimals) {
-    QLocale locale;
-    locale.setNumberOptions(QLocale::OmitGroupSeparator);
-    return locale.toString(value, 'f', decimals);
+    return QString::fromStdString(numbers::fixed(value, decimals));
 }
 
 }  // namespace
@@ -46,10 +46,21 @@ ThroughTimePanel::ThroughTimePanel(NorthsPanel* norths, QWidget* parent) : QWidg
     TimePlotWidget->setObjectName(QStringLiteral("TimePlotWidget"));
 
     carryCaption_ = new QLabel(this);
-    CarryDateEdit = new QDateEdit(this);
+    CarryDateEdit = new ui::DateField(this);
     CarryDateEdit->setObjectName(QStringLiteral("CarryDateEdit"));
-    CarryDateEdit->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    CarryDateEdit->setDisplayFormat(QString::fromLatin1(ui::DatePanel::kDisplayFormat));
     CarryDateEdit->setDate(QDate::currentDate());
+    carryRefusal_ = ui::DatePanel::reservedLine(this);
+    carryRefusal_->setObjectName(QStringLiteral("CarryDateRefusalLabel"));
+    connect(CarryDateEdit, &ui::DateField::refused, this, [this](const QString& typed, ui::DateField::Refusal refusal) {
+        ui::DatePanel::say(carryRefusal_,
+                           ui::DatePanel::refusalText(typed, refusal, CarryDateEdit->minimumDate(),
+                                                      CarryDateEdit->maximumDate(), CarryDateEdit->locale()));
+    });
+    const auto withdraw = [this] { ui::DatePanel::say(carryRefusal_, QString()); };
+    connect(CarryDateEdit, &QDateEdit::dateChanged, this, withdraw);
+    connect(CarryDateEdit, &ui::DateField::taken, this, withdraw);
+    connect(CarryDateEdit, &ui::DateField::refusalWithdrawn, this, withdraw);
     CarriedBearingLabel = new QLabel(this);
     CarriedBearingLabel->setObjectName(QStringLiteral("CarriedBearingLabel"));
     FieldText = new QPlainTextEdit(this);
@@ -78,6 +89,7 @@ ThroughTimePanel::ThroughTimePanel(NorthsPanel* norths, QWidget* parent) : QWidg
     carryRow->addWidget(carryCaption_);
     carryRow->addWidget(CarryDateEdit, 1);
     column->addLayout(carryRow);
+    column->addWidget(carryRefusal_);
     column->addWidget(CarriedBearingLabel);
     column->addWidget(FieldText);
     languageChange();
@@ -101,6 +113,7 @@ void ThroughTimePanel::changeEvent(QEvent* event) {
 void ThroughTimePanel::languageChange() {
     carryCaption_->setText(tr("Bearing &carried to:"));
     CarryDateEdit->setAccessibleName(tr("Date the bearing is carried to"));
+    carryRefusal_->setAccessibleName(tr("Date refused"));
     CarriedBearingLabel->setAccessibleName(tr("The bearing on the other date"));
     FieldText->setAccessibleName(tr("The whole field"));
     carryBearing();

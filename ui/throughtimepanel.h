@@ -13,12 +13,14 @@
 
 class MagneticModel;
 class NorthsPanel;
-class QDateEdit;
 class QLabel;
 class QPlainTextEdit;
 class TimePlot;
 namespace model {
 class ModelLibrary;
+}
+namespace ui {
+class DateField;
 }
 
 class ThroughTimePanel : public QWidget {
@@ -42,7 +44,7 @@ public:
 
     // Owned through Qt's parent-child ownership, in the order created.
     TimePlot* TimePlotWidget;
-    QDateEdit* CarryDateEdit;
+    ui::DateField* CarryDateEdit;
     QLabel* CarriedBearingLabel;
     QPlainTextEdit* FieldText;
 
@@ -64,6 +66,8 @@ private:
     QDate date_;
     double declination_deg_ = 0;
     QLabel* carryCaption_;
+    // Under the other date: why a day typed there was refused.
+    QLabel* carryRefusal_;
 };
 
 #endif

@@ -6,22 +6,32 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QResizeEvent>
 
 #include <algorithm>
 #include <cmath>
 
 #include "model/modellibrary.h"
+#include "numbers/numbers.h"
 #include "ui/theme.h"
 
 namespace {
 
-// Room around the curve for the scales, logical pixels.
-constexpr double kLeftMargin_px = 34, kRightMargin_px = 8, kTopMargin_px = 18, kBottomMargin_px = 16;
+constexpr double kRightMargin_px = 8;
+// Between a label and the next, and between a label and the frame.
+constexpr double kLabelGap_px = 6;
+constexpr double kLabelPad_px = 3;
 constexpr int kMonthsPerYear = 12;
-constexpr int kYearLabelEvery = 20;
-// Round steps for the degrees' scale, and about how many lines it should have.
-constexpr double kDegreeSteps[] = {0.5, 1, 2, 5, 10, 20, 45, 90};
-constexpr int kAboutDegreeLines = 4;
+// Round steps for the scales; the smallest that leaves room for its labels is taken.
+constexpr int kYearSteps[] = {1, 2, 5, 10, 20, 25, 50, 100, 200, 250, 500, 1000};
+constexpr double kDegreeSteps[] = {0.1, 0.2, 0.5, 1, 2, 5, 10, 20, 30, 45, 60, 90, 180};
+// Degrees between two months beyond which the curve has wrapped across 180°, not turned.
+constexpr double kWrap_deg = 180;
+constexpr double kMostDegreeLines = 8;
+
+QString plain(double value, int decimals) {
+    return QString::fromStdString(numbers::fixed(value, decimals));
+}
 
 }  // namespace
 
@@ -48,39 +58,45 @@ void TimePlot::setLibrary(std::shared_ptr<const model::ModelLibrary> library) {
 
 void TimePlot::setPlace(float latitude_deg, float longitude_deg, float altitude_m) {
     points_.clear();
+    notices_.clear();
     if (library_) {
         cli::ModelSource models(library_, nullptr);
-        cli::SeriesRange range;
-        range.from = library_->first_day();
-        range.to = model::next_day(library_->last_day());
-        range.step = {1, cli::SeriesStep::Unit::months};
-        // Without a model for some date of the library's span the plot stays empty.
-        cli::Result<std::vector<cli::SeriesRow>> series =
-            cli::declination_series(models, range, latitude_deg, longitude_deg, altitude_m);
-        if (series)
-            points_ = std::move(*series);
-        firstYear_ = model::decimal_year(range.from);
-        endYear_ = model::decimal_year(range.to);
+        firstYear_ = model::decimal_year(library_->first_day());
+        endYear_ = model::decimal_year(model::next_day(library_->last_day()));
+        // Each run of days some model answers, apart; a gap between them is said.
+        const std::vector<model::DaySpan>& spans = library_->covered_spans();
+        for (std::size_t i = 0; i < spans.size(); ++i) {
+            if (i > 0) {
+                const int from = model::next_day(spans[i - 1].last).year;
+                const int to = spans[i].first.year - (spans[i].first.month == 1 && spans[i].first.day == 1 ? 1 : 0);
+                const QString years =
+                    from >= to ? QString::number(from) : QStringLiteral("%1\u2013%2").arg(from).arg(to);
+                notices_ << tr("no model for %1 in the library", "years, 2030–2039").arg(years);
+            }
+            cli::SeriesRange range;
+            range.from = spans[i].first;
+            range.to = model::next_day(spans[i].last);
+            range.step = {1, cli::SeriesStep::Unit::months};
+            cli::Result<std::vector<cli::SeriesRow>> series =
+                cli::declination_series(models, range, latitude_deg, longitude_deg, altitude_m);
+            if (!series) {
+                notices_ << QString::fromStdString(series.error().message());
+                continue;
+            }
+            points_.insert(points_.end(), std::make_move_iterator(series->begin()),
+                           std::make_move_iterator(series->end()));
+        }
     }
     if (!points_.empty()) {
         const auto [low, high] = std::minmax_element(points_.begin(), points_.end(), [](const auto& a, const auto& b) {
             return a.declination_deg < b.declination_deg;
         });
-        const double span = std::max(0.5, double(high->declination_deg) - double(low->declination_deg));
-        step_deg_ = kDegreeSteps[std::size(kDegreeSteps) - 1];
-        for (const double step : kDegreeSteps) {
-            if (span / step <= kAboutDegreeLines) {
-                step_deg_ = step;
-                break;
-            }
-        }
-        lowest_deg_ = std::floor(low->declination_deg / step_deg_) * step_deg_;
-        highest_deg_ = std::ceil(high->declination_deg / step_deg_) * step_deg_;
-        if (highest_deg_ <= lowest_deg_)
-            highest_deg_ = lowest_deg_ + step_deg_;
+        low_deg_ = low->declination_deg;
+        high_deg_ = high->declination_deg;
     }
     if (pointer_ >= int(points_.size()))
         pointer_ = -1;
+    fitScales();
     describe();
     update();
 }
@@ -90,9 +106,108 @@ void TimePlot::setMarkedDate(const QDate& date) {
     update();
 }
 
+QFont TimePlot::smallFont() const {
+    QFont small = font();
+    small.setPointSizeF(std::max(6.5, small.pointSizeF() - 1.5));
+    return small;
+}
+
+QString TimePlot::degreeLabel(double declination_deg) {
+    const double size = std::abs(declination_deg);
+    // Steps are tenths at the finest.
+    const QString number = QString::fromStdString(numbers::shortest(std::round(size * 10) / 10));
+    if (number == QLatin1String("0"))
+        return QStringLiteral("0\u00b0");
+    return declination_deg > 0 ? tr("%1\u00b0 E", "east of true north").arg(number)
+                               : tr("%1\u00b0 W", "west of true north").arg(number);
+}
+
+void TimePlot::fitScales() {
+    const QFontMetricsF metrics(smallFont());
+    const double line = metrics.height();
+    topMargin_px_ = std::ceil(line + 2);
+    bottomMargin_px_ = std::ceil(line + 2);
+    const double height = std::max(1.0, this->height() - topMargin_px_ - bottomMargin_px_);
+
+    // Degrees: the smallest round step whose lines are a label's height and a gap apart.
+    step_deg_ = kDegreeSteps[std::size(kDegreeSteps) - 1];
+    for (const double step : kDegreeSteps) {
+        const double lowest = std::floor(low_deg_ / step) * step;
+        const double highest = std::max(std::ceil(high_deg_ / step) * step, lowest + step);
+        const double lines = (highest - lowest) / step;
+        if (lines <= kMostDegreeLines && height / lines >= line + kLabelGap_px) {
+            step_deg_ = step;
+            break;
+        }
+    }
+    lowest_deg_ = std::floor(low_deg_ / step_deg_) * step_deg_;
+    highest_deg_ = std::max(std::ceil(high_deg_ / step_deg_) * step_deg_, lowest_deg_ + step_deg_);
+    double widest = 0;
+    for (double d = lowest_deg_; d <= highest_deg_ + 1e-9; d += step_deg_)
+        widest = std::max(widest, metrics.horizontalAdvance(degreeLabel(d)));
+    leftMargin_px_ = std::ceil(widest + 2 * kLabelPad_px);
+
+    // Years: the smallest round step whose labels do not meet.
+    const double width = std::max(1.0, this->width() - leftMargin_px_ - kRightMargin_px);
+    const double label = metrics.horizontalAdvance(QString::number(int(std::floor(endYear_)))) + kLabelGap_px;
+    const double perYear = width / std::max(1e-9, endYear_ - firstYear_);
+    yearStep_ = kYearSteps[std::size(kYearSteps) - 1];
+    for (const int step : kYearSteps) {
+        if (step * perYear >= label) {
+            yearStep_ = step;
+            break;
+        }
+    }
+}
+
+std::vector<TimePlot::Label> TimePlot::yearLabels() const {
+    std::vector<Label> labels;
+    const QFontMetricsF metrics(smallFont());
+    const QRectF area = plotArea();
+    const int first = int(std::ceil(firstYear_ / yearStep_)) * yearStep_;
+    for (int year = first; year <= endYear_ + 1e-9; year += yearStep_) {
+        const QString text = QString::number(year);
+        const double wide = metrics.horizontalAdvance(text);
+        // A label at an end of the frame stays within it, clear of the degrees' labels.
+        const double left =
+            std::clamp(xOfYear(year) - wide / 2, area.left(), std::max(area.left(), area.right() - wide));
+        labels.push_back({text, QRectF(left, area.bottom() + 1, wide, metrics.height())});
+    }
+    // Two labels pushed together at the ends: the later one goes.
+    for (std::size_t i = 1; i < labels.size();) {
+        if (labels[i].box.left() < labels[i - 1].box.right() + kLabelGap_px / 2)
+            labels.erase(labels.begin() + long(i));
+        else
+            ++i;
+    }
+    return labels;
+}
+
+std::vector<TimePlot::Label> TimePlot::degreeLabels() const {
+    std::vector<Label> labels;
+    const QFontMetricsF metrics(smallFont());
+    for (double d = lowest_deg_; d <= highest_deg_ + 1e-9; d += step_deg_) {
+        const QString text = degreeLabel(d);
+        const double wide = metrics.horizontalAdvance(text);
+        // Centred on its line: the margins above and below the frame hold the ends' halves.
+        const double top = yOfDeclination(d) - metrics.height() / 2;
+        labels.push_back({text, QRectF(leftMargin_px_ - kLabelPad_px - wide, top, wide, metrics.height())});
+    }
+    return labels;
+}
+
+bool TimePlot::joined(std::size_t i) const {
+    return i > 0 && i < points_.size() && points_[i].model == points_[i - 1].model &&
+           std::abs(double(points_[i].declination_deg) - double(points_[i - 1].declination_deg)) < kWrap_deg;
+}
+
 QRectF TimePlot::plotArea() const {
-    return QRectF(kLeftMargin_px, kTopMargin_px, std::max(1.0, width() - kLeftMargin_px - kRightMargin_px),
-                  std::max(1.0, height() - kTopMargin_px - kBottomMargin_px));
+    return QRectF(leftMargin_px_, topMargin_px_, std::max(1.0, width() - leftMargin_px_ - kRightMargin_px),
+                  std::max(1.0, height() - topMargin_px_ - bottomMargin_px_));
+}
+
+QRectF TimePlot::readoutArea() const {
+    return QRectF(leftMargin_px_, 0, std::max(1.0, width() - leftMargin_px_ - kRightMargin_px), topMargin_px_ - 1);
 }
 
 double TimePlot::xOfYear(double year) const {
@@ -110,7 +225,7 @@ QString TimePlot::pointerText() const {
         return {};
     const cli::SeriesRow& row = points_[std::size_t(pointer_)];
     return tr("%1: %2\u00b0 (%3)")
-        .arg(QString::fromStdString(model::iso_date(row.date)), QLocale().toString(double(row.declination_deg), 'f', 2),
+        .arg(QString::fromStdString(model::iso_date(row.date)), plain(double(row.declination_deg), 2),
              QString::fromStdString(row.model));
 }
 
@@ -128,16 +243,17 @@ void TimePlot::describe() {
     if (!points_.empty()) {
         const cli::SeriesRow& first = points_.front();
         const cli::SeriesRow& last = points_.back();
-        text = tr("From %1\u00b0 in %2 to %3\u00b0 in %4")
-                   .arg(QLocale().toString(double(first.declination_deg), 'f', 1))
+        text = tr("From %1\u00b0 in %2 to %3\u00b0 in %4, east positive")
+                   .arg(plain(double(first.declination_deg), 1))
                    .arg(first.date.year)
-                   .arg(QLocale().toString(double(last.declination_deg), 'f', 1))
+                   .arg(plain(double(last.declination_deg), 1))
                    .arg(last.date.year);
         if (pointer_ >= 0)
             text += QStringLiteral("; ") + pointerText();
     }
+    for (const QString& notice : notices_)
+        text += (text.isEmpty() ? QString() : QStringLiteral("; ")) + notice;
     setAccessibleDescription(text);
-    setToolTip(pointerText());
 }
 
 void TimePlot::mouseMoveEvent(QMouseEvent* event) {
@@ -145,8 +261,13 @@ void TimePlot::mouseMoveEvent(QMouseEvent* event) {
         return;
     const QRectF area = plotArea();
     const double year = firstYear_ + (event->position().x() - area.left()) / area.width() * (endYear_ - firstYear_);
-    // Months from the first point: the points are one a month.
-    const long index = std::lround((year - firstYear_) * kMonthsPerYear);
+    // The nearest point: one a month, with gaps where the library has them.
+    const auto after = std::lower_bound(points_.begin(), points_.end(), year,
+                                        [](const cli::SeriesRow& row, double y) { return row.year < y; });
+    long index = long(after - points_.begin());
+    if (index >= long(points_.size()) ||
+        (index > 0 && year - points_[std::size_t(index) - 1].year < points_[std::size_t(index)].year - year))
+        --index;
     setPointer(int(std::clamp<long>(index, 0, long(points_.size()) - 1)));
 }
 
@@ -191,9 +312,18 @@ void TimePlot::keyPressEvent(QKeyEvent* event) {
 void TimePlot::changeEvent(QEvent* event) {
     if (event->type() == QEvent::LanguageChange)
         describe();
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::LanguageChange) {
+        fitScales();
+        update();
+    }
     if (event->type() == QEvent::PaletteChange)
         update();
     QWidget::changeEvent(event);
+}
+
+void TimePlot::resizeEvent(QResizeEvent* event) {
+    fitScales();
+    QWidget::resizeEvent(event);
 }
 
 void TimePlot::paintEvent(QPaintEvent*) {
@@ -204,64 +334,66 @@ void TimePlot::paintEvent(QPaintEvent*) {
     const QColor text = colours.color(QPalette::Text);
     painter.fillRect(rect(), colours.color(QPalette::Base));
     const QRectF area = plotArea();
-    QFont small = font();
-    small.setPointSizeF(std::max(6.5, small.pointSizeF() - 1.5));
-    painter.setFont(small);
+    painter.setFont(smallFont());
 
-    // The models' spans: runs of points answered by one model, shaded in turn and named.
+    // The models' spans: runs of points answered by one model, shaded in turn and named in
+    // the strip above the plot (where the value under the pointer goes when there is one).
+    const bool readout = pointer_ >= 0 && pointer_ < int(points_.size());
     std::size_t start = 0;
     int band = 0;
     for (std::size_t i = 1; i <= points_.size(); ++i) {
         if (i < points_.size() && points_[i].model == points_[start].model)
             continue;
         const double from = xOfYear(points_[start].year);
-        const double to = i < points_.size() ? xOfYear(points_[i].year) : area.right();
+        const double to = i < points_.size() ? xOfYear(points_[i].year) : xOfYear(points_.back().year);
         QColor shade = text;
         shade.setAlpha(band % 2 == 0 ? 18 : 44);
         painter.fillRect(QRectF(from, area.top(), to - from, area.height()), shade);
-        painter.setPen(text);
-        // A name wider than its span stays inside the plot, against its right edge.
-        const QString name = QString::fromStdString(points_[start].model);
-        const double wide = std::max(to - from, painter.fontMetrics().horizontalAdvance(name) + 4.0);
-        const double left = std::min(from, area.right() - wide);
-        painter.drawText(QRectF(left, 0, wide, kTopMargin_px), Qt::AlignCenter, name);
+        if (!readout) {
+            painter.setPen(text);
+            // A name wider than its span stays inside the plot, against its right edge.
+            const QString name = QString::fromStdString(points_[start].model);
+            const double wide = std::max(to - from, painter.fontMetrics().horizontalAdvance(name) + 4.0);
+            const double left = std::max(area.left(), std::min(from, area.right() - wide));
+            painter.drawText(QRectF(left, 0, wide, topMargin_px_), Qt::AlignCenter, name);
+        }
         start = i;
         ++band;
     }
 
-    // Scales: a line every step of degrees, a year every twenty.
+    // Scales: a line at each step of degrees and of years, labelled outside the frame.
     QColor grid = text;
     grid.setAlpha(70);
-    for (double d = lowest_deg_; d <= highest_deg_ + 1e-9; d += step_deg_) {
-        const double y = yOfDeclination(d);
+    for (const Label& label : degreeLabels()) {
         painter.setPen(QPen(grid, 0));
+        const double y = label.box.center().y();
         painter.drawLine(QPointF(area.left(), y), QPointF(area.right(), y));
         painter.setPen(text);
-        painter.drawText(QRectF(0, y - 8, kLeftMargin_px - 3, 16), Qt::AlignRight | Qt::AlignVCenter,
-                         QLocale().toString(d, 'g', 4) + QStringLiteral("\u00b0"));
+        painter.drawText(label.box, Qt::AlignRight | Qt::AlignVCenter, label.text);
     }
-    const int firstLabel = int(std::ceil(firstYear_ / kYearLabelEvery)) * kYearLabelEvery;
-    for (int year = firstLabel; year < endYear_; year += kYearLabelEvery) {
-        const double x = xOfYear(year);
+    for (const Label& label : yearLabels()) {
+        const double x = xOfYear(label.text.toInt());
         painter.setPen(QPen(grid, 0));
         painter.drawLine(QPointF(x, area.top()), QPointF(x, area.bottom()));
         painter.setPen(text);
-        painter.drawText(QRectF(x - 20, area.bottom() + 1, 40, kBottomMargin_px - 1), Qt::AlignCenter,
-                         QString::number(year));
+        painter.drawText(label.box, Qt::AlignCenter, label.text);
     }
     painter.setPen(QPen(text, 0));
     painter.drawRect(area);
 
-    // The curve, cut where the model changes: the step is the models' difference.
+    // The curve, cut where the model changes (the step is the models' difference) and where
+    // it wraps across 180°.
     const QColor curve = dark ? QColor(0x8a, 0xc4, 0xff) : QColor(0x00, 0x40, 0xa0);
+    painter.save();
+    painter.setClipRect(area);
     painter.setPen(QPen(curve, 1.6));
     QPainterPath path;
     for (std::size_t i = 0; i < points_.size(); ++i) {
         const QPointF point(xOfYear(points_[i].year), yOfDeclination(points_[i].declination_deg));
-        if (i == 0 || points_[i].model != points_[i - 1].model)
-            path.moveTo(point);
-        else
+        if (joined(i))
             path.lineTo(point);
+        else
+            path.moveTo(point);
     }
     painter.drawPath(path);
 
@@ -272,22 +404,34 @@ void TimePlot::paintEvent(QPaintEvent*) {
         painter.setPen(QPen(mark, 1.2, Qt::DashLine));
         painter.drawLine(QPointF(xOfYear(year), area.top()), QPointF(xOfYear(year), area.bottom()));
     }
+    painter.restore();
 
-    // The point under the pointer, and its value in the upper corner.
-    if (pointer_ >= 0 && pointer_ < int(points_.size())) {
+    // Why some or all of the span is missing, inside the frame at its foot.
+    if (!notices_.isEmpty()) {
+        const QRectF inside = area.adjusted(kLabelPad_px, kLabelPad_px, -kLabelPad_px, -kLabelPad_px);
+        const QString said = notices_.join(QLatin1Char('\n'));
+        const int flags = Qt::AlignHCenter | (points_.empty() ? Qt::AlignVCenter : Qt::AlignBottom) | Qt::TextWordWrap;
+        QRectF box = painter.fontMetrics().boundingRect(inside.toRect(), flags, said);
+        box = box.adjusted(-2, 0, 2, 0).intersected(inside);
+        QColor back = colours.color(QPalette::Base);
+        back.setAlpha(230);
+        painter.fillRect(box, back);
+        painter.setPen(text);
+        painter.drawText(inside, flags, said);
+    }
+
+    // The point under the pointer, and its value in the strip above the frame.
+    if (readout) {
         const cli::SeriesRow& row = points_[std::size_t(pointer_)];
         const QPointF point(xOfYear(row.year), yOfDeclination(row.declination_deg));
         painter.setPen(QPen(text, 1));
         painter.setBrush(curve);
         painter.drawEllipse(point, 3, 3);
-        const QString value = pointerText();
-        const QRectF box = painter.fontMetrics().boundingRect(value).adjusted(-3, -1, 3, 1);
-        const QRectF placed(area.right() - box.width() - 2, area.top() + 2, box.width(), box.height());
-        QColor back = colours.color(QPalette::Base);
-        back.setAlpha(220);
-        painter.fillRect(placed, back);
+        painter.setBrush(Qt::NoBrush);
         painter.setPen(text);
-        painter.drawText(placed, Qt::AlignCenter, value);
+        const QRectF where = readoutArea();
+        painter.drawText(where, Qt::AlignRight | Qt::AlignVCenter,
+                         painter.fontMetrics().elidedText(pointerText(), Qt::ElideMiddle, int(where.width())));
     }
     if (hasFocus()) {
         painter.setPen(QPen(colours.color(QPalette::Highlight), 1, Qt::DotLine));

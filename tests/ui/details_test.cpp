@@ -126,6 +126,8 @@ private slots:
     void decimalComma_data();
     void decimalComma();
     void desktopLocale();
+    void unfinishedNumberIsSaid_data();
+    void unfinishedNumberIsSaid();
     void emptyFieldIsSaid();
 
 private:
@@ -275,8 +277,11 @@ void TestDetails::yearlyChangeText_data() {
     QTest::newRow("half west") << -0.5 << "1′ W a year";
     QTest::newRow("nine east") << 9.0 << "9′ E a year";
     QTest::newRow("8.6 west") << -8.6 << "9′ W a year";
-    QTest::newRow("59.5 east stays in minutes") << 59.5 << "60′ E a year";
-    QTest::newRow("two and a half degrees west") << -150.0 << "150′ W a year";
+    QTest::newRow("59.4 east stays in minutes") << 59.4 << "59′ E a year";
+    // From 60′ on, degrees and minutes: "2025′ E a year" read as a year (86 N 140 E).
+    QTest::newRow("59.5 east rounds to a degree") << 59.5 << "1°00′ E a year";
+    QTest::newRow("two and a half degrees west") << -150.0 << "2°30′ W a year";
+    QTest::newRow("2025 minutes east") << 2025.0 << "33°45′ E a year";
 }
 
 void TestDetails::yearlyChangeText() {
@@ -330,7 +335,7 @@ void TestDetails::detailsText_data() {
                                                 "30°00′ E  ·  0′ a year  ·  WMM-2000, 2000";
     QTest::newRow("unreliable") << -150.0 << -150.0 << 2005.0 << true << 0.0 << 1999.9
                                 << "Compass unreliable here: horizontal field only 1999 nT\n"
-                                   "150°00′ W  ·  150′ W a year  ·  WMM-2000, 2005\n"
+                                   "150°00′ W  ·  2°30′ W a year  ·  WMM-2000, 2005\n"
                                    "grid variation (polar grid, Greenwich) 0°00′";
 }
 
@@ -1207,6 +1212,37 @@ void TestDetails::desktopLocale() {
     form_->AltitudeLineEdit->selectAll();
     form_->AltitudeLineEdit->paste();
     QCOMPARE(form_->AltitudeLineEdit->text(), QStringLiteral("4,5"));
+}
+
+// A number still being typed ("8E", "1e", "-") also counts as 0, and the details say so as
+// they do for an empty field; once it is a number, nothing is said.
+void TestDetails::unfinishedNumberIsSaid_data() {
+    QTest::addColumn<bool>("latitude");  // else the longitude
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("latitude 8E") << true << "8E" << QStringLiteral("latitude \"8E\" unfinished: computed for 0\u00b0");
+    QTest::newRow("latitude 1e") << true << "1e" << QStringLiteral("latitude \"1e\" unfinished: computed for 0\u00b0");
+    QTest::newRow("latitude -") << true << "-" << QStringLiteral("latitude \"-\" unfinished: computed for 0\u00b0");
+    QTest::newRow("longitude -") << false << "-" << QStringLiteral("longitude \"-\" unfinished: computed for 0\u00b0");
+    QTest::newRow("longitude 1e") << false << "1e"
+                                  << QStringLiteral("longitude \"1e\" unfinished: computed for 0\u00b0");
+    QTest::newRow("a number with an exponent is a number") << true << "1e1" << QString();
+    QTest::newRow("a decimal comma is a number") << false << "-5,5" << QString();
+}
+
+void TestDetails::unfinishedNumberIsSaid() {
+    QFETCH(bool, latitude);
+    QFETCH(QString, typed);
+    QFETCH(QString, said);
+    QVERIFY(createForm());
+    QLineEdit* field = latitude ? form_->LatitudeLineEdit : form_->LongitudeLineEdit;
+    typeInto(field, typed);
+    QCOMPARE(field->text(), typed);
+    const QString first = form_->DetailsLabel->text().section(QLatin1Char('\n'), 0, 0);
+    if (said.isEmpty())
+        QVERIFY2(!form_->DetailsLabel->text().contains(QStringLiteral("unfinished")), qPrintable(first));
+    else
+        QCOMPARE(first, said);
 }
 
 // An empty place field is computed as 0, as designed, and the details say so first.

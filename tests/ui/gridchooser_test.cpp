@@ -89,13 +89,14 @@ void GridChooserTest::countrysGridNamedEverywhere() {
     QVERIFY(std::abs(panel.NorthsDiagramWidget->layout().grid_deg - values.convergence_deg) < 1e-9 ||
             panel.NorthsDiagramWidget->layout().widened);
 
-    // The bearing converter turns by this grid's convergence and names it.
+    // The bearing converter turns by this grid's convergence and names it as it names every
+    // grid ("Grid (UTM 30V)"), with a decimal point in every locale.
     panel.NorthComboBox->setCurrentIndex(0);  // from true
     panel.BearingLineEdit->setText(QStringLiteral("90"));
     const double fromGrid = grid::convertBearing(90, grid::North::True, grid::North::Grid, grid::AngleUnit::Degrees,
                                                  declination, values.convergence_deg);
     QVERIFY2(panel.BearingsLabel->text().contains(
-                 QStringLiteral("British National Grid: %1\u00b0").arg(QLocale().toString(fromGrid, 'f', 1))),
+                 QStringLiteral("Grid (British National Grid): %1\u00b0").arg(QString::number(fromGrid, 'f', 1))),
              qPrintable(panel.BearingsLabel->text()));
 
     // With DECLIMAP_PICTURES set to a folder, the panel as the window shows it (at the

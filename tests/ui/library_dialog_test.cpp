@@ -73,11 +73,8 @@ private slots:
 
 private:
     QDateEdit* dateEdit() const { return form_->DatePanel->dateEdit(); }
-    // What is said beside the date field, or empty where nothing is shown there.
-    QString refusalShown() const {
-        const QLabel* label = form_->DatePanel->refusalLabel();
-        return label->isVisible() ? label->text() : QString();
-    }
+    // What is said on the line reserved under the date field, empty where nothing is.
+    QString refusalShown() const { return form_->DatePanel->refusalLabel()->text(); }
     // The field with the keyboard's focus and its first part, the year, selected: as a Tab
     // from the longitude leaves it.
     void startTypingIn(const QDate& shown);
@@ -253,9 +250,8 @@ void TestLibraryDialog::theDigitsTypedSayWhyADayIsRefused() {
     QCOMPARE(int(found), refused ? refusal : kUntouched);
 }
 
-// A day outside the library's days typed in the field: the field keeps the day it showed (the
-// last one it took while the digits came) and its result, says why beside it, and shows no box;
-// the rest of the refused entry's digits are let go, and the next entry is taken as usual.
+// A day outside the library's days typed in the field: the field keeps the day it showed and
+// its result, says why on the line under it, and shows no box; the next entry is taken as usual.
 void TestLibraryDialog::aDayTypedOutsideTheDaysIsRefusedInPlace_data() {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QDate>("kept");
@@ -266,10 +262,9 @@ void TestLibraryDialog::aDayTypedOutsideTheDaysIsRefusedInPlace_data() {
     QTest::newRow("before the first day")
         << QStringLiteral("18990615") << shown << QStringLiteral("1899-06-15: no model before 1900-01-01");
     // The year 2026 was a day of the library: the field took it before the month came.
-    QTest::newRow("month 13") << QStringLiteral("20261301") << QDate(2026, 3, 10)
-                              << QStringLiteral("2026-13-01: no such day");
-    QTest::newRow("January 32") << QStringLiteral("20260132") << QDate(2026, 1, 10)
-                                << QStringLiteral("2026-01-32: no such day");
+    // Nothing of a refused entry is taken on the way (the year 2026 alone is no date).
+    QTest::newRow("month 13") << QStringLiteral("20261301") << shown << QStringLiteral("2026-13-01: no such day");
+    QTest::newRow("January 32") << QStringLiteral("20260132") << shown << QStringLiteral("2026-01-32: no such day");
     QTest::newRow("a day of the library") << QStringLiteral("19620501") << QDate(1962, 5, 1) << QString();
 }
 
@@ -284,7 +279,8 @@ void TestLibraryDialog::aDayTypedOutsideTheDaysIsRefusedInPlace() {
     QCOMPARE(dateEdit()->date(), kept);
     QCOMPARE(dateEdit()->text(), kept.toString(Qt::ISODate));
     QCOMPARE(refusalShown(), said);
-    QVERIFY(form_->DatePanel->refusalLabel()->isVisibleTo(form_.get()) == !said.isEmpty());
+    // The line is kept whether or not it says something: the column does not move.
+    QVERIFY(form_->DatePanel->refusalLabel()->isVisibleTo(form_.get()));
     if (!said.isEmpty())
         QVERIFY2(dateEdit()->accessibleDescription().startsWith(said), qPrintable(dateEdit()->accessibleDescription()));
     // The result and the details are the kept day's.
@@ -301,19 +297,23 @@ void TestLibraryDialog::aDayTypedOutsideTheDaysIsRefusedInPlace() {
     QVERIFY(form_->DetailsLabel->text().contains(QStringLiteral("WMM-2025, 2025-01-02")));
 }
 
-// What is said grows with the digits of a refused entry; a key other than a digit ends it.
+// What is said grows with the digits of a refused entry, shown as typed; a key other than a
+// digit ends it.
 void TestLibraryDialog::theRefusalFollowsTheDigitsAsTheyCome() {
     startTypingIn(QDate(2020, 3, 10));
     QTest::keyClicks(dateEdit(), QStringLiteral("203"));
     QCOMPARE(refusalShown(), QStringLiteral("203: no model after 2029-12-31"));
     QTest::keyClicks(dateEdit(), QStringLiteral("00"));
     QCOMPARE(refusalShown(), QStringLiteral("2030-0: no model after 2029-12-31"));
-    QCOMPARE(dateEdit()->text(), QStringLiteral("2020-03-10"));
-    // A key other than a digit ends the refused entry: Tab goes on to the month, as in any
-    // entry, and the digits that follow are the month's.
+    QCOMPARE(dateEdit()->text(), QStringLiteral("20300"));
+    QCOMPARE(dateEdit()->date(), QDate(2020, 3, 10));
+    // Tab ends the refused entry (the day shown comes back) and goes on to the month, as in
+    // any entry; digits ended there are the month's.
     QTest::keyClick(dateEdit(), Qt::Key_Tab);
+    QCOMPARE(dateEdit()->text(), QStringLiteral("2020-03-10"));
     QCOMPARE(dateEdit()->currentSection(), QDateTimeEdit::MonthSection);
     QTest::keyClicks(dateEdit(), QStringLiteral("06"));
+    QTest::keyClick(dateEdit(), Qt::Key_Return);
     QCOMPARE(dateEdit()->date(), QDate(2020, 6, 10));
     QCOMPARE(refusalShown(), QString());
 }
@@ -483,24 +483,20 @@ void TestLibraryDialog::darkPalette() {
     const QStringList faults = darkwindow::faults(
         darkwindow::grab(form_.get()), form_.get(),
         // The window between the chart and the captions, and the side column above the date.
-        {QRect(0, 321, 581, 7), QRect(590, 0, 250, 90)}, {form_->DatePanel->caption(), dateEdit(),
-                                                          form_->textLabel1,           form_->textLabel2,
-                                                          form_->textLabel3,           form_->textLabel5,
-                                                          form_->textLabel4,           form_->LatitudeLineEdit,
-                                                          form_->LongitudeLineEdit,    form_->AltitudeLineEdit,
-                                                          form_->YearComboBox,         form_->DeclinaisonLabel,
-                                                          form_->DetailsLabel,         form_->QuitPushButton,
-                                                          norths->GridLabel,           norths->BearingLineEdit,
-                                                          norths->NorthComboBox,       norths->UnitComboBox,
-                                                          search->caption(),           search->field(),
-                                                          search->statusLabel()});
+        {QRect(0, 321, 581, 7), QRect(590, 0, 250, 90)},
+        {form_->DatePanel->caption(), dateEdit(), form_->textLabel1, form_->textLabel2, form_->textLabel3,
+         form_->textLabel5, form_->textLabel4, form_->LatitudeLineEdit, form_->LongitudeLineEdit,
+         form_->AltitudeLineEdit, form_->YearComboBox, form_->DeclinaisonLabel, form_->DetailsLabel,
+         form_->QuitPushButton, search->caption(), search->field(), search->statusLabel()});
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
-    // The bearings' answer at the foot of the column, scrolled into view where the screen is
-    // too small for the whole column (at 2x).
+    // The bearing converter and its answer lower in the column, scrolled into view where the
+    // screen is too small for the whole column (at 2x).
     if (auto* column = form_->findChild<QScrollArea*>())
         column->ensureWidgetVisible(norths->BearingsLabel);
     const QStringList footFaults =
-        darkwindow::faults(darkwindow::grab(form_.get()), form_.get(), {}, {norths->BearingsLabel});
+        darkwindow::faults(darkwindow::grab(form_.get()), form_.get(), {},
+                           {norths->GridLabel, norths->BearingLineEdit, norths->NorthComboBox, norths->UnitComboBox,
+                            norths->BearingsLabel});
     QVERIFY2(footFaults.isEmpty(), qPrintable(footFaults.join(QLatin1Char('\n'))));
 }
 

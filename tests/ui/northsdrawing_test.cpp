@@ -120,6 +120,8 @@ void NorthsDrawingTest::nothingTouches_data() {
         {"Zurich", 47.37, 8.54, 3.60},
         {"Sao Paulo", -23.55, -46.63, -21.88},
         {"Resolute", 74.70, -94.83, -15.35},
+        {"Alert", 82.50, -62.30, -39.46},
+        {"Longyearbyen, 78 N 15 E", 78.0, 15.0, 12.17},
     };
     for (const auto& place : places) {
         for (double points : {10.0, 11.0, 12.0, 13.0})
@@ -143,8 +145,22 @@ void NorthsDrawingTest::nothingTouches() {
     const NorthsDrawing& d = diagram.drawing();
     QCOMPARE(d.lines.size(), 3);
     QCOMPARE(d.angles.size(), 3);
-    // The angles written are those of the place.
-    QCOMPARE(d.angles[1].text, QString::fromStdString(grid::degreesMinutesText(grid::degreesMinutes(declination))));
+    // The angles written are those of the place, the grid-magnetic one the difference of the
+    // two others as written (so the three add up to the minute).
+    const auto written = [](double angle) {
+        return QString::fromStdString(grid::degreesMinutesText(grid::degreesMinutes(angle)));
+    };
+    const NorthsLayout layout = diagram.layout();
+    QCOMPARE(d.angles[0].text, written(point.convergence_deg));
+    QCOMPARE(d.angles[1].text, written(declination));
+    QCOMPARE(d.angles[2].text, written(NorthsLayout::shownDifference(declination, point.convergence_deg)));
+    // Drawn as written: an angle written 0°00' on its line, the others in proportion.
+    if (layout.convergence_shown_deg == 0)
+        QCOMPARE(layout.grid_deg, 0.0);
+    if (layout.grid_magnetic_shown_deg == 0)
+        QCOMPARE(layout.magnetic_deg, layout.grid_deg);
+    QVERIFY(std::abs(layout.magnetic_deg * layout.convergence_shown_deg -
+                     layout.grid_deg * layout.declination_shown_deg) < 1e-9);
     const QStringList faults = faultsOf(d, QRectF(diagram.rect()));
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("; "))));
 }
@@ -190,7 +206,7 @@ void NorthsDrawingTest::arcsTheShortWay() {
     QVERIFY2(std::abs(between.span_deg) < 90, qPrintable(QString::number(between.span_deg)));
     // The size written is the angle's, the short way too.
     QCOMPARE(d.angles[2].text, QString::fromStdString(grid::degreesMinutesText(
-                                   grid::degreesMinutes(grid::gridMagneticAngle_deg(-159.08, 139.6)))));
+                                   grid::degreesMinutes(NorthsLayout::shownDifference(-159.08, 139.6)))));
 }
 
 // A screen reader finds the star by its name, where it is drawn.

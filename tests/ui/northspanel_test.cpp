@@ -127,6 +127,8 @@ private slots:
     void gridSentencesNameTheirGrid();
     void bearingsThroughTheNorths_data();
     void bearingsThroughTheNorths();
+    void unitSwitchConvertsTheBearing_data();
+    void unitSwitchConvertsTheBearing();
     void dialogAtBenNevisToday();
     void dialogInTheModelLibrary();
     void darkPalette();
@@ -140,14 +142,21 @@ void NorthsPanelTest::layoutKeepsOrderAndWidensSmallAngles_data() {
     QTest::addColumn<bool>("widened");
     const double gap = NorthsLayout::kMinSeparation_deg;
     QTest::newRow("wide apart, as they are") << 30.0 << -15.0 << -15.0 << 30.0 << false;
-    QTest::newRow("both small, opposite sides") << 1.0 << -0.5 << -gap << gap << true;
-    QTest::newRow("both west, magnetic nearer") << -1.1 << -1.68 << -2 * gap << -gap << true;
-    QTest::newRow("both east, grid nearer") << 40.0 << 2.0 << gap << 40.0 << true;
+    // Widened by one factor: the smallest angle (here 0.5) becomes the separation.
+    QTest::newRow("both small, opposite sides") << 1.0 << -0.5 << -gap << 2 * gap << true;
+    // As written: -1°06', -1°41', so 0°35' between them; widened 15/0°35'.
+    QTest::newRow("both west, magnetic nearer") << -1.1 << -1.68 << -101.0 / 35 * gap << -66.0 / 35 * gap << true;
+    // The factor is held where the larger angle would pass 60 degrees.
+    QTest::newRow("both east, grid nearer") << 40.0 << 2.0 << 3.0 << 60.0 << true;
     QTest::newRow("both east, far enough") << 40.0 << 20.0 << 20.0 << 40.0 << false;
-    QTest::newRow("the same angle") << 3.0 << 3.0 << gap << 2 * gap << true;
-    QTest::newRow("grid on true north goes away from magnetic") << -5.0 << 0.0 << gap << -gap << true;
-    QTest::newRow("all three together") << 0.0 << 0.0 << gap << 2 * gap << true;
-    QTest::newRow("far west") << -120.0 << 3.0 << gap << -120.0 << true;
+    // Grid and magnetic north on one line: written 0°00' apart, drawn so.
+    QTest::newRow("the same angle") << 3.0 << 3.0 << gap << gap << true;
+    QTest::newRow("grid on true north stays on it") << -5.0 << 0.0 << 0.0 << -gap << true;
+    QTest::newRow("a convergence written 0°00' is on true north") << 10.0 << 0.004 << 0.0 << gap << true;
+    QTest::newRow("all three together") << 0.0 << 0.0 << 0.0 << 0.0 << false;
+    QTest::newRow("far west, as it is") << -120.0 << 3.0 << 3.0 << -120.0 << false;
+    // Two equal arcs of 11°08': drawn equal.
+    QTest::newRow("equal arcs") << 22.0 + 16.0 / 60 << 11.0 + 8.0 / 60 << gap << 2 * gap << true;
 }
 
 void NorthsPanelTest::layoutKeepsOrderAndWidensSmallAngles() {
@@ -157,9 +166,14 @@ void NorthsPanelTest::layoutKeepsOrderAndWidensSmallAngles() {
     QFETCH(double, magnetic);
     QFETCH(bool, widened);
     const NorthsLayout layout = NorthsLayout::of(declination, convergence);
-    QCOMPARE(layout.grid_deg, grid);
-    QCOMPARE(layout.magnetic_deg, magnetic);
+    QVERIFY2(std::abs(layout.grid_deg - grid) < 1e-9, qPrintable(QString::number(layout.grid_deg, 'g', 12)));
+    QVERIFY2(std::abs(layout.magnetic_deg - magnetic) < 1e-9,
+             qPrintable(QString::number(layout.magnetic_deg, 'g', 12)));
     QCOMPARE(layout.widened, widened);
+    // The three written add up to the minute, and the drawing keeps their order and proportions.
+    QCOMPARE(layout.grid_magnetic_shown_deg, layout.declination_shown_deg - layout.convergence_shown_deg);
+    QVERIFY(std::abs(layout.magnetic_deg * layout.convergence_shown_deg -
+                     layout.grid_deg * layout.declination_shown_deg) < 1e-9);
 }
 
 void NorthsPanelTest::anglesOnTheDrawing_data() {
@@ -192,9 +206,11 @@ void NorthsPanelTest::anglesOnTheDrawing() {
              qPrintable(QStringLiteral("MN drawn at %1, laid out at %2").arg(magnetic).arg(layout.magnetic_deg)));
     QVERIFY2(std::abs(gridNorth - layout.grid_deg) < 1.0,
              qPrintable(QStringLiteral("GN drawn at %1, laid out at %2").arg(gridNorth).arg(layout.grid_deg)));
-    // Lines too close are drawn apart, and then never closer than the separation.
-    QVERIFY(std::abs(magnetic - gridNorth) > NorthsLayout::kMinSeparation_deg - 1.0);
-    QVERIFY(std::abs(gridNorth) > NorthsLayout::kMinSeparation_deg - 1.0 || !layout.widened);
+    // Widened or not, the angles keep their proportions: magnetic / grid as declination /
+    // convergence, to the degree the picture is measured to.
+    QVERIFY2(std::abs(magnetic * layout.convergence_shown_deg - gridNorth * layout.declination_shown_deg) <
+                 std::abs(layout.convergence_shown_deg) + std::abs(layout.declination_shown_deg),
+             qPrintable(QStringLiteral("MN %1, GN %2").arg(magnetic).arg(gridNorth)));
     savePicture(image, QStringLiteral("norths-%1-%2x.png")
                            .arg(QString::fromLatin1(QTest::currentDataTag())
                                     .section(QLatin1Char(','), 0, 0)
@@ -318,13 +334,14 @@ void NorthsPanelTest::bearingsThroughTheNorths_data() {
     QTest::addColumn<int>("from");  // item: 0 true, 1 grid, 2 magnetic
     QTest::addColumn<int>("unit");  // item: 0 degrees, 1 mils
     QTest::addColumn<QString>("shown");
-    QTest::newRow("from magnetic") << "100" << 2 << 0 << QStringLiteral("True: 105.0\u00b0\nGrid: 107.0\u00b0");
+    QTest::newRow("from magnetic") << "100" << 2 << 0
+                                   << QStringLiteral("True: 105.0\u00b0\nGrid (UTM 31V): 107.0\u00b0");
     QTest::newRow("from true, across north")
-        << "2" << 0 << 0 << QStringLiteral("Grid: 4.0\u00b0\nMagnetic: 357.0\u00b0");
+        << "2" << 0 << 0 << QStringLiteral("Grid (UTM 31V): 4.0\u00b0\nMagnetic: 357.0\u00b0");
     QTest::newRow("from grid, across north")
         << "359" << 1 << 0 << QStringLiteral("True: 357.0\u00b0\nMagnetic: 352.0\u00b0");
     QTest::newRow("just short of north reads 0")
-        << "355.02" << 2 << 0 << QStringLiteral("True: 0.0\u00b0\nGrid: 2.0\u00b0");
+        << "355.02" << 2 << 0 << QStringLiteral("True: 0.0\u00b0\nGrid (UTM 31V): 2.0\u00b0");
     // 5 degrees = 88.9 mils, 2 degrees = 35.6 mils.
     QTest::newRow("mils from grid") << "3200" << 1 << 1 << QStringLiteral("True: 3164 mils\nMagnetic: 3076 mils");
     QTest::newRow("out of range") << "361" << 0 << 0 << QStringLiteral("Type a bearing from 0 to 360\u00b0.");
@@ -365,12 +382,53 @@ void NorthsPanelTest::bearingsThroughTheNorths() {
     for (int k = 0; k < got.size(); ++k) {
         QCOMPARE(got[k].section(QLatin1Char(':'), 0, 0), want[k].section(QLatin1Char(':'), 0, 0));
         auto number = [](const QString& s) {
-            return s.section(QLatin1Char(' '), 1, 1).remove(QChar(0x00b0)).toDouble();
+            return s.section(QStringLiteral(": "), 1).section(QLatin1Char(' '), 0, 0).remove(QChar(0x00b0)).toDouble();
         };
         const double difference =
             std::abs(std::remainder(number(got[k]) - number(want[k]), unit == 1 ? 6400.0 : 360.0));
         QVERIFY2(difference <= slack + 1e-9, qPrintable(got[k] + QStringLiteral(" vs ") + want[k]));
     }
+}
+
+// Changing the unit converts the bearing typed, there and back (45° is 800 mils), a comma
+// typed for the decimal point included; the answers follow in the new unit.
+void NorthsPanelTest::unitSwitchConvertsTheBearing_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("inMils");
+    QTest::addColumn<QString>("back");
+    QTest::newRow("45 degrees") << "45"
+                                << "800"
+                                << "45";
+    QTest::newRow("a decimal comma") << "320,4"
+                                     << "5696"
+                                     << "320.4";
+    QTest::newRow("a tenth of a degree") << "0.1"
+                                         << "2"
+                                         << "0.1";
+    QTest::newRow("the full circle reads as north") << "360"
+                                                    << "0"
+                                                    << "0";
+    QTest::newRow("not a bearing is left alone") << "1e"
+                                                 << "1e"
+                                                 << "1e";
+}
+
+void NorthsPanelTest::unitSwitchConvertsTheBearing() {
+    QFETCH(QString, typed);
+    QFETCH(QString, inMils);
+    QFETCH(QString, back);
+    NorthsPanel panel;
+    panel.GridChooserWidget->choose(GridChooser::kUtm);
+    panel.showPlace(63.0, 0.755, 5.0, QString());
+    panel.UnitComboBox->setCurrentIndex(0);
+    QTest::keyClicks(panel.BearingLineEdit, typed);
+    panel.UnitComboBox->setCurrentIndex(1);
+    QCOMPARE(panel.BearingLineEdit->text(), inMils);
+    if (inMils != typed)
+        QVERIFY2(panel.BearingsLabel->text().contains(QStringLiteral(" mils")),
+                 qPrintable(panel.BearingsLabel->text()));
+    panel.UnitComboBox->setCurrentIndex(0);
+    QCOMPARE(panel.BearingLineEdit->text(), back);
 }
 
 // Ben Nevis with today's model in today's year: the dialog's panel gives the grid-magnetic

@@ -189,6 +189,22 @@ void TestThroughTime::mapDeclinationBesideTheModel() {
     QVERIFY2(text.contains(QStringLiteral("WMM-2025")), qPrintable(text));
     QVERIFY2(std::abs(model_deg - referenceDeclination(day, kLatitude, kLongitude)) < 0.01, qPrintable(text));
 
+    // The difference written is that of the two angles written: they add up to the minute.
+    const QRegularExpression angles(QStringLiteral("(\\d+)\u00b0(\\d\\d)\u2032( [EW])?"));
+    QList<long> minutes;
+    for (const QRegularExpressionMatch& m : angles.globalMatch(text)) {
+        const long size = m.captured(1).toLong() * 60 + m.captured(2).toLong();
+        minutes << (m.captured(3) == QStringLiteral(" W") ? -size : size);
+    }
+    QCOMPARE(minutes.size(), 3);
+    QCOMPARE(minutes[2], minutes[1] - minutes[0]);
+
+    // A decimal comma, as French or German write it, is read in every locale.
+    mapPart()->MapDeclinationLineEdit->setText(QStringLiteral("4,5 1985 0,1"));
+    const double commaMap_deg = 4.5 + 0.1 * (decimalYear(day) - 1985.0);
+    QVERIFY2(mapPart()->MapDeclinationLabel->text().contains(DeclinationText::angle(commaMap_deg)),
+             qPrintable(mapPart()->MapDeclinationLabel->text()));
+
     mapPart()->MapDeclinationLineEdit->setText(QStringLiteral("4 degrees"));
     QVERIFY2(mapPart()->MapDeclinationLabel->text().startsWith(QStringLiteral("Not understood")),
              qPrintable(mapPart()->MapDeclinationLabel->text()));
@@ -206,8 +222,10 @@ void TestThroughTime::bearingCarriedToAnotherDate() {
     const double trueBearing = 45.0 + referenceDeclination(then, kLatitude, kLongitude);
     const double magneticNow = trueBearing - referenceDeclination(now, kLatitude, kLongitude);
     const QString text = panel()->CarriedBearingLabel->text();
-    QVERIFY2(text.contains(QLocale().toString(trueBearing, 'f', 1) + QStringLiteral("\u00b0")), qPrintable(text));
-    QVERIFY2(text.contains(QStringLiteral("2026-01-01: ") + QLocale().toString(magneticNow, 'f', 1)), qPrintable(text));
+    // Written one way in every locale: a decimal point.
+    QVERIFY2(text.contains(QString::number(trueBearing, 'f', 1) + QStringLiteral("\u00b0")), qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("2026-01-01: ") + QString::number(magneticNow, 'f', 1)), qPrintable(text));
+    QVERIFY2(!text.contains(QLatin1Char(',')), qPrintable(text));
     QVERIFY2(text.contains(QStringLiteral("WMM-2025")), qPrintable(text));
 }
 
@@ -220,14 +238,14 @@ void TestThroughTime::wholeField() {
     const ReferenceRate rate = reference_rate(reference, kLatitude, kLongitude, 0.0, decimalYear(day));
     const QString text = panel()->FieldText->toPlainText();
     QVERIFY2(text.contains(QStringLiteral("IGRF-14, 1962-05-01")), qPrintable(text));
-    // Numbers to copy: the desktop's decimal sign, no group separator.
-    QLocale locale;
-    locale.setNumberOptions(QLocale::OmitGroupSeparator);
+    // Numbers to copy, written one way in every locale: a decimal point, no group separator.
+    const QLocale locale = QLocale::c();
     for (const auto& [name, value, change] : {std::tuple{"X", field.x, rate.dx}, std::tuple{"Z", field.z, rate.dz}}) {
         const QString line =
             text.split(QLatin1Char('\n'))
                 .filter(QRegularExpression(QStringLiteral("^") + QLatin1String(name) + QStringLiteral(" ")))
                 .value(0);
+        QVERIFY2(!line.contains(QLatin1Char(',')), qPrintable(line));
         QVERIFY2(line.contains(locale.toString(value, 'f', 2)), qPrintable(line));
         QVERIFY2(line.contains(locale.toString(change, 'f', 2)), qPrintable(line));
     }
