@@ -335,17 +335,14 @@ void TestDeclinaisonForm::dialogFrame() {
     QCOMPARE(QString::fromLatin1(form_->metaObject()->className()), QStringLiteral("DeclinaisonForm"));
     QVERIFY(!form_->isModal());
     QVERIFY(form_->isWindow());
-    // The designed dialog and its side column on the right (x 590 to 840): at the design's font
-    // the designed width (and the column's scroll bar where the rows, with the plot through time
-    // under the three norths, are taller than the screen), as tall as the column, which the
-    // window keeps (nothing would fill more room).
+    // The designed dialog and its side column on the right (from x 590): it can be made larger
+    // (and maximised), never smaller than the designed part with the lines of its details.
     const auto* column = form_->findChild<ui::SideColumn*>(QStringLiteral("SideColumn"));
     QVERIFY(column);
-    QCOMPARE(form_->minimumSize().width(),
-             845 + (column->scrolls() ? column->verticalScrollBar()->sizeHint().width() : 0));
+    QCOMPARE(column->x(), 590);
+    QVERIFY(form_->minimumSize().width() >= 845);
     QVERIFY(form_->minimumSize().height() >= 448);
-    QCOMPARE(form_->size(), form_->minimumSize());
-    QCOMPARE(form_->maximumSize(), form_->minimumSize());
+    QCOMPARE(form_->maximumSize(), QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
     QCOMPARE(form_->YearComboBox->count(), 6);
     QCOMPARE(form_->YearComboBox->currentIndex(), 4);
     QCOMPARE(form_->YearComboBox->currentText(), QStringLiteral("2004"));

@@ -914,22 +914,20 @@ void TestDetails::resultCanBeCopied() {
 
 void TestDetails::windowSizeLimits() {
     QVERIFY(createForm());
-    // The designed dialog and its side column on the right (x 590 to 840).
-    // As tall as the column with the plot through time under the three norths, and wider by the
-    // column's scroll bar where that is taller than the screen.
+    // The designed dialog and its side column on the right (from x 590): made larger, it
+    // grows; made smaller, never below the designed part with the lines its details keep.
     const auto* column = form_->findChild<ui::SideColumn*>(QStringLiteral("SideColumn"));
     QVERIFY(column);
-    const QSize fixed = form_->size();
-    QCOMPARE(fixed.width(), 845 + (column->scrolls() ? column->verticalScrollBar()->sizeHint().width() : 0));
-    QVERIFY(fixed.height() >= 448);
-    QCOMPARE(form_->minimumSize(), fixed);
-    QCOMPARE(form_->maximumSize(), fixed);
-    form_->resize(900, 2000);
+    const QSize least = form_->minimumSize();
+    QVERIFY(least.width() >= 845);
+    QVERIFY(least.height() >= 448);
+    form_->resize(1500, 1000);
     QCoreApplication::processEvents();  // the events of the resize
-    QCOMPARE(form_->size(), fixed);
+    QCOMPARE(form_->size(), QSize(1500, 1000));
     form_->resize(100, 100);
     QCoreApplication::processEvents();  // the events of the resize
-    QCOMPARE(form_->size(), fixed);
+    QCOMPARE(form_->size(), least);
+    QCOMPARE(form_->MondePixMapLabel->geometry(), QRect(0, 0, 581, 320));
 }
 
 // ---- Accessibility, themes, locales ----
@@ -941,14 +939,15 @@ void TestDetails::accessibleTexts() {
         QLabel* caption;  // null: none
         QString name;
         QString description;
-        bool readAsItsText = false;  // a result: named by the text it shows, its caption aside
+        bool readAsItsText = false;  // named by the text it shows, its caption aside
     };
     const Expected expected[] = {
         {form_->LatitudeLineEdit, form_->textLabel1, QStringLiteral("Latitude"), QStringLiteral("degrees north")},
         {form_->LongitudeLineEdit, form_->textLabel2, QStringLiteral("Longitude"), QStringLiteral("degrees east")},
         {form_->YearComboBox, form_->textLabel3, QStringLiteral("Year"), QString()},
         {form_->AltitudeLineEdit, form_->textLabel4, QStringLiteral("Altitude"), QStringLiteral("metres")},
-        {form_->DeclinaisonLabel, form_->textLabel5, QStringLiteral("Variation"), form_->DetailsLabel->text(), true},
+        {form_->DeclinaisonLabel, form_->textLabel5, QStringLiteral("Variation: -4.05\u00b0, 4\u00b003\u2032 W"),
+         form_->DetailsLabel->text()},
         {form_->MondePixMapLabel, nullptr, QStringLiteral("World chart of magnetic declination; click to pick a place"),
          QString()},
     };
@@ -962,11 +961,8 @@ void TestDetails::accessibleTexts() {
         } else {
             QCOMPARE(e.widget->accessibleName(), e.name);
         }
-        // On Linux Qt names a non-editable combo box by its current text, whatever its
-        // accessible name; its caption names it through the label relation below.
-        const bool namedByText = e.widget == form_->YearComboBox &&
-                                 accessible->text(QAccessible::Name) == form_->YearComboBox->currentText();
-        if (!namedByText && !e.readAsItsText)
+        // Lists too are named by their captions (ui/namedlists.h), not by their current item.
+        if (!e.readAsItsText)
             QCOMPARE(accessible->text(QAccessible::Name), e.name);
         QCOMPARE(accessible->text(QAccessible::Description), e.description);
         if (!e.caption)
@@ -974,7 +970,8 @@ void TestDetails::accessibleTexts() {
         const auto labels = accessible->relations(QAccessible::Label);
         QCOMPARE(labels.size(), 1);
         QCOMPARE(labels.first().first->object(), e.caption);
-        QCOMPARE(labels.first().first->text(QAccessible::Name).trimmed(), e.name);
+        // The caption says what the field is; the result's name begins with it.
+        QVERIFY(e.name.startsWith(labels.first().first->text(QAccessible::Name).trimmed()));
     }
     // A screen reader hears the side of the declination, not only a signed number.
     QVERIFY(form_->DeclinaisonLabel->accessibleDescription().startsWith(QStringLiteral("4°03′ W")));
