@@ -219,7 +219,7 @@ DeclinaisonForm::DeclinaisonForm(QWidget* parent, const char* name, bool modal, 
     northsPanel_->placeInTabOrder(Sections, throughTimePanel_->CarryDateEdit);
     setTabOrder(throughTimePanel_->CarryDateEdit, throughTimePanel_->FieldText);
     setTabOrder(throughTimePanel_->FieldText, placeSearch_->field());
-    chartLink_->connectViews(LongitudeLineEdit, placeSearch_->field());
+    chartLink_->connectViews(LongitudeLineEdit, throughTimePanel_->TimePlotWidget);
 
     // Models that cannot be opened: nothing is computed, main tells why and ends.
     if (!modelsFailure_)

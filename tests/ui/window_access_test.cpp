@@ -412,6 +412,9 @@ void TestWindowAccess::helpAndQuitKeys() {
     for (const char* said : {"Tab", "Alt", "F1", "Ctrl+Q", "man declimap"})
         QVERIFY2(help.first().contains(QLatin1String(said)), said);
     QVERIFY(form_->isVisible());
+    // The box gone, the window takes the keyboard again.
+    QApplication::setActiveWindow(form_.get());
+    QVERIFY(QTest::qWaitForWindowActive(form_.get(), kEventBound_ms));
     panel()->BearingLineEdit->setFocus();
     QTRY_COMPARE(QApplication::focusWidget(), panel()->BearingLineEdit);
     QTest::keyClick(panel()->BearingLineEdit, Qt::Key_Q, Qt::ControlModifier);
