@@ -22,8 +22,8 @@ public:
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
-    // The text cut to lines of at most width_px at the font of metrics: broken at spaces where
-    // it can be, anywhere in a long word, and the last line elided.
+    // The text as shown in lines of at most width_px in font: whole where it fits them wrapped at
+    // spaces; else broken into lines (anywhere in a long word), the last one elided.
     static QString elide(const QString& text, const QFont& font, int width_px, int lines);
 
 protected:

@@ -446,9 +446,9 @@ void TestDetails::detailsChild() {
     QVERIFY(createForm());
     const QList<QWidget*> children = form_->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
     // The twelve of the original form, the details, the compass warning above them (hidden
-    // where a compass is reliable), and the side column (the place search, map and compass, the
-    // declination through time).
-    QCOMPARE(children.size(), 15);
+    // where a compass is reliable), the declination through time under them, and the side
+    // column (the place search, the chart's view, the sections).
+    QCOMPARE(children.size(), 16);
     auto* details = form_->findChild<QLabel*>(QStringLiteral("DetailsLabel"), Qt::FindDirectChildrenOnly);
     QVERIFY(details);
     QCOMPARE(details, form_->DetailsLabel);

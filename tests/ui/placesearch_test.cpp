@@ -446,6 +446,11 @@ void TestPlaceSearch::namesInOtherLanguagesAndAPartialMatchSaid() {
     // The name typed, then the place's own: Vienna.
     QCOMPARE(search()->completer()->completionModel()->index(0, 0).data().toString(),
              QStringLiteral("Wien — Vienna, Vienna, Austria"));
+    // The list as wide as its longest entry, wider than the field where that is longer.
+    QVERIFY2(
+        popup()->viewport()->width() >= popup()->sizeHintForColumn(0),
+        qPrintable(QStringLiteral("%1 < %2").arg(popup()->viewport()->width()).arg(popup()->sizeHintForColumn(0))));
+    QVERIFY(popup()->width() >= searchField()->width());
     key(Qt::Key_Return);
     QCOMPARE(form_->LatitudeLineEdit->text(), QStringLiteral("48.20849"));
     QCOMPARE(form_->LongitudeLineEdit->text(), QStringLiteral("16.37208"));
@@ -459,7 +464,11 @@ void TestPlaceSearch::namesInOtherLanguagesAndAPartialMatchSaid() {
     QVERIFY(!popup()->isVisible());
     QCOMPARE(form_->LatitudeLineEdit->text(), QStringLiteral("47.51848"));
     QLabel* status = search()->statusLabel();
-    QCOMPARE(status->text(), QStringLiteral("Taken: Münchenstein, Basel-Landschaft, Switzerland — not an exact name"));
+    QCOMPARE(status->toolTip(),
+             QStringLiteral("Taken: Münchenstein, Basel-Landschaft, Switzerland — not an exact name"));
+    // The field shows the start of the name taken, not its end.
+    QCOMPARE(searchField()->text(), QStringLiteral("Münchenstein, Basel-Landschaft, Switzerland"));
+    QCOMPARE(searchField()->cursorPosition(), 0);
     // On the status's two lines at this scale factor.
     QVERIFY2(status->heightForWidth(status->contentsRect().width()) <= status->contentsRect().height(),
              qPrintable(status->text()));

@@ -348,16 +348,14 @@ void TestThroughTime::picture() {
     QTest::keyClick(plot(), Qt::Key_Home);
     for (int i = 0; i < 62; ++i)
         QTest::keyClick(plot(), Qt::Key_PageDown);
-    // The side column scrolls on a short screen (at 2x here): the plot whole in its view, with
-    // the old map's comparison above it where there is room.
+    // The plot under the details, whole in the window; the old map's comparison in view in
+    // the side column (which scrolls on a short screen).
     auto* column = form_->findChild<ui::SideColumn*>();
     QVERIFY(column);
     QCoreApplication::processEvents();
     column->ensureWidgetVisible(mapPart()->MapDeclinationLineEdit, 0, 0);
-    column->ensureWidgetVisible(plot(), 0, 0);
     QCoreApplication::processEvents();
-    const QRect plotInColumn(plot()->mapTo(column->viewport(), QPoint(0, 0)), plot()->size());
-    QVERIFY(column->viewport()->rect().contains(plotInColumn));
+    QVERIFY(form_->rect().contains(QRect(plot()->mapTo(form_.get(), QPoint(0, 0)), plot()->size())));
     // The chart is drawn off the GUI thread: the picture shows it once it is the day's model's.
     const LiveChart* chart = form_->MondePixMapLabel->findChild<LiveChart*>();
     QVERIFY(chart);

@@ -21,6 +21,7 @@
 #include <QLayout>
 #include <QDateEdit>
 #include <QLabel>
+#include <QPainter>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
@@ -620,6 +621,32 @@ void TestWindowLayout::picture() {
             form_.reset();
         }
     }
+    if (scale > 1)
+        return;
+    // The window as it opens in the model library at 11 points, drawn on a 1366 x 768 laptop
+    // screen under a desktop's top panel, with a title bar: it fits, nothing scrolled away.
+    constexpr int kPanel_px = 28, kTitleBar_px = 30;
+    const QSize laptop(1366, 768);
+    QApplication::setPalette(QPalette());
+    QVERIFY(showForm(11, true));
+    const LiveChart* chart = form_->MondePixMapLabel->findChild<LiveChart*>();
+    QTRY_COMPARE_WITH_TIMEOUT(chart->drawingsRunning(), 0, kEventBound_ms);
+    QTRY_VERIFY_WITH_TIMEOUT(!chart->shownCaption().isEmpty(), kEventBound_ms);
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    QVERIFY(form_->height() + kPanel_px + kTitleBar_px <= laptop.height());
+    QImage screen(laptop, QImage::Format_RGB32);
+    screen.fill(QColor(0x2e, 0x34, 0x40));
+    QPainter painter(&screen);
+    painter.fillRect(QRect(0, 0, laptop.width(), kPanel_px), QColor(0x10, 0x10, 0x10));
+    const QPoint at((laptop.width() - form_->width()) / 2, kPanel_px + kTitleBar_px);
+    const QRect titleBar(at.x(), kPanel_px, form_->width(), kTitleBar_px);
+    painter.fillRect(titleBar, QColor(0xd6, 0xd6, 0xd6));
+    painter.setPen(Qt::black);
+    painter.drawText(titleBar, Qt::AlignCenter, form_->windowTitle());
+    painter.drawPixmap(at, form_->grab());
+    painter.end();
+    QVERIFY(screen.save(QDir(folder).filePath(QStringLiteral("window-1366x768.png"))));
 }
 
 // The offscreen screen is a large one, so the window opens at its own size.
