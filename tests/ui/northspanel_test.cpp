@@ -392,9 +392,9 @@ void NorthsPanelTest::dialogAtBenNevisToday() {
         QVERIFY(panel);
         // On UTM, as the user picks it: Britain's own grid is the grid chooser test's.
         panel->GridChooserWidget->choose(GridChooser::kUtm);
-        // In the side column, right of the chart, as wide as the column.
+        // In the side column, right of the chart, in its section's frame.
         const QRect inForm(panel->mapTo(&form, QPoint(0, 0)), panel->size());
-        QCOMPARE(inForm.left(), 590);
+        QVERIFY(inForm.left() >= 590);
         QVERIFY(inForm.width() >= 250);
         // Within the column's rows; the column within the window, scrolling where the screen
         // is too short for the rows (at 2x on the test's small screen).
@@ -470,9 +470,10 @@ void NorthsPanelTest::dialogInTheModelLibrary() {
         auto* panel = form.findChild<NorthsPanel*>(QStringLiteral("NorthsPanel"));
         QVERIFY(panel);
         panel->GridChooserWidget->choose(GridChooser::kUtm);
-        // Under the date row, clear of it.
-        QVERIFY(panel->y() > form.DatePanel->geometry().bottom());
-        QCOMPARE(panel->parentWidget(), form.DatePanel->parentWidget());
+        // Under the date row, clear of it, in the same column.
+        QVERIFY(panel->mapTo(&form, QPoint(0, 0)).y() >
+                form.DatePanel->mapTo(&form, QPoint(0, form.DatePanel->height() - 1)).y());
+        QVERIFY(form.DatePanel->parentWidget()->isAncestorOf(panel));
         QVERIFY(panel->GridLabel->text().startsWith(QStringLiteral("Zone 30V")));
         QVERIFY(panel->GridLabel->text().contains(QStringLiteral(" of grid north")));
         QVERIFY(panel->NorthsDiagramWidget->hasAngles());

@@ -245,11 +245,12 @@ void TestThroughTime::darkPalette() {
     init();
     mapPart()->MapDeclinationLineEdit->setText(QStringLiteral("4\u00b030'W 1985 8'E"));
     form_->findChild<NorthsPanel*>()->BearingLineEdit->setText(QStringLiteral("45"));
-    // The strip is a row of the side column, which scrolls where the screen is short: its own
-    // pixels are read, whatever part of it the column shows.
+    // The section through time and the field's own section, in the side column, which scrolls
+    // where the screen is short: their own pixels are read, whichever section is open.
     QCoreApplication::processEvents();  // the texts set above, laid out
     QStringList faults = darkwindow::faults(darkwindow::grab(panel()), panel(), {},
-                                            {panel()->CarryDateEdit, panel()->CarriedBearingLabel, panel()->FieldText});
+                                            {panel()->CarryDateEdit, panel()->CarriedBearingLabel});
+    faults << darkwindow::faults(darkwindow::grab(panel()->FieldText), panel()->FieldText, {}, {panel()->FieldText});
     // The old map's part, in the map-and-compass panel beside it.
     faults << darkwindow::faults(
         darkwindow::grab(mapPart()), mapPart(), {},
@@ -311,14 +312,15 @@ void TestThroughTime::largerFonts() {
     init();
     mapPart()->MapDeclinationLineEdit->setText(QStringLiteral("4\u00b030'W 1985 8'E"));
     QCoreApplication::processEvents();
-    // Each control inside its own panel: the strip, or the map-and-compass panel for the old map.
+    // Each control inside what holds it: the window for the plot under the details, the
+    // section through time, the field's own section, or the map-and-compass panel for the old map.
     auto* norths = form_->findChild<NorthsPanel*>();
     const struct {
         QWidget* control;
         QWidget* within;
-    } placedIn[] = {{plot(), panel()},
+    } placedIn[] = {{plot(), form_.get()},
                     {panel()->CarryDateEdit, panel()},
-                    {panel()->FieldText, panel()},
+                    {panel()->FieldText, panel()->FieldText->parentWidget()},
                     {mapPart()->MapDeclinationLineEdit, norths},
                     {mapPart()->MapDeclinationLabel, norths}};
     for (const auto& [control, within] : placedIn) {
