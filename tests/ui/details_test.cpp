@@ -15,6 +15,8 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QLabel>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -469,33 +471,29 @@ void TestDetails::detailsChild() {
     QCOMPARE(details->focusPolicy(), Qt::ClickFocus);
     QCOMPARE(form_->DeclinaisonLabel->focusPolicy(), Qt::ClickFocus);
     QVERIFY(QTest::qWaitForWindowActive(form_.get(), kEventBound_ms));
-    form_->LatitudeLineEdit->setFocus();
-    QList<QWidget*> visited;
-    for (int i = 0; i < 17; ++i) {
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        visited << QApplication::focusWidget();
-    }
-    // The map-and-compass panel's grid, bearing and old-map controls and the strip through time
-    // come between the altitude and Quit, the place search after Quit, then the chart's view.
-    // Tab steps through the date's year, month and day, then on.
+    // The designed fields to Quit, the plot under them, then the side column: the chart's view,
+    // the sections' tabs and the open section's controls (map and compass: grid, bearing,
+    // old map), and round to the place search at its top and the latitude.
     auto* panel = form_->findChild<QWidget*>(QStringLiteral("NorthsPanel"));
     QVERIFY(panel);
-    auto* strip = form_->findChild<QWidget*>(QStringLiteral("ThroughTimePanel"));
-    QVERIFY(strip);
-    QWidget* carryDate = strip->findChild<QWidget*>(QStringLiteral("CarryDateEdit"));
     auto* search = form_->findChild<QLineEdit*>(QStringLiteral("PlaceSearchLineEdit"));
     QVERIFY(search);
     const QList<QWidget*> tabOrder =
         QList<QWidget*>() << form_->LongitudeLineEdit << form_->YearComboBox << form_->AltitudeLineEdit
-                          << panel->findChild<QWidget*>(QStringLiteral("GridComboBox"))
+                          << form_->QuitPushButton << form_->findChild<QWidget*>(QStringLiteral("TimePlotWidget"))
+                          << form_->findChild<QWidget*>(QStringLiteral("ChartViewComboBox"))
+                          << form_->Sections->tabBar() << panel->findChild<QWidget*>(QStringLiteral("GridComboBox"))
                           << panel->findChild<QWidget*>(QStringLiteral("BearingLineEdit"))
                           << panel->findChild<QWidget*>(QStringLiteral("NorthComboBox"))
                           << panel->findChild<QWidget*>(QStringLiteral("UnitComboBox"))
-                          << panel->findChild<QWidget*>(QStringLiteral("MapDeclinationLineEdit"))
-                          << strip->findChild<QWidget*>(QStringLiteral("TimePlotWidget")) << carryDate << carryDate
-                          << carryDate << strip->findChild<QWidget*>(QStringLiteral("FieldText"))
-                          << form_->QuitPushButton << search
-                          << form_->findChild<QWidget*>(QStringLiteral("ChartViewComboBox")) << form_->LatitudeLineEdit;
+                          << panel->findChild<QWidget*>(QStringLiteral("MapDeclinationLineEdit")) << search
+                          << form_->LatitudeLineEdit;
+    form_->LatitudeLineEdit->setFocus();
+    QList<QWidget*> visited;
+    for (int i = 0; i < tabOrder.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        visited << QApplication::focusWidget();
+    }
     QCOMPARE(visited, tabOrder);
 }
 

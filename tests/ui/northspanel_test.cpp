@@ -7,6 +7,8 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QDir>
 #include <QImage>
 #include <QLabel>
@@ -420,22 +422,24 @@ void NorthsPanelTest::dialogAtBenNevisToday() {
         QCOMPARE(panel->NorthsDiagramWidget->layout().magnetic_deg < panel->NorthsDiagramWidget->layout().grid_deg,
                  angle < 0);
 
-        // The panel's controls follow the altitude in the tab order, then the strip through
-        // time (its own test follows it), then Quit.
+        // The panel's controls follow the sections' tabs in the tab order, then the other
+        // sections' (their own tests follow them), then the search at the column's top.
+        QWidget* search = form.findChild<QWidget*>(QStringLiteral("PlaceSearchLineEdit"));
+        QVERIFY(search);
+        QWidget* tabs = form.Sections->tabBar();
         QList<QWidget*> order;
-        for (QWidget* w = form.AltitudeLineEdit->nextInFocusChain(); w != form.AltitudeLineEdit;
-             w = w->nextInFocusChain()) {
-            // The grid list's own line edit is part of the list.
-            if ((w->focusPolicy() & Qt::TabFocus) && !qobject_cast<QComboBox*>(w->parentWidget()))
+        for (QWidget* w = tabs->nextInFocusChain(); w != tabs; w = w->nextInFocusChain()) {
+            // The grid list's own line edit is part of the list; Tab passes what is not shown.
+            if ((w->focusPolicy() & Qt::TabFocus) && !qobject_cast<QComboBox*>(w->parentWidget()) && w->isVisible())
                 order << w;
-            if (w == form.QuitPushButton)
+            if (w == search)
                 break;
         }
         const QList<QWidget*> expectedOrder = {panel->GridChooserWidget->GridComboBox, panel->BearingLineEdit,
                                                panel->NorthComboBox, panel->UnitComboBox,
                                                panel->MapDeclinationWidget->MapDeclinationLineEdit};
         QCOMPARE(order.mid(0, 5), expectedOrder);
-        QCOMPARE(order.last(), form.QuitPushButton);
+        QCOMPARE(order.last(), search);
         for (QWidget* control : std::initializer_list<QWidget*>{
                  panel->NorthsDiagramWidget, panel->GridLabel, panel->BearingLineEdit, panel->NorthComboBox,
                  panel->UnitComboBox, panel->BearingsLabel, panel->MapDeclinationWidget->MapDeclinationLineEdit,

@@ -12,6 +12,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLabel>
+#include <QTabWidget>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
@@ -324,6 +325,13 @@ void TestThroughTime::largerFonts() {
                     {mapPart()->MapDeclinationLineEdit, norths},
                     {mapPart()->MapDeclinationLabel, norths}};
     for (const auto& [control, within] : placedIn) {
+        // A control of a section is laid out while its section is open.
+        for (int i = 0; i < form_->Sections->count(); ++i) {
+            if (form_->Sections->widget(i) == control || form_->Sections->widget(i)->isAncestorOf(control))
+                form_->Sections->setCurrentIndex(i);
+        }
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
         const QRect placed(control->mapTo(within, QPoint(0, 0)), control->size());
         QVERIFY2(within->rect().contains(placed), qPrintable(control->objectName()));
         QVERIFY2(control->height() >= control->minimumSizeHint().height(), qPrintable(control->objectName()));
