@@ -78,6 +78,9 @@ QDate qDate(const model::CivilDate& day) {
 
 DeclinaisonForm::DeclinaisonForm(QWidget* parent, const char* name, bool modal, Qt::WindowFlags fl)
     : QDialog(parent, fl) {
+    // Before any list is made: a screen reader's bridge makes a list's interface as soon as
+    // something about it changes, and keeps it.
+    ui::nameListsByTheirCaptions();
     setObjectName(name ? QString::fromLatin1(name) : QStringLiteral("DeclinaisonForm"));
     setModal(modal);
     setForegroundColor(this, ui::resultColor());
@@ -172,7 +175,6 @@ DeclinaisonForm::DeclinaisonForm(QWidget* parent, const char* name, bool modal, 
     ui::fitDesignedTexts(this);
     // Every field bounded by a border that is seen, light or dark.
     ui::boundInputFields(this);
-    ui::nameListsByTheirCaptions();
     // Qt 6 polishes a widget when it is first shown, so nothing needs to be undone here.
 
     connect(QuitPushButton, &QPushButton::pressed, this, &QWidget::close);
