@@ -45,6 +45,10 @@ CompassWarning::CompassWarning(int width_px, QWidget* parent)
 }
 
 void CompassWarning::showWarning(const QString& text) {
+    // Named by its text, which a screen reader announces as the name changes; the same text in
+    // its tooltip, where its two lines cut it at a large font.
+    words_->setAccessibleName(text);
+    words_->setToolTip(text);
     ui::showAndAnnounce(words_, text);
     setVisible(!text.isEmpty());
 }

@@ -12,6 +12,9 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScopedValueRollback>
+#include <QShortcut>
+#include <QTabWidget>
+#include <QHBoxLayout>
 #include <QtMath>
 
 #include <cmath>
@@ -30,6 +33,7 @@
 #include "ui/focusframe.h"
 #include "ui/livechart.h"
 #include "ui/loadfailure.h"
+#include "ui/namedlists.h"
 #include "ui/messagetitle.h"
 #include "ui/northspanel.h"
 #include "ui/openedmodels.h"
@@ -74,6 +78,9 @@ QDate qDate(const model::CivilDate& day) {
 
 DeclinaisonForm::DeclinaisonForm(QWidget* parent, const char* name, bool modal, Qt::WindowFlags fl)
     : QDialog(parent, fl) {
+    // Before any list is made: a screen reader's bridge makes a list's interface as soon as
+    // something about it changes, and keeps it.
+    ui::nameListsByTheirCaptions();
     setObjectName(name ? QString::fromLatin1(name) : QStringLiteral("DeclinaisonForm"));
     setModal(modal);
     setForegroundColor(this, ui::resultColor());
@@ -130,18 +137,44 @@ DeclinaisonForm::DeclinaisonForm(QWidget* parent, const char* name, bool modal, 
     // Which view the chart shows: the world, or a polar cap.
     chartLink_.emplace(MondePixMapLabel, liveChart, new ChartViewSwitch(this), source_, *yearRow_);
 
-    // The side column, top to bottom. A new row is one line here, in its place.
+    // The side column, top to bottom: the search and the date, always in view; the chart's view;
+    // then the sections, one open at a time. A new row is one line here, in its place.
     sideColumn_ = new ui::SideColumn(this);
     sideColumn_->addRow(placeSearch_);
     if (DatePanel)
         sideColumn_->addRow(DatePanel);
-    sideColumn_->addRow(chartLink_->views());
-    sideColumn_->addRow(northsPanel_);
-    sideColumn_->addRow(throughTimePanel_);
-    ui::layOutAroundDesign(this, compassWarning_, sideColumn_);
+    auto* chartViewRow = new QWidget(this);
+    chartViewRow->setObjectName(QStringLiteral("ChartViewRow"));
+    chartViewRow_ = new QHBoxLayout(chartViewRow);
+    chartViewRow_->setContentsMargins(0, 0, 0, 0);
+    chartViewRow_->addWidget(chartLink_->views());
+    // Room beside the list, where the chart opens in a window of its own.
+    chartViewRow_->addStretch(1);
+    sideColumn_->addRow(chartViewRow);
+    Sections = new QTabWidget(this);
+    Sections->setObjectName(QStringLiteral("SectionsTabWidget"));
+    // Every section's name whole: the column is as wide as the three tabs.
+    Sections->setUsesScrollButtons(false);
+    Sections->setElideMode(Qt::ElideNone);
+    Sections->addTab(northsPanel_, QString());
+    Sections->addTab(throughTimePanel_, QString());
+    Sections->addTab(throughTimePanel_->FieldText, QString());
+    sideColumn_->addRow(Sections, 1);
+    ui::layOutAroundDesign(this, compassWarning_, throughTimePanel_->TimePlotWidget, sideColumn_);
+    // Resized and maximised like any window; what it gains goes to the plot and the column.
+    setWindowFlag(Qt::WindowMaximizeButtonHint);
+    setWindowFlag(Qt::WindowMinimizeButtonHint);
+
+    // F1: the keys and where the manual is; Ctrl+Q: quits, as Quit does.
+    auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
+    connect(help, &QShortcut::activated, this, &DeclinaisonForm::showHelp);
+    auto* quit = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q), this);
+    connect(quit, &QShortcut::activated, this, &QWidget::close);
 
     languageChange();
     ui::fitDesignedTexts(this);
+    // Every field bounded by a border that is seen, light or dark.
+    ui::boundInputFields(this);
     // Qt 6 polishes a widget when it is first shown, so nothing needs to be undone here.
 
     connect(QuitPushButton, &QPushButton::pressed, this, &QWidget::close);
@@ -171,27 +204,30 @@ DeclinaisonForm::DeclinaisonForm(QWidget* parent, const char* name, bool modal, 
     // no refused value between computations, so this computation shows no box.
     connect(placeSearch_, &PlaceSearch::ready, this, &DeclinaisonForm::CalculDeclinaison);
 
-    setTabOrder(LatitudeLineEdit, LongitudeLineEdit);
-    setTabOrder(LongitudeLineEdit, YearComboBox);
-    setTabOrder(YearComboBox, AltitudeLineEdit);
-    setTabOrder(AltitudeLineEdit, QuitPushButton);
+    // Tab goes down one column, then the next: the search and the date at the top of the side
+    // column first, then the designed fields in their designed order with Quit, the plot under
+    // them, and the side column's chart view and sections.
+    QList<QWidget*> order = {placeSearch_->field()};
     if (DatePanel) {
-        // The date takes the year's turn in the tab order; the year box only shows its year.
+        // The date takes the year's turn in the computation; the year box only shows its year.
         connect(DatePanel->dateEdit(), &QDateEdit::dateChanged, this, &DeclinaisonForm::CalculDeclinaison);
         chartLink_->followDate(DatePanel->dateEdit());
-        setTabOrder(LongitudeLineEdit, DatePanel->dateEdit());
-        setTabOrder(DatePanel->dateEdit(), AltitudeLineEdit);
+        order << DatePanel->dateEdit();
     }
-    northsPanel_->placeInTabOrder(AltitudeLineEdit, throughTimePanel_->TimePlotWidget);
-    setTabOrder(throughTimePanel_->FieldText, QuitPushButton);
-    setTabOrder(QuitPushButton, placeSearch_->field());
-    chartLink_->connectViews(LongitudeLineEdit, placeSearch_->field());
+    order << LatitudeLineEdit << LongitudeLineEdit << YearComboBox << AltitudeLineEdit << QuitPushButton
+          << throughTimePanel_->TimePlotWidget << chartLink_->views()->list() << Sections;
+    for (int i = 0; i + 1 < order.size(); ++i)
+        setTabOrder(order[i], order[i + 1]);
+    northsPanel_->placeInTabOrder(Sections, throughTimePanel_->CarryDateEdit);
+    setTabOrder(throughTimePanel_->CarryDateEdit, throughTimePanel_->FieldText);
+    setTabOrder(throughTimePanel_->FieldText, placeSearch_->field());
+    chartLink_->connectViews(LongitudeLineEdit, throughTimePanel_->TimePlotWidget);
 
     // Models that cannot be opened: nothing is computed, main tells why and ends.
     if (!modelsFailure_)
         init();
-    // The window takes the size its texts ask before it is first shown.
-    layout()->activate();
+    // The window takes the size its parts ask, within the screen, before it is first shown.
+    ui::openAtNaturalSize(this);
 }
 
 DeclinaisonForm::~DeclinaisonForm() = default;
@@ -211,6 +247,9 @@ void DeclinaisonForm::languageChange() {
     // The details describe the result, which has just been blanked.
     result_->showWords(NAN, placeFields_->place(0.0f, 0.0f, 0.0f), {},
                        DeclinationText::source(yearRow_->modelName(), 0.0));
+    Sections->setTabText(Sections->indexOf(northsPanel_), tr("Map and compass"));
+    Sections->setTabText(Sections->indexOf(throughTimePanel_), tr("Through time"));
+    Sections->setTabText(Sections->indexOf(throughTimePanel_->FieldText), tr("Field"));
     setAccessibleTexts();
     if (DatePanel)
         DatePanel->languageChange();
@@ -228,9 +267,9 @@ void DeclinaisonForm::setAccessibleTexts() {
     YearComboBox->setAccessibleName(tr("Year"));
     AltitudeLineEdit->setAccessibleName(tr("Altitude"));
     AltitudeLineEdit->setAccessibleDescription(tr("metres"));
-    // The result is read by its number, its accessible name as a label's text is, and a new
-    // number is announced as its name changing; its caption "Variation" labels it, and its
-    // description is its details (ui::ResultView): the side of the declination.
+    // The result's name says what it is with its number (nameResult); its caption "Variation"
+    // labels it, and its description is its details (ui::ResultView).
+    nameResult(NAN);
     MondePixMapLabel->setAccessibleName(
         ChartViewSwitch::chartName(chartLink_ ? chartLink_->view() : chart::ChartView::Mercator));
 }
@@ -305,10 +344,31 @@ void DeclinaisonForm::showAnswer(const model::SourceAnswer& answer, float latitu
     result_->showAnswer(answer, source_, placeFields_->place(latitude, longitude, altitude),
                         DatePanel ? day.toString(Qt::ISODate) : QString(),
                         [&] { return placeSearch_ ? placeSearch_->nearFieldsPlace(latitude, longitude) : QString(); });
+    nameResult(answer.model ? answer.declination_deg : NAN);
     if (answer.model) {
         MagneticModel model = *answer.model;
         throughTimePanel_->showPlace(latitude, longitude, altitude, day, answer.year, model);
     }
+}
+
+void DeclinaisonForm::nameResult(float declination_deg) {
+    const QString number = DeclinaisonLabel->text();
+    // Set after the number is shown: the name's change is what a screen reader announces.
+    DeclinaisonLabel->setAccessibleName(
+        number.isEmpty() || !std::isfinite(declination_deg)
+            ? tr("Variation: none")
+            : tr("Variation: %1\u00b0, %2").arg(number, DeclinationText::angle(double(declination_deg))));
+}
+
+void DeclinaisonForm::showHelp() {
+    QMessageBox::information(this, tr("Keys"),
+                             tr("Tab and Shift+Tab go from control to control, down one column and then the next.\n"
+                                "Alt with the underlined letter goes to that control: Alt+F finds a place.\n"
+                                "Ctrl+Tab and Ctrl+Shift+Tab open the next and the previous section.\n"
+                                "In the search, Return takes the place or coordinates; Escape empties it.\n"
+                                "A click on the chart picks that place.\n"
+                                "F1 shows these keys; Ctrl+Q or Alt+Q quits.\n\n"
+                                "The manual: \"man declimap\" in a terminal."));
 }
 
 void DeclinaisonForm::ValidPeriod() {

@@ -25,7 +25,9 @@ class NorthsPanel;
 class ThroughTimePanel;
 class PlaceSearch;
 class QComboBox;
+class QHBoxLayout;
 class QLabel;
+class QTabWidget;
 class QLineEdit;
 class QPushButton;
 
@@ -67,6 +69,9 @@ public:
     // Started in a model library (a folder of model folders, no WMM.COF): the date row in the
     // side column, whose day picks the model and drives the computation. Null otherwise.
     ui::DatePanel* DatePanel = nullptr;
+    // In the side column under the chart's view, one open at a time: "Map and compass", "Through
+    // time", "Field".
+    QTabWidget* Sections = nullptr;
 
 public slots:
     // Reads the fields, checks them, and shows the declination of that place and year.
@@ -95,6 +100,11 @@ private:
     void showAnswer(const model::SourceAnswer& answer, float latitude, float longitude, float altitude);
     // Gives the children their accessible names and descriptions.
     void setAccessibleTexts();
+    // Names the result for a screen reader by what it is and says: "Variation: -0.22°, 0°13′ W"
+    // (the number shown, then the angle with its side); a non-finite result has none.
+    void nameResult(float declination_deg);
+    // F1: a short help, the keys and where the manual is.
+    void showHelp();
 
     // Where the models come from, and why they could not be opened.
     model::ModelSource source_;
@@ -135,10 +145,14 @@ private:
 
     // ---- The side column (sidecolumn.h) ----
     // Right of the designed children, the rows added around them in a layout that follows the
-    // user's font: the place search, the date row in a library, map and compass. A NEW ROW is
-    // one line in the constructor, in its place among the others: sideColumn_->addRow(widget).
-    // (A new part of map and compass goes into NorthsPanel's own layout; see northspanel.h.)
+    // user's font: the place search, the date row in a library, the chart's view, the sections.
+    // A NEW ROW is one line in the constructor, in its place among the others:
+    // sideColumn_->addRow(widget); a new section is a tab of Sections. (A new part of map and
+    // compass goes into NorthsPanel's own layout; see northspanel.h.)
     ui::SideColumn* sideColumn_ = nullptr;
+    // The row of the chart's view: the list, and room beside it (at index 1) for what opens the
+    // chart in a window of its own.
+    QHBoxLayout* chartViewRow_ = nullptr;
 };
 
 #endif

@@ -8,10 +8,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QSpacerItem>
 #include <QStringList>
 #include <QTextDocumentFragment>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 #include "ui/compasswarning.h"
 #include "ui/declinaisonform.h"
@@ -29,7 +32,11 @@ constexpr int kDesignedPartWidth = 585;
 constexpr int kColumnGap = 5;
 constexpr int kRightMargin = 5;
 constexpr int kBottomMargin = 4;
-constexpr int kDesignedHeight = 448;
+// Between the details and the plot, logical pixels.
+constexpr int kPlotGap_px = 4;
+// Room kept for the window manager's title bar and frame when the window opens within the
+// screen's work area, logical pixels.
+constexpr int kWindowFrame_px = 40;
 
 }  // namespace
 
@@ -85,7 +92,7 @@ void giveDesignedLook(DeclinaisonForm* form) {
     form->YearComboBox->setPalette(palette);
 }
 
-void layOutAroundDesign(DeclinaisonForm* form, CompassWarning* warning, SideColumn* column) {
+void layOutAroundDesign(DeclinaisonForm* form, CompassWarning* warning, QWidget* plot, SideColumn* column) {
     // Only what was added around the designed children is laid out: they stand at their
     // designed places, and the layout keeps the room they take (a spacer) free.
     auto* window = new QGridLayout(form);
@@ -94,25 +101,55 @@ void layOutAroundDesign(DeclinaisonForm* form, CompassWarning* warning, SideColu
     window->setVerticalSpacing(0);
     window->addItem(new QSpacerItem(kDesignedPartWidth, kDesignedDetails.top(), QSizePolicy::Fixed, QSizePolicy::Fixed),
                     0, 0);
-    // The details wrap within their designed width and take as many lines as they need.
-    form->DetailsLabel->setFixedWidth(kDesignedDetails.width());
-    form->DetailsLabel->setMinimumHeight(kDesignedDetails.height());
-    // A compass warning, while there is one, stands above them.
-    auto* details = new QVBoxLayout;
-    details->setSpacing(0);
-    details->addWidget(warning);
-    details->addWidget(form->DetailsLabel);
-    // Room the column leaves below them stays under them, not between the two.
-    details->addStretch(1);
+
+    // The details wrap within their designed width, in lines kept for them whatever they say;
+    // the compass warning, while there is one, stands above them in lines of its own. Their
+    // texts coming and going never move the plot or the window.
+    QLabel* details = form->DetailsLabel;
+    details->setFixedWidth(kDesignedDetails.width());
+    details->setFixedHeight(std::max(kDesignedDetails.height(), kDetailsLines * details->fontMetrics().lineSpacing()));
+    // A wrapped label's line is a pixel taller than the font's line spacing.
+    const int warningHeight = kWarningLines * (warning->words()->fontMetrics().lineSpacing() + 1);
+    warning->words()->setMaximumHeight(warningHeight);
+    const int kept = details->height() + warningHeight;
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(0);
+    texts->addWidget(warning);
+    texts->addWidget(details);
+    texts->addStretch(1);
     auto* detailsRow = new QHBoxLayout;
     detailsRow->setContentsMargins(kDesignedDetails.left(), 0, 0, 0);
-    detailsRow->addLayout(details);
+    detailsRow->setSpacing(0);
+    // A strut as tall as the lines kept.
+    detailsRow->addItem(new QSpacerItem(0, kept, QSizePolicy::Fixed, QSizePolicy::Fixed));
+    detailsRow->addLayout(texts);
     detailsRow->addStretch(1);
     window->addLayout(detailsRow, 1, 0);
-    window->addWidget(column, 0, 1, 2, 1);
-    column->setFloor(kDesignedHeight - kBottomMargin);
-    // The window is as large as what it shows asks, no more: nothing would fill more room.
-    window->setSizeConstraint(QLayout::SetFixedSize);
+
+    // The plot under them takes what the window gains, in both directions.
+    plot->setMinimumWidth(kPlotMinimumWidth_px);
+    plot->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    auto* plotRow = new QHBoxLayout;
+    plotRow->setContentsMargins(kDesignedDetails.left(), kPlotGap_px, 0, 0);
+    plotRow->addWidget(plot);
+    window->addLayout(plotRow, 2, 0);
+    window->setRowStretch(2, 1);
+
+    window->addWidget(column, 0, 1, 3, 1);
+    // Of what the window gains in width, the plot takes two parts, the column one.
+    window->setColumnStretch(0, 2);
+    window->setColumnStretch(1, 1);
+    // The window's least size is that of its parts' least: the designed part, the lines kept
+    // for the details, the plot's least and the column's (which scrolls below its rows' height).
+    window->setSizeConstraint(QLayout::SetDefaultConstraint);
+}
+
+void openAtNaturalSize(DeclinaisonForm* form) {
+    form->layout()->activate();
+    QSize size = form->sizeHint();
+    if (const QScreen* screen = form->screen())
+        size = size.boundedTo(screen->availableGeometry().size() - QSize(0, kWindowFrame_px));
+    form->resize(size.expandedTo(form->minimumSize()));
 }
 
 // The year list is 55 pixels wide; left of its arrow that leaves less room than four digits

@@ -8,6 +8,7 @@
 
 class CompassWarning;
 class DeclinaisonForm;
+class QWidget;
 
 namespace ui {
 
@@ -22,11 +23,23 @@ inline constexpr QRect kDesignedDetails(2, 378, 464, 66);
 // of its field.
 void giveDesignedLook(DeclinaisonForm* form);
 
-// The window's layout: the designed children keep their places; the details (with the compass
-// warning above them) under the field row grow downwards with their lines; the column stands
-// right of the chart. With the column at its designed 250 and four lines of details, the
-// window has the designed 845 x 448.
-void layOutAroundDesign(DeclinaisonForm* form, CompassWarning* warning, SideColumn* column);
+// The plot under the details is never narrower than this, logical pixels.
+inline constexpr int kPlotMinimumWidth_px = 560;
+// Lines kept for the details under the field row, and for the compass warning above them, at
+// the details' font: the longest details (a place near a dip pole high above the ground, a
+// field left empty) and the longest warning fit without the window changing its height.
+inline constexpr int kDetailsLines = 6;
+inline constexpr int kWarningLines = 2;
+
+// The window's layout, in two columns. Left: the designed children at their places, the
+// compass warning and the details under the field row in the lines kept for them, and the
+// plot under those, which takes what the window gains. Right of the chart: the side column,
+// which takes what the window gains in width and scrolls where the window is too short for it.
+// The window can be resized and maximised; it opens at the size its parts ask, within the
+// screen, and never changes its size by itself afterwards.
+void layOutAroundDesign(DeclinaisonForm* form, CompassWarning* warning, QWidget* plot, SideColumn* column);
+// Gives the window the size its parts ask, as far as the screen's work area allows.
+void openAtNaturalSize(DeclinaisonForm* form);
 
 // At a desktop font larger than the design's, the designed children's texts take a font small
 // enough to fit their designed rectangles.

@@ -13,11 +13,14 @@
 #include <QLocale>
 #include <QPalette>
 #include <QPointF>
+#include <QScreen>
+#include <QScrollBar>
 #include <QStandardItemModel>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QtConcurrent/QtConcurrentRun>
 
+#include <algorithm>
 #include <vector>
 
 #include "grid/gridpoint.h"
@@ -28,8 +31,7 @@
 
 namespace {
 
-// The panel top to bottom: caption, field, status; logical pixels between them. The status
-// keeps room for two lines, so the column does not jump as it comes and goes.
+// The panel top to bottom: caption, field, status; logical pixels between them.
 constexpr int kPartSpacing_px = 2;
 constexpr int kStatusLines = 2;
 
@@ -92,12 +94,10 @@ PlaceSearch::PlaceSearch(QWidget* parent) : QWidget(parent) {
     // the field.
     caption_->setBuddy(field_);
 
-    status_ = new QLabel(this);
+    // Two lines kept, so the column does not jump as the status comes and goes; a longer one
+    // (a reason with file paths, a long name pasted) is cut there, whole in its tooltip.
+    status_ = new ui::ElidedLabel(kStatusLines, this);
     status_->setObjectName(QStringLiteral("PlaceSearchStatusLabel"));
-    status_->setWordWrap(true);
-    status_->setMinimumHeight(kStatusLines * status_->fontMetrics().lineSpacing());
-    status_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    status_->setTextFormat(Qt::PlainText);
 
     // Under a light desktop palette the panel has the form's light face, black on light grey
     // and white; under a dark one the desktop's own colours (ui/theme.h), not the dialog's red
@@ -190,8 +190,7 @@ void PlaceSearch::languageChange() {
     field_->setAccessibleDescription(
         tr("a place name, or latitude and longitude in decimals or in degrees, minutes and seconds"));
     // Read by its text, the accessible name of a label that has no other; a change of it is
-    // announced.
-    status_->setAccessibleDescription(tr("Search result"));
+    // announced. Its whole text is its description (ui::ElidedLabel).
     if (list_)
         list_->setAccessibleName(tr("Places found"));
 }
@@ -239,9 +238,7 @@ void PlaceSearch::showStatus(const QString& text, bool isProblem) {
     QPalette palette = status_->palette();
     palette.setColor(QPalette::WindowText, problemOrPlainColor(isProblem));
     status_->setPalette(palette);
-    ui::showAndAnnounce(status_, text);
-    // The whole text where a large font cuts it at the line's two lines ("Taken: ..." at 13 pt).
-    status_->setToolTip(text);
+    status_->setFullText(text);
 }
 
 QString PlaceSearch::reason(places::CoordinateError error) const {
@@ -355,7 +352,11 @@ void PlaceSearch::textEdited(const QString& text) {
         list_->setObjectName(QStringLiteral("PlaceSearchCompletions"));
         list_->setAccessibleName(tr("Places found"));
     }
-    completer_->complete(QRect(0, 0, field_->width(), field_->height()));
+    // The list as wide as its longest entry, so no name is cut, up to the screen's width.
+    int width = list_->sizeHintForColumn(0) + 2 * list_->frameWidth() + list_->verticalScrollBar()->sizeHint().width();
+    if (const QScreen* screen = field_->screen())
+        width = std::min(width, screen->availableGeometry().width());
+    completer_->complete(QRect(0, 0, std::max(width, field_->width()), field_->height()));
 }
 
 void PlaceSearch::completionActivated(const QModelIndex& index) {
@@ -437,6 +438,8 @@ void PlaceSearch::choosePlace(std::size_t index, places::MatchKind match, const 
     const places::Place place = gazetteer_->place(index);
     // The field keeps the place whole, so that Return again finds this one and no namesake.
     field_->setText(title(place));
+    // The start of the name in view, where a long name would show its end.
+    field_->setCursorPosition(0);
     hideCompletions();
     // A place whose name only starts with or contains the text: the user is told which it was.
     if (match == places::MatchKind::Exact)

@@ -14,6 +14,7 @@
 #include "grid/gridpoint.h"
 #include "places/coordinatetext.h"
 #include "places/gazetteer.h"
+#include "ui/elidedlabel.h"
 
 class QAbstractItemView;
 class QCompleter;
@@ -105,7 +106,7 @@ private:
 
     QLabel* caption_;
     QLineEdit* field_;
-    QLabel* status_;
+    ui::ElidedLabel* status_;
     QCompleter* completer_ = nullptr;
     QStandardItemModel* completions_ = nullptr;
     // The completer's list, made the first time it shows.

@@ -1,8 +1,9 @@
 #include "ui/sidecolumn.h"
 
+#include <QApplication>
 #include <QEvent>
-#include <QScreen>
 #include <QScrollBar>
+#include <QStyle>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -24,9 +25,8 @@ SideColumn::SideColumn(QWidget* dialog) : QScrollArea(dialog) {
     setWidgetResizable(true);
     // The rows stand on the dialog's own face, as they did before they scrolled.
     viewport()->setAutoFillBackground(false);
-    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
-    // The rows take the keyboard in the dialog's tab order; the column itself never does (it
-    // still scrolls to the row that has the keyboard).
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    // The rows take the keyboard in the dialog's tab order; the column itself never does.
     setFocusPolicy(Qt::NoFocus);
 
     auto* rows = new QWidget;
@@ -35,30 +35,26 @@ SideColumn::SideColumn(QWidget* dialog) : QScrollArea(dialog) {
     layout_ = new QVBoxLayout(rows);
     layout_->setContentsMargins(0, 0, 0, 0);
     layout_->setSpacing(kRowSpacing_px);
-    // Rows keep to the top when the window is taller than they are (a long details text).
-    layout_->addStretch(1);
     setWidget(rows);
-    // A row that grows or shrinks (a status line, another line of grid words) changes what the
-    // column asks of the dialog; the scroll area itself hears nothing of it.
+    // A row that grows or shrinks changes what the column asks; the scroll area hears nothing
+    // of it.
     rows->installEventFilter(this);
+    // Tab already scrolls the column to the control it reaches; an Alt key or a click into a
+    // row does not, and typing would change a field out of sight.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* /*old*/, QWidget* now) {
+        if (now && widget()->isAncestorOf(now))
+            ensureWidgetVisible(now);
+    });
 }
 
-void SideColumn::addRow(QWidget* row) {
-    layout_->insertWidget(layout_->count() - 1, row);
+void SideColumn::addRow(QWidget* row, int stretch) {
+    layout_->addWidget(row, stretch);
     updateGeometry();
 }
 
 bool SideColumn::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == widget() && event->type() == QEvent::LayoutRequest) {
+    if (watched == widget() && event->type() == QEvent::LayoutRequest)
         updateGeometry();
-        // A scroll bar shown for a moment, while the rows grew before the column did, takes
-        // its width from the rows; narrower, they wrap into more lines and keep it there. It
-        // only belongs where the rows cannot fit the screen.
-        setVerticalScrollBarPolicy(scrolls() ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
-        // Where the column scrolls its own size stays, and the scroll area would leave the rows
-        // at their old height; setting the property again has it fit them to their new one.
-        setWidgetResizable(true);
-    }
     return QScrollArea::eventFilter(watched, event);
 }
 
@@ -68,33 +64,27 @@ int SideColumn::rowsWidth() const {
 
 int SideColumn::rowsHeight() const {
     const QWidget* rows = widget();
-    const int width = rowsWidth();
+    const int width = std::max(rowsWidth(), rows->sizeHint().width());
     const int height = rows->hasHeightForWidth() ? rows->heightForWidth(width) : rows->sizeHint().height();
     return std::max(height, rows->minimumSizeHint().height());
 }
 
-int SideColumn::heightCap() const {
-    const QScreen* shown = screen();
-    if (!shown)
-        return QWIDGETSIZE_MAX;
-    return std::max(floor_px_, shown->availableGeometry().height() - kWindowFrame_px);
+int SideColumn::scrollBarWidth() const {
+    return style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, verticalScrollBar());
 }
 
 bool SideColumn::scrolls() const {
-    return rowsHeight() > heightCap();
+    return widget()->height() > viewport()->height();
 }
 
 QSize SideColumn::sizeHint() const {
-    const int height = rowsHeight();
-    const int cap = heightCap();
-    if (height <= cap)
-        return QSize(rowsWidth(), height);
-    // The rows keep their width beside the scroll bar.
-    return QSize(rowsWidth() + verticalScrollBar()->sizeHint().width(), cap);
+    const int width = std::max(rowsWidth(), widget()->sizeHint().width());
+    return QSize(width + scrollBarWidth(), std::max(kLeastHeight_px, rowsHeight()));
 }
 
 QSize SideColumn::minimumSizeHint() const {
-    return sizeHint();
+    // Room for the scroll bar always: the rows keep their width whether it shows or not.
+    return QSize(rowsWidth() + scrollBarWidth(), kLeastHeight_px);
 }
 
 }  // namespace ui

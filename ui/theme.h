@@ -45,6 +45,19 @@ void setBackgroundColor(QWidget* widget, const QColor& color);
 // Gives the roles a widget's background is drawn in the light colours of the design (white
 // for Base, light grey for the others); under a dark palette the widget keeps the desktop's.
 void setLightBackground(QWidget* widget, std::initializer_list<QPalette::ColorRole> roles);
+// ---- Input fields ----
+
+// The contrast ratio of two colours as WCAG 2 defines it, from 1 (the same) to 21 (black on
+// white).
+double contrastRatio(const QColor& a, const QColor& b);
+// A border for an input field standing on a face of this colour: the face moved towards black
+// (a light face) or white (a dark one) just far enough to be 3:1 against it, with a margin.
+QColor fieldBorderColor(const QColor& face);
+// Draws every input field of the window (line edits, spin and date boxes, combo boxes, text
+// boxes) with a one-pixel border of fieldBorderColor against its parent's face, over the
+// style's own frame, which some palettes (a dark desktop's) leave nearly invisible.
+void boundInputFields(QWidget* window);
+
 // Draws a disabled widget as the desktop draws disabled controls: the design's colours were
 // given to every colour group, the disabled one too, and would make it look live.
 void drawDisabledAsDesktop(QWidget* widget);

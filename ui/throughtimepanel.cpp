@@ -80,18 +80,20 @@ ThroughTimePanel::ThroughTimePanel(NorthsPanel* norths, QWidget* parent) : QWidg
     fixed.setStyleHint(QFont::TypeWriter);
     FieldText->setFont(fixed);
 
-    // A row of the side column, under the three norths: the plot as wide as the column, then
-    // the bearing's other date and the field, each as tall as it asks.
+    // The section through time: the bearing's other date and the bearing then. The plot and the
+    // field are the panel's too, but the window places them (under its fields, and in a section
+    // of their own), where they have the room they need.
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(2, 2, 2, 2);
-    column->addWidget(TimePlotWidget);
     auto* carryRow = new QHBoxLayout;
     carryRow->addWidget(carryCaption_);
     carryRow->addWidget(CarryDateEdit, 1);
     column->addLayout(carryRow);
     column->addWidget(carryRefusal_);
+    // Two lines kept for the bearing then, which may wrap.
+    CarriedBearingLabel->setMinimumHeight(2 * CarriedBearingLabel->fontMetrics().lineSpacing());
     column->addWidget(CarriedBearingLabel);
-    column->addWidget(FieldText);
+    column->addStretch(1);
     languageChange();
 
     connect(CarryDateEdit, &QDateEdit::dateChanged, this, &ThroughTimePanel::carryBearing);
@@ -100,8 +102,6 @@ ThroughTimePanel::ThroughTimePanel(NorthsPanel* norths, QWidget* parent) : QWidg
     connect(norths_->UnitComboBox, &QComboBox::currentIndexChanged, this, &ThroughTimePanel::carryBearing);
     // A grid picked beside the three norths turns a grid bearing by its own convergence.
     connect(norths_->GridChooserWidget, &GridChooser::gridChanged, this, &ThroughTimePanel::carryBearing);
-    setTabOrder(TimePlotWidget, CarryDateEdit);
-    setTabOrder(CarryDateEdit, FieldText);
 }
 
 void ThroughTimePanel::changeEvent(QEvent* event) {

@@ -1,8 +1,9 @@
-// The window's panel through time, a row of the side column under map and compass: the
-// declination at the place since 1900 (TimePlot); the bearing typed in the map-and-compass
-// panel carried to another date; and the whole field at the place with its yearly changes, as
-// text that can be copied. It also hands the model's declination on the date shown to the
-// map-and-compass panel's old-map part (MapDeclinationPart), which compares it there.
+// The window's parts through time: the declination at the place since 1900 (TimePlot), which
+// the window places under its fields; the bearing typed in the map-and-compass panel carried to
+// another date (the panel's own face, a section of the window); and the whole field at the
+// place with its yearly changes, as text that can be copied (a section of its own). It also hands the model's
+// declination on the date shown to the map-and-compass panel's old-map part (MapDeclinationPart), which compares it
+// there.
 #ifndef DECLIMAP_UI_THROUGHTIMEPANEL_H
 #define DECLIMAP_UI_THROUGHTIMEPANEL_H
 

@@ -132,17 +132,20 @@ def main():
         if field is not None:
             check(field.description == description, f'"{name}" says "{description}" ({field.description!r})')
 
-    # Qt names a non-editable combo box by its current item on Linux; its caption labels it.
-    combo = next((a for a in descendants(dialog) if a.getRole() == pyatspi.ROLE_COMBO_BOX), None)
-    check(combo is not None, 'a combo box')
+    # Each list is named by its caption, which also labels it, not by its current item.
+    combo = next((a for a in descendants(dialog)
+                  if a.getRole() == pyatspi.ROLE_COMBO_BOX and labelled_by(a) == ['Year']), None)
+    check(combo is not None, 'a combo box labelled "Year"')
     if combo is not None:
-        check(labelled_by(combo) == ['Year'], f'the combo box is labelled "Year" ({labelled_by(combo)})')
-        check(combo.name == '2004', f'the combo box reads its year ({combo.name!r})')
+        check(combo.name == 'Year', f'the year\'s list is named "Year" ({combo.name!r})')
+    for combo in (a for a in descendants(dialog) if a.getRole() == pyatspi.ROLE_COMBO_BOX):
+        check(combo.name not in ('', '2004', 'World', 'True north', 'degrees'),
+              f'a list is named by what it is ({combo.name!r})')
 
     chart = by_name(CHART)
     check(chart is not None, f'the chart is named "{CHART}"')
 
-    # The result reads as its number; its caption "Variation" labels it.
+    # The result reads as what it is with its number; its caption "Variation" labels it.
     def the_result():
         return next((a for a in descendants(dialog)
                      if a.getRole() == pyatspi.ROLE_LABEL and labelled_by(a) == ['Variation']), None)
@@ -150,7 +153,7 @@ def main():
     result = the_result()
     check(result is not None, 'the result is a label labelled by its caption "Variation"')
     if result is not None:
-        check(result.name == '-4.05', f'the result reads as its number ({result.name!r})')
+        check(result.name == 'Variation: -4.05°, 4°03′ W', f'the result reads as what it is ({result.name!r})')
     details = next((a for a in descendants(dialog) if a.name.startswith('4°03′ W  ·  ')), None)
     check(details is not None, 'the details line reads "4°03′ W  ·  ..." at the default place')
     if result is None or details is None:

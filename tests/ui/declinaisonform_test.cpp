@@ -10,6 +10,8 @@
 #include <QMessageBox>
 #include <QMetaMethod>
 #include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTranslator>
 
@@ -335,17 +337,14 @@ void TestDeclinaisonForm::dialogFrame() {
     QCOMPARE(QString::fromLatin1(form_->metaObject()->className()), QStringLiteral("DeclinaisonForm"));
     QVERIFY(!form_->isModal());
     QVERIFY(form_->isWindow());
-    // The designed dialog and its side column on the right (x 590 to 840): at the design's font
-    // the designed width (and the column's scroll bar where the rows, with the plot through time
-    // under the three norths, are taller than the screen), as tall as the column, which the
-    // window keeps (nothing would fill more room).
+    // The designed dialog and its side column on the right (from x 590): it can be made larger
+    // (and maximised), never smaller than the designed part with the lines of its details.
     const auto* column = form_->findChild<ui::SideColumn*>(QStringLiteral("SideColumn"));
     QVERIFY(column);
-    QCOMPARE(form_->minimumSize().width(),
-             845 + (column->scrolls() ? column->verticalScrollBar()->sizeHint().width() : 0));
+    QCOMPARE(column->x(), 590);
+    QVERIFY(form_->minimumSize().width() >= 845);
     QVERIFY(form_->minimumSize().height() >= 448);
-    QCOMPARE(form_->size(), form_->minimumSize());
-    QCOMPARE(form_->maximumSize(), form_->minimumSize());
+    QCOMPARE(form_->maximumSize(), QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
     QCOMPARE(form_->YearComboBox->count(), 6);
     QCOMPARE(form_->YearComboBox->currentIndex(), 4);
     QCOMPARE(form_->YearComboBox->currentText(), QStringLiteral("2004"));
@@ -456,24 +455,27 @@ void TestDeclinaisonForm::appearance() {
 void TestDeclinaisonForm::tabOrder() {
     QVERIFY(createShownForm());
     QCOMPARE(QApplication::focusWidget(), form_->LatitudeLineEdit);
-    // The map-and-compass panel's grid, bearing and old-map controls, then the strip through
-    // time, come between the altitude and Quit.
+    // The designed order to Quit; the plot under the fields; then the side column's chart view,
+    // the sections' tabs and the open section, map and compass: its grid, bearing and old-map
+    // controls; round to the search at the column's top, and the latitude again.
     auto* panel = form_->findChild<QWidget*>(QStringLiteral("NorthsPanel"));
     QVERIFY(panel);
-    auto* strip = form_->findChild<QWidget*>(QStringLiteral("ThroughTimePanel"));
-    QVERIFY(strip);
-    const QList<QWidget*> order = {form_->LongitudeLineEdit, form_->YearComboBox, form_->AltitudeLineEdit,
+    auto* sections = form_->findChild<QTabWidget*>(QStringLiteral("SectionsTabWidget"));
+    QVERIFY(sections);
+    const QList<QWidget*> order = {form_->LongitudeLineEdit,
+                                   form_->YearComboBox,
+                                   form_->AltitudeLineEdit,
+                                   form_->QuitPushButton,
+                                   form_->findChild<QWidget*>(QStringLiteral("TimePlotWidget")),
+                                   form_->findChild<QWidget*>(QStringLiteral("ChartViewComboBox")),
+                                   sections->tabBar(),
                                    panel->findChild<QWidget*>(QStringLiteral("GridComboBox")),
                                    panel->findChild<QWidget*>(QStringLiteral("BearingLineEdit")),
                                    panel->findChild<QWidget*>(QStringLiteral("NorthComboBox")),
                                    panel->findChild<QWidget*>(QStringLiteral("UnitComboBox")),
                                    panel->findChild<QWidget*>(QStringLiteral("MapDeclinationLineEdit")),
-                                   strip->findChild<QWidget*>(QStringLiteral("TimePlotWidget")),
-                                   // Tab steps through the date's year, month and day, then on.
-                                   strip->findChild<QWidget*>(QStringLiteral("CarryDateEdit")),
-                                   strip->findChild<QWidget*>(QStringLiteral("CarryDateEdit")),
-                                   strip->findChild<QWidget*>(QStringLiteral("CarryDateEdit")),
-                                   strip->findChild<QWidget*>(QStringLiteral("FieldText")), form_->QuitPushButton};
+                                   form_->findChild<QWidget*>(QStringLiteral("PlaceSearchLineEdit")),
+                                   form_->LatitudeLineEdit};
     for (QWidget* next : order) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), next);

@@ -15,6 +15,8 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QLabel>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -451,9 +453,9 @@ void TestDetails::detailsChild() {
     QVERIFY(createForm());
     const QList<QWidget*> children = form_->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
     // The twelve of the original form, the details, the compass warning above them (hidden
-    // where a compass is reliable), and the side column (the place search, map and compass, the
-    // declination through time).
-    QCOMPARE(children.size(), 15);
+    // where a compass is reliable), the declination through time under them, and the side
+    // column (the place search, the chart's view, the sections).
+    QCOMPARE(children.size(), 16);
     auto* details = form_->findChild<QLabel*>(QStringLiteral("DetailsLabel"), Qt::FindDirectChildrenOnly);
     QVERIFY(details);
     QCOMPARE(details, form_->DetailsLabel);
@@ -474,33 +476,29 @@ void TestDetails::detailsChild() {
     QCOMPARE(details->focusPolicy(), Qt::ClickFocus);
     QCOMPARE(form_->DeclinaisonLabel->focusPolicy(), Qt::ClickFocus);
     QVERIFY(QTest::qWaitForWindowActive(form_.get(), kEventBound_ms));
-    form_->LatitudeLineEdit->setFocus();
-    QList<QWidget*> visited;
-    for (int i = 0; i < 17; ++i) {
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        visited << QApplication::focusWidget();
-    }
-    // The map-and-compass panel's grid, bearing and old-map controls and the strip through time
-    // come between the altitude and Quit, the place search after Quit, then the chart's view.
-    // Tab steps through the date's year, month and day, then on.
+    // The designed fields to Quit, the plot under them, then the side column: the chart's view,
+    // the sections' tabs and the open section's controls (map and compass: grid, bearing,
+    // old map), and round to the place search at its top and the latitude.
     auto* panel = form_->findChild<QWidget*>(QStringLiteral("NorthsPanel"));
     QVERIFY(panel);
-    auto* strip = form_->findChild<QWidget*>(QStringLiteral("ThroughTimePanel"));
-    QVERIFY(strip);
-    QWidget* carryDate = strip->findChild<QWidget*>(QStringLiteral("CarryDateEdit"));
     auto* search = form_->findChild<QLineEdit*>(QStringLiteral("PlaceSearchLineEdit"));
     QVERIFY(search);
     const QList<QWidget*> tabOrder =
         QList<QWidget*>() << form_->LongitudeLineEdit << form_->YearComboBox << form_->AltitudeLineEdit
-                          << panel->findChild<QWidget*>(QStringLiteral("GridComboBox"))
+                          << form_->QuitPushButton << form_->findChild<QWidget*>(QStringLiteral("TimePlotWidget"))
+                          << form_->findChild<QWidget*>(QStringLiteral("ChartViewComboBox"))
+                          << form_->Sections->tabBar() << panel->findChild<QWidget*>(QStringLiteral("GridComboBox"))
                           << panel->findChild<QWidget*>(QStringLiteral("BearingLineEdit"))
                           << panel->findChild<QWidget*>(QStringLiteral("NorthComboBox"))
                           << panel->findChild<QWidget*>(QStringLiteral("UnitComboBox"))
-                          << panel->findChild<QWidget*>(QStringLiteral("MapDeclinationLineEdit"))
-                          << strip->findChild<QWidget*>(QStringLiteral("TimePlotWidget")) << carryDate << carryDate
-                          << carryDate << strip->findChild<QWidget*>(QStringLiteral("FieldText"))
-                          << form_->QuitPushButton << search
-                          << form_->findChild<QWidget*>(QStringLiteral("ChartViewComboBox")) << form_->LatitudeLineEdit;
+                          << panel->findChild<QWidget*>(QStringLiteral("MapDeclinationLineEdit")) << search
+                          << form_->LatitudeLineEdit;
+    form_->LatitudeLineEdit->setFocus();
+    QList<QWidget*> visited;
+    for (int i = 0; i < tabOrder.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        visited << QApplication::focusWidget();
+    }
     QCOMPARE(visited, tabOrder);
 }
 
@@ -919,22 +917,20 @@ void TestDetails::resultCanBeCopied() {
 
 void TestDetails::windowSizeLimits() {
     QVERIFY(createForm());
-    // The designed dialog and its side column on the right (x 590 to 840).
-    // As tall as the column with the plot through time under the three norths, and wider by the
-    // column's scroll bar where that is taller than the screen.
+    // The designed dialog and its side column on the right (from x 590): made larger, it
+    // grows; made smaller, never below the designed part with the lines its details keep.
     const auto* column = form_->findChild<ui::SideColumn*>(QStringLiteral("SideColumn"));
     QVERIFY(column);
-    const QSize fixed = form_->size();
-    QCOMPARE(fixed.width(), 845 + (column->scrolls() ? column->verticalScrollBar()->sizeHint().width() : 0));
-    QVERIFY(fixed.height() >= 448);
-    QCOMPARE(form_->minimumSize(), fixed);
-    QCOMPARE(form_->maximumSize(), fixed);
-    form_->resize(900, 2000);
+    const QSize least = form_->minimumSize();
+    QVERIFY(least.width() >= 845);
+    QVERIFY(least.height() >= 448);
+    form_->resize(1500, 1000);
     QCoreApplication::processEvents();  // the events of the resize
-    QCOMPARE(form_->size(), fixed);
+    QCOMPARE(form_->size(), QSize(1500, 1000));
     form_->resize(100, 100);
     QCoreApplication::processEvents();  // the events of the resize
-    QCOMPARE(form_->size(), fixed);
+    QCOMPARE(form_->size(), least);
+    QCOMPARE(form_->MondePixMapLabel->geometry(), QRect(0, 0, 581, 320));
 }
 
 // ---- Accessibility, themes, locales ----
@@ -946,14 +942,15 @@ void TestDetails::accessibleTexts() {
         QLabel* caption;  // null: none
         QString name;
         QString description;
-        bool readAsItsText = false;  // a result: named by the text it shows, its caption aside
+        bool readAsItsText = false;  // named by the text it shows, its caption aside
     };
     const Expected expected[] = {
         {form_->LatitudeLineEdit, form_->textLabel1, QStringLiteral("Latitude"), QStringLiteral("degrees north")},
         {form_->LongitudeLineEdit, form_->textLabel2, QStringLiteral("Longitude"), QStringLiteral("degrees east")},
         {form_->YearComboBox, form_->textLabel3, QStringLiteral("Year"), QString()},
         {form_->AltitudeLineEdit, form_->textLabel4, QStringLiteral("Altitude"), QStringLiteral("metres")},
-        {form_->DeclinaisonLabel, form_->textLabel5, QStringLiteral("Variation"), form_->DetailsLabel->text(), true},
+        {form_->DeclinaisonLabel, form_->textLabel5, QStringLiteral("Variation: -4.05\u00b0, 4\u00b003\u2032 W"),
+         form_->DetailsLabel->text()},
         {form_->MondePixMapLabel, nullptr, QStringLiteral("World chart of magnetic declination; click to pick a place"),
          QString()},
     };
@@ -967,11 +964,8 @@ void TestDetails::accessibleTexts() {
         } else {
             QCOMPARE(e.widget->accessibleName(), e.name);
         }
-        // On Linux Qt names a non-editable combo box by its current text, whatever its
-        // accessible name; its caption names it through the label relation below.
-        const bool namedByText = e.widget == form_->YearComboBox &&
-                                 accessible->text(QAccessible::Name) == form_->YearComboBox->currentText();
-        if (!namedByText && !e.readAsItsText)
+        // Lists too are named by their captions (ui/namedlists.h), not by their current item.
+        if (!e.readAsItsText)
             QCOMPARE(accessible->text(QAccessible::Name), e.name);
         QCOMPARE(accessible->text(QAccessible::Description), e.description);
         if (!e.caption)
@@ -979,7 +973,8 @@ void TestDetails::accessibleTexts() {
         const auto labels = accessible->relations(QAccessible::Label);
         QCOMPARE(labels.size(), 1);
         QCOMPARE(labels.first().first->object(), e.caption);
-        QCOMPARE(labels.first().first->text(QAccessible::Name).trimmed(), e.name);
+        // The caption says what the field is; the result's name begins with it.
+        QVERIFY(e.name.startsWith(labels.first().first->text(QAccessible::Name).trimmed()));
     }
     // A screen reader hears the side of the declination, not only a signed number.
     QVERIFY(form_->DeclinaisonLabel->accessibleDescription().startsWith(QStringLiteral("4°03′ W")));

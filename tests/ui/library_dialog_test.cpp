@@ -76,7 +76,7 @@ private:
     // What is said on the line reserved under the date field, empty where nothing is.
     QString refusalShown() const { return form_->DatePanel->refusalLabel()->text(); }
     // The field with the keyboard's focus and its first part, the year, selected: as a Tab
-    // from the longitude leaves it.
+    // from the search above it leaves it.
     void startTypingIn(const QDate& shown);
     // The result shown, as a number.
     double shownDeclination() const { return form_->DeclinaisonLabel->text().toDouble(); }
@@ -173,18 +173,20 @@ void TestLibraryDialog::aDayPickedBringsItsModelAndChart() {
 }
 
 void TestLibraryDialog::theKeyboardAloneReachesAnyDay() {
-    // Tab from the longitude reaches the date; eight digits fill year, month and day in turn.
-    form_->LongitudeLineEdit->setFocus();
-    QTest::keyClick(form_->LongitudeLineEdit, Qt::Key_Tab);
+    // Tab from the search, at the top of the side column, reaches the date; eight digits fill
+    // year, month and day in turn.
+    QWidget* search = form_->findChild<QWidget*>(QStringLiteral("PlaceSearchLineEdit"));
+    search->setFocus();
+    QTest::keyClick(search, Qt::Key_Tab);
     QTRY_VERIFY_WITH_TIMEOUT(dateEdit()->hasFocus(), kEventBound_ms);
     // Tab selects the year, the first section; each section full moves on to the next.
     QCOMPARE(dateEdit()->currentSection(), QDateTimeEdit::YearSection);
     QTest::keyClicks(dateEdit(), QStringLiteral("19620501"));
     QCOMPARE(dateEdit()->date(), QDate(1962, 5, 1));
     QVERIFY(form_->DetailsLabel->text().contains(QStringLiteral("IGRF-14, 1962-05-01")));
-    // The next Tab goes on to the altitude, as the year box's did.
+    // The next Tab goes on to the designed fields, the latitude first.
     QTest::keyClick(dateEdit(), Qt::Key_Tab);
-    QTRY_VERIFY_WITH_TIMEOUT(form_->AltitudeLineEdit->hasFocus(), kEventBound_ms);
+    QTRY_VERIFY_WITH_TIMEOUT(form_->LatitudeLineEdit->hasFocus(), kEventBound_ms);
 }
 
 void TestLibraryDialog::theFieldHoldsTheLibrarysDaysOnly() {
@@ -206,8 +208,9 @@ void TestLibraryDialog::theFieldHoldsTheLibrarysDaysOnly() {
 
 void TestLibraryDialog::startTypingIn(const QDate& shown) {
     dateEdit()->setDate(shown);
-    form_->LongitudeLineEdit->setFocus();
-    QTest::keyClick(form_->LongitudeLineEdit, Qt::Key_Tab);
+    QWidget* search = form_->findChild<QWidget*>(QStringLiteral("PlaceSearchLineEdit"));
+    search->setFocus();
+    QTest::keyClick(search, Qt::Key_Tab);
     QTRY_VERIFY_WITH_TIMEOUT(dateEdit()->hasFocus(), kEventBound_ms);
     QCOMPARE(dateEdit()->currentSection(), QDateTimeEdit::YearSection);
 }

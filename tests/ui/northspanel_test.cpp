@@ -7,6 +7,8 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QDir>
 #include <QImage>
 #include <QLabel>
@@ -450,9 +452,9 @@ void NorthsPanelTest::dialogAtBenNevisToday() {
         QVERIFY(panel);
         // On UTM, as the user picks it: Britain's own grid is the grid chooser test's.
         panel->GridChooserWidget->choose(GridChooser::kUtm);
-        // In the side column, right of the chart, as wide as the column.
+        // In the side column, right of the chart, in its section's frame.
         const QRect inForm(panel->mapTo(&form, QPoint(0, 0)), panel->size());
-        QCOMPARE(inForm.left(), 590);
+        QVERIFY(inForm.left() >= 590);
         QVERIFY(inForm.width() >= 250);
         // Within the column's rows; the column within the window, scrolling where the screen
         // is too short for the rows (at 2x on the test's small screen).
@@ -478,22 +480,24 @@ void NorthsPanelTest::dialogAtBenNevisToday() {
         QCOMPARE(panel->NorthsDiagramWidget->layout().magnetic_deg < panel->NorthsDiagramWidget->layout().grid_deg,
                  angle < 0);
 
-        // The panel's controls follow the altitude in the tab order, then the strip through
-        // time (its own test follows it), then Quit.
+        // The panel's controls follow the sections' tabs in the tab order, then the other
+        // sections' (their own tests follow them), then the search at the column's top.
+        QWidget* search = form.findChild<QWidget*>(QStringLiteral("PlaceSearchLineEdit"));
+        QVERIFY(search);
+        QWidget* tabs = form.Sections->tabBar();
         QList<QWidget*> order;
-        for (QWidget* w = form.AltitudeLineEdit->nextInFocusChain(); w != form.AltitudeLineEdit;
-             w = w->nextInFocusChain()) {
-            // The grid list's own line edit is part of the list.
-            if ((w->focusPolicy() & Qt::TabFocus) && !qobject_cast<QComboBox*>(w->parentWidget()))
+        for (QWidget* w = tabs->nextInFocusChain(); w != tabs; w = w->nextInFocusChain()) {
+            // The grid list's own line edit is part of the list; Tab passes what is not shown.
+            if ((w->focusPolicy() & Qt::TabFocus) && !qobject_cast<QComboBox*>(w->parentWidget()) && w->isVisible())
                 order << w;
-            if (w == form.QuitPushButton)
+            if (w == search)
                 break;
         }
         const QList<QWidget*> expectedOrder = {panel->GridChooserWidget->GridComboBox, panel->BearingLineEdit,
                                                panel->NorthComboBox, panel->UnitComboBox,
                                                panel->MapDeclinationWidget->MapDeclinationLineEdit};
         QCOMPARE(order.mid(0, 5), expectedOrder);
-        QCOMPARE(order.last(), form.QuitPushButton);
+        QCOMPARE(order.last(), search);
         for (QWidget* control : std::initializer_list<QWidget*>{
                  panel->NorthsDiagramWidget, panel->GridLabel, panel->BearingLineEdit, panel->NorthComboBox,
                  panel->UnitComboBox, panel->BearingsLabel, panel->MapDeclinationWidget->MapDeclinationLineEdit,
@@ -528,9 +532,10 @@ void NorthsPanelTest::dialogInTheModelLibrary() {
         auto* panel = form.findChild<NorthsPanel*>(QStringLiteral("NorthsPanel"));
         QVERIFY(panel);
         panel->GridChooserWidget->choose(GridChooser::kUtm);
-        // Under the date row, clear of it.
-        QVERIFY(panel->y() > form.DatePanel->geometry().bottom());
-        QCOMPARE(panel->parentWidget(), form.DatePanel->parentWidget());
+        // Under the date row, clear of it, in the same column.
+        QVERIFY(panel->mapTo(&form, QPoint(0, 0)).y() >
+                form.DatePanel->mapTo(&form, QPoint(0, form.DatePanel->height() - 1)).y());
+        QVERIFY(form.DatePanel->parentWidget()->isAncestorOf(panel));
         QVERIFY(panel->GridLabel->text().startsWith(QStringLiteral("Zone 30V")));
         QVERIFY(panel->GridLabel->text().contains(QStringLiteral(" of grid north")));
         QVERIFY(panel->NorthsDiagramWidget->hasAngles());

@@ -145,7 +145,7 @@ void TestPlaceSearch::panelInTheSideColumn() {
     QCOMPARE(column->parentWidget(), form_.get());
     QVERIFY(column->isAncestorOf(search()));
     QCOMPARE(search()->mapTo(form_.get(), QPoint(0, 0)), kSearchPanel.topLeft());
-    QCOMPARE(search()->width(), kSearchPanel.width());
+    QVERIFY(search()->width() >= kSearchPanel.width());
     // Every child of the panel inside it, and the panel clear of the design's children.
     for (QWidget* child : search()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
         QVERIFY2(search()->rect().contains(child->geometry()), qPrintable(child->objectName()));
@@ -446,6 +446,11 @@ void TestPlaceSearch::namesInOtherLanguagesAndAPartialMatchSaid() {
     // The name typed, then the place's own: Vienna.
     QCOMPARE(search()->completer()->completionModel()->index(0, 0).data().toString(),
              QStringLiteral("Wien — Vienna, Vienna, Austria"));
+    // The list as wide as its longest entry, wider than the field where that is longer.
+    QVERIFY2(
+        popup()->viewport()->width() >= popup()->sizeHintForColumn(0),
+        qPrintable(QStringLiteral("%1 < %2").arg(popup()->viewport()->width()).arg(popup()->sizeHintForColumn(0))));
+    QVERIFY(popup()->width() >= searchField()->width());
     key(Qt::Key_Return);
     QCOMPARE(form_->LatitudeLineEdit->text(), QStringLiteral("48.20849"));
     QCOMPARE(form_->LongitudeLineEdit->text(), QStringLiteral("16.37208"));
@@ -459,7 +464,11 @@ void TestPlaceSearch::namesInOtherLanguagesAndAPartialMatchSaid() {
     QVERIFY(!popup()->isVisible());
     QCOMPARE(form_->LatitudeLineEdit->text(), QStringLiteral("47.51848"));
     QLabel* status = search()->statusLabel();
-    QCOMPARE(status->text(), QStringLiteral("Taken: Münchenstein, Basel-Landschaft, Switzerland — not an exact name"));
+    QCOMPARE(status->toolTip(),
+             QStringLiteral("Taken: Münchenstein, Basel-Landschaft, Switzerland — not an exact name"));
+    // The field shows the start of the name taken, not its end.
+    QCOMPARE(searchField()->text(), QStringLiteral("Münchenstein, Basel-Landschaft, Switzerland"));
+    QCOMPARE(searchField()->cursorPosition(), 0);
     // On the status's two lines at this scale factor.
     QVERIFY2(status->heightForWidth(status->contentsRect().width()) <= status->contentsRect().height(),
              qPrintable(status->text()));
@@ -471,18 +480,21 @@ void TestPlaceSearch::withoutPlaceNamesCoordinatesStillWork() {
     PlaceSearch::useGazetteerFile(missing);
     QVERIFY(createFormWithoutPlaceNames());
     QVERIFY(!search()->gazetteer());
+    // The reason, with its path, whole in the status's tooltip and description; on screen
+    // within its two lines.
+    QCOMPARE(search()->statusLabel()->accessibleDescription(), search()->statusLabel()->toolTip());
     const QString unavailable =
         QStringLiteral("place names unavailable: ") + missing + QStringLiteral(": No such file or directory");
-    QCOMPARE(search()->statusLabel()->text(), unavailable);
+    QCOMPARE(search()->statusLabel()->toolTip(), unavailable);
     // A name: said again while typing and on Return; nothing else changes.
     const QString latitude = form_->LatitudeLineEdit->text();
     for (const char* name : {"brest", "paris", "Cape Town"}) {
         searchField()->clear();
         typeSearch(QString::fromLatin1(name));
-        QCOMPARE(search()->statusLabel()->text(), unavailable);
+        QCOMPARE(search()->statusLabel()->toolTip(), unavailable);
         QVERIFY(!popup()->isVisible());
         QTest::keyClick(searchField(), Qt::Key_Return);
-        QCOMPARE(search()->statusLabel()->text(), unavailable);
+        QCOMPARE(search()->statusLabel()->toolTip(), unavailable);
         QCOMPARE(form_->LatitudeLineEdit->text(), latitude);
     }
     // Coordinates and an MGRS reference are taken.

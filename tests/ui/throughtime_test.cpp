@@ -12,6 +12,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLabel>
+#include <QTabWidget>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
@@ -263,11 +264,12 @@ void TestThroughTime::darkPalette() {
     init();
     mapPart()->MapDeclinationLineEdit->setText(QStringLiteral("4\u00b030'W 1985 8'E"));
     form_->findChild<NorthsPanel*>()->BearingLineEdit->setText(QStringLiteral("45"));
-    // The strip is a row of the side column, which scrolls where the screen is short: its own
-    // pixels are read, whatever part of it the column shows.
+    // The section through time and the field's own section, in the side column, which scrolls
+    // where the screen is short: their own pixels are read, whichever section is open.
     QCoreApplication::processEvents();  // the texts set above, laid out
     QStringList faults = darkwindow::faults(darkwindow::grab(panel()), panel(), {},
-                                            {panel()->CarryDateEdit, panel()->CarriedBearingLabel, panel()->FieldText});
+                                            {panel()->CarryDateEdit, panel()->CarriedBearingLabel});
+    faults << darkwindow::faults(darkwindow::grab(panel()->FieldText), panel()->FieldText, {}, {panel()->FieldText});
     // The old map's part, in the map-and-compass panel beside it.
     faults << darkwindow::faults(
         darkwindow::grab(mapPart()), mapPart(), {},
@@ -329,17 +331,25 @@ void TestThroughTime::largerFonts() {
     init();
     mapPart()->MapDeclinationLineEdit->setText(QStringLiteral("4\u00b030'W 1985 8'E"));
     QCoreApplication::processEvents();
-    // Each control inside its own panel: the strip, or the map-and-compass panel for the old map.
+    // Each control inside what holds it: the window for the plot under the details, the
+    // section through time, the field's own section, or the map-and-compass panel for the old map.
     auto* norths = form_->findChild<NorthsPanel*>();
     const struct {
         QWidget* control;
         QWidget* within;
-    } placedIn[] = {{plot(), panel()},
+    } placedIn[] = {{plot(), form_.get()},
                     {panel()->CarryDateEdit, panel()},
-                    {panel()->FieldText, panel()},
+                    {panel()->FieldText, panel()->FieldText->parentWidget()},
                     {mapPart()->MapDeclinationLineEdit, norths},
                     {mapPart()->MapDeclinationLabel, norths}};
     for (const auto& [control, within] : placedIn) {
+        // A control of a section is laid out while its section is open.
+        for (int i = 0; i < form_->Sections->count(); ++i) {
+            if (form_->Sections->widget(i) == control || form_->Sections->widget(i)->isAncestorOf(control))
+                form_->Sections->setCurrentIndex(i);
+        }
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
         const QRect placed(control->mapTo(within, QPoint(0, 0)), control->size());
         QVERIFY2(within->rect().contains(placed), qPrintable(control->objectName()));
         QVERIFY2(control->height() >= control->minimumSizeHint().height(), qPrintable(control->objectName()));
@@ -366,16 +376,14 @@ void TestThroughTime::picture() {
     QTest::keyClick(plot(), Qt::Key_Home);
     for (int i = 0; i < 62; ++i)
         QTest::keyClick(plot(), Qt::Key_PageDown);
-    // The side column scrolls on a short screen (at 2x here): the plot whole in its view, with
-    // the old map's comparison above it where there is room.
+    // The plot under the details, whole in the window; the old map's comparison in view in
+    // the side column (which scrolls on a short screen).
     auto* column = form_->findChild<ui::SideColumn*>();
     QVERIFY(column);
     QCoreApplication::processEvents();
     column->ensureWidgetVisible(mapPart()->MapDeclinationLineEdit, 0, 0);
-    column->ensureWidgetVisible(plot(), 0, 0);
     QCoreApplication::processEvents();
-    const QRect plotInColumn(plot()->mapTo(column->viewport(), QPoint(0, 0)), plot()->size());
-    QVERIFY(column->viewport()->rect().contains(plotInColumn));
+    QVERIFY(form_->rect().contains(QRect(plot()->mapTo(form_.get(), QPoint(0, 0)), plot()->size())));
     // The chart is drawn off the GUI thread: the picture shows it once it is the day's model's.
     const LiveChart* chart = form_->MondePixMapLabel->findChild<LiveChart*>();
     QVERIFY(chart);

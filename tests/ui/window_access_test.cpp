@@ -1,11 +1,14 @@
 // The window for a screen reader and from the keyboard: every label that shows a result is
-// read by its text (that a new text is announced is heard on the accessibility bus, in
-// accessibility.py); the Tab cycle, a
+// read by its text, the result by what it is with its number, each list by its caption, the
+// compass warning by its words (that a new text is announced is heard on the accessibility
+// bus, in accessibility.py); F1 and Ctrl+Q; every input field bounded, light and dark; the
+// Tab cycle down one column and then the next, a
 // focus frame on Quit that differs from its unfocused frame, the Alt shortcuts of the date and
 // the bearing; the year box in a library drawn disabled; the search field emptied when the
 // fields change other than through it. Offscreen, with a coefficient file and in the library.
 #include <QtTest>
 
+#include <QAbstractItemView>
 #include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
@@ -14,6 +17,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStyle>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -27,6 +32,7 @@
 #include "ui/gridchooser.h"
 #include "ui/northspanel.h"
 #include "ui/placesearch.h"
+#include "ui/theme.h"
 
 namespace {
 
@@ -58,6 +64,11 @@ private slots:
     void shortcutsReachTheirControls();
     void yearBoxInALibraryLooksDisabled();
     void searchFieldFollowsTheFields();
+    void listsNamedByTheirCaptions_data();
+    void listsNamedByTheirCaptions();
+    void helpAndQuitKeys();
+    void fieldsBounded_data();
+    void fieldsBounded();
 
 private:
     [[nodiscard]] bool showForm(bool library = false);
@@ -104,14 +115,28 @@ void TestWindowAccess::resultsReadByTheirText() {
     panel()->BearingLineEdit->setText(QStringLiteral("45"));
     QTest::keyClicks(search()->field(), QStringLiteral("95 N, 3 E"));
     const QList<QLabel*> results = {panel()->GridLabel, panel()->BearingsLabel, search()->statusLabel(),
-                                    form_->DetailsLabel, form_->DeclinaisonLabel};
+                                    form_->DetailsLabel};
     for (QLabel* result : results) {
         QVERIFY2(!result->text().isEmpty(), qPrintable(result->objectName()));
         QCOMPARE(accessibleName(result), result->text());
     }
     QVERIFY(panel()->GridLabel->text().startsWith(QLatin1String("Zone 15X")));
     QCOMPARE(panel()->GridLabel->accessibleDescription(), QStringLiteral("Map grid"));
-    QCOMPARE(search()->statusLabel()->accessibleDescription(), QStringLiteral("Search result"));
+    // The search's status, whole in its description, however it is cut on screen.
+    QCOMPARE(search()->statusLabel()->accessibleDescription(), search()->statusLabel()->toolTip());
+    QVERIFY(!search()->statusLabel()->toolTip().isEmpty());
+    // The result says what it is: its caption, its number and the angle with its side.
+    const QString number = form_->DeclinaisonLabel->text();
+    QVERIFY(!number.isEmpty());
+    QVERIFY2(accessibleName(form_->DeclinaisonLabel).startsWith(QStringLiteral("Variation: %1\u00b0, ").arg(number)),
+             qPrintable(accessibleName(form_->DeclinaisonLabel)));
+    QVERIFY(accessibleName(form_->DeclinaisonLabel).endsWith(QLatin1String(" E")) ||
+            accessibleName(form_->DeclinaisonLabel).endsWith(QLatin1String(" W")));
+    // The compass warning is named by its words.
+    const auto* warning = form_->findChild<CompassWarning*>();
+    QVERIFY(warning->isVisible());
+    QCOMPARE(accessibleName(warning->words()), warning->words()->text());
+    QVERIFY(!warning->words()->text().isEmpty());
     // The result keeps its caption as its label, and its side in its description.
     QAccessibleInterface* result = QAccessible::queryAccessibleInterface(form_->DeclinaisonLabel);
     const auto labels = result->relations(QAccessible::Label);
@@ -199,21 +224,29 @@ void TestWindowAccess::tabCycle_data() {
     QTest::newRow("library") << true;
 }
 
-// The designed order, the panel, Quit, the search, the chart's view, and round again.
+// Down one column and then the next: the search, the date, the designed fields in their order
+// with Quit, the plot under them, the chart's view, the sections (map and compass open), and
+// round again to the search.
 void TestWindowAccess::tabCycle() {
     QFETCH(bool, library);
     QVERIFY(showForm(library));
-    QList<QWidget*> designed = {form_->LatitudeLineEdit, form_->LongitudeLineEdit};
-    designed << (library ? static_cast<QWidget*>(form_->DatePanel->dateEdit()) : form_->YearComboBox);
-    designed << form_->AltitudeLineEdit << panel()->GridChooserWidget->GridComboBox << panel()->BearingLineEdit
-             << panel()->NorthComboBox << panel()->UnitComboBox;
-    const QList<QWidget*> last = {form_->QuitPushButton, search()->field(),
-                                  form_->findChild<QWidget*>(QStringLiteral("ChartViewComboBox")),
-                                  form_->LatitudeLineEdit};
-    form_->LatitudeLineEdit->setFocus();
+    QList<QWidget*> designed = {search()->field()};
+    if (library)
+        designed << form_->DatePanel->dateEdit();
+    designed << form_->LatitudeLineEdit << form_->LongitudeLineEdit;
+    // In a library the year box only shows the date's year, and is passed over.
+    if (!library)
+        designed << form_->YearComboBox;
+    designed << form_->AltitudeLineEdit << form_->QuitPushButton
+             << form_->findChild<QWidget*>(QStringLiteral("TimePlotWidget"))
+             << form_->findChild<QWidget*>(QStringLiteral("ChartViewComboBox")) << form_->Sections->tabBar()
+             << panel()->GridChooserWidget->GridComboBox << panel()->BearingLineEdit << panel()->NorthComboBox
+             << panel()->UnitComboBox;
+    const QList<QWidget*> last = {search()->field()};
+    search()->field()->setFocus();
     QList<QWidget*> visited = {QApplication::focusWidget()};
-    // Round once; the panel's further rows (below the bearing) come between its lists and Quit.
-    for (int i = 0; i < 40 && (visited.size() == 1 || visited.last() != form_->LatitudeLineEdit); ++i) {
+    // Round once; the panel's further rows (below the bearing) come before the search again.
+    for (int i = 0; i < 40 && (visited.size() == 1 || visited.last() != search()->field()); ++i) {
         // Tab goes through the date's year, month and day before it leaves the date.
         QWidget* from = QApplication::focusWidget();
         for (int section = 0; section < 3 && QApplication::focusWidget() == from; ++section)
@@ -326,6 +359,106 @@ void TestWindowAccess::searchFieldFollowsTheFields() {
     QCOMPARE(form_->LatitudeLineEdit->text(), QStringLiteral("0.00"));
     QVERIFY(field->text().isEmpty());
     QVERIFY(search()->statusLabel()->text().isEmpty());
+}
+
+void TestWindowAccess::listsNamedByTheirCaptions_data() {
+    QTest::addColumn<bool>("library");
+    QTest::newRow("coefficient file") << false;
+    QTest::newRow("library") << true;
+}
+
+// Every list is read by its caption, with its item as its value; its items are its child.
+void TestWindowAccess::listsNamedByTheirCaptions() {
+    QFETCH(bool, library);
+    QVERIFY(showForm(library));
+    int lists = 0;
+    for (QComboBox* list : form_->findChildren<QComboBox*>()) {
+        if (list->isEditable())
+            continue;
+        ++lists;
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(list);
+        QVERIFY(accessible);
+        const QString name = accessible->text(QAccessible::Name);
+        QVERIFY2(!name.isEmpty(), qPrintable(list->objectName()));
+        QCOMPARE(accessible->role(), QAccessible::ComboBox);
+        QCOMPARE(accessible->text(QAccessible::Value), list->currentText());
+        if (!list->currentText().isEmpty())
+            QVERIFY2(name != list->currentText(), qPrintable(list->objectName() + QStringLiteral(": ") + name));
+        // The caption that labels it says the same.
+        for (const QLabel* caption : form_->findChildren<QLabel*>()) {
+            if (caption->buddy() == list && list->accessibleName().isEmpty())
+                QVERIFY2(caption->text().remove(QLatin1Char('&')).contains(name), qPrintable(name));
+        }
+        QCOMPARE(accessible->childCount(), 1);
+        QCOMPARE(accessible->child(0)->object(), list->view());
+    }
+    QVERIFY(lists >= 4);
+    QCOMPARE(QAccessible::queryAccessibleInterface(form_->YearComboBox)->text(QAccessible::Name),
+             QStringLiteral("Year"));
+    QCOMPARE(QAccessible::queryAccessibleInterface(form_->findChild<QComboBox*>(QStringLiteral("ChartViewComboBox")))
+                 ->text(QAccessible::Name),
+             QStringLiteral("Chart view"));
+}
+
+// F1 opens a short help that names the keys and the manual; Ctrl+Q closes the window as Quit
+// does, from any control.
+void TestWindowAccess::helpAndQuitKeys() {
+    QVERIFY(showForm());
+    form_->LongitudeLineEdit->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), form_->LongitudeLineEdit);
+    QTest::keyClick(form_->LongitudeLineEdit, Qt::Key_F1);
+    const QStringList help = boxes_->take();
+    QCOMPARE(help.size(), 1);
+    for (const char* said : {"Tab", "Alt", "F1", "Ctrl+Q", "man declimap"})
+        QVERIFY2(help.first().contains(QLatin1String(said)), said);
+    QVERIFY(form_->isVisible());
+    // The box gone, the window takes the keyboard again.
+    QApplication::setActiveWindow(form_.get());
+    QVERIFY(QTest::qWaitForWindowActive(form_.get(), kEventBound_ms));
+    panel()->BearingLineEdit->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), panel()->BearingLineEdit);
+    QTest::keyClick(panel()->BearingLineEdit, Qt::Key_Q, Qt::ControlModifier);
+    QTRY_VERIFY(!form_->isVisible());
+}
+
+void TestWindowAccess::fieldsBounded_data() {
+    QTest::addColumn<bool>("dark");
+    QTest::newRow("light") << false;
+    QTest::newRow("dark") << true;
+}
+
+// Each input field's edge, as drawn, stands at least 3:1 from the face around it.
+void TestWindowAccess::fieldsBounded() {
+    QFETCH(bool, dark);
+    if (dark)
+        QApplication::setPalette(darkwindow::darkPalette());
+    QVERIFY(showForm(true));
+    const QImage shot = form_->grab().toImage();
+    const qreal ratio = shot.devicePixelRatio();
+    int fields = 0;
+    for (QWidget* field : form_->findChildren<QWidget*>()) {
+        const bool input =
+            (qobject_cast<QLineEdit*>(field) && !qobject_cast<QAbstractSpinBox*>(field->parentWidget()) &&
+             !qobject_cast<QComboBox*>(field->parentWidget())) ||
+            qobject_cast<QAbstractSpinBox*>(field) || qobject_cast<QComboBox*>(field);
+        if (!input || !field->isVisible() || field->visibleRegion().isEmpty() || !field->isEnabled())
+            continue;
+        ++fields;
+        const QColor face = field->parentWidget()->palette().color(QPalette::Window);
+        // The strongest of the edge's two outer device pixels, left and top, at the middle.
+        const QPoint left = field->mapTo(form_.get(), QPoint(0, field->height() / 2));
+        const QPoint top = field->mapTo(form_.get(), QPoint(field->width() / 2, 0));
+        double best = 1;
+        for (const QPoint& at : {left, top}) {
+            for (int d = 0; d < 2; ++d) {
+                const QPoint pixel(int(at.x() * ratio) + (at == left ? d : 0),
+                                   int(at.y() * ratio) + (at == top ? d : 0));
+                best = std::max(best, ui::contrastRatio(shot.pixelColor(pixel), face));
+            }
+        }
+        QVERIFY2(best >= 3.0, qPrintable(QStringLiteral("%1: %2").arg(field->objectName()).arg(best)));
+    }
+    QVERIFY(fields >= 6);
 }
 
 QTEST_MAIN(TestWindowAccess)

@@ -1,9 +1,14 @@
 // The window at the user's font: at 10, 11, 12 and 13 points (the application font, as a
 // desktop sets it) and at the scale factor the run is given (QT_SCALE_FACTOR: CTest runs this
 // program at 1, 1.5 and 2), every text of the window is whole in the rectangle it is drawn
-// in, no text lies under another widget or another text, the combos show their longest item,
-// and the details' every line is inside the window, near a magnetic pole at 900 km too.
-// With a coefficient file and in the model library (the date row in the side column).
+// in, no text lies under another widget or another text, no two controls overlap, the combos
+// show their longest item, and the details' every line is inside the window, near a magnetic
+// pole at 900 km too. The window fits a laptop (1366 x 720 at 10 and 11 points, 1920 x 1150
+// at 13 points or a scale of 1.5) with nothing scrolled away, grows into what it is given,
+// and keeps its size while its texts change; long texts (a pasted page, a reason with paths)
+// never widen it. With a coefficient file and in the model library (the date row in the side
+// column). The offscreen screen is a large one (tests/ui/data/screen-2560x1600.json), so the
+// window's own size is what is measured.
 //
 // With DECLIMAP_PICTURES set to a folder, picture saves the window with today's model there
 // (window-11pt.png, window-13pt.png, their -dark variants, window-11pt@2x.png at a scale of 2).
@@ -12,14 +17,18 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QClipboard>
+#include <QLayout>
 #include <QDateEdit>
 #include <QLabel>
+#include <QPainter>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOption>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTextDocumentFragment>
 
@@ -28,12 +37,15 @@
 #include "tests/ui/darkwindow.h"
 #include "tests/ui/eventbound.h"
 #include "tests/ui/messageboxcloser.h"
+#include "ui/sidecolumn.h"
 #include "ui/datepanel.h"
 #include "ui/declinaisonform.h"
 #include "ui/livechart.h"
 #include "ui/mapdeclinationpart.h"
 #include "ui/northspanel.h"
 #include "ui/placesearch.h"
+#include "ui/throughtimepanel.h"
+#include "ui/timeplot.h"
 
 namespace {
 
@@ -225,6 +237,34 @@ QStringList misfitsOf(const QWidget* window) {
     return faults;
 }
 
+// Controls that overlap: two shown leaves, neither inside the other, whose rectangles meet.
+// The chart's own overlays lie on the chart.
+QStringList overlapsOf(const QWidget* window) {
+    QStringList faults;
+    QList<const QWidget*> leaves;
+    const QWidget* chart = window->findChild<QWidget*>(QStringLiteral("MondePixMapLabel"));
+    for (const QWidget* leaf : leavesOf(window)) {
+        if (!chart || !chart->isAncestorOf(leaf))
+            leaves << leaf;
+    }
+    for (int i = 0; i < leaves.size(); ++i) {
+        const QRectF a = inWindow(leaves[i], QRectF(leaves[i]->rect())) & visibleArea(leaves[i]);
+        for (int j = i + 1; j < leaves.size(); ++j) {
+            if (related(leaves[i], leaves[j]))
+                continue;
+            const QRectF b = inWindow(leaves[j], QRectF(leaves[j]->rect())) & visibleArea(leaves[j]);
+            if (a.intersects(b))
+                faults << QStringLiteral("%1 over %2").arg(leaves[i]->objectName(), leaves[j]->objectName());
+        }
+    }
+    return faults;
+}
+
+// The size a window of this size takes on the screen, with the window manager's frame.
+QSize withFrame(const QWidget* window, const QSize& size) {
+    return size + (window->frameGeometry().size() - window->geometry().size());
+}
+
 }  // namespace
 
 class TestWindowLayout : public QObject {
@@ -239,8 +279,13 @@ private slots:
     void everyTextWhole();
     void detailsInsideTheWindow_data();
     void detailsInsideTheWindow();
-    void windowFollowsTheColumn_data();
-    void windowFollowsTheColumn();
+    void windowFitsTheScreen_data();
+    void windowFitsTheScreen();
+    void windowGrowsIntoItsParts();
+    void windowKeepsItsSize_data();
+    void windowKeepsItsSize();
+    void focusScrolledIntoView();
+    void longTextsNeverWiden();
     void picture();
 
 private:
@@ -358,44 +403,187 @@ void TestWindowLayout::detailsInsideTheWindow() {
     }
 }
 
-void TestWindowLayout::windowFollowsTheColumn_data() {
+void TestWindowLayout::windowFitsTheScreen_data() {
     everyTextWhole_data();
 }
 
-// The designed children where the design put them; the window as large as the column and the
-// details ask, never under the designed floor; the column scrolls only where the screen is
-// too small for it.
-void TestWindowLayout::windowFollowsTheColumn() {
+// At its own size, the window fits a laptop's screen less its panel at 10 and 11 points, and
+// 1920 x 1150 at 12 and 13 points or a scale of 1.5, with nothing in it scrolled away; the
+// designed children where the design put them; the sections, one open at a time.
+void TestWindowLayout::windowFitsTheScreen() {
     QFETCH(double, pointSize);
     QFETCH(bool, library);
     QVERIFY(showForm(pointSize, library));
-    fillEveryText();
     QCOMPARE(form_->MondePixMapLabel->geometry(), QRect(0, 0, 581, 320));
     QCOMPARE(form_->QuitPushButton->geometry(), QRect(471, 401, 82, 25));
     QCOMPARE(form_->DeclinaisonLabel->geometry(), QRect(471, 353, 110, 20));
-    auto* column = form_->findChild<QScrollArea*>(QStringLiteral("SideColumn"));
-    QVERIFY(column);
-    QCOMPARE(column->x(), 590);
-    QVERIFY(column->width() >= 250);
-    QCOMPARE(form_->width(), 590 + column->width() + 5);
-    QVERIFY(form_->height() >= 448);
-    QCOMPARE(form_->minimumSize(), form_->size());
-    const QWidget* rows = column->widget();
-    const int available = form_->screen()->availableGeometry().height() - 40;
-    // The rows and the window settle in posted events, a round or two after the texts change.
-    QTRY_VERIFY_WITH_TIMEOUT(rows->height() <= column->viewport()->height() || column->height() >= available,
-                             kEventBound_ms);
-    QTRY_COMPARE_WITH_TIMEOUT(column->verticalScrollBar()->isVisible(), rows->height() > column->viewport()->height(),
-                              kEventBound_ms);
-    if (rows->height() > column->viewport()->height()) {
-        // Scrolling only where the window would not fit the screen.
-        QVERIFY2(column->height() >= available,
-                 qPrintable(QStringLiteral("%1 < %2").arg(column->height()).arg(available)));
-        QVERIFY(column->verticalScrollBar()->isVisible());
-    } else {
-        QVERIFY(!column->verticalScrollBar()->isVisible());
-        QCOMPARE(rows->width(), column->width());
+    QCOMPARE(form_->LatitudeLineEdit->geometry(), QRect(2, 353, 142, 20));
+    const qreal scale = form_->devicePixelRatioF();
+    // Logical pixels: the screen's at this scale.
+    QSize limit = pointSize <= 11 ? QSize(1366, 720) : QSize(1920, 1150);
+    if (qFuzzyCompare(scale, 1.5))
+        limit = pointSize <= 11 ? QSize(1280, 720) : QSize(1920 / 1.5, 1150 / 1.5);
+    const QSize natural = form_->sizeHint();
+    const QSize framed = withFrame(form_.get(), natural);
+    // At 12 and 13 points a scale of 1.5 or 2 asks a larger screen than the sizes above.
+    if (pointSize <= 11 || qFuzzyCompare(scale, 1.0))
+        QVERIFY2(framed.width() <= limit.width() && framed.height() <= limit.height(),
+                 qPrintable(QStringLiteral("%1 x %2 (with its frame) at %3 pt, scale %4 is over %5 x %6")
+                                .arg(framed.width())
+                                .arg(framed.height())
+                                .arg(pointSize)
+                                .arg(scale)
+                                .arg(limit.width())
+                                .arg(limit.height())));
+    qInfo("window at %g pt, scale %g: %d x %d (framed %d x %d)", pointSize, scale, natural.width(), natural.height(),
+          framed.width(), framed.height());
+    // Opened at that size where the screen holds it, and then nothing in the column scrolls.
+    const QSize screen = form_->screen()->availableGeometry().size();
+    if (natural.width() <= screen.width() && natural.height() + 40 <= screen.height()) {
+        QCOMPARE(form_->size(), natural);
+        auto* column = form_->findChild<ui::SideColumn*>(QStringLiteral("SideColumn"));
+        QVERIFY(column);
+        QTRY_VERIFY_WITH_TIMEOUT(!column->scrolls(), kEventBound_ms);
     }
+    QVERIFY(form_->windowFlags() & Qt::WindowMaximizeButtonHint);
+    QCOMPARE(form_->maximumSize(), QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
+    // The sections, named and one shown at a time; the search and the date beside them.
+    auto* sections = form_->findChild<QTabWidget*>(QStringLiteral("SectionsTabWidget"));
+    QVERIFY(sections);
+    QCOMPARE(sections->count(), 3);
+    QCOMPARE(sections->tabText(0), QStringLiteral("Map and compass"));
+    QCOMPARE(sections->tabText(1), QStringLiteral("Through time"));
+    QCOMPARE(sections->tabText(2), QStringLiteral("Field"));
+    for (int i = 0; i < sections->count(); ++i) {
+        sections->setCurrentIndex(i);
+        for (int j = 0; j < sections->count(); ++j)
+            QCOMPARE(sections->widget(j)->isVisible(), i == j);
+        QVERIFY(form_->findChild<PlaceSearch*>()->field()->isVisible());
+        if (library)
+            QVERIFY(form_->DatePanel->dateEdit()->isVisible());
+        const QStringList faults = overlapsOf(form_.get()) + misfitsOf(form_.get());
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+    }
+    // The plot under the details, at least 560 wide.
+    const QWidget* plot = form_->findChild<ThroughTimePanel*>()->TimePlotWidget;
+    QVERIFY(plot->width() >= 560);
+    QVERIFY(plot->mapTo(form_.get(), QPoint(0, 0)).y() > form_->DetailsLabel->geometry().bottom());
+}
+
+// Made larger (as maximised), the window gives what it gains to the plot and to the column's
+// sections, down to its bottom edge: no grey band below them.
+void TestWindowLayout::windowGrowsIntoItsParts() {
+    QVERIFY(showForm(10, false));
+    QWidget* plot = form_->findChild<ThroughTimePanel*>()->TimePlotWidget;
+    auto* sections = form_->findChild<QTabWidget*>(QStringLiteral("SectionsTabWidget"));
+    const QSize plotBefore = plot->size();
+    const QSize sectionsBefore = sections->size();
+    form_->resize(form_->size() + QSize(300, 200));
+    QTRY_COMPARE_WITH_TIMEOUT(form_->layout()->geometry().size(), form_->size(), kEventBound_ms);
+    QVERIFY2(plot->width() >= plotBefore.width() + 100 && plot->height() >= plotBefore.height() + 150,
+             qPrintable(QStringLiteral("%1 x %2").arg(plot->width()).arg(plot->height())));
+    QVERIFY(sections->width() >= sectionsBefore.width() + 50);
+    QVERIFY(sections->height() >= sectionsBefore.height() + 150);
+    for (const QWidget* grown : {static_cast<QWidget*>(plot), static_cast<QWidget*>(sections)}) {
+        const int bottom = grown->mapTo(form_.get(), QPoint(0, grown->height())).y();
+        QVERIFY2(form_->height() - bottom <= 10, qPrintable(grown->objectName() + QString::number(bottom)));
+    }
+    // The designed children stay where they are.
+    QCOMPARE(form_->MondePixMapLabel->geometry(), QRect(0, 0, 581, 320));
+    QCOMPARE(form_->QuitPushButton->geometry(), QRect(471, 401, 82, 25));
+}
+
+void TestWindowLayout::windowKeepsItsSize_data() {
+    everyTextWhole_data();
+}
+
+// The longest texts of every part, a compass warning coming and going: the window's size
+// stays what it was (texts that wrap have their lines kept, or are cut with a tooltip).
+void TestWindowLayout::windowKeepsItsSize() {
+    QFETCH(double, pointSize);
+    QFETCH(bool, library);
+    QVERIFY(showForm(pointSize, library));
+    const QSize opened = form_->size();
+    fillEveryText();
+    QCOMPARE(form_->size(), opened);
+    QCOMPARE(form_->minimumSize().height() <= opened.height(), true);
+    // Back to a place without a warning, and a field emptied.
+    form_->AltitudeLineEdit->setText(QStringLiteral("0"));
+    form_->LatitudeLineEdit->setText(QStringLiteral("47.92"));
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    QCOMPARE(form_->size(), opened);
+    form_->LongitudeLineEdit->clear();
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    QCOMPARE(form_->size(), opened);
+    const QStringList faults = misfitsOf(form_.get());
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+}
+
+// On a window too short for the column, a control reached by its Alt key is scrolled into
+// view before anything is typed into it.
+void TestWindowLayout::focusScrolledIntoView() {
+    QVERIFY(showForm(13, false));
+    form_->resize(form_->width(), form_->minimumSize().height());
+    auto* column = form_->findChild<ui::SideColumn*>(QStringLiteral("SideColumn"));
+    QTRY_VERIFY_WITH_TIMEOUT(column->scrolls(), kEventBound_ms);
+    auto* sections = form_->findChild<QTabWidget*>(QStringLiteral("SectionsTabWidget"));
+    sections->setCurrentIndex(1);
+    QWidget* low = form_->findChild<ThroughTimePanel*>()->CarryDateEdit;
+    column->verticalScrollBar()->setValue(0);
+    form_->AltitudeLineEdit->setFocus();
+    QTRY_VERIFY(form_->AltitudeLineEdit->hasFocus());
+    // Alt+C: "Bearing carried to".
+    QTest::keyClick(form_->AltitudeLineEdit, Qt::Key_C, Qt::AltModifier);
+    QTRY_COMPARE(QApplication::focusWidget(), low);
+    const QRect inViewport(low->mapTo(column->viewport(), QPoint(0, 0)), low->size());
+    QVERIFY2(column->viewport()->rect().contains(inViewport), qPrintable(QStringLiteral("%1,%2 %3x%4 in %5 high")
+                                                                             .arg(inViewport.x())
+                                                                             .arg(inViewport.y())
+                                                                             .arg(inViewport.width())
+                                                                             .arg(inViewport.height())
+                                                                             .arg(column->viewport()->height())));
+}
+
+// A hundred characters typed and a page pasted into the search, and a reason with long paths:
+// the window keeps its width and height, the status its two lines, whole in its tooltip and
+// accessible description.
+void TestWindowLayout::longTextsNeverWiden() {
+    QVERIFY(showForm(11, false));
+    const QSize opened = form_->size();
+    auto* search = form_->findChild<PlaceSearch*>();
+    QTRY_VERIFY_WITH_TIMEOUT(search->isReady(), kEventBound_ms);
+    const int statusHeight = search->statusLabel()->height();
+    QTest::keyClicks(search->field(), QString(100, QLatin1Char('x')));
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    QCOMPARE(form_->size(), opened);
+    search->field()->clear();
+    QString page;
+    for (int i = 0; page.size() < 150000; ++i)
+        page += QStringLiteral("Llanfairpwllgwyngyll%1 ").arg(i);
+    QApplication::clipboard()->setText(page);
+    search->field()->setFocus();
+    QTest::keyClick(search->field(), Qt::Key_V, Qt::ControlModifier);
+    QTest::keyClick(search->field(), Qt::Key_Return);
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    QCOMPARE(form_->size(), opened);
+    QCOMPARE(search->statusLabel()->height(), statusHeight);
+    // The field keeps what a line edit takes (32767 characters); the status names it, or says
+    // why there are no place names, whole in its tooltip and cut to its two lines on screen.
+    const QString status = search->statusLabel()->toolTip();
+    QVERIFY(!status.isEmpty());
+    QCOMPARE(search->statusLabel()->accessibleDescription(), status);
+    const QString shown = search->statusLabel()->text();
+    QVERIFY(shown.count(QLatin1Char('\n')) <= 1);
+    if (status.contains(QStringLiteral("Llanfair")))
+        QVERIFY2(shown.endsWith(QChar(0x2026)), qPrintable(shown));
+    // The field's own text scrolls in it, as in any line edit; everything else is whole.
+    QStringList faults = misfitsOf(form_.get()) + overlapsOf(form_.get());
+    faults = faults.filter(QRegularExpression(QStringLiteral("^(?!PlaceSearchLineEdit )")));
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
 }
 
 // The window with today's model at 11 and 13 points, light and dark, saved for the README.
@@ -433,7 +621,42 @@ void TestWindowLayout::picture() {
             form_.reset();
         }
     }
+    if (scale > 1)
+        return;
+    // The window as it opens in the model library at 11 points, drawn on a 1366 x 768 laptop
+    // screen under a desktop's top panel, with a title bar: it fits, nothing scrolled away.
+    constexpr int kPanel_px = 28, kTitleBar_px = 30;
+    const QSize laptop(1366, 768);
+    QApplication::setPalette(QPalette());
+    QVERIFY(showForm(11, true));
+    const LiveChart* chart = form_->MondePixMapLabel->findChild<LiveChart*>();
+    QTRY_COMPARE_WITH_TIMEOUT(chart->drawingsRunning(), 0, kEventBound_ms);
+    QTRY_VERIFY_WITH_TIMEOUT(!chart->shownCaption().isEmpty(), kEventBound_ms);
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    QVERIFY(form_->height() + kPanel_px + kTitleBar_px <= laptop.height());
+    QImage screen(laptop, QImage::Format_RGB32);
+    screen.fill(QColor(0x2e, 0x34, 0x40));
+    QPainter painter(&screen);
+    painter.fillRect(QRect(0, 0, laptop.width(), kPanel_px), QColor(0x10, 0x10, 0x10));
+    const QPoint at((laptop.width() - form_->width()) / 2, kPanel_px + kTitleBar_px);
+    const QRect titleBar(at.x(), kPanel_px, form_->width(), kTitleBar_px);
+    painter.fillRect(titleBar, QColor(0xd6, 0xd6, 0xd6));
+    painter.setPen(Qt::black);
+    painter.drawText(titleBar, Qt::AlignCenter, form_->windowTitle());
+    painter.drawPixmap(at, form_->grab());
+    painter.end();
+    QVERIFY(screen.save(QDir(folder).filePath(QStringLiteral("window-1366x768.png"))));
 }
 
-QTEST_MAIN(TestWindowLayout)
+// The offscreen screen is a large one, so the window opens at its own size.
+int main(int argc, char** argv) {
+    if (qEnvironmentVariable("QT_QPA_PLATFORM") == QLatin1String("offscreen"))
+        qputenv("QT_QPA_PLATFORM",
+                QByteArray("offscreen:configfile=") + DECLIMAP_SOURCE_DIR "/tests/ui/data/screen-2560x1600.json");
+    QApplication app(argc, argv);
+    TestWindowLayout test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "window_layout_test.moc"
