@@ -433,15 +433,15 @@ Legen Sie dort eine gültige WMM.COF ab oder starten Sie declimap in einem Ordne
     <name>NorthsPanel</name>
     <message>
         <source>from true</source>
-        <translation>von Geographisch-Nord</translation>
+        <translation>Geographisch-Nord</translation>
     </message>
     <message>
         <source>from grid</source>
-        <translation>von Gitternord</translation>
+        <translation>Gitternord</translation>
     </message>
     <message>
         <source>from magnetic</source>
-        <translation>von Magnetisch-Nord</translation>
+        <translation>Magnetisch-Nord</translation>
     </message>
     <message>
         <source>degrees</source>

@@ -433,15 +433,15 @@ Ponga allí un WMM.COF válido, o inicie declimap desde una carpeta que contenga
     <name>NorthsPanel</name>
     <message>
         <source>from true</source>
-        <translation>desde el norte geográfico</translation>
+        <translation>norte geográfico</translation>
     </message>
     <message>
         <source>from grid</source>
-        <translation>desde el norte de cuadrícula</translation>
+        <translation>norte de cuadrícula</translation>
     </message>
     <message>
         <source>from magnetic</source>
-        <translation>desde el norte magnético</translation>
+        <translation>norte magnético</translation>
     </message>
     <message>
         <source>degrees</source>
@@ -457,7 +457,7 @@ Ponga allí un WMM.COF válido, o inicie declimap desde una carpeta que contenga
     </message>
     <message>
         <source>Bearing from</source>
-        <translation>Rumbo desde</translation>
+        <translation>Norte de referencia</translation>
     </message>
     <message>
         <source>Unit</source>

@@ -433,15 +433,15 @@ Placez-y un WMM.COF valide, ou lancez declimap depuis un dossier qui en contient
     <name>NorthsPanel</name>
     <message>
         <source>from true</source>
-        <translation>du nord géographique</translation>
+        <translation>nord géographique</translation>
     </message>
     <message>
         <source>from grid</source>
-        <translation>du nord du quadrillage</translation>
+        <translation>nord du quadrillage</translation>
     </message>
     <message>
         <source>from magnetic</source>
-        <translation>du nord magnétique</translation>
+        <translation>nord magnétique</translation>
     </message>
     <message>
         <source>degrees</source>
@@ -457,7 +457,7 @@ Placez-y un WMM.COF valide, ou lancez declimap depuis un dossier qui en contient
     </message>
     <message>
         <source>Bearing from</source>
-        <translation>Azimut depuis</translation>
+        <translation>Nord de référence</translation>
     </message>
     <message>
         <source>Unit</source>
