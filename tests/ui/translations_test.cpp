@@ -27,6 +27,7 @@
 #include "tests/ui/eventbound.h"
 #include "tests/ui/messageboxcloser.h"
 #include "ui/declinaisonform.h"
+#include "ui/expirynotice.h"
 #include "ui/mapdeclinationpart.h"
 #include "ui/northspanel.h"
 #include "ui/placesearch.h"
@@ -170,6 +171,7 @@ private slots:
     void languageOfTheList_data();
     void languageOfTheList();
     void translatorsInstalled();
+    void helpersTextsInTheDialogsContext();
     void designedCaptionsUnderEnglish();
     void noTextLeftInEnglish_data();
     void noTextLeftInEnglish();
@@ -263,6 +265,27 @@ void TestTranslations::translatorsInstalled() {
                        QStringLiteral(".qm")))
         QSKIP("Qt's own translations are not installed (qt6-translations-l10n)");
     QVERIFY2(cancel != QLatin1String("Cancel"), qPrintable(cancel));
+}
+
+// The life-span warning's lines and the details' empty-field notes are asked for in the
+// dialog's context from helper classes, whose texts lupdate files under their own names; they
+// are translated all the same.
+void TestTranslations::helpersTextsInTheDialogsContext() {
+    if (expected_.isEmpty())
+        QSKIP("the window is English under this locale");
+    const QString notice = ui::ExpiryNotice(QCoreApplication::applicationDirPath()).text();
+    QVERIFY2(!notice.contains(QLatin1String("Each new World Magnetic Model is public and free to use.")),
+             qPrintable(notice));
+    QVERIFY2(notice.contains(QCoreApplication::translate("DeclinaisonForm",
+                                                         "Each new World Magnetic Model is public and free to use.")),
+             qPrintable(notice));
+    auto form = showForm(false);
+    QVERIFY(form);
+    form->LatitudeLineEdit->clear();
+    const QString empty = QCoreApplication::translate("DeclinaisonForm", "latitude empty: computed for 0\u00b0");
+    QVERIFY2(empty != QLatin1String("latitude empty: computed for 0\u00b0"), qPrintable(empty));
+    QTRY_VERIFY2_WITH_TIMEOUT(form->DetailsLabel->text().contains(empty), qPrintable(form->DetailsLabel->text()),
+                              kEventBound_ms);
 }
 
 // Under C and English the twelve designed children say exactly what the design says.
