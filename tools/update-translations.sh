@@ -16,6 +16,9 @@ if [ ${#languages[@]} -eq 0 ]; then
   languages=(fr de es)
 fi
 
+# lupdate says that ui::ExpiryNotice and ui::ResultView lack Q_OBJECT: their texts are the
+# dialog's, asked in its context through a tr() of their own, and the program's translator
+# looks them up under those classes' names too (ui/translations.cpp).
 cd "$repo"
 for language in "${languages[@]}"; do
   # -locations none: no line numbers in the files, so an edit elsewhere in a source does not
