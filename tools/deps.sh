@@ -40,6 +40,9 @@ packages=(
   libproj-dev proj-data proj-bin
   # the chart written as SVG (Qt's SVG generator)
   qt6-svg-dev
+  # the window's translations: Qt's lupdate and lrelease, the CMake functions that run them
+  # (Qt6LinguistTools), and Qt's own translations of its standard dialogs
+  qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools qt6-translations-l10n
   # the isogones written as GeoJSON are read back with GDAL's ogrinfo in the tests
   gdal-bin
   # bench/run.sh summarises the benchmark medians

@@ -12,6 +12,7 @@
 #include "model/geomag.h"
 #include "ui/loadfailure.h"
 #include "ui/nodisplay.h"
+#include "ui/translations.h"
 
 namespace {
 
@@ -49,6 +50,9 @@ int main(int argc, char** argv) {
     QCoreApplication::setApplicationName(QStringLiteral("declimap"));
     QGuiApplication::setDesktopFileName(QStringLiteral(DECLIMAP_DESKTOP_FILE_NAME));
     application.setWindowIcon(QIcon(QStringLiteral(":/declimap/declimap.ico")));
+    // The window speaks the user's language (LANGUAGE, then LC_ALL, LC_MESSAGES, LANG); the
+    // command line above has already returned, and stays English.
+    ui::installTranslations(application);
     // Started from a menu, nobody reads the terminal: a coefficient file that cannot be read
     // is also told in a box before the process ends.
     set_load_failure_hook(showLoadFailure);

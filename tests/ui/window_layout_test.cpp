@@ -12,6 +12,9 @@
 //
 // With DECLIMAP_PICTURES set to a folder, picture saves the window with today's model there
 // (window-11pt.png, window-13pt.png, their -dark variants, window-11pt@2x.png at a scale of 2).
+// With DECLIMAP_TEST_LANGUAGE set (fr, de, es), the window speaks that language, as the run's
+// locale makes it: the same checks hold for its texts, and the pictures' names end in it
+// (window-11pt-de.png).
 #include <QtTest>
 
 #include <QAbstractButton>
@@ -46,6 +49,7 @@
 #include "ui/placesearch.h"
 #include "ui/throughtimepanel.h"
 #include "ui/timeplot.h"
+#include "ui/translations.h"
 
 namespace {
 
@@ -294,6 +298,7 @@ private:
 
     QTemporaryDir workDir_;
     QFont defaultFont_;
+    QString language_;  // the window's language; empty: English
     std::unique_ptr<MessageBoxCloser> boxes_;
     std::unique_ptr<DeclinaisonForm> form_;
 };
@@ -302,6 +307,9 @@ void TestWindowLayout::initTestCase() {
     QVERIFY(workDir_.isValid());
     QVERIFY(QFile::copy(kShipped, workDir_.filePath(QStringLiteral("WMM.COF"))));
     defaultFont_ = QApplication::font();
+    language_ = qEnvironmentVariable("DECLIMAP_TEST_LANGUAGE");
+    if (!language_.isEmpty())
+        QCOMPARE(ui::installTranslations(*qApp), language_);
 }
 
 void TestWindowLayout::init() {
@@ -383,13 +391,21 @@ void TestWindowLayout::detailsInsideTheWindow() {
     const QLabel* details = form_->DetailsLabel;
     const int lines = int(details->text().count(QLatin1Char('\n'))) + 1;
     QVERIFY2(lines >= 3, qPrintable(details->text()));
-    QVERIFY2(details->text().contains(QLatin1String("Altitude outside")), qPrintable(details->text()));
+    // The cautions' words before their numbers, in the window's language.
+    const auto wordsOf = [](const char* source) {
+        return QCoreApplication::translate("DeclinationText", source)
+            .section(QLatin1Char('('), 0, 0)
+            .section(QLatin1Char(':'), 0, 0);
+    };
+    const QString altitudeCaution = wordsOf("Altitude outside the model's range (%1 to %2 km): result less accurate");
+    QVERIFY2(details->text().contains(altitudeCaution), qPrintable(details->text()));
     // The compass caution, above them.
     const auto* warning = form_->findChild<QWidget*>(QStringLiteral("CompassWarning"));
     const auto* words = form_->findChild<QLabel*>(QStringLiteral("CompassWarningLabel"));
     QVERIFY(warning && words);
     QVERIFY(warning->isVisible());
-    QVERIFY2(words->text().startsWith(QLatin1String("Caution")) || words->text().startsWith(QLatin1String("Compass")),
+    QVERIFY2(words->text().startsWith(wordsOf("Caution: weak horizontal field (%1 nT); compass less reliable")) ||
+                 words->text().startsWith(wordsOf("Compass unreliable here: horizontal field only %1 nT")),
              qPrintable(words->text()));
     QVERIFY(warning->geometry().bottom() < details->geometry().top());
     const QRect wordsInWindow(words->mapTo(form_.get(), QPoint(0, 0)), words->size());
@@ -613,9 +629,10 @@ void TestWindowLayout::picture() {
             QTRY_COMPARE_WITH_TIMEOUT(chart->drawingsRunning(), 0, kEventBound_ms);
             QCoreApplication::sendPostedEvents();
             QCoreApplication::processEvents();
-            const QString name = QStringLiteral("window-%1pt%2%3.png")
+            const QString name = QStringLiteral("window-%1pt%2%3%4.png")
                                      .arg(points)
                                      .arg(dark ? QStringLiteral("-dark") : QString())
+                                     .arg(language_.isEmpty() ? QString() : QLatin1Char('-') + language_)
                                      .arg(scale > 1 ? QStringLiteral("@%1x").arg(scale) : QString());
             QVERIFY(form_->grab().save(QDir(folder).filePath(name)));
             form_.reset();
