@@ -175,11 +175,6 @@ public:
     // time from the previous call.
     MagneticField field(float altitude_km, float latitude_deg, float longitude_deg, float year);
 
-    // Yearly change of the declination at a place, degrees a year, east positive: the central
-    // difference of the declination half a year either side of the year, taken the shorter
-    // way round the circle.
-    float declination_change_per_year(float altitude_km, float latitude_deg, float longitude_deg, float year);
-
     // The instantaneous yearly rate of the declination at a place and time from the model's
     // secular variation, degrees a year, east positive: (X dY/dt - Y dX/dt) / H^2, where
     // dX/dt and dY/dt are the field of the rate coefficients. NaN where H is 0.

@@ -8,6 +8,7 @@
 #include <limits>
 #include <utility>
 
+#include "model/declinationrate.h"
 #include "model/wgs84.h"
 #include "numbers/constants.h"
 
@@ -176,10 +177,8 @@ FieldAndRate HarmonicModel::field(double altitude_km, double latitude_deg, doubl
         f.north_nT_per_year = -dbt * cos_psi_ - dbr * sin_psi_;
         f.east_nT_per_year = dbp;
         f.down_nT_per_year = dbt * sin_psi_ - dbr * cos_psi_;
-        const double h2 = f.horizontal_nT * f.horizontal_nT;
         f.declination_deg_per_year =
-            h2 > 0.0 ? (f.north_nT * f.east_nT_per_year - f.east_nT * f.north_nT_per_year) / h2 / kDegToRad
-                     : std::numeric_limits<double>::quiet_NaN();
+            declinationRate_deg_per_year(f.north_nT, f.east_nT, f.north_nT_per_year, f.east_nT_per_year);
     }
     return f;
 }
