@@ -42,9 +42,6 @@
 
 namespace {
 
-// The command line evaluates the whole model, as the dialog does.
-constexpr int kMaxModelDegree = 12;
-
 constexpr char kUsage[] =
     "Usage: declimap --latitude LAT --longitude LON [OPTIONS]\n"
     "       declimap LAT LON [OPTIONS]\n"
@@ -353,14 +350,17 @@ int write_exports(const cli::ExportRequest& request, const MagneticModel& model,
 }
 
 // The model for the command line, read from path (WMM.COF in the working directory when
-// empty). Returns it, or nothing with *reason set to "FILE: why" or "FILE: line N: why",
-// naming the file read. The model's own exit-on-failure load prints the dialog's message for
+// empty) whole and in double. Returns it, or nothing with *reason set to "FILE: why" or
+// "FILE: line N: why", naming the file read. The model's own exit-on-failure load prints the dialog's message for
 // a bad header line, which names no file; the command line says which file and why.
 std::optional<MagneticModel> load_model_for_cli(const QByteArray& path, std::string* reason) {
     const QByteArray file = path.isEmpty() ? QByteArrayLiteral("WMM.COF") : path;
-    model::ModelLoad load = model::load_coefficient_file(file.constData(), kMaxModelDegree);
+    // Read as a library reads its models: every degree in the file, evaluated in double, so that
+    // the same file gives the same digits here and in a library (a single-precision position
+    // is off by up to a tenth of a degree within a few kilometres of a pole).
+    model::Result<model::HarmonicModel> load = model::read_wmm_file(file.toStdString());
     if (load)
-        return std::move(*load);
+        return MagneticModel(*load);
     *reason = load.error().located();
     return std::nullopt;
 }

@@ -54,11 +54,10 @@ MagneticModel::Dipole MagneticModel::dipole(float year) const {
     Dipole d;
     if (harmonic_ != nullptr) {
         const double dt = static_cast<double>(year) - harmonic_->epoch();
-        const model::GaussCoefficients& main = harmonic_->main();
-        const model::GaussCoefficients& rate = harmonic_->rate();
-        d.g10_nT = main.g[1][0] + dt * rate.g[1][0];
-        d.g11_nT = main.g[1][1] + dt * rate.g[1][1];
-        d.h11_nT = main.h[1][1] + dt * rate.h[1][1];
+        const model::HarmonicModel& m = *harmonic_;
+        d.g10_nT = m.g(1, 0) + dt * m.gRate(1, 0);
+        d.g11_nT = m.g(1, 1) + dt * m.gRate(1, 1);
+        d.h11_nT = m.h(1, 1) + dt * m.hRate(1, 1);
         return d;
     }
     // The load multiplies every coefficient by its Schmidt factor, which is 1 for degree 1;
