@@ -187,8 +187,16 @@ Result<std::optional<Record>> readRecord(std::string_view line, const std::strin
         std::string word;
         if (!(words >> word))
             return fail(Error::Kind::bad_content, path, line_number, "four numbers expected after n and m");
-        if (!numbers::parse(word, &record.values[i]))
-            return fail(Error::Kind::bad_content, path, line_number, "not a number");
+        if (!numbers::parse(word, &record.values[i])) {
+            // "nan", "inf" or a number beyond a double, which the single-model loader's scan
+            // reads as what it is: told as it tells them.
+            const char* start = word.c_str();
+            float scanned = 0.0f;
+            const bool whole =
+                numbers::scan(&start, word.c_str() + word.size(), &scanned) && start == word.c_str() + word.size();
+            return fail(Error::Kind::bad_content, path, line_number,
+                        whole && !std::isfinite(scanned) ? "not a finite number" : "not a number");
+        }
         if (!std::isfinite(record.values[i]))
             return fail(Error::Kind::bad_content, path, line_number, "not a finite number");
         if (!(std::fabs(record.values[i]) <= kLimits[i]))
