@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <utility>
+#include <vector>
 
 #include "model/declinationrate.h"
 #include "model/harmonicmodel.h"
@@ -70,10 +71,11 @@ MagneticModel::Dipole MagneticModel::dipole(float year) const {
     return d;
 }
 
-MagneticField MagneticModel::field(float altitude_km, float latitude_deg, float longitude_deg, float year) {
-    if (harmonic_ == nullptr)
-        return synthesize(*tables_, altitude_km, latitude_deg, longitude_deg, year);
-    const model::FieldAndRate h = harmonic_->field(altitude_km, latitude_deg, longitude_deg, year, false);
+namespace {
+
+// A field of the double engine rounded to single precision, with the grid variation the
+// single-precision synthesis gives.
+MagneticField rounded(const model::FieldAndRate& h, float latitude_deg, float longitude_deg) {
     MagneticField f{};
     f.declination_deg = static_cast<float>(h.declination_deg);
     f.inclination_deg = static_cast<float>(h.inclination_deg);
@@ -82,9 +84,35 @@ MagneticField MagneticModel::field(float altitude_km, float latitude_deg, float 
     f.north_nT = static_cast<float>(h.north_nT);
     f.east_nT = static_cast<float>(h.east_nT);
     f.down_nT = static_cast<float>(h.down_nT);
-    // The same grid variation as the design's synthesis gives.
     f.grid_variation_deg = gridVariation_deg(f.declination_deg, latitude_deg, longitude_deg);
     return f;
+}
+
+// Below this many places a row is evaluated place by place: summing the degrees once for the
+// row pays only over several places.
+constexpr std::size_t kFewestForARow = 4;
+
+}  // namespace
+
+MagneticField MagneticModel::field(float altitude_km, float latitude_deg, float longitude_deg, float year) {
+    if (harmonic_ == nullptr)
+        return synthesize(*tables_, altitude_km, latitude_deg, longitude_deg, year);
+    return rounded(harmonic_->field(altitude_km, latitude_deg, longitude_deg, year, false), latitude_deg,
+                   longitude_deg);
+}
+
+void MagneticModel::rowField(float altitude_km, float latitude_deg, const float* longitudes_deg, std::size_t count,
+                             float year, MagneticField* fields) {
+    if (harmonic_ == nullptr || count < kFewestForARow) {
+        for (std::size_t i = 0; i < count; ++i)
+            fields[i] = field(altitude_km, latitude_deg, longitudes_deg[i], year);
+        return;
+    }
+    std::vector<double> longitudes(longitudes_deg, longitudes_deg + count);
+    std::vector<model::FieldAndRate> row(count);
+    harmonic_->rowField(altitude_km, latitude_deg, year, longitudes.data(), count, row.data());
+    for (std::size_t i = 0; i < count; ++i)
+        fields[i] = rounded(row[i], latitude_deg, longitudes_deg[i]);
 }
 
 PreciseField MagneticModel::precise_field(double altitude_km, double latitude_deg, double longitude_deg, double year,
