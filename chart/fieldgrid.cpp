@@ -70,14 +70,32 @@ bool sampleField(const MagneticModel& model, float year, const ChartGeometry& ch
         }
         MagneticModel& own = models[size_t(worker)];
         const double y = grid->y0 + row * step;
+        const size_t columns = size_t(grid->columns);
+        std::vector<float> latitudes(columns), longitudes(columns);
+        for (size_t column = 0; column < columns; ++column) {
+            const QPointF place = chart.placeOf(QPointF(grid->x0 + double(column) * step, y));
+            latitudes[column] = float(place.y());
+            longitudes[column] = float(place.x());
+        }
+        // A row of a Mercator chart is one parallel: its Legendre functions once, and the
+        // longitudes summed by recurrence (what keeps a model of high degree near the cost of
+        // the standard one). A polar chart's row crosses the parallels: place by place.
+        std::vector<MagneticField> fields(columns);
+        const bool one_parallel =
+            std::all_of(latitudes.begin(), latitudes.end(), [&](float latitude) { return latitude == latitudes[0]; });
+        if (one_parallel) {
+            own.rowField(kSeaLevel_km, latitudes[0], longitudes.data(), columns, year, fields.data());
+        } else {
+            for (size_t column = 0; column < columns; ++column)
+                fields[column] = own.field(kSeaLevel_km, latitudes[column], longitudes[column], year);
+        }
         for (int column = 0; column < grid->columns; ++column) {
-            const QPointF position(grid->x0 + column * step, y);
-            const QPointF place = chart.placeOf(position);
-            const MagneticField field = own.field(kSeaLevel_km, float(place.y()), float(place.x()), year);
+            const MagneticField& field = fields[size_t(column)];
             if (!drawable(field.north_nT) || !drawable(field.east_nT)) {
                 stopped = true;
                 return;
             }
+            const QPointF position(grid->x0 + column * step, y);
             const size_t k = size_t(row) * size_t(grid->columns) + size_t(column);
             if (chart.isPolar()) {
                 // (X, Y) turned by the chart's turn: along the chart's up and right.

@@ -44,7 +44,7 @@
 
 namespace {
 
-// The command line evaluates the whole model, as the dialog does.
+// The degree of the dialog's model; a coefficient file of higher degree is read whole.
 constexpr int kMaxModelDegree = 12;
 
 constexpr char kUsage[] =
@@ -378,15 +378,24 @@ int write_exports(const cli::ExportRequest& request, const MagneticModel& model,
 
 // The model for the command line, read from path (WMM.COF in the working directory when
 // empty). Returns it, or nothing with *reason set to "FILE: why" or "FILE: line N: why",
-// naming the file read. The model's own exit-on-failure load prints the dialog's message for
-// a bad header line, which names no file; the command line says which file and why.
+// naming the file read. A file of degree 12 or less is evaluated as the dialog evaluates it;
+// a file of higher degree (a high-resolution model) whole and in double, as a library
+// evaluates it: never cut to its first twelve degrees.
 std::optional<MagneticModel> load_model_for_cli(const QByteArray& path, std::string* reason) {
     const QByteArray file = path.isEmpty() ? QByteArrayLiteral("WMM.COF") : path;
     model::ModelLoad load = model::load_coefficient_file(file.constData(), kMaxModelDegree);
-    if (load)
-        return std::move(*load);
-    *reason = load.error().located();
-    return std::nullopt;
+    if (!load) {
+        *reason = load.error().located();
+        return std::nullopt;
+    }
+    model::Result<model::HarmonicModel> whole = model::read_wmm_file(file.toStdString());
+    if (!whole) {
+        *reason = whole.error().located();
+        return std::nullopt;
+    }
+    if (whole->degree() > kMaxModelDegree)
+        return MagneticModel(*whole);
+    return std::move(*load);
 }
 
 // One warning for each model a library left out, naming its file and why.

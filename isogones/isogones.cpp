@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 #include <utility>
+#include <vector>
 
 #include "contours/parallel.h"
 #include "contours/regions.h"
@@ -54,12 +55,18 @@ SampleGrids sample(const MagneticModel& model, float year, int threads) {
     std::vector<MagneticModel> models(std::size_t(contours::workerCount(threads)), model);
     contours::parallelFor(declination.rows, threads, [&](int worker, int j) {
         MagneticModel& own = models[std::size_t(worker)];
-        for (int i = 0; i < declination.columns; ++i) {
-            const contours::Point p = declination.position(i, j);
-            const MagneticField f = own.field(kSeaLevel_km, float(p.y), float(p.x), year);
-            const std::size_t node = std::size_t(j) * std::size_t(declination.columns) + std::size_t(i);
-            declination.values[node] = f.declination_deg;
-            intensity.values[node] = f.horizontal_intensity_nT;
+        // A row is one parallel: the model sums its degrees once for it.
+        const std::size_t columns = std::size_t(declination.columns);
+        std::vector<float> longitudes(columns);
+        for (std::size_t i = 0; i < columns; ++i)
+            longitudes[i] = float(declination.position(int(i), j).x);
+        std::vector<MagneticField> fields(columns);
+        own.rowField(kSeaLevel_km, float(declination.position(0, j).y), longitudes.data(), columns, year,
+                     fields.data());
+        for (std::size_t i = 0; i < columns; ++i) {
+            const std::size_t node = std::size_t(j) * columns + i;
+            declination.values[node] = fields[i].declination_deg;
+            intensity.values[node] = fields[i].horizontal_intensity_nT;
         }
     });
     return grids;

@@ -12,10 +12,6 @@ constexpr const char* kBadHeaderMessage = "Pb with :\"epoch\" ou \"model\" a par
 
 }  // namespace
 
-bool Error::is_file_fault() const {
-    return kind == Kind::cannot_open || kind == Kind::bad_header || kind == Kind::bad_content;
-}
-
 std::string Error::message() const {
     if (kind == Kind::bad_header)
         return kBadHeaderMessage;

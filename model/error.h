@@ -31,9 +31,6 @@ struct Error {
     int line = 0;        // 1-based line of the fault; 0 when it is the whole file's
     std::string reason;  // the fault alone: "not a finite number", "missing coefficient n=3 m=2"
 
-    // True for the kinds that say a file to read was refused (cannot_open, bad_header,
-    // bad_content).
-    bool is_file_fault() const;
     // The text the program prints for it, without a line feed: the header line's fixed text
     // ("Pb with :"epoch" ou "model" a partir de "WMM.COF"") for bad_header, whatever the
     // file; otherwise located().

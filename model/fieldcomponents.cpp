@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "model/declinationrate.h"
 #include "numbers/constants.h"
 
 namespace model {
@@ -25,9 +26,7 @@ FieldComponents fieldComponents(const FieldAndRate& field) {
     const double xy_change = c.x_nT * c.dx_nT_per_year + c.y_nT * c.dy_nT_per_year;
     c.dh_nT_per_year = c.h_nT > 0.0 ? xy_change / c.h_nT : NAN;
     c.df_nT_per_year = c.f_nT > 0.0 ? (xy_change + c.z_nT * c.dz_nT_per_year) / c.f_nT : NAN;
-    c.dd_deg_per_year =
-        c.h_nT > 0.0 ? (c.x_nT * c.dy_nT_per_year - c.y_nT * c.dx_nT_per_year) / (c.h_nT * c.h_nT) * kDegreesPerRadian
-                     : NAN;
+    c.dd_deg_per_year = declinationRate_deg_per_year(c.x_nT, c.y_nT, c.dx_nT_per_year, c.dy_nT_per_year);
     c.di_deg_per_year =
         c.f_nT > 0.0 ? (c.h_nT * c.dz_nT_per_year - c.z_nT * c.dh_nT_per_year) / (c.f_nT * c.f_nT) * kDegreesPerRadian
                      : NAN;

@@ -7,6 +7,7 @@
 #ifndef DECLIMAP_MODEL_GEOMAG_H
 #define DECLIMAP_MODEL_GEOMAG_H
 
+#include <cstddef>
 #include <optional>
 #include <string>
 
@@ -175,10 +176,12 @@ public:
     // time from the previous call.
     MagneticField field(float altitude_km, float latitude_deg, float longitude_deg, float year);
 
-    // Yearly change of the declination at a place, degrees a year, east positive: the central
-    // difference of the declination half a year either side of the year, taken the shorter
-    // way round the circle.
-    float declination_change_per_year(float altitude_km, float latitude_deg, float longitude_deg, float year);
+    // The field at count places of one parallel (a chart's or a grid's row): fields[i] is
+    // field(altitude_km, latitude_deg, longitudes_deg[i], year), to rounding. A model of the
+    // double engine sums its degrees once for the row, so that a place of the row costs a sum
+    // over the orders alone; the single-precision tables evaluate place by place.
+    void rowField(float altitude_km, float latitude_deg, const float* longitudes_deg, std::size_t count, float year,
+                  MagneticField* fields);
 
     // The instantaneous yearly rate of the declination at a place and time from the model's
     // secular variation, degrees a year, east positive: (X dY/dt - Y dX/dt) / H^2, where

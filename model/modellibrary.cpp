@@ -6,6 +6,9 @@
 #include <cstdlib>
 #include <cmath>
 #include <filesystem>
+#include <optional>
+#include <string_view>
+#include <vector>
 #include <sstream>
 #include <utility>
 #include <system_error>
@@ -154,10 +157,63 @@ std::string installed_library_folder(const std::string& program_folder) {
 
 // ---- WMM.COF ----
 
+namespace {
+
+// Where the record's four numbers are, a record line of any degree read whole: n, m, then
+// g, h and their yearly rates. nullopt for a line that is no record (no two whole numbers
+// first) or whose indexes are no coefficient's (m > n, or negative), which the loader skips
+// as the single-model loader does.
+struct Record {
+    long n = 0, m = 0;
+    double values[4] = {};
+};
+
+// Reads one line of the records; returns the fault where it is a record with a bad number.
+Result<std::optional<Record>> readRecord(std::string_view line, const std::string& path, int line_number) {
+    std::istringstream words{std::string(line)};
+    Record record;
+    if (!(words >> record.n >> record.m))
+        return std::optional<Record>();
+    if (record.n < 1 || record.m < 0 || record.m > record.n)
+        return std::optional<Record>();
+    if (record.n > kMaxModelDegree) {
+        return fail(Error::Kind::bad_content, path, line_number,
+                    "degree " + std::to_string(record.n) + " is beyond the highest this program evaluates (" +
+                        std::to_string(kMaxModelDegree) + ")");
+    }
+    static constexpr double kLimits[4] = {kMaxCoefficient_nT, kMaxCoefficient_nT, kMaxCoefficientRate_nTPerYear,
+                                          kMaxCoefficientRate_nTPerYear};
+    for (int i = 0; i < 4; ++i) {
+        std::string word;
+        if (!(words >> word))
+            return fail(Error::Kind::bad_content, path, line_number, "four numbers expected after n and m");
+        if (!numbers::parse(word, &record.values[i])) {
+            // "nan", "inf" or a number beyond a double, which the single-model loader's scan
+            // reads as what it is: told as it tells them.
+            const char* start = word.c_str();
+            float scanned = 0.0f;
+            const bool whole =
+                numbers::scan(&start, word.c_str() + word.size(), &scanned) && start == word.c_str() + word.size();
+            return fail(Error::Kind::bad_content, path, line_number,
+                        whole && !std::isfinite(scanned) ? "not a finite number" : "not a number");
+        }
+        if (!std::isfinite(record.values[i]))
+            return fail(Error::Kind::bad_content, path, line_number, "not a finite number");
+        if (!(std::fabs(record.values[i]) <= kLimits[i]))
+            return fail(Error::Kind::bad_content, path, line_number,
+                        i < 2 ? "coefficient beyond " + numbers::fixed(kLimits[i], 0) + " nT"
+                              : "yearly change beyond " + numbers::fixed(kLimits[i], 0) + " nT a year");
+    }
+    return std::optional<Record>(record);
+}
+
+}  // namespace
+
 Result<HarmonicModel> read_wmm_file(const std::string& path) {
     // The file passes the same checks as one read on its own (complete, finite, ended), so a
-    // library never answers from a file that the single-model loader refuses.
-    Result<std::string> read = read_model_file(path.c_str(), kMaxCoefficientFile_bytes);
+    // library never answers from a file that the single-model loader refuses; then every
+    // degree in it is read, in double, and checked as the first twelve are.
+    Result<std::string> read = read_model_file(path.c_str(), kMaxModelFile_bytes);
     if (!read)
         return numbers::Unexpected(std::move(read).error());
     const std::string& bytes = *read;
@@ -174,25 +230,43 @@ Result<HarmonicModel> read_wmm_file(const std::string& path) {
     numbers::parse(epoch_text, &epoch);  // checked above
     // The checked model's name: its first 19 characters, as the single-model loader keeps it.
     name = checked->name();
-    GaussCoefficients main, rate;
+
+    PackedCoefficients packed;
+    std::vector<bool> seen;
+    int degree = 0;
+    int line_number = 1;
     while (std::getline(file, line) && line.rfind("9999", 0) != 0) {
-        std::istringstream record(line);
-        int n = 0, m = 0;
-        std::string words[4];
-        double g = 0, h = 0, dg = 0, dh = 0;
-        if (!(record >> n >> m >> words[0] >> words[1] >> words[2] >> words[3]))
+        ++line_number;
+        Result<std::optional<Record>> record = readRecord(line, path, line_number);
+        if (!record)
+            return numbers::Unexpected(std::move(record).error());
+        if (!*record)
             continue;  // blank lines and the like
-        if (!numbers::parse(words[0], &g) || !numbers::parse(words[1], &h) || !numbers::parse(words[2], &dg) ||
-            !numbers::parse(words[3], &dh))
-            continue;
-        if (n < 1 || n > kWmmDegree || m < 0 || m > n)
-            continue;
-        main.g[n][m] = g;
-        main.h[n][m] = h;
-        rate.g[n][m] = dg;
-        rate.h[n][m] = dh;
+        const Record& r = **record;
+        const int n = static_cast<int>(r.n), m = static_cast<int>(r.m);
+        if (n > degree) {
+            degree = n;
+            const std::size_t size = static_cast<std::size_t>(packedSize(degree));
+            for (std::vector<double>* v : {&packed.g, &packed.h, &packed.g_rate, &packed.h_rate})
+                v->resize(size, 0.0);
+            seen.resize(size, false);
+        }
+        const int i = packedIndex(n, m);
+        packed.g[i] = r.values[0];
+        packed.h[i] = r.values[1];
+        packed.g_rate[i] = r.values[2];
+        packed.h_rate[i] = r.values[3];
+        seen[static_cast<std::size_t>(i)] = true;
     }
-    return HarmonicModel(name, epoch, kWmmDegree, main, rate);
+    // A file with a row missing must not pass for a model without that term.
+    for (int n = 1; n <= degree; ++n) {
+        for (int m = 0; m <= n; ++m) {
+            if (!seen[static_cast<std::size_t>(packedIndex(n, m))])
+                return fail(Error::Kind::bad_content, path, 0,
+                            "missing coefficient n=" + std::to_string(n) + " m=" + std::to_string(m));
+        }
+    }
+    return HarmonicModel(name, epoch, degree, std::move(packed));
 }
 
 // ---- The library ----
@@ -313,6 +387,7 @@ Result<ModelLibrary> ModelLibrary::open(const std::vector<std::string>& librarie
             entry.first_year = wmm.epoch();
             entry.end_year = wmm.epoch() + kWmmLifeSpanYears;
             entry.uncertainty = published_uncertainty(entry.name);
+            entry.high_resolution = wmm.degree() > kWmmDegree;
             result.models_.push_back(entry);
             result.wmm_.push_back(std::move(wmm));
         } else if (has_entry(sub / kIgrfFile)) {
@@ -391,13 +466,17 @@ const LibraryModel* ModelLibrary::for_year(double year) const {
     }
     if (igrf != nullptr && year >= igrf->first_year && year < igrf_->last_epoch())
         return igrf;
-    const LibraryModel* newest = nullptr;
-    for (const LibraryModel& m : models_) {
-        if (m.kind == ModelKind::wmm && m.covers(year) && (newest == nullptr || m.first_year > newest->first_year))
-            newest = &m;
+    // The standard models first: a printed map and the makers' own calculator start from them.
+    for (const bool high_resolution : {false, true}) {
+        const LibraryModel* newest = nullptr;
+        for (const LibraryModel& m : models_) {
+            if (m.kind == ModelKind::wmm && m.high_resolution == high_resolution && m.covers(year) &&
+                (newest == nullptr || m.first_year > newest->first_year))
+                newest = &m;
+        }
+        if (newest != nullptr)
+            return newest;
     }
-    if (newest != nullptr)
-        return newest;
     if (igrf != nullptr && igrf->covers(year))
         return igrf;
     return nullptr;

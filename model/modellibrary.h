@@ -77,6 +77,9 @@ struct LibraryModel {
     double first_year = 0, end_year = 0;
     // The published declination uncertainty, for the models that have one.
     std::optional<DeclinationUncertainty> uncertainty;
+    // A model of a degree above the standard model's 12 (the crustal field of a high-resolution
+    // model): it answers a date only where it is named, or where no standard model covers it.
+    bool high_resolution = false;
 
     bool covers(double year) const { return year >= first_year && year < end_year; }
 };
@@ -178,10 +181,17 @@ private:
 // the program's own folder.
 std::string installed_library_folder(const std::string& program_folder);
 
+// The largest coefficient file a library reads: a model of degree kMaxModelDegree written as
+// the makers write theirs (some 60 bytes a record) with room to spare. The single-model loader
+// keeps its own smaller limit, kMaxCoefficientFile_bytes.
+inline constexpr long kMaxModelFile_bytes = 8L << 20;  // 8 MiB
+
 // Reads a WMM.COF ("epoch name", then "n m g h g-rate h-rate" up to a line starting with
-// 9999) into a double-precision model of degree 12. Returns the loader's Error when it cannot,
-// or when load_coefficient_file would refuse the file. The file is read once, so what is
-// checked is what is used.
+// 9999) into a double-precision model of every degree in it (a high-resolution model's crustal
+// field included). Returns the loader's Error when it cannot, when load_coefficient_file would
+// refuse the file, or when a record of any degree is bad: a degree beyond kMaxModelDegree, a
+// number that is not finite or beyond the loader's limits, a row missing below the highest
+// degree. The file is read once, so what is checked is what is used.
 Result<HarmonicModel> read_wmm_file(const std::string& path);
 
 }  // namespace model

@@ -114,7 +114,7 @@ bool read_whole(const std::string& path, std::string* bytes) {
     if (!file)
         return false;
     bytes->assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-    return !file.bad() && bytes->size() <= static_cast<std::size_t>(kMaxCoefficientFile_bytes);
+    return !file.bad() && bytes->size() <= static_cast<std::size_t>(kMaxModelFile_bytes);
 }
 
 }  // namespace

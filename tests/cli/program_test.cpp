@@ -992,7 +992,8 @@ TEST_F(Library, ANamedModelAndTheUsageAroundIt) {
     const Outcome unknown = run_in_empty(place + QStringList{"--model", "WMM1990"});
     EXPECT_EQ(unknown.status, kUsage);
     EXPECT_EQ(unknown.err,
-              "declimap: --model: no model 'WMM1990' in the library; it holds IGRF14 WMM2015v2 WMM2020 WMM2025\n");
+              "declimap: --model: no model 'WMM1990' in the library; it holds IGRF14 WMM2015v2 WMM2020 WMM2025 "
+              "WMMHR2025\n");
     const Outcome both = run_in_empty(place + QStringList{"--year", "2026", "--date", "2026-01-01"});
     EXPECT_EQ(both.status, kUsage);
     EXPECT_EQ(both.err, "declimap: --year and --date name the same thing: give one of them\n");

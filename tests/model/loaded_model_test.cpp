@@ -179,12 +179,12 @@ TEST_F(LoadedModel, DeclinationChangeAgreesWithTheReferenceSum) {
             const float year = model.epoch + 2.0f;
             const double expected = reference_field(reference, p.lat, p.lon, p.alt_km, year + 0.5).dec -
                                     reference_field(reference, p.lat, p.lon, p.alt_km, year - 0.5).dec;
-            EXPECT_NEAR(copy.declination_change_per_year(p.alt_km, p.lat, p.lon, year), expected, 1e-4)
+            EXPECT_NEAR(declination_change_per_year(copy, p.alt_km, p.lat, p.lon, year), expected, 1e-4)
                 << model.name << " at " << p.lat << ", " << p.lon;
             // And with two direct evaluations of the service one year apart.
             const float direct = calcul_decliner(p.lat, p.lon, year + 0.5f, p.alt_km * 1000.0f) -
                                  calcul_decliner(p.lat, p.lon, year - 0.5f, p.alt_km * 1000.0f);
-            EXPECT_EQ(copy.declination_change_per_year(p.alt_km, p.lat, p.lon, year), direct);
+            EXPECT_EQ(declination_change_per_year(copy, p.alt_km, p.lat, p.lon, year), direct);
         }
     }
 }
@@ -204,12 +204,12 @@ TEST_F(LoadedModel, DeclinationChangeTakesTheShorterWayRound) {
             const float after = copy.field(0.0f, lat, lon, year + 0.5f).declination_deg;
             if (before > 170.0f && after < -170.0f) {
                 found = true;
-                const float change = copy.declination_change_per_year(0.0f, lat, lon, year);
+                const float change = declination_change_per_year(copy, 0.0f, lat, lon, year);
                 EXPECT_NEAR(change, after + 360.0f - before, 1e-3f) << lat << ", " << lon;
                 EXPECT_GT(change, 0.0f);
             } else if (before < -170.0f && after > 170.0f) {
                 found = true;
-                const float change = copy.declination_change_per_year(0.0f, lat, lon, year);
+                const float change = declination_change_per_year(copy, 0.0f, lat, lon, year);
                 EXPECT_NEAR(change, after - 360.0f - before, 1e-3f) << lat << ", " << lon;
                 EXPECT_LT(change, 0.0f);
             }

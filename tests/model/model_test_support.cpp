@@ -114,3 +114,15 @@ ReferenceModel read_reference_model(const fs::path& path) {
         ADD_FAILURE() << "cannot read " << path;
     return model;
 }
+
+float declination_change_per_year(MagneticModel& model, float altitude_km, float latitude_deg, float longitude_deg,
+                                  float year) {
+    const float before = model.field(altitude_km, latitude_deg, longitude_deg, year - 0.5f).declination_deg;
+    const float after = model.field(altitude_km, latitude_deg, longitude_deg, year + 0.5f).declination_deg;
+    float change = after - before;
+    if (change > 180.0f)
+        change -= 360.0f;
+    if (change < -180.0f)
+        change += 360.0f;
+    return change;
+}

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "model/geomag.h"
 #include "tests/reference/reference_field.h"
 
 #include <filesystem>
@@ -44,6 +45,12 @@ struct HelperRun {
 // Runs the helper in the current directory with up to two arguments, its standard output and
 // error into files there.
 HelperRun run_helper(const char* argument, const char* second = nullptr);
+
+// Yearly change of the declination at a place, degrees a year, east positive: the central
+// difference of the model's declination half a year either side of the year, taken the
+// shorter way round the circle.
+float declination_change_per_year(MagneticModel& model, float altitude_km, float latitude_deg, float longitude_deg,
+                                  float year);
 
 // What a load refused for a bad header prints on standard output.
 extern const std::string kHeaderMessage;

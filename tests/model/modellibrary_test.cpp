@@ -91,7 +91,17 @@ TEST(ModelLibrary, ChoosesTheModelAtEveryBoundary) {
 
 TEST(ModelLibrary, FindsANamedModel) {
     const model::ModelLibrary library = open_shipped();
-    EXPECT_EQ(library.models().size(), 4u);
+    EXPECT_EQ(library.models().size(), 5u);
+    // The high-resolution model is read whole and answers where it is named, never by default.
+    for (const char* name : {"WMMHR2025", "WMMHR-2025", "wmmhr2025"}) {
+        const model::LibraryModel* found = library.find(name);
+        ASSERT_NE(found, nullptr) << name;
+        EXPECT_EQ(found->name, "WMMHR-2025");
+        EXPECT_TRUE(found->high_resolution);
+        EXPECT_EQ(library.at(*found, 2026.5).degree(), 133);
+    }
+    EXPECT_EQ(library.for_year(2026.5)->name, "WMM-2025");
+    EXPECT_FALSE(library.find("WMM2025")->high_resolution);
     for (const char* name : {"WMM2020", "wmm2020", "WMM-2020"}) {
         const model::LibraryModel* found = library.find(name);
         ASSERT_NE(found, nullptr) << name;

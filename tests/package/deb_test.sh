@@ -96,6 +96,7 @@ expected_files=(
   /usr/share/declimap/models/WMM2015v2/WMM.COF
   /usr/share/declimap/models/WMM2020/WMM.COF
   /usr/share/declimap/models/WMM2025/WMM.COF
+  /usr/share/declimap/models/WMMHR2025/WMM.COF
   "/usr/share/applications/$app_id.desktop"
   "/usr/share/applications/$app_id.wmm2000.desktop"
   "/usr/share/applications/$app_id.wmm2025.desktop"
