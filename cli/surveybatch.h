@@ -25,13 +25,16 @@ struct SurveyOptions {
     double default_altitude_m = 0;  // for lines that give none (checked by the caller)
     double default_year = 0;        // likewise
     std::string default_year_text;  // how the default year is echoed: "2026-12-17", "2004.5"
+    // Where a place's name is looked up (it must outlive the batch); null for none.
+    const places::Gazetteer* gazetteer = nullptr;
 };
 
 // The status column of a row that has its values.
 inline constexpr const char* kStatusOk = "ok";
 
 // The column names for the options, in order:
-//   line latitude longitude altitude_m date declination_deg declination_change_deg_per_year
+//   line, the input's carried columns (an id, a name: see BatchInput::carried_columns), then
+//   latitude longitude altitude_m date declination_deg declination_change_deg_per_year
 //   model
 //   with all: inclination_deg total_intensity_nT horizontal_intensity_nT uncertainty_deg
 //             grid_variation_deg
@@ -39,15 +42,16 @@ inline constexpr const char* kStatusOk = "ok";
 //   with field: x_nT y_nT z_nT h_nT f_nT i_deg d_deg dx_nT_per_year dy_nT_per_year
 //               dz_nT_per_year dh_nT_per_year df_nT_per_year di_deg_per_year dd_deg_per_year
 //   status
-std::vector<std::string> survey_columns(const SurveyOptions& options);
+std::vector<std::string> survey_columns(const SurveyOptions& options, const std::vector<std::string>& carried = {});
 
 class SurveyBatch {
 public:
     SurveyBatch(ModelSource models, SurveyOptions options);
 
-    // What comes before the rows (the header line, GeoJSON's opening) and after them.
-    std::string begin() const { return writer_.begin(); }
-    std::string end() const { return writer_.end(); }
+    // What comes after the rows (GeoJSON's closing), and before them where no line came: what
+    // comes before the rows (the header line, GeoJSON's opening) is written with the first
+    // line that is not blank or a comment, which says what columns the input carries.
+    std::string finish();
 
     // One input line (its line end removed): its row, if it has one, goes to output(); a
     // message for a bad line ("declimap: line 3: ...") to messages().
@@ -60,6 +64,7 @@ public:
     unsigned long lines_failed() const { return lines_failed_; }
 
 private:
+    void start();
     void row(const BatchRecord& record);
     void fail(const BatchRecord& record, const std::string& status, const std::string& reason);
     // The cells every row starts with: the line number and the inputs as read.
@@ -69,6 +74,7 @@ private:
     SurveyOptions options_;
     TableWriter writer_;
     BatchInput input_;
+    bool started_ = false;
     unsigned long line_number_ = 0;
     unsigned long lines_failed_ = 0;
     bool warned_year_ = false;

@@ -17,6 +17,9 @@
 
 namespace cli {
 
+// --format text: one place's answer in labelled lines (see cli/placeanswer.h).
+inline constexpr char kTextFormat[] = "text";
+
 struct ThroughTimeOptions {
     const QString value_name = QStringLiteral("value");
     const QCommandLineOption series{QStringLiteral("series"), QString(), value_name};

@@ -309,13 +309,14 @@ TEST_F(Hostile, AModelNameWithControlBytesIsEscapedInItsColumn) {
     EXPECT_EQ(result.status, 0) << result.err;
     EXPECT_EQ(result.out.find('\x1b'), std::string::npos);
     EXPECT_EQ(result.out.find('\a'), std::string::npos);
-    // Seven columns, the name's escaped; one line.
+    // Eight columns (no grid variation here: "-"), the name's escaped; one line.
     std::istringstream columns(result.out);
     std::vector<std::string> words;
     for (std::string word; columns >> word;)
         words.push_back(word);
-    ASSERT_EQ(words.size(), 7u) << result.out;
+    ASSERT_EQ(words.size(), 8u) << result.out;
     EXPECT_EQ(words[6], "WMM\\x1b[31mEVIL\\x07");
+    EXPECT_EQ(words[7], "-");
     EXPECT_EQ(std::count(result.out.begin(), result.out.end(), '\n'), 1);
 }
 
