@@ -33,8 +33,8 @@ bool hasGridVariation(const PlaceValues& values) {
 }  // namespace
 
 std::vector<std::string> place_answer_columns(bool all) {
-    std::vector<std::string> columns = {"latitude", "longitude", "altitude_m", "date", "declination_deg",
-                                        "declination_change_deg_per_year", "model"};
+    std::vector<std::string> columns = {
+        "latitude", "longitude", "altitude_m", "date", "declination_deg", "declination_change_deg_per_year", "model"};
     if (all) {
         for (const char* name : {"inclination_deg", "total_intensity_nT", "horizontal_intensity_nT", "uncertainty_deg",
                                  "grid_variation_deg"})
@@ -49,8 +49,8 @@ std::string place_answer_text(const PlaceValues& values, const AnsweredPlace& pl
     const std::string coordinates =
         number(place.latitude_deg, kCoordinateDecimals) + ", " + number(place.longitude_deg, kCoordinateDecimals);
     std::string text;
-    text += "declination: " + number(field.declination_deg, precision) + "\u00b0 (" +
-            withSide(field.declination_deg) + ")\n";
+    text += "declination: " + number(field.declination_deg, precision) + "\u00b0 (" + withSide(field.declination_deg) +
+            ")\n";
     text += "yearly change: " + number(field.declination_rate_deg_per_year, precision) + "\u00b0 a year\n";
     text += std::isfinite(values.uncertainty_deg)
                 ? "uncertainty: " + number(values.uncertainty_deg, precision) + "\u00b0 (one standard deviation)\n"
@@ -64,8 +64,8 @@ std::string place_answer_text(const PlaceValues& values, const AnsweredPlace& pl
         text += "total intensity: " + number(field.total_intensity_nT, precision) + " nT\n";
         text += "horizontal intensity: " + number(field.horizontal_intensity_nT, precision) + " nT\n";
         if (hasGridVariation(values))
-            text += "grid variation (polar grid, Greenwich): " + number(field.grid_variation_deg, precision) +
-                    "\u00b0\n";
+            text +=
+                "grid variation (polar grid, Greenwich): " + number(field.grid_variation_deg, precision) + "\u00b0\n";
     }
     return text;
 }

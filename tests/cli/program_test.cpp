@@ -2162,3 +2162,29 @@ TEST_F(Program, OnePlaceAsARowOfCsvTsvOrJson) {
 }
 
 }  // namespace
+
+namespace {
+
+// A place written as a map's grid reference answers --grid in that map's grid (the walker's
+// map), unless --grid-crs names another.
+TEST_F(Program, AGridReferenceAnswersInItsOwnGrid) {
+    const struct {
+        const char* reference;
+        const char* epsg;
+    } cases[] = {
+        {"NN 16667 71283", "EPSG:27700"}, {"O 15 34", "EPSG:29903"}, {"EPSG:2056 2600000 1200000", "EPSG:2056"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reference);
+        const Outcome own = run_here({"--place", c.reference, "--grid", "--year", "2004"});
+        ASSERT_EQ(own.status, 0) << own.err;
+        const Outcome named = run_here({"--place", c.reference, "--grid", "--year", "2004", "--grid-crs", c.epsg});
+        ASSERT_EQ(named.status, 0) << named.err;
+        EXPECT_EQ(own.out, named.out);
+        const Outcome utm = run_here({"--place", c.reference, "--grid", "--year", "2004", "--grid-crs", "utm"});
+        ASSERT_EQ(utm.status, 0) << utm.err;
+        EXPECT_NE(own.out, utm.out);
+        EXPECT_NE(utm.out.find("zone"), std::string::npos) << utm.out;
+    }
+}
+
+}  // namespace
