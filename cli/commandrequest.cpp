@@ -12,6 +12,7 @@
 
 #include "cli/chartexport.h"
 #include "cli/gridoutput.h"
+#include "cli/isogonefile.h"
 #include "cli/messages.h"
 #include "cli/numbers.h"
 #include "cli/placelookup.h"
@@ -284,6 +285,10 @@ bool read_export_request(const QCommandLineParser& parser, const ExportOptions& 
     if (parser.isSet(options.chart) && !is_chart_file_name(parser.value(options.chart)))
         return usage(error,
                      "--chart: " + cli::quoted(utf8(parser.value(options.chart))) + " does not end in .png or .svg");
+    if (parser.isSet(options.isogones) &&
+        !isogoneFormatOf(QFile::encodeName(parser.value(options.isogones)).toStdString()))
+        return usage(error, "--isogones: " + cli::quoted(utf8(parser.value(options.isogones))) + " does not end in " +
+                                kIsogoneExtensions);
     if (parser.isSet(options.size) && !parse_chart_size(parser.value(options.size), &request->size)) {
         return usage(error, "--size: " + cli::quoted(trimmed(parser.value(options.size))) +
                                 " is not WIDTHxHEIGHT, 1 to " + std::to_string(kMaxChartSide_px) + " pixels each");

@@ -40,8 +40,9 @@ packages=(
   libproj-dev proj-data proj-bin
   # the chart written as SVG (Qt's SVG generator)
   qt6-svg-dev
-  # the isogones written as GeoJSON are read back with GDAL's ogrinfo in the tests
-  gdal-bin
+  # the isogones written as GeoPackage, Shapefile or KML (GDAL/OGR); the tests read every
+  # format back with GDAL's ogrinfo
+  libgdal-dev gdal-bin
   # bench/run.sh summarises the benchmark medians
   python3
   # the Debian package: dpkg-buildpackage and shared-library dependencies (dpkg-dev), debhelper

@@ -2188,3 +2188,63 @@ TEST_F(Program, AGridReferenceAnswersInItsOwnGrid) {
 }
 
 }  // namespace
+
+namespace {
+
+// --isogones writes the format its name says; GDAL's ogrinfo reads each back, with as many
+// isogones (and zones) as the GeoJSON holds. A name no format has is refused before anything
+// is drawn.
+TEST_F(Program, IsogonesInTheFormatTheirNameSaysReadBackByOgrinfo) {
+    const auto features = [](const std::string& info) {
+        std::size_t count = 0;
+        for (std::size_t at = info.find("Feature Count: "); at != std::string::npos;
+             at = info.find("Feature Count: ", at + 1))
+            count += std::stoul(info.substr(at + 15));
+        return count;
+    };
+    ASSERT_EQ(run_here({"--year", "2004", "--isogones", "lines.geojson", "--step", "20"}).status, 0);
+    const auto [geojson_status, geojson_info] =
+        run_tool(QStringLiteral("ogrinfo"), {"-ro", "-so", "-al", dir_.filePath(QStringLiteral("lines.geojson"))});
+    ASSERT_EQ(geojson_status, 0);
+    const std::size_t expected = features(geojson_info);
+    ASSERT_GT(expected, 2u) << geojson_info;
+
+    const struct {
+        const char* name;
+        const char* driver;
+        std::vector<const char*> files;  // what ogrinfo reads: a Shapefile's zones beside it
+    } cases[] = {
+        {"lines.gpkg", "GPKG", {"lines.gpkg"}},
+        {"LINES.KML", "KML", {"LINES.KML"}},
+        {"lines.shp", "ESRI Shapefile", {"lines.shp", "lines_zones.shp"}},
+        {"lines.json", "GeoJSON", {"lines.json"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Outcome written = run_here({"--year", "2004", "--isogones", c.name, "--step", "20"});
+        ASSERT_EQ(written.status, 0) << written.err;
+        EXPECT_EQ(written.err, "");  // GDAL's notices are not the program's
+        std::size_t count = 0;
+        for (const char* file : c.files) {
+            const auto [status, info] =
+                run_tool(QStringLiteral("ogrinfo"), {"-ro", "-so", "-al", dir_.filePath(QString::fromLatin1(file))});
+            ASSERT_EQ(status, 0) << file;
+            // (KML is read by GDAL's LIBKML driver where it has one.)
+            EXPECT_NE(info.find(std::string(c.driver) + "' successful"), std::string::npos) << info;
+            count += features(info);
+        }
+        EXPECT_EQ(count, expected);
+    }
+    // A Shapefile keeps one kind of geometry a file: the lines in one, the zones' polygons in
+    // the other.
+    const auto [lines_status, lines_info] =
+        run_tool(QStringLiteral("ogrinfo"), {"-ro", "-so", "-al", dir_.filePath(QStringLiteral("lines.shp"))});
+    EXPECT_NE(lines_info.find("Geometry: Line String"), std::string::npos) << lines_info;
+
+    const Outcome refused = run_here({"--year", "2004", "--isogones", "lines.txt"});
+    EXPECT_EQ(refused.status, kUsage);
+    EXPECT_EQ(refused.err, "declimap: --isogones: 'lines.txt' does not end in .geojson, .json, .gpkg, .shp or .kml\n");
+    EXPECT_FALSE(QFile::exists(dir_.filePath(QStringLiteral("lines.txt"))));
+}
+
+}  // namespace
