@@ -181,7 +181,9 @@ constexpr char kUsage[] =
     "                       inclination_deg total_intensity_nT\n"
     "                       horizontal_intensity_nT uncertainty_deg\n"
     "                       grid_variation_deg], [--grid: zone convergence_deg\n"
-    "                       grid_magnetic_angle_deg mgrs], [--field: x_nT ...\n"
+    "                       grid_magnetic_angle_deg mgrs; with --grid-crs auto each\n"
+    "                       line's country grid: grid convergence_deg\n"
+    "                       grid_magnetic_angle_deg reference], [--field: x_nT ...\n"
     "                       dd_deg_per_year], status; a bad line has empty values and\n"
     "                       its status; lines take every form --place reads, or CSV\n"
     "                       whose first line names latitude, longitude, altitude and\n"
@@ -198,8 +200,10 @@ constexpr char kUsage[] =
     "                       FILE.svg\n"
     "  --size WxH           its size in pixels, at most 8192x8192 (default 582x321)\n"
     "  --isogones FILE      writes the lines of equal declination and the blackout\n"
-    "                       and caution zones as GeoJSON (longitude, latitude; cut at\n"
-    "                       180)\n"
+    "                       and caution zones (longitude, latitude; cut at 180) in\n"
+    "                       the format FILE's name says: .geojson or .json (GeoJSON),\n"
+    "                       .gpkg (GeoPackage), .kml (KML), .shp (Shapefile: the\n"
+    "                       zones in NAME_zones.shp beside it)\n"
     "  --step DEGREES       between the lines, 0.1 to 180 (default 2)\n"
     "  --view VIEW          the chart's view: mercator (the world, default), arctic\n"
     "                       or antarctic (polar stereographic, from the pole to 50\n"
@@ -588,7 +592,7 @@ int run_request(CommandLineRequest request) {
     }
     if (request.table_batch)
         return cli::run_table_batch(request.time, std::move(*models), context, format.all, grid_request.grid,
-                                    request.batch_input);
+                                    grid_request.crs == GridRequest::Crs::Auto, request.batch_input);
 
     // The map grid and the files to take away: one model, that of the date.
     if (exporting || poles || grid_request.grid || grid_request.bearing_given) {

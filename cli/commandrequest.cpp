@@ -441,8 +441,9 @@ bool readRequest(const QStringList& original_arguments, const QDate& today, Comm
         if (request->latitude_deg.given || request->longitude_deg.given || parser.isSet(o.place))
             return usage(error,
                          "--batch reads the places from its input: no --latitude, --longitude or --place with it");
-        if (parser.isSet(grid_options.crs))
-            return usage(error, "--grid-crs answers for a single place; a batch's grid columns are UTM/UPS");
+        // A batch takes each line's country grid (auto), or UTM/UPS; one EPSG grid is for a place.
+        if (parser.isSet(grid_options.crs) && request->grid.crs == GridRequest::Crs::Epsg)
+            return usage(error, "--grid-crs EPSG:XXXX answers for a single place; a batch takes auto or utm");
         if (grid_options.any_request(parser) &&
             !(request->table_batch && !parser.isSet(grid_options.bearing) && !parser.isSet(grid_options.from) &&
               !parser.isSet(grid_options.mils))) {

@@ -96,8 +96,8 @@ std::string copyOut(const std::string& memory, const std::string& folder) {
         const GByte* bytes = VSIGetMemFileBuffer((memory + "/" + name).c_str(), &length, FALSE);
         if (bytes == nullptr)
             continue;
-        error = write_file_safely(folder + name,
-                                  std::string_view(reinterpret_cast<const char*>(bytes), static_cast<std::size_t>(length)));
+        error = write_file_safely(
+            folder + name, std::string_view(reinterpret_cast<const char*>(bytes), static_cast<std::size_t>(length)));
     }
     CSLDestroy(names);
     return error;

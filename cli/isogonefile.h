@@ -11,10 +11,10 @@
 namespace cli {
 
 enum class IsogoneFormat {
-    geojson,    // .geojson, .json
+    geojson,     // .geojson, .json
     geopackage,  // .gpkg
-    shapefile,  // .shp: the isogones; the zones in NAME_zones.shp beside it (one geometry a file)
-    kml         // .kml
+    shapefile,   // .shp: the isogones; the zones in NAME_zones.shp beside it (one geometry a file)
+    kml          // .kml
 };
 
 // The format a file name says by its extension (any case); none for a name no format has.

@@ -47,7 +47,10 @@ std::vector<std::string> survey_columns(const SurveyOptions& options, const std:
                                  "grid_variation_deg"})
             columns.emplace_back(name);
     }
-    if (options.grid) {
+    if (options.grid && options.country_grid) {
+        for (const char* name : {"grid", "convergence_deg", "grid_magnetic_angle_deg", "reference"})
+            columns.emplace_back(name);
+    } else if (options.grid) {
         for (const char* name : {"zone", "convergence_deg", "grid_magnetic_angle_deg", "mgrs"})
             columns.emplace_back(name);
     }
@@ -203,7 +206,32 @@ void SurveyBatch::row(const BatchRecord& record) {
         cells.push_back(field.grid_variation_deg == kNoGridVariation_deg ? Cell::none()
                                                                          : Cell::number(field.grid_variation_deg, p));
     }
-    if (options_.grid) {
+    bool in_country_grid = false;
+    if (options_.grid && options_.country_grid) {
+        // The first of the country's grids that holds the place, as --grid-crs auto takes it
+        // for one place; UTM/UPS below where there is none.
+        for (const int code : grid::gridsForPlace(record.latitude_deg, record.longitude_deg)) {
+            auto [at, added] = country_grids_.try_emplace(code);
+            if (added) {
+                grid::Result<std::unique_ptr<grid::NationalGrid>> opened = grid::NationalGrid::open(code);
+                if (opened)
+                    at->second = std::move(*opened);
+            }
+            if (!at->second)
+                continue;
+            const grid::Result<grid::GridValues> values = at->second->values(record.latitude_deg, record.longitude_deg);
+            if (!values)
+                continue;
+            cells.push_back(Cell::text(at->second->epsgName()));
+            cells.push_back(Cell::number(values->convergence_deg, p));
+            cells.push_back(
+                Cell::number(grid::gridMagneticAngle_deg(field.declination_deg, values->convergence_deg), p));
+            cells.push_back(Cell::text(values->reference));
+            in_country_grid = true;
+            break;
+        }
+    }
+    if (options_.grid && !in_country_grid) {
         grid::GridPoint point;
         if (grid::gridPoint(record.latitude_deg, record.longitude_deg, &point)) {
             cells.push_back(Cell::text(grid::zoneName(point)));

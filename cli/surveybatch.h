@@ -6,20 +6,26 @@
 #define DECLIMAP_CLI_SURVEYBATCH_H
 
 #include <cstdio>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "cli/batch.h"
 #include "cli/batchformat.h"
 #include "cli/batchinput.h"
+#include "grid/nationalgrid.h"
 
 namespace cli {
 
 struct SurveyOptions {
     TableFormat format = TableFormat::tsv;
     bool header = false;
-    bool all = false;    // inclination, intensities, uncertainty, grid variation
-    bool grid = false;   // zone, convergence, grid-magnetic angle, MGRS
+    bool all = false;   // inclination, intensities, uncertainty, grid variation
+    bool grid = false;  // zone, convergence, grid-magnetic angle, MGRS
+    // With grid (--grid-crs auto): each line in its country's grid where declimap knows one,
+    // else UTM/UPS; the columns grid, convergence_deg, grid_magnetic_angle_deg, reference.
+    bool country_grid = false;
     bool field = false;  // X, Y, Z, H, F, I, D and their yearly changes
     int precision = kDefaultPrecision;
     double default_altitude_m = 0;  // for lines that give none (checked by the caller)
@@ -38,7 +44,8 @@ inline constexpr const char* kStatusOk = "ok";
 //   model
 //   with all: inclination_deg total_intensity_nT horizontal_intensity_nT uncertainty_deg
 //             grid_variation_deg
-//   with grid: zone convergence_deg grid_magnetic_angle_deg mgrs
+//   with grid: zone convergence_deg grid_magnetic_angle_deg mgrs (with country_grid: grid
+//              convergence_deg grid_magnetic_angle_deg reference)
 //   with field: x_nT y_nT z_nT h_nT f_nT i_deg d_deg dx_nT_per_year dy_nT_per_year
 //               dz_nT_per_year dh_nT_per_year df_nT_per_year di_deg_per_year dd_deg_per_year
 //   status
@@ -79,6 +86,8 @@ private:
     unsigned long lines_failed_ = 0;
     bool warned_year_ = false;
     std::string output_, messages_;
+    // The country grids opened so far, each once (null: it did not open).
+    std::map<int, std::unique_ptr<grid::NationalGrid>> country_grids_;
 };
 
 // Runs the table batch over a file ("-": standard input), rows to output, messages to errors.

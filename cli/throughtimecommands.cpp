@@ -214,13 +214,14 @@ int run_carried_bearing(const ThroughTimeRequest& request, ModelSource& models, 
 }
 
 int run_table_batch(const ThroughTimeRequest& request, ModelSource models, const PlaceContext& defaults, bool all,
-                    bool grid, const std::string& input_path) {
+                    bool grid, bool country_grid, const std::string& input_path) {
     SurveyOptions survey;
     if (request.format)
         parse_table_format(*request.format, &survey.format);
     survey.header = request.header;
     survey.all = all;
     survey.grid = grid;
+    survey.country_grid = country_grid;
     survey.field = request.field;
     survey.precision = defaults.precision;
     survey.default_altitude_m = defaults.altitude_m;

@@ -330,10 +330,43 @@ TEST_F(ThroughTime, BearingCarriedOnTheGridOfGridCrs) {
                                  "--on", "2026-06-01", "--grid-crs", "EPSG:27700"});
     EXPECT_EQ(outside.status, kDataError);
     EXPECT_EQ(outside.out, "");
-    // The batch's grid columns are UTM/UPS: --grid-crs is for a single place.
-    const Outcome batch = run({"--batch", "--format", "csv", "--grid", "--grid-crs", "auto"}, "51.5 -0.13\n");
+    // One EPSG grid is for a single place; a batch takes each line's country grid (auto).
+    const Outcome batch = run({"--batch", "--format", "csv", "--grid", "--grid-crs", "EPSG:27700"}, "51.5 -0.13\n");
     EXPECT_EQ(batch.status, kUsage);
-    EXPECT_EQ(batch.err, "declimap: --grid-crs answers for a single place; a batch's grid columns are UTM/UPS\n");
+    EXPECT_EQ(batch.err, "declimap: --grid-crs EPSG:XXXX answers for a single place; a batch takes auto or utm\n");
+}
+
+// --grid-crs auto in a batch: each line in its country's grid, as --grid-crs auto answers for
+// that place alone; at sea UTM.
+TEST_F(ThroughTime, ABatchTakesEachLinesCountryGrid) {
+    const char* places[] = {"56.7969 -5.0036", "53.35 -6.26", "46.948 7.4474", "45 -30"};
+    std::string input;
+    for (const char* place : places)
+        input += std::string(place) + "\n";
+    const Outcome batch =
+        run({"--batch", "--format", "tsv", "--grid", "--grid-crs", "auto", "--date", "2026-06-01", "--header"},
+            QByteArray::fromStdString(input));
+    ASSERT_EQ(batch.status, 0) << batch.err;
+    const std::vector<std::string> rows = split(batch.out, '\n');
+    ASSERT_EQ(rows.size(), 5u) << batch.out;
+    EXPECT_NE(rows[0].find("\tgrid\tconvergence_deg\tgrid_magnetic_angle_deg\treference\t"), std::string::npos)
+        << rows[0];
+    const char* grids[] = {"EPSG:27700", "EPSG:29903", "EPSG:2056", "26T"};
+    for (std::size_t i = 0; i < std::size(places); ++i) {
+        SCOPED_TRACE(places[i]);
+        const std::vector<std::string> cells = split(rows[i + 1] + "\t", '\t');
+        ASSERT_EQ(cells.size(), 13u) << rows[i + 1];
+        EXPECT_EQ(cells[8], grids[i]);
+        const QStringList place = QString::fromLatin1(places[i]).split(QLatin1Char(' '));
+        const Outcome single = run({"--latitude", place[0], "--longitude", place[1], "--grid", "--grid-crs", "auto",
+                                    "--all", "--date", "2026-06-01"});
+        ASSERT_EQ(single.status, 0) << single.err;
+        // The single place's columns: declination, convergence, grid-magnetic angle, ...
+        const std::vector<std::string> columns = split(split(single.out, '\n')[0], ' ');
+        ASSERT_GE(columns.size(), 3u) << single.out;
+        EXPECT_EQ(cells[9], columns[1]) << single.out;
+        EXPECT_EQ(cells[10], columns[2]) << single.out;
+    }
 }
 
 // ---- The batch as a table ----
