@@ -7,11 +7,13 @@
 #include <cpl_string.h>
 #include <cpl_vsi.h>
 
+#include <dlfcn.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
 #include <mutex>
+#include <type_traits>
 #include <vector>
 
 #include "cli/outputfile.h"
@@ -21,6 +23,76 @@ namespace cli {
 const char* const kIsogoneExtensions = ".geojson, .json, .gpkg, .shp or .kml";
 
 namespace {
+
+// GDAL's functions, loaded at the first file that needs them: a run that writes no such file
+// (a chart under a memory limit) maps none of GDAL's libraries.
+struct Gdal {
+    decltype(&::GDALAllRegister) allRegister = nullptr;
+    decltype(&::GDALOpenEx) openEx = nullptr;
+    decltype(&::GDALClose) close = nullptr;
+    decltype(&::GDALVectorTranslateOptionsNew) optionsNew = nullptr;
+    decltype(&::GDALVectorTranslateOptionsFree) optionsFree = nullptr;
+    decltype(&::GDALVectorTranslate) vectorTranslate = nullptr;
+    decltype(&::CPLErrorReset) errorReset = nullptr;
+    decltype(&::CPLGetLastErrorMsg) lastErrorMsg = nullptr;
+    decltype(&::CPLPushErrorHandler) pushErrorHandler = nullptr;
+    decltype(&::CPLPopErrorHandler) popErrorHandler = nullptr;
+    decltype(&::CPLQuietErrorHandler) quietErrorHandler = nullptr;
+    decltype(&::VSIMkdir) mkdir = nullptr;
+    decltype(&::VSIFCloseL) fcloseL = nullptr;
+    decltype(&::VSIFileFromMemBuffer) fileFromMemBuffer = nullptr;
+    decltype(&::VSIReadDir) readDir = nullptr;
+    decltype(&::VSIGetMemFileBuffer) getMemFileBuffer = nullptr;
+    decltype(&::CSLDestroy) cslDestroy = nullptr;
+    decltype(&::VSIRmdirRecursive) rmdirRecursive = nullptr;
+};
+
+// GDAL, loaded once; null (with *why) where it cannot be.
+const Gdal* loadGdal(std::string* why) {
+    static const Gdal* loaded = nullptr;
+    static std::string failure;
+    static std::once_flag once;
+    std::call_once(once, [] {
+        void* handle = dlopen(DECLIMAP_GDAL_SONAME, RTLD_NOW | RTLD_LOCAL);
+        if (handle == nullptr) {
+            failure = std::string("GDAL cannot be loaded: ") + dlerror();
+            return;
+        }
+        static Gdal gdal;
+        bool all = true;
+        const auto find = [&](auto* function, const char* name) {
+            *function = reinterpret_cast<std::remove_pointer_t<decltype(function)>>(dlsym(handle, name));
+            all = all && *function != nullptr;
+        };
+        find(&gdal.allRegister, "GDALAllRegister");
+        find(&gdal.openEx, "GDALOpenEx");
+        find(&gdal.close, "GDALClose");
+        find(&gdal.optionsNew, "GDALVectorTranslateOptionsNew");
+        find(&gdal.optionsFree, "GDALVectorTranslateOptionsFree");
+        find(&gdal.vectorTranslate, "GDALVectorTranslate");
+        find(&gdal.errorReset, "CPLErrorReset");
+        find(&gdal.lastErrorMsg, "CPLGetLastErrorMsg");
+        find(&gdal.pushErrorHandler, "CPLPushErrorHandler");
+        find(&gdal.popErrorHandler, "CPLPopErrorHandler");
+        find(&gdal.quietErrorHandler, "CPLQuietErrorHandler");
+        find(&gdal.mkdir, "VSIMkdir");
+        find(&gdal.fcloseL, "VSIFCloseL");
+        find(&gdal.fileFromMemBuffer, "VSIFileFromMemBuffer");
+        find(&gdal.readDir, "VSIReadDir");
+        find(&gdal.getMemFileBuffer, "VSIGetMemFileBuffer");
+        find(&gdal.cslDestroy, "CSLDestroy");
+        find(&gdal.rmdirRecursive, "VSIRmdirRecursive");
+        if (!all) {
+            failure = "GDAL " DECLIMAP_GDAL_SONAME " lacks a function declimap uses";
+            return;
+        }
+        gdal.allRegister();
+        loaded = &gdal;
+    });
+    if (loaded == nullptr)
+        *why = failure;
+    return loaded;
+}
 
 // The zones' Shapefile beside the isogones': a Shapefile holds one kind of geometry.
 constexpr std::string_view kZonesSuffix = "_zones";
@@ -56,8 +128,8 @@ PathParts partsOf(const std::string& path) {
 
 // One translation by GDAL's ogr2ogr into memory: the source's features that `where` selects
 // (all where empty) into a new dataset of driver at target. Returns "" or GDAL's reason.
-std::string translate(GDALDatasetH source, const char* driver, const std::string& target, const std::string& layer,
-                      const std::string& where) {
+std::string translate(const Gdal& gdal, GDALDatasetH source, const char* driver, const std::string& target,
+                      const std::string& layer, const std::string& where) {
     std::vector<std::string> words = {"-f", driver, "-nln", layer};
     if (!where.empty()) {
         words.push_back("-where");
@@ -67,39 +139,39 @@ std::string translate(GDALDatasetH source, const char* driver, const std::string
     for (std::string& word : words)
         arguments.push_back(word.data());
     arguments.push_back(nullptr);
-    GDALVectorTranslateOptions* options = GDALVectorTranslateOptionsNew(arguments.data(), nullptr);
+    GDALVectorTranslateOptions* options = gdal.optionsNew(arguments.data(), nullptr);
     if (options == nullptr)
         return "GDAL refused its options";
     int usageError = 0;
-    CPLErrorReset();
+    gdal.errorReset();
     // GDAL's notices (a Shapefile's field names cut to its ten characters) are no message of
     // ours; a failure's reason is kept and said.
-    CPLPushErrorHandler(CPLQuietErrorHandler);
-    GDALDatasetH written = GDALVectorTranslate(target.c_str(), nullptr, 1, &source, options, &usageError);
-    CPLPopErrorHandler();
-    GDALVectorTranslateOptionsFree(options);
+    gdal.pushErrorHandler(gdal.quietErrorHandler);
+    GDALDatasetH written = gdal.vectorTranslate(target.c_str(), nullptr, 1, &source, options, &usageError);
+    gdal.popErrorHandler();
+    gdal.optionsFree(options);
     if (written == nullptr)
-        return std::string("GDAL could not write it: ") + CPLGetLastErrorMsg();
-    GDALClose(written);
+        return std::string("GDAL could not write it: ") + gdal.lastErrorMsg();
+    gdal.close(written);
     return {};
 }
 
 // Every file GDAL wrote in the memory folder, written to folder under the same names.
-std::string copyOut(const std::string& memory, const std::string& folder) {
-    char** names = VSIReadDir(memory.c_str());
+std::string copyOut(const Gdal& gdal, const std::string& memory, const std::string& folder) {
+    char** names = gdal.readDir(memory.c_str());
     std::string error;
     for (int i = 0; names != nullptr && names[i] != nullptr && error.empty(); ++i) {
         const std::string name = names[i];
         if (name == "." || name == "..")
             continue;
         vsi_l_offset length = 0;
-        const GByte* bytes = VSIGetMemFileBuffer((memory + "/" + name).c_str(), &length, FALSE);
+        const GByte* bytes = gdal.getMemFileBuffer((memory + "/" + name).c_str(), &length, FALSE);
         if (bytes == nullptr)
             continue;
         error = write_file_safely(
             folder + name, std::string_view(reinterpret_cast<const char*>(bytes), static_cast<std::size_t>(length)));
     }
-    CSLDestroy(names);
+    gdal.cslDestroy(names);
     return error;
 }
 
@@ -121,40 +193,44 @@ std::optional<IsogoneFormat> isogoneFormatOf(std::string_view path) {
 std::string writeIsogoneFile(const std::string& geojson, const std::string& path, IsogoneFormat format) {
     if (format == IsogoneFormat::geojson)
         return write_file_safely(path, geojson);
-    static std::once_flag registered;
-    std::call_once(registered, [] { GDALAllRegister(); });
+    std::string unavailable;
+    const Gdal* loaded = loadGdal(&unavailable);
+    if (loaded == nullptr)
+        return path + ": " + unavailable;
+    const Gdal& gdal = *loaded;
     // In GDAL's memory files, named for this process: nothing touches the disk before the
     // files are written as the user's own.
     const std::string memory = "/vsimem/declimap-" + std::to_string(getpid());
     const std::string source = memory + "/isogones.geojson";
     const std::string out = memory + "/out";
-    VSIMkdir(memory.c_str(), 0700);
-    VSIMkdir(out.c_str(), 0700);
-    VSIFCloseL(VSIFileFromMemBuffer(source.c_str(), reinterpret_cast<GByte*>(const_cast<char*>(geojson.data())),
-                                    geojson.size(), FALSE));
+    gdal.mkdir(memory.c_str(), 0700);
+    gdal.mkdir(out.c_str(), 0700);
+    gdal.fcloseL(gdal.fileFromMemBuffer(source.c_str(), reinterpret_cast<GByte*>(const_cast<char*>(geojson.data())),
+                                        geojson.size(), FALSE));
     const char* const drivers[] = {"GeoJSON", nullptr};
-    GDALDatasetH input = GDALOpenEx(source.c_str(), GDAL_OF_VECTOR | GDAL_OF_READONLY, drivers, nullptr, nullptr);
+    GDALDatasetH input = gdal.openEx(source.c_str(), GDAL_OF_VECTOR | GDAL_OF_READONLY, drivers, nullptr, nullptr);
     const PathParts parts = partsOf(path);
     std::string error;
     if (input == nullptr) {
-        error = std::string("GDAL could not read the isogones: ") + CPLGetLastErrorMsg();
+        error = std::string("GDAL could not read the isogones: ") + gdal.lastErrorMsg();
     } else if (format == IsogoneFormat::shapefile) {
-        error = translate(input, "ESRI Shapefile", out + "/" + parts.stem + parts.extension, parts.stem,
+        error = translate(gdal, input, "ESRI Shapefile", out + "/" + parts.stem + parts.extension, parts.stem,
                           "kind = 'isogone'");
         if (error.empty())
-            error = translate(input, "ESRI Shapefile", out + "/" + parts.stem + std::string(kZonesSuffix) + ".shp",
-                              parts.stem + std::string(kZonesSuffix), "kind = 'zone'");
+            error =
+                translate(gdal, input, "ESRI Shapefile", out + "/" + parts.stem + std::string(kZonesSuffix) + ".shp",
+                          parts.stem + std::string(kZonesSuffix), "kind = 'zone'");
     } else {
         const char* driver = format == IsogoneFormat::geopackage ? "GPKG" : "KML";
-        error = translate(input, driver, out + "/" + parts.stem + parts.extension, "isogones", {});
+        error = translate(gdal, input, driver, out + "/" + parts.stem + parts.extension, "isogones", {});
     }
     if (input != nullptr)
-        GDALClose(input);
+        gdal.close(input);
     if (error.empty())
-        error = copyOut(out, parts.folder);
+        error = copyOut(gdal, out, parts.folder);
     else
         error = path + ": " + error;
-    VSIRmdirRecursive(memory.c_str());
+    gdal.rmdirRecursive(memory.c_str());
     return error;
 }
 

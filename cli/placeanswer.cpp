@@ -5,6 +5,7 @@
 
 #include "cli/messages.h"
 #include "grid/bearing.h"
+#include "grid/gridpoint.h"
 #include "numbers/numbers.h"
 
 namespace cli {
@@ -63,9 +64,13 @@ std::string place_answer_text(const PlaceValues& values, const AnsweredPlace& pl
         text += "inclination: " + number(field.inclination_deg, precision) + "\u00b0\n";
         text += "total intensity: " + number(field.total_intensity_nT, precision) + " nT\n";
         text += "horizontal intensity: " + number(field.horizontal_intensity_nT, precision) + " nT\n";
-        if (hasGridVariation(values))
-            text +=
-                "grid variation (polar grid, Greenwich): " + number(field.grid_variation_deg, precision) + "\u00b0\n";
+        // Only where the polar stereographic (UPS) grid is the map grid: elsewhere a second
+        // "grid" angle beside the map's own would be taken for it.
+        grid::GridPoint point;
+        if (hasGridVariation(values) && grid::gridPoint(place.latitude_deg, place.longitude_deg, &point) &&
+            point.zone == grid::kUpsZone)
+            text += "UPS grid variation (magnetic north from the polar grid's north, Greenwich): " +
+                    number(field.grid_variation_deg, precision) + "\u00b0\n";
     }
     return text;
 }

@@ -37,8 +37,9 @@ std::vector<std::string> place_answer_columns(bool all);
 //   place: Brest, Brittany, France (48.39029, -4.48628)   or the coordinates alone
 //   date: 2026-12-18
 //   altitude: 0 m
-// With all, then inclination, total and horizontal intensity, and the grid variation where
-// it applies (|latitude| >= 55). Numbers with precision decimals.
+// With all, then inclination, total and horizontal intensity, and the grid variation where the
+// polar stereographic grid (UPS) is the map's grid: north of 84 N, south of 80 S. Numbers with
+// precision decimals.
 std::string place_answer_text(const PlaceValues& values, const AnsweredPlace& place, bool all, int precision);
 
 // The row in format (tsv, csv, json, geojson; plain for columns), with the header line first

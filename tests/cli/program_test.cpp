@@ -2071,22 +2071,26 @@ TEST_F(Program, OnePlaceAsLabelledText) {
     EXPECT_EQ(lines[5], "date: 2026-06-01");
     EXPECT_EQ(lines[6], "altitude: 0 m");
 
-    // WMM-2000 publishes no uncertainty; coordinates typed are the place; --all adds the field.
-    const Outcome all = run_here({"70", "18.4", "--year", "2004", "--format", "text", "--all"});
+    // WMM-2000 publishes no uncertainty; coordinates typed are the place; --all adds the field,
+    // and north of 84 N, where the polar stereographic grid is the map grid, its variation.
+    const Outcome all = run_here({"85", "18.4", "--year", "2004", "--format", "text", "--all"});
     ASSERT_EQ(all.status, 0) << all.err;
     const std::vector<std::string> more = lines_of(all.out);
     ASSERT_EQ(more.size(), 11u) << all.out;
-    EXPECT_EQ(more[0].rfind("declination: " + declination(70, 18.4, 2004) + "\u00b0 (", 0), 0u) << more[0];
+    EXPECT_EQ(more[0].rfind("declination: " + declination(85, 18.4, 2004) + "\u00b0 (", 0), 0u) << more[0];
     EXPECT_EQ(more[2], "uncertainty: none published");
-    EXPECT_EQ(more[4], "place: 70.00000, 18.40000");
+    EXPECT_EQ(more[4], "place: 85.00000, 18.40000");
     EXPECT_EQ(more[7].rfind("inclination: ", 0), 0u);
     EXPECT_EQ(more[8].rfind("total intensity: ", 0), 0u);
     EXPECT_EQ(more[9].rfind("horizontal intensity: ", 0), 0u);
-    EXPECT_EQ(more[10].rfind("grid variation", 0), 0u);
-    // Below 55 degrees no grid variation line.
-    const Outcome south = run_here({"10", "18.4", "--year", "2004", "--format", "text", "--all"});
-    ASSERT_EQ(south.status, 0) << south.err;
-    EXPECT_EQ(lines_of(south.out).size(), 10u) << south.out;
+    EXPECT_EQ(more[10].rfind("UPS grid variation (", 0), 0u) << more[10];
+    // Where the map grid is UTM (Ben Nevis, Tromsø) or below 55 degrees, no polar grid's angle.
+    for (const char* latitude : {"56.8", "70", "10"}) {
+        const Outcome other = run_here({latitude, "18.4", "--year", "2004", "--format", "text", "--all"});
+        ASSERT_EQ(other.status, 0) << other.err;
+        EXPECT_EQ(lines_of(other.out).size(), 10u) << other.out;
+        EXPECT_EQ(other.out.find("grid variation"), std::string::npos) << other.out;
+    }
 }
 
 TEST_F(Program, OnePlaceAsARowOfCsvTsvOrJson) {
