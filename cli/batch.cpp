@@ -34,8 +34,9 @@ constexpr std::string_view kProgramPrefix = "declimap: ";
 // With --all: the declination, its yearly rate, inclination, F, H, the uncertainty, the
 // model's name and the grid variation.
 constexpr int kColumnsWithAll = 8;
-// The uncertainty column of a model without a published error model.
-constexpr std::string_view kNoUncertainty = "-";
+// A column whose value does not apply: the uncertainty of a model without a published error
+// model, the grid variation below 55 degrees of latitude.
+constexpr std::string_view kNotApplicable = "-";
 
 // A line holds latitude and longitude, then optionally altitude and year.
 constexpr int kMinFields = 2;
@@ -155,7 +156,7 @@ namespace {
 // row), "-" where it has none.
 char* append_model_name(char* out, std::string_view name) {
     if (name.empty())
-        return append(out, kNoUncertainty);
+        return append(out, kNotApplicable);
     name = name.substr(0, kMaxModelNameChars);
     const bool plain = std::all_of(name.begin(), name.end(), [](char ch) {
         return static_cast<unsigned char>(ch) > 0x20 && static_cast<unsigned char>(ch) < 0x7f;
@@ -193,13 +194,39 @@ bool PlaceWriter::hasModelFor(double year, std::string* reason) {
     return false;
 }
 
+PreciseField PlaceWriter::evaluate(MagneticModel& model, double latitude_deg, double longitude_deg, double altitude_m,
+                                   double year, bool all) const {
+    // A coefficient file's model computes from the place rounded to float, as calcul_decliner
+    // does, and from the altitude in km as the dialog converts it (in float); its bits are
+    // calcul_decliner's. A library's computes in double throughout.
+    return model.precise_field(modelAltitude_km(altitude_m, models_.singlePrecision()), latitude_deg, longitude_deg,
+                               year, all);
+}
+
+std::optional<PlaceValues> PlaceWriter::values(double latitude_deg, double longitude_deg, double altitude_m,
+                                               double year) {
+    MagneticModel& model = **models_.modelFor(year);
+    PlaceValues values;
+    // Every value: a labelled answer or a row names the yearly change even without --all.
+    values.field = evaluate(model, latitude_deg, longitude_deg, altitude_m, year, true);
+    const PreciseField& field = values.field;
+    const double numbers[] = {field.declination_deg, field.declination_rate_deg_per_year, field.inclination_deg,
+                              field.total_intensity_nT, field.horizontal_intensity_nT};
+    if (!std::all_of(std::begin(numbers), std::end(numbers), [](double v) { return std::isfinite(v); }) ||
+        !hasDirection(field.horizontal_intensity_nT, field.total_intensity_nT))
+        return std::nullopt;
+    last_horizontal_nT_ = field.horizontal_intensity_nT;
+    if (models_.uncertainty())
+        values.uncertainty_deg =
+            model::declination_uncertainty_deg(*models_.uncertainty(), field.horizontal_intensity_nT);
+    values.model_name = model.name();
+    return values;
+}
+
 char* PlaceWriter::write_place(char* out, double latitude_deg, double longitude_deg, double altitude_m, double year) {
     // hasModelFor was asked first: a model answers.
     MagneticModel& model = **models_.modelFor(year);
-    // A coefficient file's model computes from the place rounded to float, as calcul_decliner
-    // does; a library's in double throughout.
-    const PreciseField field = model.precise_field(modelAltitude_km(altitude_m, models_.singlePrecision()),
-                                                   latitude_deg, longitude_deg, year, format_.all);
+    const PreciseField field = evaluate(model, latitude_deg, longitude_deg, altitude_m, year, format_.all);
     if (!std::isfinite(field.declination_deg) || !hasDirection(field.horizontal_intensity_nT, field.total_intensity_nT))
         return nullptr;
     last_horizontal_nT_ = field.horizontal_intensity_nT;
@@ -220,17 +247,17 @@ char* PlaceWriter::write_place(char* out, double latitude_deg, double longitude_
         const double sigma = model::declination_uncertainty_deg(*models_.uncertainty(), field.horizontal_intensity_nT);
         out = writeNumber(out, std::isfinite(field.horizontal_intensity_nT) ? sigma : NAN, format_.precision);
     } else {
-        out = append(out, kNoUncertainty);
+        out = append(out, kNotApplicable);
     }
     *out++ = ' ';
     out = append_model_name(out, model.name());
-    if (field.grid_variation_deg != static_cast<double>(kNoGridVariation_deg)) {
-        if (!std::isfinite(field.grid_variation_deg))
-            return nullptr;
-        *out++ = ' ';
-        out = writeNumber(out, field.grid_variation_deg, format_.precision);
-    }
-    return out;
+    // The same columns at every place: "-" where the grid variation does not apply.
+    *out++ = ' ';
+    if (field.grid_variation_deg == static_cast<double>(kNoGridVariation_deg))
+        return append(out, kNotApplicable);
+    if (!std::isfinite(field.grid_variation_deg))
+        return nullptr;
+    return writeNumber(out, field.grid_variation_deg, format_.precision);
 }
 
 char* PlaceWriter::write_failure(char* out) const {

@@ -15,6 +15,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -59,6 +60,13 @@ constexpr std::size_t kMaxResultChars = 7 * (1 + 39 + 1 + kMaxPrecision) + kMaxM
 // Which model answers a year is the model's rule (model/modelsource.h).
 using model::ModelSource;
 
+// Every value of a place that --all prints, as numbers.
+struct PlaceValues {
+    PreciseField field;            // with the grid variation (kNoGridVariation_deg where none)
+    double uncertainty_deg = NAN;  // one standard deviation; NaN where the model publishes none
+    std::string model_name;
+};
+
 // Evaluates places with a copy of a loaded model, or a library's, and writes their result lines.
 class PlaceWriter {
 public:
@@ -78,11 +86,15 @@ public:
     // variation (degrees a year), inclination (degrees, down positive), total intensity (nT),
     // horizontal intensity (nT), the published uncertainty of the declination (degrees, one
     // standard deviation; "-" for a model without one), the model's name ("WMM-2025",
-    // "IGRF-14") and, where the model defines it (|latitude| >= 55), the grid variation
-    // (degrees).
+    // "IGRF-14") and the grid variation (degrees), where the model defines it
+    // (|latitude| >= 55), "-" elsewhere: the same eight columns at every place.
     // Returns nullptr, and what it wrote is no result, where any of these numbers is not
     // finite: a number the model cannot give is never printed as if it were one.
     char* write_place(char* out, double latitude_deg, double longitude_deg, double altitude_m, double year);
+
+    // Every value of a place as numbers, whatever the format's all; none where the
+    // declination, its change, I, F or H is not finite.
+    std::optional<PlaceValues> values(double latitude_deg, double longitude_deg, double altitude_m, double year);
 
     // Writes the line of a place that could not be evaluated: "nan" in every column the
     // format has, grid variation included.
@@ -93,6 +105,10 @@ public:
     double last_horizontal_nT() const { return last_horizontal_nT_; }
 
 private:
+    // all: with the yearly rates, the inclination, the intensities and the grid variation.
+    PreciseField evaluate(MagneticModel& model, double latitude_deg, double longitude_deg, double altitude_m,
+                          double year, bool all) const;
+
     ModelSource models_;
     OutputFormat format_;
     double last_horizontal_nT_ = NAN;
@@ -141,9 +157,9 @@ public:
     // Reads a line in another form than plain numbers (the forms --place reads: 48.39,-4.49,
     // degrees-minutes-seconds with sides) into the fields "latitude longitude [altitude_m
     // [year]]" written plainly, and returns how many; 0 for a line that is no place. The
-    // command line sets cli::plainPlaceFields (cli/batchinput.h); without one such a line is
-    // a bad line.
-    using PlaceLineReader = int (*)(std::string_view line, std::string fields[4]);
+    // command line sets cli::plainPlaceFields (cli/batchinput.h), with its place names;
+    // without one such a line is a bad line. Called from the thread that feeds the lines.
+    using PlaceLineReader = std::function<int(std::string_view line, std::string fields[4])>;
     void set_place_line_reader(PlaceLineReader reader) { place_line_reader_ = reader; }
 
     std::uint64_t lines_read() const { return line_number_; }

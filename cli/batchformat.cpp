@@ -80,7 +80,8 @@ bool parse_table_format(std::string_view text, TableFormat* format) {
     } kFormats[] = {{"plain", TableFormat::plain},
                     {"tsv", TableFormat::tsv},
                     {"csv", TableFormat::csv},
-                    {"geojson", TableFormat::geojson}};
+                    {"geojson", TableFormat::geojson},
+                    {"json", TableFormat::json}};
     for (const auto& known : kFormats) {
         if (text == known.name) {
             *format = known.format;
@@ -152,13 +153,19 @@ std::string TableWriter::begin() const {
     std::string out;
     if (format_ == TableFormat::geojson)
         return "{\"type\":\"FeatureCollection\",\"features\":[\n";
-    if (!header_)
+    if (!header_ || format_ == TableFormat::json)
         return out;
     separated(std::vector<std::string_view>(columns_.begin(), columns_.end()), &out);
     return out;
 }
 
 void TableWriter::row(const std::vector<Cell>& cells, std::string* out) {
+    if (format_ == TableFormat::json) {
+        // JSON Lines: a row is one object on one line, so a reader may stream them.
+        properties(cells, out);
+        out->push_back('\n');
+        return;
+    }
     if (format_ != TableFormat::geojson) {
         std::vector<std::string_view> values;
         values.reserve(cells.size());
@@ -188,7 +195,13 @@ void TableWriter::row(const std::vector<Cell>& cells, std::string* out) {
     } else {
         out->append("null");
     }
-    out->append(",\"properties\":{");
+    out->append(",\"properties\":");
+    properties(cells, out);
+    out->push_back('}');
+}
+
+void TableWriter::properties(const std::vector<Cell>& cells, std::string* out) const {
+    out->push_back('{');
     for (std::size_t i = 0; i < cells.size() && i < columns_.size(); ++i) {
         if (i > 0)
             out->push_back(',');
@@ -206,7 +219,7 @@ void TableWriter::row(const std::vector<Cell>& cells, std::string* out) {
                 break;
         }
     }
-    out->append("}}");
+    out->push_back('}');
 }
 
 std::string TableWriter::end() const {

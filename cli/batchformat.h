@@ -1,5 +1,5 @@
 // Tables for scripts and spreadsheets: rows of named columns written as plain columns, TSV,
-// CSV or a GeoJSON FeatureCollection of points, with a header line naming each column. Every
+// CSV, a GeoJSON FeatureCollection of points or JSON Lines, with a header line naming each column. Every
 // row has every column; a value a row does not have is empty (null in GeoJSON). Numbers are
 // written in the C locale. Standard C++ only.
 #ifndef DECLIMAP_CLI_BATCHFORMAT_H
@@ -13,14 +13,15 @@
 namespace cli {
 
 enum class TableFormat {
-    plain,   // columns separated by one space, as the command line's other results; "-" where
-             // a value is missing
-    tsv,     // tab-separated
-    csv,     // comma-separated, RFC 4180 quoting
-    geojson  // a FeatureCollection: one Point feature a row, the columns as its properties
+    plain,    // columns separated by one space, as the command line's other results; "-" where
+              // a value is missing
+    tsv,      // tab-separated
+    csv,      // comma-separated, RFC 4180 quoting
+    geojson,  // a FeatureCollection: one Point feature a row, the columns as its properties
+    json      // JSON Lines: one object a row, the columns as its members, no header
 };
 
-// Reads "tsv", "csv" or "geojson" (and "plain"). False for anything else.
+// Reads "tsv", "csv", "geojson" or "json" (and "plain"). False for anything else.
 bool parse_table_format(std::string_view text, TableFormat* format);
 
 // One value of a row.
@@ -66,6 +67,8 @@ public:
 
 private:
     void separated(const std::vector<std::string_view>& values, std::string* out) const;
+    // The cells as one JSON object, named by the columns.
+    void properties(const std::vector<Cell>& cells, std::string* out) const;
 
     TableFormat format_;
     std::vector<std::string> columns_;

@@ -10,6 +10,7 @@
 #include "grid/nationalgrid.h"
 #include "numbers/numbers.h"
 #include "places/coordinatetext.h"
+#include "places/findplace.h"
 
 namespace cli {
 
@@ -17,6 +18,13 @@ namespace {
 
 // A line holds at most this many fields after its coordinates: altitude and year.
 constexpr std::size_t kMaxTrailingFields = 2;
+
+// The byte-order mark a spreadsheet writes before a UTF-8 file's first line.
+constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
+
+// The names a header may give the columns, for the message that refuses one.
+constexpr const char* kColumnNames =
+    "lat, latitude or y; lon, long, lng, longitude or x; alt, altitude or height; date or year; place";
 
 std::string lower_trimmed(std::string_view text) {
     while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front())))
@@ -153,6 +161,12 @@ bool read_rest(std::string_view altitude, std::string_view year, BatchRecord* re
     return true;
 }
 
+// A bad record that keeps the carried columns of the line it came from.
+BatchRecord withCarried(BatchRecord failure, const BatchRecord& line) {
+    failure.carried = line.carried;
+    return failure;
+}
+
 bool is_lone_hemisphere(std::string_view token) {
     return token.size() == 1 && std::string_view("NSEWnsew").find(token[0]) != std::string_view::npos;
 }
@@ -170,10 +184,10 @@ std::string joined(const std::vector<std::string_view>& parts, std::size_t count
 }  // namespace
 
 bool is_latitude_column(std::string_view name) {
-    return name == "latitude" || name == "lat";
+    return name == "latitude" || name == "lat" || name == "y";
 }
 bool is_longitude_column(std::string_view name) {
-    return name == "longitude" || name == "lon" || name == "lng" || name == "long";
+    return name == "longitude" || name == "lon" || name == "lng" || name == "long" || name == "x";
 }
 bool is_altitude_column(std::string_view name) {
     return name == "altitude" || name == "altitude_m" || name == "alt" || name == "height";
@@ -181,8 +195,12 @@ bool is_altitude_column(std::string_view name) {
 bool is_date_column(std::string_view name) {
     return name == "date" || name == "year";
 }
+bool is_place_column(std::string_view name) {
+    return name == "place";
+}
 
-BatchRecord readPlaceLine(std::string_view line, grid::ReferencePlaces* references) {
+BatchRecord readPlaceLine(std::string_view line, grid::ReferencePlaces* references,
+                          const places::Gazetteer* gazetteer) {
     const std::vector<std::string_view> parts = tokens(line);
     if (parts.empty())
         return {};
@@ -196,6 +214,8 @@ BatchRecord readPlaceLine(std::string_view line, grid::ReferencePlaces* referenc
     if (all_numbers) {
         parseNumber(parts[0], &record.latitude_deg);
         parseNumber(parts[1], &record.longitude_deg);
+        record.latitude_text = std::string(parts[0]);
+        record.longitude_text = std::string(parts[1]);
         if (!inRange(PlaceValue::latitude, record.latitude_deg))
             return bad("out-of-range", "latitude " + outOfRangeReason(PlaceValue::latitude, parts[0]));
         if (!inRange(PlaceValue::longitude, record.longitude_deg))
@@ -225,11 +245,29 @@ BatchRecord readPlaceLine(std::string_view line, grid::ReferencePlaces* referenc
     }
     if (!grid_refusal.empty())
         return bad("not-a-place", grid_refusal);
+    // A place's name, then what it leaves of an altitude and a year: "Paris 0 1910-06-01".
+    if (gazetteer != nullptr) {
+        for (std::size_t trailing = std::min(kMaxTrailingFields, parts.size() - 1) + 1; trailing-- > 0;) {
+            const std::size_t count = parts.size() - trailing;
+            BatchRecord candidate = record;
+            if (!read_rest(trailing >= 1 ? parts[count] : "", trailing == 2 ? parts[count + 1] : "", &candidate))
+                continue;
+            // A batch has no one to tell of a partial match: only a whole name is taken.
+            const places::FoundPlace found = places::takePlace(gazetteer, joined(parts, count), false);
+            if (found.kind != places::FoundPlace::Kind::Place || found.match != places::MatchKind::Exact)
+                continue;
+            candidate.latitude_deg = found.position.latitude_deg;
+            candidate.longitude_deg = found.position.longitude_deg;
+            candidate.latitude_text = numbers::fixed(found.position.latitude_deg, places::kPlaceDecimals);
+            candidate.longitude_text = numbers::fixed(found.position.longitude_deg, places::kPlaceDecimals);
+            return candidate;
+        }
+    }
     return bad("not-a-place", quoted(line) + " is no place: " + why);
 }
 
-int plainPlaceFields(std::string_view line, std::string fields[4]) {
-    const BatchRecord record = readPlaceLine(line);
+int plainPlaceFields(std::string_view line, std::string fields[4], const places::Gazetteer* gazetteer) {
+    const BatchRecord record = readPlaceLine(line, nullptr, gazetteer);
     if (record.kind != BatchRecord::Kind::place)
         return 0;
     fields[0] = numbers::shortest(record.latitude_deg);
@@ -244,65 +282,131 @@ int plainPlaceFields(std::string_view line, std::string fields[4]) {
 }
 
 BatchRecord BatchInput::read(std::string_view line) {
+    if (!decided_ && line.substr(0, kUtf8ByteOrderMark.size()) == kUtf8ByteOrderMark)
+        line.remove_prefix(kUtf8ByteOrderMark.size());
     if (is_blank_or_comment(line))
         return {};
     if (!decided_) {
         decided_ = true;
-        // A header names its columns: decide the separator by what the line holds.
-        separator_ = line.find(',') != std::string_view::npos    ? ','
-                     : line.find('\t') != std::string_view::npos ? '\t'
-                     : line.find(';') != std::string_view::npos  ? ';'
-                                                                 : ' ';
-        const std::vector<std::string> names = csv_fields(line, separator_);
-        for (std::size_t i = 0; i < names.size(); ++i) {
-            const std::string name = lower_trimmed(names[i]);
-            const int index = static_cast<int>(i);
-            if (is_latitude_column(name) && latitude_ < 0)
-                latitude_ = index;
-            if (is_longitude_column(name) && longitude_ < 0)
-                longitude_ = index;
-            if (is_altitude_column(name) && altitude_ < 0)
-                altitude_ = index;
-            if (is_date_column(name) && date_ < 0)
-                date_ = index;
-        }
-        header_ = latitude_ >= 0 && longitude_ >= 0;
-        if (header_)
+        if (readHeader(line))
             return {};
+        if (!refusal_.empty())
+            return bad("bad-header", refusal_);
     }
+    if (!refusal_.empty())
+        return bad("bad-header", refusal_);
     if (header_)
         return readColumns(line);
     if (!references_)
         references_ = std::make_shared<grid::ReferencePlaces>();
-    return readPlaceLine(line, references_.get());
+    return readPlaceLine(line, references_.get(), gazetteer_);
+}
+
+bool BatchInput::readHeader(std::string_view line) {
+    // A header names its columns: decide the separator by what the line holds.
+    separator_ = line.find(',') != std::string_view::npos    ? ','
+                 : line.find('\t') != std::string_view::npos ? '\t'
+                 : line.find(';') != std::string_view::npos  ? ';'
+                                                             : ' ';
+    const std::vector<std::string> names = csv_fields(line, separator_);
+    bool every_name_a_word = names.size() >= 2;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        const std::string name = lower_trimmed(names[i]);
+        const int index = static_cast<int>(i);
+        int* column = is_latitude_column(name) && latitude_ < 0     ? &latitude_
+                      : is_longitude_column(name) && longitude_ < 0 ? &longitude_
+                      : is_altitude_column(name) && altitude_ < 0   ? &altitude_
+                      : is_date_column(name) && date_ < 0           ? &date_
+                      : is_place_column(name) && place_ < 0         ? &place_
+                                                                    : nullptr;
+        if (column != nullptr)
+            *column = index;
+        // The place column is the user's own text: carried through as well.
+        if (column == nullptr || column == &place_) {
+            carried_.push_back(index);
+            carried_names_.push_back(names[i]);
+        }
+        // A word: a letter first, and no digit (a grid reference, "TQ 30073 80353", has them).
+        const bool word = !name.empty() && std::isalpha(static_cast<unsigned char>(name.front())) &&
+                          std::none_of(name.begin(), name.end(),
+                                       [](char ch) { return std::isdigit(static_cast<unsigned char>(ch)); });
+        every_name_a_word = every_name_a_word && word;
+    }
+    header_ = (latitude_ >= 0 && longitude_ >= 0) || place_ >= 0;
+    if (header_)
+        return true;
+    // Words in every column that are no place: a header this program cannot read. Its columns
+    // are never guessed (a "lon,lat" file read as "latitude longitude" is a wrong place marked
+    // right).
+    if (every_name_a_word && readPlaceLine(line).kind != BatchRecord::Kind::place) {
+        refusal_ = "header " + quoted(line) + " names no latitude and longitude column, nor a place column (" +
+                   kColumnNames + ")";
+    }
+    carried_.clear();
+    carried_names_.clear();
+    latitude_ = longitude_ = altitude_ = date_ = place_ = -1;
+    return false;
 }
 
 BatchRecord BatchInput::readColumns(std::string_view line) const {
     const std::vector<std::string> fields = csv_fields(line, separator_);
     const auto field = [&](int index) {
-        return index >= 0 && static_cast<std::size_t>(index) < fields.size() ? lower_trimmed(fields[index])
-                                                                             : std::string();
+        std::string value = index >= 0 && static_cast<std::size_t>(index) < fields.size()
+                                ? lower_trimmed(fields[static_cast<std::size_t>(index)])
+                                : std::string();
+        // With ';' between the fields, a spreadsheet in French or German writes decimal commas.
+        if (separator_ == ';')
+            std::replace(value.begin(), value.end(), ',', '.');
+        return value;
+    };
+    const auto carried = [&] {
+        std::vector<std::string> values;
+        for (const int index : carried_)
+            values.push_back(static_cast<std::size_t>(index) < fields.size() ? fields[static_cast<std::size_t>(index)]
+                                                                             : std::string());
+        return values;
     };
     // Each of the two columns as written; --place's reader takes them together.
     const std::string latitude = field(latitude_), longitude = field(longitude_);
-    if (latitude.empty() || longitude.empty())
-        return bad("not-a-place", "no latitude or no longitude");
+    // Where they are empty (or there are none), the place column names the place.
+    const std::string place = place_ >= 0 && static_cast<std::size_t>(place_) < fields.size()
+                                  ? fields[static_cast<std::size_t>(place_)]
+                                  : std::string();
+    if ((latitude.empty() || longitude.empty()) && !place.empty()) {
+        BatchRecord record = readPlaceLine(place, nullptr, gazetteer_);
+        record.carried = carried();
+        if (record.kind == BatchRecord::Kind::place && !read_rest(field(altitude_), field(date_), &record))
+            record.carried = carried();
+        return record;
+    }
+    if (latitude.empty() || longitude.empty()) {
+        BatchRecord record = bad("not-a-place", "no latitude or no longitude");
+        record.carried = carried();
+        return record;
+    }
     BatchRecord record;
     record.kind = BatchRecord::Kind::place;
+    record.carried = carried();
+    record.latitude_text = fields[static_cast<std::size_t>(latitude_)];
+    record.longitude_text = fields[static_cast<std::size_t>(longitude_)];
     double number = 0;
     std::string why;
     if (parseNumber(latitude, &number) && parseNumber(longitude, &number)) {
         parseNumber(latitude, &record.latitude_deg);
         parseNumber(longitude, &record.longitude_deg);
         if (!inRange(PlaceValue::latitude, record.latitude_deg))
-            return bad("out-of-range", "latitude " + outOfRangeReason(PlaceValue::latitude, latitude));
+            return withCarried(bad("out-of-range", "latitude " + outOfRangeReason(PlaceValue::latitude, latitude)),
+                               record);
         if (!inRange(PlaceValue::longitude, record.longitude_deg))
-            return bad("out-of-range", "longitude " + outOfRangeReason(PlaceValue::longitude, longitude));
+            return withCarried(bad("out-of-range", "longitude " + outOfRangeReason(PlaceValue::longitude, longitude)),
+                               record);
     } else if (std::string refused; !read_coordinates(latitude + " " + longitude, &record, &why, nullptr, &refused)) {
-        return bad("not-a-place", quoted(latitude + " " + longitude) + " is no place: " + why);
+        return withCarried(bad("not-a-place", quoted(latitude + " " + longitude) + " is no place: " + why), record);
     }
     const std::string altitude = field(altitude_), date = field(date_);
-    read_rest(altitude, date, &record);
+    const std::vector<std::string> kept = record.carried;
+    if (!read_rest(altitude, date, &record))
+        record.carried = kept;
     return record;
 }
 

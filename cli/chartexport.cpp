@@ -17,6 +17,7 @@
 
 #include "chart/declinationchart.h"
 #include "cli/exitstatus.h"
+#include "cli/isogonefile.h"
 #include "cli/isogones.h"
 #include "cli/messages.h"
 #include "cli/outputfile.h"
@@ -165,7 +166,9 @@ std::string write_chart(const MagneticModel& model, float year, const QString& p
 std::string write_isogones(const MagneticModel& model, float year, double step_deg, const QString& path) {
     const isogones::IsogoneMap map = isogones::traceIsogones(model, year, step_deg);
     const std::string json = isogonesGeoJson(map, model.name(), year);
-    return save(path, QByteArray::fromStdString(json));
+    // The name was checked with the request: it has a format.
+    return writeIsogoneFile(json, QFile::encodeName(path).toStdString(),
+                            isogoneFormatOf(QFile::encodeName(path).toStdString()).value_or(IsogoneFormat::geojson));
 }
 
 }  // namespace cli

@@ -40,7 +40,8 @@ std::string write_chart(const MagneticModel& model, float year, const QString& p
 bool is_chart_file_name(const QString& path);
 
 // Writes the isogones every step_deg degrees and the weak-field zones of the model in the
-// decimal year as GeoJSON to path. Returns an empty string when written, else why not.
+// decimal year to path, in the format its name says (cli/isogonefile.h). Returns an empty
+// string when written, else why not.
 std::string write_isogones(const MagneticModel& model, float year, double step_deg, const QString& path);
 
 }  // namespace cli

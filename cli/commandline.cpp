@@ -29,6 +29,7 @@
 #include "cli/placefield.h"
 #include "grid/gridpoint.h"
 #include "cli/batchinput.h"
+#include "cli/placeanswer.h"
 #include "cli/placelookup.h"
 #include "cli/poles.h"
 #include "cli/throughtimecommands.h"
@@ -37,6 +38,7 @@
 #include "model/modelsource.h"
 #include "model/userlibrary.h"
 #include "numbers/numbers.h"
+#include "places/findplace.h"
 
 #ifndef DECLIMAP_VERSION
 #error "DECLIMAP_VERSION must be defined by the build (the project's version)"
@@ -57,136 +59,174 @@ constexpr char kUsage[] =
     "\n"
     "Prints the magnetic declination, in degrees east of true north (negative west).\n"
     "The model: WMM.COF in the working directory when it holds one (or the FILE of\n"
-    "--coefficients); otherwise the model library, the working directory when it is one\n"
-    "or else the one installed with declimap, which answers each date with the best model\n"
-    "for it: IGRF-14 from 1900-01-01 to 2024-12-31, WMM-2025 from 2025-01-01 to\n"
-    "2029-12-31.\n"
-    "Without any argument declimap opens its window instead.\n"
+    "--coefficients); otherwise the model library, the working directory when it is\n"
+    "one or else the one installed with declimap, which answers each date with the\n"
+    "best model for it: IGRF-14 from 1900-01-01 to 2024-12-31, WMM-2025 from\n"
+    "2025-01-01 to 2029-12-31. Without any argument declimap opens its window\n"
+    "instead.\n"
     "\n"
     "A single place:\n"
     "  --latitude LAT       geodetic latitude, degrees north, -90 to 90\n"
     "  --longitude LON      longitude, degrees east, -180 to 180\n"
-    "  LAT LON              the same as two bare numbers: declimap -33.9 18.4\n"
-    "  --place TEXT         a place by name (\"Brest\", \"Brest, Belarus\", \"sao paulo\") or\n"
-    "                       coordinates as written (48.39 -4.49, 48°23'24\"N 4°29'24\"W,\n"
-    "                       48d23.4'N 4d29.4'W), an MGRS reference (31UDQ4825111932), an\n"
-    "                       Ordnance Survey or Irish grid reference (\"TQ 30073 80353\",\n"
-    "                       \"O 15 34\") or EPSG:XXXX E N;\n"
-    "                       standard error names the place taken, and says so when its\n"
-    "                       name only starts with or contains TEXT (\"Taken: ... \u2014\n"
+    "  LAT LON              the same as two bare numbers: declimap -33.9 18.4 (a\n"
+    "                       decimal comma is read too: declimap 48,39 -4,49)\n"
+    "  --place TEXT         a place by name (\"Brest\", \"Brest, Belarus\", \"sao paulo\")\n"
+    "                       or coordinates as written (48.39 -4.49, 48\u00b023'24\"N\n"
+    "                       4\u00b029'24\"W, 48d23.4'N 4d29.4'W), an MGRS reference\n"
+    "                       (31UDQ4825111932), an Ordnance Survey or Irish grid\n"
+    "                       reference (\"TQ 30073 80353\", \"O 15 34\") or EPSG:XXXX E N;\n"
+    "                       standard error names the place taken, and says so when\n"
+    "                       its name only starts with TEXT (\"Taken: ... \u2014\n"
     "                       not an exact name\"); a name in the place's own language\n"
-    "                       counts (\"M\u00fcnchen\", \"Wien\", \"Praha\")\n"
-    "  --exact              with --place, a name must match whole (case and accents aside):\n"
-    "                       anything else is refused (status 65)\n"
+    "                       counts (\"M\u00fcnchen\", \"Wien\", \"Praha\"); a text found only\n"
+    "                       inside other names is refused (status 65) with the names\n"
+    "                       spelled nearly like it (\"Pariss\": did you mean Paris\n"
+    "                       ...?) Coordinates and grid references need no place names\n"
+    "  --exact              with --place, a name must match whole (case and accents\n"
+    "                       aside): anything else is refused (status 65)\n"
     "Places by name:\n"
-    "  --find TEXT          prints the best matches for a name, one a line, tab-separated:\n"
-    "                       name, region, country, latitude, longitude, population; for\n"
-    "                       coordinates, the nearest place within 25 km\n"
-    "                       Among places of one name, one within 300 km of where the window\n"
-    "                       opens (47.92 N, 5.53 W) comes first, then the larger ones\n"
+    "  --find TEXT          prints the best matches for a name, one a line,\n"
+    "                       tab-separated: name, region, country, latitude,\n"
+    "                       longitude, population; for coordinates, the nearest place\n"
+    "                       within 25 km Among places of one name, one within 300 km\n"
+    "                       of where the window opens (47.92 N, 5.53 W) comes first,\n"
+    "                       then the larger ones\n"
     "Many places:\n"
-    "  --batch [FILE]       reads lines \"latitude longitude [altitude_m [year]]\" from FILE\n"
-    "                       (standard input without FILE or with -) and writes one line for\n"
-    "                       each; the year may be a date YYYY-MM-DD; blank lines and lines\n"
-    "                       starting with # are copied through, a bad line gets nan and a\n"
-    "                       message naming its number; a line ends with LF, CR or CR LF; a\n"
-    "                       line longer than 4096 bytes is a bad line; a grid reference\n"
-    "                       (\"TQ 30073 80353\", \"EPSG:2056 2600000 1200000\") may stand for\n"
-    "                       latitude and longitude\n"
+    "  --batch [FILE]       reads lines \"latitude longitude [altitude_m [year]]\" from\n"
+    "                       FILE (standard input without FILE or with -) and writes\n"
+    "                       one line for each; the year may be a date YYYY-MM-DD;\n"
+    "                       blank lines and lines starting with # are copied through,\n"
+    "                       a bad line gets nan and a message naming its number; a\n"
+    "                       line ends with LF, CR or CR LF; a line longer than 4096\n"
+    "                       bytes is a bad line; a grid reference (\"TQ 30073 80353\",\n"
+    "                       \"EPSG:2056 2600000 1200000\") may stand for latitude and\n"
+    "                       longitude\n"
     "  --threads N          computes a --batch on N threads, 1 to 256 (default: one a\n"
     "                       core); the lines come out in the order they went in\n"
     "Options:\n"
-    "  --altitude METRES    height above the WGS 84 ellipsoid, -100000 to 1000000 (default 0);\n"
-    "                       outside the model's range, -1000 to 850000, with a warning\n"
-    "  --date YYYY-MM-DD    the day (default: today); counted as year + (day of the year\n"
-    "                       - 1) / (days in the year)\n"
+    "  --altitude METRES    height above the WGS 84 ellipsoid, -100000 to 1000000\n"
+    "                       (default 0); outside the model's range, -1000 to 850000,\n"
+    "                       with a warning\n"
+    "  --date YYYY-MM-DD    the day, or today (the default); counted as year + (day\n"
+    "                       of the year - 1) / (days in the year)\n"
     "  --year YEAR          decimal year instead of a date, 2004.5 for mid-2004\n"
-    "  --model NAME         in a library, this model for every date (WMM2020, IGRF14, ...)\n"
+    "  --model NAME         in a library, this model for every date (WMM2020, IGRF14,\n"
+    "                       ...)\n"
     "  --precision N        decimals of every number, 0 to 12 (default 2)\n"
-    "  --all                after the declination: its yearly rate from the model's secular\n"
-    "                       variation (degrees a year), the inclination (degrees), total and\n"
-    "                       horizontal intensity (nT), the declination's published\n"
-    "                       uncertainty (degrees, one standard deviation; - for a model that\n"
-    "                       publishes none), the model's name (WMM-2025, IGRF-14), and where\n"
-    "                       |latitude| >= 55 the grid variation (degrees)\n"
+    "  --all                after the declination: its yearly rate from the model's\n"
+    "                       secular variation (degrees a year), the inclination\n"
+    "                       (degrees), total and horizontal intensity (nT), the\n"
+    "                       declination's published uncertainty (degrees, one\n"
+    "                       standard deviation; - for a model that publishes none),\n"
+    "                       the model's name (WMM-2025, IGRF-14), the grid variation\n"
+    "                       (degrees) where |latitude| >= 55, - elsewhere: the same\n"
+    "                       eight columns at every place\n"
+    "  --format FORMAT      one place's answer as text (labelled lines: declination\n"
+    "                       in degrees and D\u00b0M\u2032 E/W, yearly change, uncertainty,\n"
+    "                       model, the place taken, date, altitude; --all adds I, F,\n"
+    "                       H and the grid variation) or as one row of csv, tsv\n"
+    "                       (--header names the columns), json (one object) or\n"
+    "                       geojson: latitude, longitude, altitude_m, date,\n"
+    "                       declination_deg, declination_change_deg_per_year, model,\n"
+    "                       [--all: inclination_deg total_intensity_nT\n"
+    "                       horizontal_intensity_nT uncertainty_deg\n"
+    "                       grid_variation_deg], place\n"
     "  --coefficients FILE  reads the coefficients from FILE instead of WMM.COF\n"
     "  -h, --help           prints this help\n"
     "  -v, --version        prints the version and where the place names come from\n"
-    "Map grid (a single place; --mgrs REF may name it instead of --latitude and --longitude):\n"
+    "Map grid (a single place; --mgrs REF may name it instead of --latitude and\n"
+    "  --longitude):\n"
     "  --mgrs REF           the place an MGRS reference names, 31UDQ4825111932 or\n"
     "                       \"31U DQ 48251 11932\" (the centre of its square)\n"
     "  --grid               prints the UTM zone (UPS beyond 84 N and 80 S), the grid\n"
-    "                       convergence (true north to grid north, degrees, east positive),\n"
-    "                       the declination, the grid-magnetic angle (grid north to magnetic\n"
-    "                       north, east positive) with its side in words, and the MGRS\n"
-    "                       reference; with --all one line of columns: declination,\n"
-    "                       convergence, grid-magnetic angle, zone (UPS-N, UPS-S), MGRS\n"
-    "  --bearing VALUE      prints a bearing read from the north --from names as read from\n"
-    "                       true, grid and magnetic north, one line each\n"
+    "                       convergence (true north to grid north, degrees, east\n"
+    "                       positive), the declination, the grid-magnetic angle (grid\n"
+    "                       north to magnetic north, east positive) with its side in\n"
+    "                       words, and the MGRS reference; with --all one line of\n"
+    "                       columns: declination, convergence, grid-magnetic angle,\n"
+    "                       zone (UPS-N, UPS-S), MGRS\n"
+    "  --bearing VALUE      prints a bearing read from the north --from names as read\n"
+    "                       from true, grid and magnetic north, one line each\n"
     "  --from NORTH         true, grid or magnetic\n"
     "  --mils               --bearing in mils (6400 to the circle) instead of degrees\n"
-    "  --grid-crs GRID      the grid of --grid and --bearing: utm (the default: UTM/UPS),\n"
-    "                       auto (the grid of the country's maps where declimap knows it,\n"
-    "                       British National Grid, Lambert-93, LV95, ...; else UTM/UPS) or\n"
-    "                       EPSG:XXXX (any projected grid of PROJ's EPSG database). On a\n"
-    "                       national grid --grid prints the grid's name, easting, northing\n"
-    "                       (metres), the reference as its maps print it, then the\n"
-    "                       convergence, declination and grid-magnetic angle; with --all\n"
-    "                       the columns: declination, convergence, grid-magnetic angle,\n"
+    "  --grid-crs GRID      the grid of --grid and --bearing: utm (the default:\n"
+    "                       UTM/UPS), auto (the grid of the country's maps where\n"
+    "                       declimap knows it, British National Grid, Lambert-93,\n"
+    "                       LV95, ...; else UTM/UPS) or EPSG:XXXX (any projected grid\n"
+    "                       of PROJ's EPSG database). On a national grid --grid\n"
+    "                       prints the grid's name, easting, northing (metres), the\n"
+    "                       reference as its maps print it, then the convergence,\n"
+    "                       declination and grid-magnetic angle; with --all the\n"
+    "                       columns: declination, convergence, grid-magnetic angle,\n"
     "                       EPSG:XXXX, easting, northing, reference\n"
     "Through time (a single place):\n"
-    "  --series FROM:TO[:STEP]  the declination (degrees), its yearly change (degrees a\n"
-    "                       year) and the model at each date from FROM up to, not including,\n"
-    "                       TO; FROM and TO a year (its 1 January) or YYYY-MM-DD, STEP a\n"
-    "                       number and y, m or d (default 1y): --series 1900:2030:1d\n"
-    "  --field              X, Y, Z, H, F (nT), I, D (degrees) and their yearly changes dX,\n"
-    "                       dY, dZ, dH, dF (nT a year), dI, dD (degrees a year), then the\n"
-    "                       model: one row of NAME=value\n"
+    "  --series FROM:TO[:STEP]  the declination (degrees), its yearly change (degrees\n"
+    "                       a year) and the model at each date from FROM up to, not\n"
+    "                       including, TO; FROM and TO a year (its 1 January) or\n"
+    "                       YYYY-MM-DD, STEP a number and y, m or d (default 1y):\n"
+    "                       --series 1900:2030:1d\n"
+    "  --field              X, Y, Z, H, F (nT), I, D (degrees) and their yearly\n"
+    "                       changes dX, dY, dZ, dH, dF (nT a year), dI, dD (degrees a\n"
+    "                       year), then the model: one row of NAME=value\n"
     "  --map-declination TEXT  a map's printed declination, year and annual change\n"
-    "                       (\"4\u00b030'W 1985 8'E\", \"-4.5 1985 0.13\") brought to the date beside\n"
-    "                       the model's, with the difference\n"
-    "  --on DATE            with --bearing: the date the bearing was read; --to DATE (or\n"
-    "                       today, the default) the date it is carried to: the true, grid and\n"
-    "                       both magnetic bearings\n"
+    "                       (\"4\u00b030'W 1985 8'E\", \"-4.5 1985 0.13\") brought to the date\n"
+    "                       beside the model's, with the difference\n"
+    "  --on DATE            with --bearing: the date the bearing was read; --to DATE\n"
+    "                       (or today, the default) the date it is carried to: the\n"
+    "                       true, grid and both magnetic bearings\n"
     "The batch as a table (--batch with any of these; also with --grid and --field):\n"
-    "  --format FORMAT      tsv, csv or geojson (a FeatureCollection of points): the same\n"
-    "                       columns on every row: line, latitude, longitude, altitude_m,\n"
-    "                       date, declination_deg, declination_change_deg_per_year, model,\n"
-    "                       [--all: inclination_deg total_intensity_nT horizontal_intensity_nT\n"
-    "                       uncertainty_deg grid_variation_deg], [--grid: zone convergence_deg\n"
-    "                       grid_magnetic_angle_deg mgrs], [--field: x_nT ... dd_deg_per_year],\n"
-    "                       status; a bad line has empty values and its status; lines take\n"
-    "                       every form --place reads, or CSV whose first line names latitude,\n"
-    "                       longitude, altitude and date columns in any order\n"
+    "  --format FORMAT      tsv, csv, geojson (a FeatureCollection of points) or json\n"
+    "                       (JSON Lines: one object a line, streamable): the same\n"
+    "                       columns on every row: line, latitude, longitude,\n"
+    "                       altitude_m, date, declination_deg,\n"
+    "                       declination_change_deg_per_year, model, [--all:\n"
+    "                       inclination_deg total_intensity_nT\n"
+    "                       horizontal_intensity_nT uncertainty_deg\n"
+    "                       grid_variation_deg], [--grid: zone convergence_deg\n"
+    "                       grid_magnetic_angle_deg mgrs; with --grid-crs auto each\n"
+    "                       line's country grid: grid convergence_deg\n"
+    "                       grid_magnetic_angle_deg reference], [--field: x_nT ...\n"
+    "                       dd_deg_per_year], status; a bad line has empty values and\n"
+    "                       its status; lines take every form --place reads, or CSV\n"
+    "                       whose first line names latitude, longitude, altitude and\n"
+    "                       date columns in any order\n"
     "  --header             a first line naming the columns (tsv, csv, --series)\n"
-    "The user's models ($XDG_DATA_HOME/declimap/models, ~/.local/share/declimap/models by\n"
+    "The user's models ($XDG_DATA_HOME/declimap/models,\n"
+    "~/.local/share/declimap/models by\n"
     "default; read before the installed library):\n"
-    "  --add-model FILE     checks a WMM.COF or IGRF table with the library's loader and\n"
-    "                       copies it there; --force replaces a model of the same name\n"
+    "  --add-model FILE     checks a WMM.COF or IGRF table with the library's loader\n"
+    "                       and copies it there; --force replaces a model of the same\n"
+    "                       name\n"
     "Files to take away (the whole world, no place; the model of --date or --year):\n"
-    "  --chart FILE         writes the world chart of declination as FILE.png or FILE.svg\n"
+    "  --chart FILE         writes the world chart of declination as FILE.png or\n"
+    "                       FILE.svg\n"
     "  --size WxH           its size in pixels, at most 8192x8192 (default 582x321)\n"
-    "  --isogones FILE      writes the lines of equal declination and the blackout and\n"
-    "                       caution zones as GeoJSON (longitude, latitude; cut at 180)\n"
+    "  --isogones FILE      writes the lines of equal declination and the blackout\n"
+    "                       and caution zones (longitude, latitude; cut at 180) in\n"
+    "                       the format FILE's name says: .geojson or .json (GeoJSON),\n"
+    "                       .gpkg (GeoPackage), .kml (KML), .shp (Shapefile: the\n"
+    "                       zones in NAME_zones.shp beside it)\n"
     "  --step DEGREES       between the lines, 0.1 to 180 (default 2)\n"
-    "  --view VIEW          the chart's view: mercator (the world, default), arctic or\n"
-    "                       antarctic (polar stereographic, from the pole to 50 degrees)\n"
+    "  --view VIEW          the chart's view: mercator (the world, default), arctic\n"
+    "                       or antarctic (polar stereographic, from the pole to 50\n"
+    "                       degrees)\n"
     "The magnetic poles (the model of --date or --year):\n"
     "  --poles              prints the north and south dip poles (where the field is\n"
-    "                       vertical), one a line, tab-separated: name, latitude, longitude;\n"
-    "                       with --all the geomagnetic poles (of the dipole terms) after them\n"
+    "                       vertical), one a line, tab-separated: name, latitude,\n"
+    "                       longitude; with --all the geomagnetic poles (of the\n"
+    "                       dipole terms) after them\n"
     "\n"
     "Numbers are written with a decimal point whatever the locale, negative ones as\n"
-    "--latitude -33.9 or --latitude=-33.9; nan marks a batch line that gave no result.\n"
-    "A model that answers every date (a coefficient file's, a WMM named with --model)\n"
-    "warns outside its life span, its epoch to 5 years later, and refuses a date more\n"
-    "than 5 years outside it.\n"
-    "Exit status: 0 done (warnings included); 2 coefficient file missing or bad; 64 wrong\n"
-    "usage; 65 a value out of range, no finite result, a date the calendar or the library\n"
-    "does not hold, a batch line that failed, or no such place; 66 FILE or the gazetteer\n"
-    "cannot be read or is faulty (a data file at fault); 69 the platform QT_QPA_PLATFORM\n"
-    "names cannot start (--chart); 74 output not written or refused (a device, or a link\n"
-    "another user planted in /tmp).\n"
+    "--latitude -33.9 or --latitude=-33.9; nan marks a batch line that gave no\n"
+    "result. A model that answers every date (a coefficient file's, a WMM named with\n"
+    "--model) warns outside its life span, its epoch to 5 years later, and refuses a\n"
+    "date more than 5 years outside it. Exit status: 0 done (warnings included); 2\n"
+    "coefficient file missing or bad; 64 wrong usage; 65 a value out of range, no\n"
+    "finite result, a date the calendar or the library does not hold, a batch line\n"
+    "that failed, or no such place; 66 FILE or the gazetteer cannot be read or is\n"
+    "faulty (a data file at fault); 69 the platform QT_QPA_PLATFORM names cannot\n"
+    "start (--chart); 74 output not written or refused (a device, or a link another\n"
+    "user planted in /tmp).\n"
     "\n"
     "Examples:\n"
     "  declimap --latitude 47.92 --longitude -5.53\n"
@@ -231,6 +271,29 @@ int print_place(cli::PlaceWriter& writer, double latitude_deg, double longitude_
     *end++ = '\n';
     const int status = print(std::string_view(line, static_cast<std::size_t>(end - line)));
     // Where the window cautions, the line for scripts stays as it is and a person reads why.
+    const std::string caution = cli::compass_caution(writer.last_horizontal_nT());
+    if (status == cli::kExitOk && !caution.empty())
+        std::fputs(caution.c_str(), stderr);
+    return status;
+}
+
+// One place's answer in the form --format names (text, or a table's row); status 65 where
+// the model gives no finite result.
+int print_place_answer(cli::PlaceWriter& writer, const std::string& form, bool header, const cli::AnsweredPlace& place,
+                       double year) {
+    const cli::OutputFormat& format = writer.format();
+    const std::optional<cli::PlaceValues> values =
+        writer.values(place.latitude_deg, place.longitude_deg, place.altitude_m, year);
+    if (!values) {
+        complain("the model gives no finite result for this place");
+        return cli::kExitDataError;
+    }
+    cli::TableFormat table = cli::TableFormat::plain;
+    const int status = form == cli::kTextFormat
+                           ? print(cli::place_answer_text(*values, place, format.all, format.precision))
+                       : cli::parse_table_format(form, &table)
+                           ? print(cli::place_answer_table(*values, place, format.all, format.precision, table, header))
+                           : cli::kExitUsage;  // refused with the other options' usage
     const std::string caution = cli::compass_caution(writer.last_horizontal_nT());
     if (status == cli::kExitOk && !caution.empty())
         std::fputs(caution.c_str(), stderr);
@@ -463,13 +526,21 @@ int run_request(CommandLineRequest request) {
     const double default_altitude_m = request.default_altitude_m;
 
     // A place by name or coordinates text: found after every usage check, before the model.
+    std::string place_taken;
     if (request.place_text) {
         double place_latitude_deg = 0.0, place_longitude_deg = 0.0;
         // An MGRS reference's place stays in its zone, as with --mgrs.
+        int reference_epsg = 0;
         const int status = cli::find_place(*request.place_text, request.exact, &place_latitude_deg,
-                                           &place_longitude_deg, &grid_request.zone);
+                                           &place_longitude_deg, &grid_request.zone, &place_taken, &reference_epsg);
         if (status != cli::kExitOk)
             return status;
+        // A place written as a map's grid reference answers --grid and --bearing in that grid:
+        // the walker holds that map.
+        if (reference_epsg != 0 && !grid_request.crs_named) {
+            grid_request.crs = GridRequest::Crs::Epsg;
+            grid_request.epsg = reference_epsg;
+        }
         latitude_deg.value = place_latitude_deg;
         longitude_deg.value = place_longitude_deg;
     }
@@ -554,7 +625,7 @@ int run_request(CommandLineRequest request) {
     }
     if (request.table_batch)
         return cli::run_table_batch(request.time, std::move(*models), context, format.all, grid_request.grid,
-                                    request.batch_input);
+                                    grid_request.crs == GridRequest::Crs::Auto, request.batch_input);
 
     // The map grid and the files to take away: one model, that of the date.
     if (exporting || poles || grid_request.grid || grid_request.bearing_given) {
@@ -591,11 +662,25 @@ int run_request(CommandLineRequest request) {
             complain("no model for " + when + ": " + no_model);
             return cli::kExitDataError;
         }
+        if (request.time.format) {
+            cli::AnsweredPlace answered{latitude_deg.value, longitude_deg.value, default_altitude_m, context.date_text,
+                                        place_taken,        latitude_deg.text,   longitude_deg.text};
+            // A gazetteer's place to the five decimals it holds (as standard error names it).
+            if (!place_taken.empty()) {
+                answered.latitude_text = numbers::fixed(latitude_deg.value, places::kPlaceDecimals);
+                answered.longitude_text = numbers::fixed(longitude_deg.value, places::kPlaceDecimals);
+            }
+            return print_place_answer(writer, *request.time.format, request.time.header, answered, default_year);
+        }
         return print_place(writer, latitude_deg.value, longitude_deg.value, default_altitude_m, default_year);
     }
     cli::BatchEngine engine(std::move(*models), format, default_altitude_m, default_year,
                             year_checked_here ? std::string() : year_text);
-    engine.set_place_line_reader(cli::plainPlaceFields);
+    // Names too ("Paris 0 1910-06-01"), where the place names are there.
+    const std::shared_ptr<const places::Gazetteer> names = cli::open_place_names();
+    engine.set_place_line_reader([names](std::string_view line, std::string fields[4]) {
+        return cli::plainPlaceFields(line, fields, names.get());
+    });
     std::fflush(stdout);  // the batch writes to the descriptor itself
     return cli::run_batch_file(engine, request.batch_input.c_str(), STDOUT_FILENO, STDERR_FILENO,
                                request.batch_threads);

@@ -12,15 +12,26 @@
 
 #include "cli/chartexport.h"
 #include "cli/gridoutput.h"
+#include "cli/isogonefile.h"
 #include "cli/messages.h"
 #include "cli/numbers.h"
 #include "cli/placelookup.h"
 #include "cli/poles.h"
 #include "grid/nationalgrid.h"
+#include "places/spelling.h"
 
 namespace cli {
 
 namespace {
+
+// An unknown option is offered the known one within an edit for every kLettersPerTypo letters
+// of it, one at least and kMaxOptionTypo at most; a name shorter than kMinTypoLetters is near
+// too many options to guess.
+constexpr std::size_t kMaxOptionTypo = 2;
+constexpr std::size_t kLettersPerTypo = 4;
+constexpr std::size_t kMinTypoLetters = 3;
+// The word --date takes for the day the program runs.
+constexpr char kTodayWord[] = "today";
 
 // ---- The options' table ----
 
@@ -141,12 +152,40 @@ std::string written_option(const QString& name, const QStringList& arguments) {
     return "-" + utf8(name);
 }
 
+// The option of the table spelled most nearly like an unknown one ("--lattitude" ->
+// "--latitude"), as it is written; empty when none is near enough.
+std::string nearest_option(const std::string& written, const QList<QCommandLineOption>& table) {
+    const std::size_t dashes = written.find_first_not_of('-');
+    const std::string bare = dashes == std::string::npos ? std::string() : written.substr(dashes);
+    if (bare.size() < kMinTypoLetters)
+        return {};
+    std::string best;
+    std::size_t best_edits = std::min(kMaxOptionTypo, std::max<std::size_t>(1, bare.size() / kLettersPerTypo)) + 1;
+    for (const QCommandLineOption& option : table) {
+        for (const QString& name : option.names()) {
+            // One-letter names (-h, -v) are near every short typo: never offered.
+            if (name.size() < 2)
+                continue;
+            const std::size_t edits = places::spellingDistance(bare, utf8(name));
+            if (edits < best_edits) {
+                best_edits = edits;
+                best = "--" + utf8(name);
+            }
+        }
+    }
+    return best;
+}
+
 // Qt's own message for the other parse errors ("Missing value after '--latitude'."), in the
 // form of ours.
-std::string parse_error(const QCommandLineParser& parser, const QStringList& arguments) {
+std::string parse_error(const QCommandLineParser& parser, const QStringList& arguments,
+                        const QList<QCommandLineOption>& table) {
     const QStringList unknown = parser.unknownOptionNames();
-    if (!unknown.isEmpty())
-        return "unknown option '" + written_option(unknown.first(), arguments) + "'";
+    if (!unknown.isEmpty()) {
+        const std::string written = written_option(unknown.first(), arguments);
+        const std::string nearest = nearest_option(written, table);
+        return "unknown option '" + written + "'" + (nearest.empty() ? "" : "; did you mean " + nearest + "?");
+    }
     QString text = parser.errorText();
     if (text.endsWith(QLatin1Char('.')))
         text.chop(1);
@@ -203,6 +242,7 @@ bool read_grid_request(const QCommandLineParser& parser, const GridOptions& opti
     request->grid = parser.isSet(options.grid);
     request->unit = parser.isSet(options.mils) ? grid::AngleUnit::Mils : grid::AngleUnit::Degrees;
     request->bearing_given = parser.isSet(options.bearing);
+    request->crs_named = parser.isSet(options.crs);
     if (parser.isSet(options.crs)) {
         if (!request->grid && !request->bearing_given)
             return usage(error, "--grid-crs chooses the grid of --grid and --bearing");
@@ -250,6 +290,10 @@ bool read_export_request(const QCommandLineParser& parser, const ExportOptions& 
     if (parser.isSet(options.chart) && !is_chart_file_name(parser.value(options.chart)))
         return usage(error,
                      "--chart: " + cli::quoted(utf8(parser.value(options.chart))) + " does not end in .png or .svg");
+    if (parser.isSet(options.isogones) &&
+        !isogoneFormatOf(QFile::encodeName(parser.value(options.isogones)).toStdString()))
+        return usage(error, "--isogones: " + cli::quoted(utf8(parser.value(options.isogones))) + " does not end in " +
+                                kIsogoneExtensions);
     if (parser.isSet(options.size) && !parse_chart_size(parser.value(options.size), &request->size)) {
         return usage(error, "--size: " + cli::quoted(trimmed(parser.value(options.size))) +
                                 " is not WIDTHxHEIGHT, 1 to " + std::to_string(kMaxChartSide_px) + " pixels each");
@@ -293,7 +337,7 @@ bool readRequest(const QStringList& original_arguments, const QDate& today, Comm
     const bool batch_given = arguments.contains(QStringLiteral("--batch"));
     const QStringList bare_numbers = batch_given ? QStringList() : take_bare_numbers(&arguments, optionsTakingValues());
     if (!parser.parse(arguments))
-        return usage(error, parse_error(parser, arguments));
+        return usage(error, parse_error(parser, arguments, table.options()));
     request->today = today;
     if (parser.isSet(o.help)) {
         request->action = CommandLineRequest::Action::help;
@@ -402,8 +446,9 @@ bool readRequest(const QStringList& original_arguments, const QDate& today, Comm
         if (request->latitude_deg.given || request->longitude_deg.given || parser.isSet(o.place))
             return usage(error,
                          "--batch reads the places from its input: no --latitude, --longitude or --place with it");
-        if (parser.isSet(grid_options.crs))
-            return usage(error, "--grid-crs answers for a single place; a batch's grid columns are UTM/UPS");
+        // A batch takes each line's country grid (auto), or UTM/UPS; one EPSG grid is for a place.
+        if (parser.isSet(grid_options.crs) && request->grid.crs == GridRequest::Crs::Epsg)
+            return usage(error, "--grid-crs EPSG:XXXX answers for a single place; a batch takes auto or utm");
         if (grid_options.any_request(parser) &&
             !(request->table_batch && !parser.isSet(grid_options.bearing) && !parser.isSet(grid_options.from) &&
               !parser.isSet(grid_options.mils))) {
@@ -441,7 +486,10 @@ bool readRequest(const QStringList& original_arguments, const QDate& today, Comm
         return usage(error, "--year and --date name the same thing: give one of them");
     request->year = request->decimal_year.given ? request->decimal_year.value : as_decimal_year(today);
     if (parser.isSet(o.date)) {
-        const std::string text = trimmed(parser.value(o.date));
+        std::string text = trimmed(parser.value(o.date));
+        // "today" as --to takes it: the default, said aloud.
+        if (text == kTodayWord)
+            text = utf8(today.toString(Qt::ISODate));
         bool bad_date = false;
         if (!parseYear(text, &request->year, &bad_date) || text.size() != 10) {
             return refuse(error, kExitDataError,

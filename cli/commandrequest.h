@@ -46,6 +46,9 @@ struct GridRequest {
     enum class Crs { Utm, Auto, Epsg };
     Crs crs = Crs::Utm;
     int epsg = 0;
+    // Whether --grid-crs was given: without it a place written as a grid reference answers in
+    // that reference's grid.
+    bool crs_named = false;
 };
 
 // The files to take away: --chart, --size, --view, --isogones, --step.

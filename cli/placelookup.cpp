@@ -12,7 +12,6 @@
 
 #include "cli/exitstatus.h"
 #include "cli/messages.h"
-#include "grid/gridpoint.h"
 #include "places/findplace.h"
 #include "places/gazetteer.h"
 #include "numbers/numbers.h"
@@ -21,9 +20,9 @@ namespace cli {
 namespace {
 
 // The shipped gazetteer, beside the program (see places::openGazetteer): its index, or its
-// table when the index cannot be used (said on standard error). Complains and returns none when
-// neither is there or the table is faulty.
-std::optional<places::Gazetteer> load_gazetteer() {
+// table when the index cannot be used. Without one, *why says what was looked for or what is
+// faulty; the notice of a table read instead of its index is said on standard error.
+std::optional<places::Gazetteer> load_gazetteer(std::string* why) {
     const std::string program_dir = QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString();
     places::OpenedGazetteer opened = places::openGazetteer(places::gazetteerFolder(program_dir));
     if (!opened.notice.empty())
@@ -31,17 +30,23 @@ std::optional<places::Gazetteer> load_gazetteer() {
     // "gazetteer not found: looked for ...", or the faulty file and why.
     if (!opened.gazetteer) {
         const places::Error& error = opened.gazetteer.error();
-        complain((error.kind == places::Error::Kind::not_found ? "gazetteer " : "gazetteer: ") + error.message());
+        *why = (error.kind == places::Error::Kind::not_found ? "gazetteer " : "gazetteer: ") + error.message();
         return std::nullopt;
     }
     return std::move(*opened.gazetteer);
 }
 
+std::optional<places::Gazetteer> load_gazetteer() {
+    std::string why;
+    std::optional<places::Gazetteer> gazetteer = load_gazetteer(&why);
+    if (!gazetteer)
+        complain(why);
+    return gazetteer;
+}
+
 std::string degrees(double value_deg) {
     return numbers::fixed(value_deg, 5);
 }
-
-const places::Position kSearchFrom{kSearchFromLatitude_deg, kSearchFromLongitude_deg};
 
 bool is_digit(char ch) {
     return ch >= '0' && ch <= '9';
@@ -72,7 +77,8 @@ std::string refusal(std::string_view text, places::CoordinateError error) {
 }  // namespace
 
 QStringList take_bare_numbers(QStringList* arguments, const QStringList& options_with_values) {
-    static const QRegularExpression number(QStringLiteral("^[+-]?([0-9]+\\.?[0-9]*|\\.[0-9]+)$"));
+    // A decimal comma counts as well: "declimap 48,39 -4,49" as a French user types it.
+    static const QRegularExpression number(QStringLiteral("^[+-]?([0-9]+[.,]?[0-9]*|[.,][0-9]+)$"));
     QStringList numbers;
     QStringList kept;
     bool takesValue = false;
@@ -94,7 +100,7 @@ QStringList take_bare_numbers(QStringList* arguments, const QStringList& options
             continue;
         }
         if (number.match(argument.trimmed()).hasMatch()) {
-            numbers << argument.trimmed();
+            numbers << argument.trimmed().replace(QLatin1Char(','), QLatin1Char('.'));
             continue;
         }
         if (argument.startsWith(QLatin1String("--")) && !argument.contains(QLatin1Char('=')))
@@ -105,19 +111,17 @@ QStringList take_bare_numbers(QStringList* arguments, const QStringList& options
     return numbers;
 }
 
-int find_place(const std::string& text, bool exact_only, double* latitude_deg, double* longitude_deg, int* utm_zone) {
-    // An MGRS reference in its full form names its square's centre; no gazetteer is needed for
-    // it. A short one may be a place's name as well, which the gazetteer decides.
-    double square_latitude_deg = 0, square_longitude_deg = 0;
-    bool full = false;
-    const bool square = grid::parseMgrs(text, &square_latitude_deg, &square_longitude_deg, &full);
-    std::optional<places::Gazetteer> gazetteer;
-    if (!(square && full)) {
-        gazetteer = load_gazetteer();
-        if (!gazetteer && !square)
-            return kExitNoInput;
+int find_place(const std::string& text, bool exact_only, double* latitude_deg, double* longitude_deg, int* utm_zone,
+               std::string* taken, int* reference_epsg) {
+    // Coordinates, MGRS and grid references need no gazetteer: without one they are read as
+    // they are (no place named near them), and only a name fails for want of it.
+    std::string why;
+    const std::optional<places::Gazetteer> gazetteer = load_gazetteer(&why);
+    const places::FoundPlace found = places::takePlace(gazetteer ? &*gazetteer : nullptr, text, false);
+    if (!gazetteer && found.kind == places::FoundPlace::Kind::NoMatch) {
+        complain(why);
+        return kExitNoInput;
     }
-    const places::FoundPlace found = places::findPlace(gazetteer ? &*gazetteer : nullptr, text, false, kSearchFrom);
     switch (found.kind) {
         case places::FoundPlace::Kind::GridRefused:
             complain("--place: " + cli::quoted(text) + ": " + found.grid_error);
@@ -128,11 +132,17 @@ int find_place(const std::string& text, bool exact_only, double* latitude_deg, d
             if (!found.near.empty())
                 line += " (near " + found.near + ")";
             complain(line);
+            if (reference_epsg != nullptr)
+                *reference_epsg = found.grid_epsg;
             break;
         }
-        case places::FoundPlace::Kind::NoMatch:
-            complain("--place: no place named " + cli::quoted(text));
+        case places::FoundPlace::Kind::NoMatch: {
+            std::string line = "--place: no place named " + cli::quoted(text);
+            for (std::size_t i = 0; i < found.suggestions.size(); ++i)
+                line += (i == 0 ? "; did you mean " : " or ") + found.suggestions[i];
+            complain(found.suggestions.empty() ? line : line + "?");
             return kExitDataError;
+        }
         case places::FoundPlace::Kind::Refused:
             complain("--place: " + cli::quoted(text) + ": " + refusal(text, found.error));
             return kExitDataError;
@@ -148,6 +158,8 @@ int find_place(const std::string& text, bool exact_only, double* latitude_deg, d
             }
             complain(title + ": " + degrees(found.position.latitude_deg) + ", " +
                      degrees(found.position.longitude_deg));
+            if (taken != nullptr)
+                *taken = title;
             if (found.match != places::MatchKind::Exact)
                 complain("Taken: " + title + " \u2014 not an exact name");
             break;
@@ -167,6 +179,12 @@ int find_place(const std::string& text, bool exact_only, double* latitude_deg, d
     return kExitOk;
 }
 
+std::shared_ptr<const places::Gazetteer> open_place_names() {
+    std::string why;
+    std::optional<places::Gazetteer> gazetteer = load_gazetteer(&why);
+    return gazetteer ? std::make_shared<const places::Gazetteer>(std::move(*gazetteer)) : nullptr;
+}
+
 int print_found_places(const std::string& text) {
     const places::CoordinateText coordinates = places::parseCoordinates(text, false);
     const std::optional<places::Gazetteer> gazetteer = load_gazetteer();
@@ -177,7 +195,7 @@ int print_found_places(const std::string& text) {
         if (const auto near = gazetteer->nearest(coordinates.position, places::kNearPlace_km))
             found.push_back(near->index);
     } else {
-        for (const places::Match& match : gazetteer->search(text, kMaxFound, kSearchFrom))
+        for (const places::Match& match : places::offerPlaces(*gazetteer, text, kMaxFound))
             found.push_back(match.index);
     }
     if (found.empty()) {

@@ -5,15 +5,14 @@
 
 #include <QStringList>
 
+#include <memory>
 #include <string>
 
-namespace cli {
+namespace places {
+class Gazetteer;
+}
 
-// Among places of the same name, --place and --find take first one within 300 km of where
-// the dialog opens (47.92 N, 5.53 W, off Brittany), then the larger: "Brest" is Brest in
-// France, "Brest, Belarus" the other one.
-inline constexpr double kSearchFromLatitude_deg = 47.92;
-inline constexpr double kSearchFromLongitude_deg = -5.53;
+namespace cli {
 
 // --find prints at most this many places.
 inline constexpr int kMaxFound = 10;
@@ -29,11 +28,20 @@ QStringList take_bare_numbers(QStringList* arguments, const QStringList& options
 // and its coordinates on standard error (and, when the name only starts with or contains the
 // text, "Taken: PLACE — not an exact name"), and returns 0; otherwise complains and returns
 // kExitDataError (no match, coordinates refused, a partial match with exact_only) or
-// kExitNoInput (no gazetteer, or a faulty one).
+// kExitNoInput (a name without a gazetteer, or a faulty one). A text found only inside other
+// names is no place: refused with the names spelled nearly like it ("did you mean ...?").
 // utm_zone, where not null, receives the zone of the MGRS reference that named the place
-// (places::FoundPlace::utm_zone), grid::kOwnZone for any other place.
+// (places::FoundPlace::utm_zone), grid::kOwnZone for any other place. taken, where not
+// null, receives the title of the gazetteer's place taken ("Brest, Brittany, France"),
+// untouched for coordinates and grid references.
+// reference_epsg, where not null, receives the grid a grid reference was written in (its EPSG
+// code), untouched for any other place.
 int find_place(const std::string& text, bool exact_only, double* latitude_deg, double* longitude_deg,
-               int* utm_zone = nullptr);
+               int* utm_zone = nullptr, std::string* taken = nullptr, int* reference_epsg = nullptr);
+
+// The place names beside the program, for the batches' names; null, without a word, where
+// there are none (a batch line with a name is then a bad line like any other).
+std::shared_ptr<const places::Gazetteer> open_place_names();
 
 // --find TEXT: prints the best matches for a name, one a line, tab-separated: name, region,
 // country, latitude, longitude (degrees, 5 decimals), population; for coordinates, the

@@ -11,6 +11,7 @@
 #include "grid/gridpoint.h"
 #include "model/fieldcomponents.h"
 #include "model/geomag.h"
+#include "numbers/numbers.h"
 
 namespace cli {
 
@@ -36,16 +37,21 @@ constexpr int kLatitudeColumn = 1, kLongitudeColumn = 2;
 
 }  // namespace
 
-std::vector<std::string> survey_columns(const SurveyOptions& options) {
-    std::vector<std::string> columns = {
-        "line", "latitude", "longitude", "altitude_m", "date", "declination_deg", "declination_change_deg_per_year",
-        "model"};
+std::vector<std::string> survey_columns(const SurveyOptions& options, const std::vector<std::string>& carried) {
+    std::vector<std::string> columns = {"line"};
+    columns.insert(columns.end(), carried.begin(), carried.end());
+    for (const char* name :
+         {"latitude", "longitude", "altitude_m", "date", "declination_deg", "declination_change_deg_per_year", "model"})
+        columns.emplace_back(name);
     if (options.all) {
         for (const char* name : {"inclination_deg", "total_intensity_nT", "horizontal_intensity_nT", "uncertainty_deg",
                                  "grid_variation_deg"})
             columns.emplace_back(name);
     }
-    if (options.grid) {
+    if (options.grid && options.country_grid) {
+        for (const char* name : {"grid", "convergence_deg", "grid_magnetic_angle_deg", "reference"})
+            columns.emplace_back(name);
+    } else if (options.grid) {
         for (const char* name : {"zone", "convergence_deg", "grid_magnetic_angle_deg", "mgrs"})
             columns.emplace_back(name);
     }
@@ -60,11 +66,30 @@ std::vector<std::string> survey_columns(const SurveyOptions& options) {
 SurveyBatch::SurveyBatch(ModelSource models, SurveyOptions options)
     : models_(std::move(models)),
       options_(std::move(options)),
-      writer_(options_.format, survey_columns(options_), options_.header, kLatitudeColumn, kLongitudeColumn) {}
+      writer_(options_.format, survey_columns(options_), options_.header, kLatitudeColumn, kLongitudeColumn),
+      input_(options_.gazetteer) {}
+
+void SurveyBatch::start() {
+    started_ = true;
+    const std::vector<std::string>& carried = input_.carried_columns();
+    const int first = kLatitudeColumn + static_cast<int>(carried.size());
+    writer_ = TableWriter(options_.format, survey_columns(options_, carried), options_.header, first, first + 1);
+    output_.insert(0, writer_.begin());
+}
+
+std::string SurveyBatch::finish() {
+    if (!started_)
+        start();
+    std::string rest = std::move(output_);
+    output_.clear();
+    return rest + writer_.end();
+}
 
 void SurveyBatch::line(std::string_view text) {
     ++line_number_;
     const BatchRecord record = input_.read(text);
+    if (!started_ && input_.decided())
+        start();
     switch (record.kind) {
         case BatchRecord::Kind::skipped:
             return;
@@ -88,13 +113,25 @@ std::vector<Cell> SurveyBatch::echo(const BatchRecord& record) const {
     std::vector<Cell> cells;
     cells.reserve(writer_.column_count());
     cells.push_back(Cell::whole(line_number_));
+    // The input's other columns, unchanged.
+    const std::size_t carried = input_.carried_columns().size();
+    for (std::size_t i = 0; i < carried; ++i)
+        cells.push_back(i < record.carried.size() ? Cell::text(record.carried[i]) : Cell::none());
     if (record.kind != BatchRecord::Kind::place) {
         for (int i = 0; i < 4; ++i)
             cells.push_back(Cell::none());
         return cells;
     }
-    cells.push_back(Cell::exact(record.latitude_deg));
-    cells.push_back(Cell::exact(record.longitude_deg));
+    // The coordinates as the line wrote them ("48°23'N"), where a table keeps text; otherwise,
+    // and in JSON, the shortest number that reads back as the place read.
+    const bool as_typed = options_.format == TableFormat::csv || options_.format == TableFormat::tsv;
+    const auto coordinate = [&](const std::string& typed, double value) {
+        if (as_typed && !typed.empty())
+            return Cell::text(typed);
+        return Cell{Cell::Kind::number, numbers::shortest(value)};
+    };
+    cells.push_back(coordinate(record.latitude_text, record.latitude_deg));
+    cells.push_back(coordinate(record.longitude_text, record.longitude_deg));
     cells.push_back(Cell::exact(record.has_altitude ? record.altitude_m : options_.default_altitude_m));
     const std::string& date = record.has_year ? record.year_text : options_.default_year_text;
     // A date is a text; a decimal year a number.
@@ -170,7 +207,32 @@ void SurveyBatch::row(const BatchRecord& record) {
                             ? Cell::none()
                             : Cell::number(field.grid_variation_deg, p));
     }
-    if (options_.grid) {
+    bool in_country_grid = false;
+    if (options_.grid && options_.country_grid) {
+        // The first of the country's grids that holds the place, as --grid-crs auto takes it
+        // for one place; UTM/UPS below where there is none.
+        for (const int code : grid::gridsForPlace(record.latitude_deg, record.longitude_deg)) {
+            auto [at, added] = country_grids_.try_emplace(code);
+            if (added) {
+                grid::Result<std::unique_ptr<grid::NationalGrid>> opened = grid::NationalGrid::open(code);
+                if (opened)
+                    at->second = std::move(*opened);
+            }
+            if (!at->second)
+                continue;
+            const grid::Result<grid::GridValues> values = at->second->values(record.latitude_deg, record.longitude_deg);
+            if (!values)
+                continue;
+            cells.push_back(Cell::text(at->second->epsgName()));
+            cells.push_back(Cell::number(values->convergence_deg, p));
+            cells.push_back(
+                Cell::number(grid::gridMagneticAngle_deg(rates->declination_deg, values->convergence_deg), p));
+            cells.push_back(Cell::text(values->reference));
+            in_country_grid = true;
+            break;
+        }
+    }
+    if (options_.grid && !in_country_grid) {
         grid::GridPoint point;
         if (grid::gridPoint(record.latitude_deg, record.longitude_deg, &point)) {
             cells.push_back(Cell::text(grid::zoneName(point)));
@@ -213,7 +275,6 @@ int run_survey_batch(SurveyBatch& batch, const char* path, std::FILE* output, st
         batch.output().clear();
         return written;
     };
-    batch.output() = batch.begin();
     std::string line;
     bool too_long = false, read_failed = false;
     for (;;) {
@@ -250,7 +311,7 @@ int run_survey_batch(SurveyBatch& batch, const char* path, std::FILE* output, st
     }
     if (!standard_input)
         std::fclose(input);
-    batch.output() += batch.end();
+    batch.output() = batch.finish();
     if (!flush(true)) {
         std::fprintf(errors, "declimap: standard output: %s\n", std::strerror(errno));
         return kExitOutputError;

@@ -8,6 +8,7 @@
 
 #include "cli/addmodel.h"
 #include "cli/batchformat.h"
+#include "cli/placelookup.h"
 #include "cli/messages.h"
 #include "cli/placefield.h"
 #include "cli/series.h"
@@ -123,15 +124,24 @@ std::string ThroughTimeRequest::usage_error(bool is_batch, bool bearing, bool gr
         return "--on and --to carry a --bearing between dates";
     if ((series || map_declination) && is_batch)
         return "--series and --map-declination answer for a single place, not --batch";
-    if (format && !is_batch && !series)
-        return "--format is the form of --batch or --series";
-    if (header && !is_batch && !series)
-        return "--header goes with --batch or --series";
-    if (format) {
+    // One place's answer takes a form too: labelled lines, or one row of a table.
+    const bool one_place = !is_batch && requests == 0;
+    if (format && !is_batch && !series && !one_place)
+        return "--format is the form of a place, --batch or --series";
+    if (format && *format == kTextFormat) {
+        if (!one_place)
+            return "--format text is the form of one place's answer";
+        if (header)
+            return "--header names the columns of csv or tsv";
+    } else if (format) {
         TableFormat table;
         if (!parse_table_format(*format, &table))
-            return "--format: " + quoted(*format) + " is not tsv, csv or geojson";
+            return "--format: " + quoted(*format) + " is not text, tsv, csv, json or geojson";
+        if (header && (table == TableFormat::json || table == TableFormat::geojson))
+            return "--header names the columns of csv or tsv; " + *format + " names its values itself";
     }
+    if (header && !is_batch && !series && !(one_place && format))
+        return "--header goes with --batch, --series or a place's --format csv or tsv";
     if (series) {
         const Result<SeriesRange> range = parse_series(*series);
         if (!range)
@@ -210,18 +220,21 @@ int run_carried_bearing(const ThroughTimeRequest& request, ModelSource& models, 
 }
 
 int run_table_batch(const ThroughTimeRequest& request, ModelSource models, const PlaceContext& defaults, bool all,
-                    bool grid, const std::string& input_path) {
+                    bool grid, bool country_grid, const std::string& input_path) {
     SurveyOptions survey;
     if (request.format)
         parse_table_format(*request.format, &survey.format);
     survey.header = request.header;
     survey.all = all;
     survey.grid = grid;
+    survey.country_grid = country_grid;
     survey.field = request.field;
     survey.precision = defaults.precision;
     survey.default_altitude_m = defaults.altitude_m;
     survey.default_year = defaults.year;
     survey.default_year_text = defaults.date_text;
+    const std::shared_ptr<const places::Gazetteer> names = open_place_names();
+    survey.gazetteer = names.get();
     SurveyBatch batch(std::move(models), survey);
     return run_survey_batch(batch, input_path.c_str(), stdout, stderr);
 }

@@ -17,6 +17,9 @@
 
 namespace cli {
 
+// --format text: one place's answer in labelled lines (see cli/placeanswer.h).
+inline constexpr char kTextFormat[] = "text";
+
 struct ThroughTimeOptions {
     const QString value_name = QStringLiteral("value");
     const QCommandLineOption series{QStringLiteral("series"), QString(), value_name};
@@ -79,8 +82,9 @@ int run_carried_bearing(const ThroughTimeRequest& request, ModelSource& models, 
                         double bearing, grid::North from, grid::AngleUnit unit, double convergence_deg);
 
 // The batch as a table over the file of --batch ("-" for standard input).
+// country_grid: with grid, each line in its country's grid (--grid-crs auto).
 int run_table_batch(const ThroughTimeRequest& request, ModelSource models, const PlaceContext& defaults, bool all,
-                    bool grid, const std::string& input_path);
+                    bool grid, bool country_grid, const std::string& input_path);
 
 }  // namespace cli
 

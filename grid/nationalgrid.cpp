@@ -342,7 +342,10 @@ Result<GeographicPlace> ReferencePlaces::place(std::string_view text) {
         }
         grid = std::move(*opened);
     }
-    return grid->place(easting_m, northing_m);
+    Result<GeographicPlace> place = grid->place(easting_m, northing_m);
+    if (place)
+        place->epsg = epsg;
+    return place;
 }
 
 }  // namespace grid

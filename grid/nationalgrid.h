@@ -46,6 +46,9 @@ struct AreaOfUse {
 struct GeographicPlace {
     double latitude_deg = 0;
     double longitude_deg = 0;
+    // The grid a reference was written in (gridReferencePlace): its maps' grid, the one its
+    // reader's angles are wanted in; 0 otherwise.
+    int epsg = 0;
 };
 
 // How a grid names its two coordinates and their unit, as PROJ's EPSG database gives them,

@@ -2,6 +2,7 @@
 
 #include "grid/gridpoint.h"
 #include "grid/nationalgrid.h"
+#include "places/spelling.h"
 
 #include <utility>
 
@@ -98,6 +99,7 @@ FoundPlace findPlace(const Gazetteer* gazetteer, std::string_view text, bool dec
         }
         found.position.latitude_deg = place->latitude_deg;
         found.position.longitude_deg = place->longitude_deg;
+        found.grid_epsg = place->epsg;
         found.kind = FoundPlace::Kind::GridReference;
         return withNearPlace(gazetteer, std::move(found));
     }
@@ -122,10 +124,22 @@ FoundPlace findPlace(const Gazetteer* gazetteer, std::string_view text, bool dec
     }
     if (gazetteer == nullptr)
         return found;
+    // A text found only inside other names is most often a typo ("Pariss" inside
+    // "Kyparissía"): never taken, the names spelled nearly like it offered instead.
     const std::vector<Match> best = gazetteer->search(text, 1, from);
-    if (best.empty())
-        return found;
-    return placeAt(*gazetteer, best.front());
+    if (!best.empty() && best.front().kind != MatchKind::Contains)
+        return placeAt(*gazetteer, best.front());
+    for (const Match& near : nearestSpellings(*gazetteer, text, kMaxSuggestions))
+        found.suggestions.push_back(placeTitle(gazetteer->place(near.index), near.alternate));
+    return found;
+}
+
+FoundPlace takePlace(const Gazetteer* gazetteer, std::string_view text, bool decimal_comma) {
+    return findPlace(gazetteer, text, decimal_comma, kSearchFrom_deg);
+}
+
+std::vector<Match> offerPlaces(const Gazetteer& gazetteer, std::string_view text, std::size_t limit) {
+    return gazetteer.search(text, limit, kSearchFrom_deg);
 }
 
 }  // namespace places

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "grid/gridpoint.h"
 #include "places/coordinatetext.h"
@@ -42,7 +43,26 @@ struct FoundPlace {
     // stays (grid::gridPointInZone), as the square's centre may lie a hair across the zone's
     // edge; grid::kOwnZone for any other place.
     int utm_zone = grid::kOwnZone;
+    // A grid reference: the EPSG code of the grid it is written in (British National Grid,
+    // Irish Grid, or the one named); 0 for any other place.
+    int grid_epsg = 0;
+    // NoMatch: the titles of the places spelled nearly like the text (see nearestSpellings),
+    // what a person who mistyped it may have meant; empty where none is near.
+    std::vector<std::string> suggestions;
 };
+
+// Among places of one name, the one within kNearbyForSearch_km of where the window opens
+// (47.92 N, 5.53 W, off Brittany) comes first, then the larger: the window and the command
+// line take the same place for the same text, wherever the window was before ("Brest" is
+// Brest in France, "Brest, Belarus" the other one).
+inline constexpr Position kSearchFrom_deg{47.92, -5.53};
+
+// The gazetteer holds positions to this many decimals of a degree (about a metre): a place's
+// coordinates are written with them.
+inline constexpr int kPlaceDecimals = 5;
+
+// At most this many suggestions come with a NoMatch.
+inline constexpr std::size_t kMaxSuggestions = 3;
 
 // How a place is named to a person: "Brest, Brittany, France", the region left out where
 // there is none; "München — Munich, Bavaria, Germany" where alternate, another name of
@@ -61,7 +81,9 @@ std::string nearPlaceTitle(const Gazetteer& gazetteer, const Position& position)
 //     "EPSG:XXXX E N": see grid::gridReferencePlace; a gazetteer name written the same way is
 //     the name);
 //   - the coordinates in text (see parseCoordinates, with decimal_comma);
-//   - the best match for it as a name (see Gazetteer::search, from *from when given).
+//   - the best match for it as a name (see Gazetteer::search, from *from when given), where
+//     a name is the text whole or starts with it; a text found only inside other names is
+//     NoMatch, with suggestions.
 // Coordinates refused are still a place when the text is exactly its name. The place found
 // comes with its title, or with the title of the place near it (see FoundPlace).
 FoundPlace findPlace(const Gazetteer& gazetteer, std::string_view text, bool decimal_comma,
@@ -70,6 +92,16 @@ FoundPlace findPlace(const Gazetteer& gazetteer, std::string_view text, bool dec
 // and coordinates only, NoMatch for anything else.
 FoundPlace findPlace(const Gazetteer* gazetteer, std::string_view text, bool decimal_comma,
                      const std::optional<Position>& from = std::nullopt);
+
+// The one rule by which the window and the command line take a place for a text: findPlace
+// from kSearchFrom_deg. A name is taken when it matches whole (case and accents aside) or as
+// the start of a name; a text found only inside other names ("Pariss" in "Kyparissía") is no
+// place (NoMatch, with the nearest names by spelling as suggestions).
+FoundPlace takePlace(const Gazetteer* gazetteer, std::string_view text, bool decimal_comma);
+
+// The places offered for a text as it is typed, in the order takePlace ranks them (the first
+// is the one it takes, where it takes a name): Gazetteer::search from kSearchFrom_deg.
+std::vector<Match> offerPlaces(const Gazetteer& gazetteer, std::string_view text, std::size_t limit);
 
 // Where text is an MGRS reference that some place also has as its whole name ("Ayr", "Bam"):
 // both readings are plausible, the name first. Sets *square_deg to the square's centre.

@@ -43,8 +43,9 @@ packages=(
   # the window's translations: Qt's lupdate and lrelease, the CMake functions that run them
   # (Qt6LinguistTools), and Qt's own translations of its standard dialogs
   qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools qt6-translations-l10n
-  # the isogones written as GeoJSON are read back with GDAL's ogrinfo in the tests
-  gdal-bin
+  # the isogones written as GeoPackage, Shapefile or KML (GDAL/OGR); the tests read every
+  # format back with GDAL's ogrinfo
+  libgdal-dev gdal-bin
   # bench/run.sh summarises the benchmark medians
   python3
   # the Debian package: dpkg-buildpackage and shared-library dependencies (dpkg-dev), debhelper

@@ -343,7 +343,7 @@ void DeclinaisonForm::showAnswer(const model::SourceAnswer& answer, float latitu
     // A day is named where the date row picks it; a coefficient file's result is for a year.
     result_->showAnswer(answer, source_, placeFields_->place(latitude, longitude, altitude),
                         DatePanel ? day.toString(Qt::ISODate) : QString(),
-                        [&] { return placeSearch_ ? placeSearch_->nearFieldsPlace(latitude, longitude) : QString(); });
+                        [&] { return placeSearch_ ? placeSearch_->nearPlace(latitude, longitude) : QString(); });
     nameResult(answer.model ? answer.declination_deg : NAN);
     if (answer.model) {
         MagneticModel model = *answer.model;

@@ -16,6 +16,7 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QStandardItemModel>
+#include <QStringList>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QtConcurrent/QtConcurrentRun>
@@ -209,10 +210,6 @@ void PlaceSearch::loaded(QFutureWatcher<Loaded>* watcher) {
     emit ready();
 }
 
-void PlaceSearch::setSearchFrom(double latitude_deg, double longitude_deg) {
-    searchFrom_ = places::Position{latitude_deg, longitude_deg};
-}
-
 QString PlaceSearch::title(const places::Place& place, const std::string& alternate) const {
     return fromUtf8(places::placeTitle(place, alternate));
 }
@@ -225,13 +222,6 @@ QString PlaceSearch::nearPlace(double latitude_deg, double longitude_deg) const 
     if (!gazetteer_)
         return QString();
     return fromUtf8(places::nearPlaceTitle(*gazetteer_, {latitude_deg, longitude_deg}));
-}
-
-QString PlaceSearch::nearFieldsPlace(double latitude_deg, double longitude_deg) {
-    const QString near = nearPlace(latitude_deg, longitude_deg);
-    // Of two places of one name, the search offers the one near the fields first.
-    setSearchFrom(latitude_deg, longitude_deg);
-    return near;
 }
 
 void PlaceSearch::showStatus(const QString& text, bool isProblem) {
@@ -309,8 +299,9 @@ void PlaceSearch::textEdited(const QString& text) {
         return;
     }
     // Coordinates refused may still begin a name ("6th of October"): names that match win.
+    // Offered in the order the command line ranks them, wherever the fields are.
     const auto matches =
-        gazetteer_ ? gazetteer_->search(utf8, kMaxCompletions, searchFrom_) : std::vector<places::Match>();
+        gazetteer_ ? places::offerPlaces(*gazetteer_, utf8, kMaxCompletions) : std::vector<places::Match>();
     if (coordinates.kind == places::CoordinateText::Kind::Refused && matches.empty()) {
         hideCompletions();
         showStatus(reason(coordinates.error), true);
@@ -393,7 +384,7 @@ void PlaceSearch::returnPressed() {
     const bool decimalComma = writesDecimalComma(QLocale());
     // Names before grid squares, then coordinates; without the gazetteer, squares and
     // coordinates still work.
-    const places::FoundPlace found = places::findPlace(gazetteer_.get(), text, decimalComma, searchFrom_);
+    const places::FoundPlace found = places::takePlace(gazetteer_.get(), text, decimalComma);
     if (!gazetteer_ && found.kind == places::FoundPlace::Kind::NoMatch) {
         if (!loadDone_)
             showStatus(tr("Loading place names…"), false);
@@ -423,7 +414,17 @@ void PlaceSearch::returnPressed() {
             showStatus(QString::fromStdString(found.grid_error), true);
             break;
         case places::FoundPlace::Kind::NoMatch:
-            showStatus(tr("No place named “%1”.").arg(field_->text().trimmed()), true);
+            if (found.suggestions.empty()) {
+                showStatus(tr("No place named “%1”.").arg(field_->text().trimmed()), true);
+            } else {
+                QStringList titles;
+                for (const std::string& suggestion : found.suggestions)
+                    titles << fromUtf8(suggestion);
+                //: %2 lists places, each "name, region, country", joined by "; ".
+                showStatus(tr("No place named “%1”; did you mean %2?")
+                               .arg(field_->text().trimmed(), titles.join(QStringLiteral("; "))),
+                           true);
+            }
             break;
     }
 }

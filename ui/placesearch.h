@@ -49,15 +49,9 @@ public:
     // The gazetteer, once loaded; null before and after a failed load.
     const places::Gazetteer* gazetteer() const { return gazetteer_.get(); }
 
-    // Among places of one name, those near this position come first (the fields' place).
-    void setSearchFrom(double latitude_deg, double longitude_deg);
-
     // "Brest, Brittany, France": the gazetteer's place within places::kNearPlace_km of the
     // position (degrees), the nearest; empty when there is none or no gazetteer yet.
     QString nearPlace(double latitude_deg, double longitude_deg) const;
-    // For a result at the fields' place: its near place (nearPlace), and from there on places
-    // of one name are offered nearest it first (setSearchFrom).
-    QString nearFieldsPlace(double latitude_deg, double longitude_deg);
 
     QLabel* caption() const { return caption_; }
     QLineEdit* field() const { return field_; }
@@ -116,7 +110,6 @@ private:
     QString loadError_;
     bool loadStarted_ = false;
     bool loadDone_ = false;
-    std::optional<places::Position> searchFrom_;
     // Set when a completion is taken, so that the Return that took it does not take the field's
     // text as well.
     bool completionTaken_ = false;

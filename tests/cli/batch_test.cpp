@@ -397,7 +397,11 @@ TEST_F(PlaceWriterTest, AllColumnsInOrderWithTheGridVariationOnlyWhereDefined) {
         SCOPED_TRACE(testing::Message() << place.latitude << " " << place.longitude);
         const std::vector<std::string> columns =
             split_columns(line(format, place.latitude, place.longitude, altitude_m, year));
-        ASSERT_EQ(columns.size(), place.has_grid_variation ? 8u : 7u);
+        // The same eight columns at every place.
+        ASSERT_EQ(columns.size(), 8u);
+        if (!place.has_grid_variation) {
+            EXPECT_EQ(columns[7], "-");
+        }
 
         calcul_decliner(place.latitude, place.longitude, year, altitude_m);  // loads for geomg1
         float dec, dip, ti, gv;
@@ -511,7 +515,7 @@ TEST(LibraryBatch, EachDateIsAnsweredByItsModel) {
     for (std::size_t i = 0; i < std::size(cases); ++i) {
         SCOPED_TRACE(cases[i].date);
         const std::vector<std::string> columns = split_columns(lines[i]);
-        ASSERT_EQ(columns.size(), cases[i].model ? 7u : 8u) << lines[i];
+        ASSERT_EQ(columns.size(), 8u) << lines[i];
         if (cases[i].model == nullptr) {
             EXPECT_EQ(columns[0], "nan");
             continue;
@@ -553,7 +557,7 @@ TEST(LibraryBatch, ANamedModelAnswersEveryDateItHolds) {
     ASSERT_EQ(named_lines.size(), 3u);
     for (std::size_t i = 0; i < 2; ++i) {
         const std::vector<std::string> columns = split_columns(named_lines[i]);
-        ASSERT_EQ(columns.size(), 7u);
+        ASSERT_EQ(columns.size(), 8u);
         EXPECT_EQ(columns[6], "WMM-2020");
         EXPECT_NE(columns[5], "-");  // WMM-2020 publishes its uncertainty
     }
@@ -827,7 +831,10 @@ TEST_F(BatchTest, WithAllAFailedLineHasANanForEveryColumn) {
         SCOPED_TRACE("line " + std::to_string(i + 1) + ": '" + cases[i].input + "'");
         if (cases[i].kind == LineCase::place) {
             const std::vector<std::string> columns = split_columns(lines[i]);
-            ASSERT_EQ(columns.size(), std::fabs(cases[i].latitude) >= 55.0f ? 8u : 7u);
+            ASSERT_EQ(columns.size(), 8u);
+            if (std::fabs(cases[i].latitude) < 55.0f) {
+                EXPECT_EQ(columns[7], "-");
+            }
             EXPECT_EQ(columns[0], expected_line(cases[i], format));
         } else {
             EXPECT_EQ(lines[i], expected_line(cases[i], format));

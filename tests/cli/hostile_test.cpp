@@ -309,13 +309,14 @@ TEST_F(Hostile, AModelNameWithControlBytesIsEscapedInItsColumn) {
     EXPECT_EQ(result.status, 0) << result.err;
     EXPECT_EQ(result.out.find('\x1b'), std::string::npos);
     EXPECT_EQ(result.out.find('\a'), std::string::npos);
-    // Seven columns, the name's escaped; one line.
+    // Eight columns (no grid variation here: "-"), the name's escaped; one line.
     std::istringstream columns(result.out);
     std::vector<std::string> words;
     for (std::string word; columns >> word;)
         words.push_back(word);
-    ASSERT_EQ(words.size(), 7u) << result.out;
+    ASSERT_EQ(words.size(), 8u) << result.out;
     EXPECT_EQ(words[6], "WMM\\x1b[31mEVIL\\x07");
+    EXPECT_EQ(words[7], "-");
     EXPECT_EQ(std::count(result.out.begin(), result.out.end(), '\n'), 1);
 }
 
@@ -330,14 +331,20 @@ TEST_F(Hostile, AnOutputThatIsNoRegularFileIsRefused) {
         std::vector<std::string> arguments;
         std::string err;
     } cases[] = {
-        {{"--isogones", "/dev/null"},
-         "declimap: /dev/null: not a regular file (a device, a FIFO or a socket); not written\n"},
         {{"--isogones", "link.json"},
          "declimap: link.json: not a regular file (a device, a FIFO or a socket); not written\n"},
         {{"--chart", "fifo.png"},
          "declimap: fifo.png: not a regular file (a device, a FIFO or a socket); not written\n"},
-        {{"--isogones", "."}, "declimap: .: Is a directory\n"},
+        {{"--isogones", "folder.geojson"}, "declimap: folder.geojson: Is a directory\n"},
     };
+    fs::create_directory(dir_ / "folder.geojson");
+    // A name that says no format (a device, a folder) is refused before anything is drawn.
+    for (const char* name : {"/dev/null", "."}) {
+        const Outcome refused = run({"--isogones", name, "--year", "2026"}, dir_);
+        EXPECT_EQ(refused.status, kUsage) << name;
+        EXPECT_EQ(refused.err, std::string("declimap: --isogones: '") + name +
+                                   "' does not end in .geojson, .json, .gpkg, .shp or .kml\n");
+    }
     for (const auto& c : cases) {
         SCOPED_TRACE(c.arguments.back());
         std::vector<std::string> arguments = c.arguments;

@@ -30,12 +30,15 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <random>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "model/geomag.h"
+#include "places/findplace.h"
+#include "places/gazetteer.h"
 #include "tests/reference/reference_field.h"
 
 namespace {
@@ -443,7 +446,7 @@ TEST_F(Program, APlaceByNameCoordinatesTextOrBareNumbers) {
         EXPECT_EQ(result.status, 0) << result.err;
         if (c.arguments.contains(QStringLiteral("--all"))) {
             EXPECT_EQ(lines_of(result.out).size(), 1u);
-            EXPECT_EQ(column_count(result.out), 7u);
+            EXPECT_EQ(column_count(result.out), 8u);
             EXPECT_EQ(result.out.substr(0, result.out.find(' ')), declination(47.92, -5.53, 2004));
         } else {
             EXPECT_EQ(result.out, c.out + "\n");
@@ -471,19 +474,42 @@ TEST_F(Program, FindPrintsTheBestMatchesTabSeparated) {
     EXPECT_EQ(near.out, "Cape Town\tWestern Cape\tSouth Africa\t-33.92584\t18.42322\t4710000\n");
 }
 
-TEST_F(Program, WithoutItsGazetteerAPlaceByNameIs66) {
-    // The program alone in a folder: no share/declimap/places beside it, no repository above.
+// The program alone in a folder: no share/declimap/places beside it, no repository above. A
+// name needs the gazetteer; coordinates, MGRS and grid references do not.
+TEST_F(Program, WithoutItsGazetteerOnlyANameIs66) {
     const QString lonely = dir_.filePath(QStringLiteral("bin/declimap"));
     ASSERT_TRUE(QDir(dir_.path()).mkpath(QStringLiteral("bin")));
     ASSERT_TRUE(QFile::copy(kProgram, lonely));
-    QProcess process;
-    process.setProcessEnvironment(headless_environment());
-    process.setWorkingDirectory(dir_.path());
-    process.start(lonely, {QStringLiteral("--place"), QStringLiteral("Brest")});
-    ASSERT_TRUE(process.waitForFinished(120000));
-    EXPECT_EQ(process.exitCode(), kNoInput);
-    EXPECT_TRUE(process.readAllStandardError().startsWith("declimap: gazetteer not found: looked for "));
-    EXPECT_TRUE(process.readAllStandardOutput().isEmpty());
+    const Outcome name = run({"--place", "Brest"}, dir_.path(), {}, headless_environment(), lonely);
+    EXPECT_EQ(name.status, kNoInput);
+    EXPECT_EQ(name.err.rfind("declimap: gazetteer not found: looked for ", 0), 0u) << name.err;
+    EXPECT_EQ(name.out, "");
+
+    const struct {
+        const char* text;
+        double latitude, longitude;  // the place the text names (the references' from GeoConvert/cs2cs)
+        const char* err;
+    } cases[] = {
+        {"48.39 -4.49", 48.39, -4.49, "declimap: 48.39000, -4.49000\n"},
+        {"48°23′24″N 4°29′24″W", 48.39, -4.49, "declimap: 48.39000, -4.49000\n"},
+        {"31U DQ 48251 11932", 0, 0, nullptr},
+        {"NN 16667 71283", 0, 0, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const Outcome result =
+            run({"--place", c.text, "--year", "2004"}, dir_.path(), {}, headless_environment(), lonely);
+        EXPECT_EQ(result.status, 0) << result.err;
+        EXPECT_EQ(result.err.find("gazetteer"), std::string::npos) << result.err;
+        if (c.err != nullptr) {
+            EXPECT_EQ(result.err, c.err);
+            EXPECT_EQ(result.out, declination(c.latitude, c.longitude, 2004) + "\n");
+        }
+        // The same place as with the gazetteer there, without the place named near it.
+        const Outcome withNames = run_here({"--place", c.text, "--year", "2004"});
+        ASSERT_EQ(withNames.status, 0) << withNames.err;
+        EXPECT_EQ(result.out, withNames.out);
+    }
 }
 
 TEST_F(Program, AFaultyGazetteerIs66AndADamagedIndexGivesWayToTheTable) {
@@ -554,18 +580,29 @@ TEST_F(Program, AFaultyGazetteerIs66AndADamagedIndexGivesWayToTheTable) {
     }
 }
 
-TEST_F(Program, AllGivesSevenColumnsAndTheGridVariationOnlyFrom55Degrees) {
+// Eight columns at every place, so a script reads the same column for the same value: the grid
+// variation where the model defines it (|latitude| >= 55), "-" elsewhere.
+TEST_F(Program, AllGivesTheSameEightColumnsEverywhere) {
     const struct {
         const char* latitude;
-        std::size_t columns;
-    } cases[] = {{"10", 7}, {"54.99", 7}, {"55", 8}, {"70", 8}, {"90", 8}, {"-54.99", 7}, {"-55", 8}, {"-89", 8}};
+        bool grid_variation;
+    } cases[] = {{"10", false}, {"54.99", false},  {"55", true},  {"70", true},
+                 {"90", true},  {"-54.99", false}, {"-55", true}, {"-89", true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.latitude);
         const Outcome result =
             run_here({"--latitude", c.latitude, "--longitude", "18.4", "--year", "2004", "--all", "--precision", "3"});
         ASSERT_EQ(result.status, 0) << result.err;
         ASSERT_EQ(lines_of(result.out).size(), 1u);
-        EXPECT_EQ(column_count(result.out), c.columns) << result.out;
+        EXPECT_EQ(column_count(result.out), 8u) << result.out;
+        const std::string last = lines_of(result.out).front().substr(result.out.rfind(' ') + 1);
+        if (c.grid_variation) {
+            bool number = false;
+            QString::fromStdString(last).toDouble(&number);
+            EXPECT_TRUE(number) << result.out;
+        } else {
+            EXPECT_EQ(last, "-") << result.out;
+        }
         const double latitude = QString::fromLatin1(c.latitude).toDouble();
         EXPECT_EQ(result.out.substr(0, result.out.find(' ')), declination(latitude, 18.4, 2004, 0, 3));
     }
@@ -878,8 +915,10 @@ TEST_F(Library, TodayIsAnsweredByTodaysModel) {
     EXPECT_EQ(installed.out, here.out);
     EXPECT_EQ(installed.err, "");
     const std::vector<std::string> columns = columns_of(installed.out);
-    ASSERT_EQ(columns.size(), 7u) << installed.out;
+    // Off Brittany, below 55 degrees: no grid variation, its column "-".
+    ASSERT_EQ(columns.size(), 8u) << installed.out;
     EXPECT_EQ(columns[6], "WMM-2025");
+    EXPECT_EQ(columns[7], "-");
     ReferenceModel wmm2025;
     ASSERT_TRUE(read_reference_model(DECLIMAP_SOURCE_DIR "/data/models/WMM2025/WMM.COF", &wmm2025));
     const double dec_before = reference_field(wmm2025, 47.92, -5.53, 0.0, decimal_year_of(before)).dec;
@@ -970,7 +1009,7 @@ TEST_F(Library, EveryBoundaryAndBadDate) {
         EXPECT_EQ(result.status, c.status) << result.err;
         if (c.status == 0) {
             const std::vector<std::string> columns = columns_of(result.out);
-            ASSERT_EQ(columns.size(), 7u);
+            ASSERT_EQ(columns.size(), 8u);
             EXPECT_EQ(columns[6], c.model);
         } else {
             EXPECT_EQ(result.out, "");
@@ -1143,7 +1182,8 @@ TEST_F(Program, BatchWithAllHasEveryColumnAndANanForEachOnABadLine) {
     EXPECT_EQ(result.status, kDataError);
     const std::vector<std::string> lines = lines_of(result.out);
     ASSERT_EQ(lines.size(), 4u);
-    EXPECT_EQ(column_count(lines[0]), 7u);
+    EXPECT_EQ(column_count(lines[0]), 8u);
+    EXPECT_EQ(lines[0].substr(lines[0].rfind(' ')), " -");  // no grid variation below 55 degrees
     EXPECT_EQ(column_count(lines[1]), 8u);
     EXPECT_EQ(lines[2], "nan nan nan nan nan nan nan nan");
     EXPECT_EQ(column_count(lines[3]), 8u);
@@ -1885,3 +1925,334 @@ TEST_F(Program, ChartInAPolarView) {
         EXPECT_GT(QFileInfo(svg).size(), 0);
     }
 }
+
+// ---- Places by name: typos never taken ----
+
+namespace {
+
+TEST_F(Program, ATypoIsRefusedWithTheNearestNamesAndAPrefixTakenWithANotice) {
+    const struct {
+        const char* text;
+        int status;
+        const char* err;  // the start of standard error
+    } cases[] = {
+        // Found only inside other names ("Kyparissía"): no place, the nearest spellings offered.
+        {"Pariss", kDataError, "declimap: --place: no place named 'Pariss'; did you mean Paris, Île-de-France, France"},
+        {"Lodnon", kDataError, "declimap: --place: no place named 'Lodnon'; did you mean London, England"},
+        {"qwxzyv", kDataError, "declimap: --place: no place named 'qwxzyv'\n"},
+        // The start of a name: taken, and said to be partial.
+        {"Marse", 0, "declimap: Marseille, Provence-Alpes-Côte d'Azur, France: "},
+        // A whole name, case and accents aside.
+        {"PARIS", 0, "declimap: Paris, Île-de-France, France: 48.85341, 2.34880\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const Outcome result = run_here({"--place", c.text, "--year", "2004"});
+        EXPECT_EQ(result.status, c.status) << result.err;
+        EXPECT_EQ(result.err.rfind(c.err, 0), 0u) << result.err;
+        EXPECT_EQ(result.out.empty(), c.status != 0) << result.out;
+    }
+    const Outcome prefix = run_here({"--place", "Marse", "--year", "2004"});
+    EXPECT_NE(prefix.err.find("Taken: Marseille"), std::string::npos) << prefix.err;
+}
+
+// The window takes a place with places::takePlace (tests/ui/placesearch_test.cpp); the command
+// line must take the same one for the same text, wherever the window was before.
+TEST_F(Program, OneTextGivesThePlaceThePlacesRuleTakes) {
+    places::Result<places::Gazetteer> opened =
+        places::Gazetteer::openIndex(DECLIMAP_BUILD_PLACES_DIR "/gazetteer.index");
+    ASSERT_TRUE(opened) << opened.error().message();
+    for (const char* text : {"Brest", "brest, belarus", "Springfield", "San Jose", "Córdoba", "Wien", "Marse"}) {
+        SCOPED_TRACE(text);
+        const places::FoundPlace taken = places::takePlace(&*opened, text, false);
+        ASSERT_EQ(taken.kind, places::FoundPlace::Kind::Place);
+        const Outcome result = run_here({"--place", text, "--year", "2004"});
+        ASSERT_EQ(result.status, 0) << result.err;
+        EXPECT_EQ(result.err.rfind("declimap: " + taken.title + ": ", 0), 0u) << result.err;
+        EXPECT_EQ(result.out, declination(taken.position.latitude_deg, taken.position.longitude_deg, 2004) + "\n");
+    }
+}
+
+// ---- Messages that help ----
+
+TEST_F(Program, BareNumbersWithDecimalCommasTodayAndNearestOptions) {
+    // A decimal comma in bare coordinates, a negative one not taken for an option.
+    const Outcome comma = run_here({"48,39", "-4,49", "--year", "2004"});
+    EXPECT_EQ(comma.status, 0) << comma.err;
+    EXPECT_EQ(comma.out, declination(48.39, -4.49, 2004) + "\n");
+
+    const Outcome typo = run_here({"--lattitude", "48", "--longitude", "-4"});
+    EXPECT_EQ(typo.status, kUsage);
+    EXPECT_EQ(typo.err, "declimap: unknown option '--lattitude'; did you mean --latitude?\n");
+
+    // "today" is the day of the run, as when --date is left out (run again should the day turn
+    // between the two runs).
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        const QDate before = QDate::currentDate();
+        const Outcome today =
+            run_here({"47.92", "-5.53", "--date", "today", "--precision", "6", "--coefficients", kWmm2025Coefficients});
+        const Outcome unsaid = run_here({"47.92", "-5.53", "--precision", "6", "--coefficients", kWmm2025Coefficients});
+        if (QDate::currentDate() != before)
+            continue;
+        ASSERT_EQ(today.status, 0) << today.err;
+        EXPECT_EQ(today.out, unsaid.out);
+        break;
+    }
+}
+
+TEST_F(Program, HelpFitsEightyColumns) {
+    const Outcome help = run_here({"--help"});
+    ASSERT_EQ(help.status, 0);
+    const std::vector<std::string> lines = lines_of(help.out);
+    ASSERT_GT(lines.size(), 20u);
+    for (const std::string& line : lines)
+        EXPECT_LE(QString::fromStdString(line).toUcs4().size(), 80) << line;
+}
+
+// ---- One place, labelled or machine-readable ----
+
+// RFC 4180 read strictly: a quote only opens a field or closes it (doubled inside), every
+// record ends with a line feed. Refuses anything else (nullopt).
+std::optional<std::vector<std::vector<std::string>>> strict_csv(const std::string& text, char separator) {
+    std::vector<std::vector<std::string>> records;
+    std::vector<std::string> record(1);
+    bool quoted = false, after_quote = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char ch = text[i];
+        if (quoted) {
+            if (ch == '"' && i + 1 < text.size() && text[i + 1] == '"') {
+                record.back().push_back('"');
+                ++i;
+            } else if (ch == '"') {
+                quoted = false;
+                after_quote = true;
+            } else {
+                record.back().push_back(ch);
+            }
+        } else if (ch == '"') {
+            if (!record.back().empty() || after_quote || separator == '\t')
+                return std::nullopt;
+            quoted = true;
+        } else if (ch == separator) {
+            record.emplace_back();
+            after_quote = false;
+        } else if (ch == '\n') {
+            records.push_back(record);
+            record.assign(1, std::string());
+            after_quote = false;
+        } else if (ch == '\r' || after_quote) {
+            return std::nullopt;
+        } else {
+            record.back().push_back(ch);
+        }
+    }
+    if (quoted || record.size() != 1 || !record.front().empty())
+        return std::nullopt;  // no line end after the last record
+    return records;
+}
+
+TEST_F(Program, OnePlaceAsLabelledText) {
+    const QStringList brest = {"--place", "Brest", "--date", "2026-06-01", "--coefficients", kWmm2025Coefficients};
+    const Outcome plain = run_here(brest);
+    ASSERT_EQ(plain.status, 0) << plain.err;
+    const Outcome text = run_here(brest + QStringList{"--format", "text"});
+    ASSERT_EQ(text.status, 0) << text.err;
+    const std::vector<std::string> lines = lines_of(text.out);
+    ASSERT_EQ(lines.size(), 7u) << text.out;
+    const std::string d = lines_of(plain.out).front();
+    EXPECT_EQ(lines[0].rfind("declination: " + d + "\u00b0 (", 0), 0u) << lines[0];
+    // West of true north, in degrees and minutes: "-0.53" is "0°32′ W".
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^declination: -[0-9.]+\u00b0 \\([0-9]+\u00b0[0-5][0-9]\u2032 W\\)$"))
+                    .match(QString::fromStdString(lines[0]))
+                    .hasMatch())
+        << lines[0];
+    EXPECT_EQ(lines[1].rfind("yearly change: ", 0), 0u) << lines[1];
+    EXPECT_NE(lines[1].find("\u00b0 a year"), std::string::npos) << lines[1];
+    // WMM-2025 publishes its uncertainty.
+    EXPECT_EQ(lines[2].rfind("uncertainty: 0.", 0), 0u) << lines[2];
+    EXPECT_EQ(lines[3], "model: WMM-2025");
+    EXPECT_EQ(lines[4], "place: Brest, Brittany, France (48.39029, -4.48628)");
+    EXPECT_EQ(lines[5], "date: 2026-06-01");
+    EXPECT_EQ(lines[6], "altitude: 0 m");
+
+    // WMM-2000 publishes no uncertainty; coordinates typed are the place; --all adds the field,
+    // and north of 84 N, where the polar stereographic grid is the map grid, its variation.
+    const Outcome all = run_here({"85", "18.4", "--year", "2004", "--format", "text", "--all"});
+    ASSERT_EQ(all.status, 0) << all.err;
+    const std::vector<std::string> more = lines_of(all.out);
+    ASSERT_EQ(more.size(), 11u) << all.out;
+    EXPECT_EQ(more[0].rfind("declination: " + declination(85, 18.4, 2004) + "\u00b0 (", 0), 0u) << more[0];
+    EXPECT_EQ(more[2], "uncertainty: none published");
+    EXPECT_EQ(more[4], "place: 85.00000, 18.40000");
+    EXPECT_EQ(more[7].rfind("inclination: ", 0), 0u);
+    EXPECT_EQ(more[8].rfind("total intensity: ", 0), 0u);
+    EXPECT_EQ(more[9].rfind("horizontal intensity: ", 0), 0u);
+    EXPECT_EQ(more[10].rfind("UPS grid variation (", 0), 0u) << more[10];
+    // Where the map grid is UTM (Ben Nevis, Tromsø) or below 55 degrees, no polar grid's angle.
+    for (const char* latitude : {"56.8", "70", "10"}) {
+        const Outcome other = run_here({latitude, "18.4", "--year", "2004", "--format", "text", "--all"});
+        ASSERT_EQ(other.status, 0) << other.err;
+        EXPECT_EQ(lines_of(other.out).size(), 10u) << other.out;
+        EXPECT_EQ(other.out.find("grid variation"), std::string::npos) << other.out;
+    }
+}
+
+TEST_F(Program, OnePlaceAsARowOfCsvTsvOrJson) {
+    const std::vector<std::string> columns = {"latitude",
+                                              "longitude",
+                                              "altitude_m",
+                                              "date",
+                                              "declination_deg",
+                                              "declination_change_deg_per_year",
+                                              "model",
+                                              "inclination_deg",
+                                              "total_intensity_nT",
+                                              "horizontal_intensity_nT",
+                                              "uncertainty_deg",
+                                              "grid_variation_deg",
+                                              "place"};
+    const std::string d = declination(48.39029, -4.48628, 2004);
+    for (const char separator : {',', '\t'}) {
+        const QString format = separator == ',' ? QStringLiteral("csv") : QStringLiteral("tsv");
+        SCOPED_TRACE(format.toStdString());
+        const Outcome row = run_here({"--place", "Brest", "--year", "2004", "--all", "--format", format, "--header"});
+        ASSERT_EQ(row.status, 0) << row.err;
+        const auto records = strict_csv(row.out, separator);
+        ASSERT_TRUE(records) << row.out;
+        ASSERT_EQ(records->size(), 2u) << row.out;
+        EXPECT_EQ((*records)[0], columns);
+        const std::vector<std::string>& values = (*records)[1];
+        ASSERT_EQ(values.size(), columns.size()) << row.out;
+        EXPECT_EQ(values[0], "48.39029");
+        EXPECT_EQ(values[1], "-4.48628");
+        EXPECT_EQ(values[2], "0");
+        EXPECT_EQ(values[3], "2004");
+        EXPECT_EQ(values[4], d);
+        EXPECT_EQ(values[6], "WMM-2000");
+        EXPECT_EQ(values[10], "");  // WMM-2000 publishes no uncertainty
+        EXPECT_EQ(values[11], "");  // below 55 degrees
+        EXPECT_EQ(values[12], "Brest, Brittany, France");
+        // Without --header, the row alone.
+        const Outcome bare = run_here({"--place", "Brest", "--year", "2004", "--all", "--format", format});
+        ASSERT_EQ(bare.status, 0) << bare.err;
+        EXPECT_EQ(bare.out, row.out.substr(row.out.find('\n') + 1));
+    }
+
+    // JSON: one object, the numbers as numbers, a value that does not apply null.
+    const Outcome json = run_here({"--place", "Brest", "--date", "2004-07-01", "--format", "json", "--all"});
+    ASSERT_EQ(json.status, 0) << json.err;
+    ASSERT_EQ(std::count(json.out.begin(), json.out.end(), '\n'), 1) << json.out;
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(QByteArray::fromStdString(json.out), &error);
+    ASSERT_EQ(error.error, QJsonParseError::NoError) << error.errorString().toStdString() << json.out;
+    ASSERT_TRUE(document.isObject());
+    const QJsonObject object = document.object();
+    EXPECT_EQ(static_cast<std::size_t>(object.size()), columns.size());
+    for (const std::string& column : columns)
+        EXPECT_TRUE(object.contains(QString::fromStdString(column))) << column;
+    EXPECT_DOUBLE_EQ(object.value(QStringLiteral("latitude")).toDouble(), 48.39029);
+    EXPECT_TRUE(object.value(QStringLiteral("declination_deg")).isDouble());
+    EXPECT_EQ(object.value(QStringLiteral("date")).toString(), QStringLiteral("2004-07-01"));
+    EXPECT_TRUE(object.value(QStringLiteral("grid_variation_deg")).isNull());
+    EXPECT_EQ(object.value(QStringLiteral("place")).toString(), QStringLiteral("Brest, Brittany, France"));
+
+    // A batch in JSON: JSON Lines, one object a line.
+    const Outcome lines = run_here({"--batch", "-", "--format", "json", "--year", "2004"}, "48.39 -4.49\n10 20\n");
+    ASSERT_EQ(lines.status, 0) << lines.err;
+    const std::vector<std::string> objects = lines_of(lines.out);
+    ASSERT_EQ(objects.size(), 2u) << lines.out;
+    for (const std::string& line : objects) {
+        const QJsonDocument one = QJsonDocument::fromJson(QByteArray::fromStdString(line), &error);
+        ASSERT_EQ(error.error, QJsonParseError::NoError) << line;
+        EXPECT_TRUE(one.isObject());
+        EXPECT_EQ(one.object().value(QStringLiteral("status")).toString(), QStringLiteral("ok"));
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// A place written as a map's grid reference answers --grid in that map's grid (the walker's
+// map), unless --grid-crs names another.
+TEST_F(Program, AGridReferenceAnswersInItsOwnGrid) {
+    const struct {
+        const char* reference;
+        const char* epsg;
+    } cases[] = {
+        {"NN 16667 71283", "EPSG:27700"}, {"O 15 34", "EPSG:29903"}, {"EPSG:2056 2600000 1200000", "EPSG:2056"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reference);
+        const Outcome own = run_here({"--place", c.reference, "--grid", "--year", "2004"});
+        ASSERT_EQ(own.status, 0) << own.err;
+        const Outcome named = run_here({"--place", c.reference, "--grid", "--year", "2004", "--grid-crs", c.epsg});
+        ASSERT_EQ(named.status, 0) << named.err;
+        EXPECT_EQ(own.out, named.out);
+        const Outcome utm = run_here({"--place", c.reference, "--grid", "--year", "2004", "--grid-crs", "utm"});
+        ASSERT_EQ(utm.status, 0) << utm.err;
+        EXPECT_NE(own.out, utm.out);
+        EXPECT_NE(utm.out.find("zone"), std::string::npos) << utm.out;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// --isogones writes the format its name says; GDAL's ogrinfo reads each back, with as many
+// isogones (and zones) as the GeoJSON holds. A name no format has is refused before anything
+// is drawn.
+TEST_F(Program, IsogonesInTheFormatTheirNameSaysReadBackByOgrinfo) {
+    const auto features = [](const std::string& info) {
+        std::size_t count = 0;
+        for (std::size_t at = info.find("Feature Count: "); at != std::string::npos;
+             at = info.find("Feature Count: ", at + 1))
+            count += std::stoul(info.substr(at + 15));
+        return count;
+    };
+    ASSERT_EQ(run_here({"--year", "2004", "--isogones", "lines.geojson", "--step", "20"}).status, 0);
+    const auto [geojson_status, geojson_info] =
+        run_tool(QStringLiteral("ogrinfo"), {"-ro", "-so", "-al", dir_.filePath(QStringLiteral("lines.geojson"))});
+    ASSERT_EQ(geojson_status, 0);
+    const std::size_t expected = features(geojson_info);
+    ASSERT_GT(expected, 2u) << geojson_info;
+
+    const struct {
+        const char* name;
+        const char* driver;
+        std::vector<const char*> files;  // what ogrinfo reads: a Shapefile's zones beside it
+    } cases[] = {
+        {"lines.gpkg", "GPKG", {"lines.gpkg"}},
+        {"LINES.KML", "KML", {"LINES.KML"}},
+        {"lines.shp", "ESRI Shapefile", {"lines.shp", "lines_zones.shp"}},
+        {"lines.json", "GeoJSON", {"lines.json"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Outcome written = run_here({"--year", "2004", "--isogones", c.name, "--step", "20"});
+        ASSERT_EQ(written.status, 0) << written.err;
+        EXPECT_EQ(written.err, "");  // GDAL's notices are not the program's
+        std::size_t count = 0;
+        for (const char* file : c.files) {
+            const auto [status, info] =
+                run_tool(QStringLiteral("ogrinfo"), {"-ro", "-so", "-al", dir_.filePath(QString::fromLatin1(file))});
+            ASSERT_EQ(status, 0) << file;
+            // (KML is read by GDAL's LIBKML driver where it has one.)
+            EXPECT_NE(info.find(std::string(c.driver) + "' successful"), std::string::npos) << info;
+            count += features(info);
+        }
+        EXPECT_EQ(count, expected);
+    }
+    // A Shapefile keeps one kind of geometry a file: the lines in one, the zones' polygons in
+    // the other.
+    const auto [lines_status, lines_info] =
+        run_tool(QStringLiteral("ogrinfo"), {"-ro", "-so", "-al", dir_.filePath(QStringLiteral("lines.shp"))});
+    EXPECT_NE(lines_info.find("Geometry: Line String"), std::string::npos) << lines_info;
+
+    const Outcome refused = run_here({"--year", "2004", "--isogones", "lines.txt"});
+    EXPECT_EQ(refused.status, kUsage);
+    EXPECT_EQ(refused.err, "declimap: --isogones: 'lines.txt' does not end in .geojson, .json, .gpkg, .shp or .kml\n");
+    EXPECT_FALSE(QFile::exists(dir_.filePath(QStringLiteral("lines.txt"))));
+}
+
+}  // namespace

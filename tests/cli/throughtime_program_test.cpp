@@ -331,10 +331,43 @@ TEST_F(ThroughTime, BearingCarriedOnTheGridOfGridCrs) {
                                  "--on", "2026-06-01", "--grid-crs", "EPSG:27700"});
     EXPECT_EQ(outside.status, kDataError);
     EXPECT_EQ(outside.out, "");
-    // The batch's grid columns are UTM/UPS: --grid-crs is for a single place.
-    const Outcome batch = run({"--batch", "--format", "csv", "--grid", "--grid-crs", "auto"}, "51.5 -0.13\n");
+    // One EPSG grid is for a single place; a batch takes each line's country grid (auto).
+    const Outcome batch = run({"--batch", "--format", "csv", "--grid", "--grid-crs", "EPSG:27700"}, "51.5 -0.13\n");
     EXPECT_EQ(batch.status, kUsage);
-    EXPECT_EQ(batch.err, "declimap: --grid-crs answers for a single place; a batch's grid columns are UTM/UPS\n");
+    EXPECT_EQ(batch.err, "declimap: --grid-crs EPSG:XXXX answers for a single place; a batch takes auto or utm\n");
+}
+
+// --grid-crs auto in a batch: each line in its country's grid, as --grid-crs auto answers for
+// that place alone; at sea UTM.
+TEST_F(ThroughTime, ABatchTakesEachLinesCountryGrid) {
+    const char* places[] = {"56.7969 -5.0036", "53.35 -6.26", "46.948 7.4474", "45 -30"};
+    std::string input;
+    for (const char* place : places)
+        input += std::string(place) + "\n";
+    const Outcome batch =
+        run({"--batch", "--format", "tsv", "--grid", "--grid-crs", "auto", "--date", "2026-06-01", "--header"},
+            QByteArray::fromStdString(input));
+    ASSERT_EQ(batch.status, 0) << batch.err;
+    const std::vector<std::string> rows = split(batch.out, '\n');
+    ASSERT_EQ(rows.size(), 5u) << batch.out;
+    EXPECT_NE(rows[0].find("\tgrid\tconvergence_deg\tgrid_magnetic_angle_deg\treference\t"), std::string::npos)
+        << rows[0];
+    const char* grids[] = {"EPSG:27700", "EPSG:29903", "EPSG:2056", "26T"};
+    for (std::size_t i = 0; i < std::size(places); ++i) {
+        SCOPED_TRACE(places[i]);
+        const std::vector<std::string> cells = split(rows[i + 1] + "\t", '\t');
+        ASSERT_EQ(cells.size(), 13u) << rows[i + 1];
+        EXPECT_EQ(cells[8], grids[i]);
+        const QStringList place = QString::fromLatin1(places[i]).split(QLatin1Char(' '));
+        const Outcome single = run({"--latitude", place[0], "--longitude", place[1], "--grid", "--grid-crs", "auto",
+                                    "--all", "--date", "2026-06-01"});
+        ASSERT_EQ(single.status, 0) << single.err;
+        // The single place's columns: declination, convergence, grid-magnetic angle, ...
+        const std::vector<std::string> columns = split(split(single.out, '\n')[0], ' ');
+        ASSERT_GE(columns.size(), 3u) << single.out;
+        EXPECT_EQ(cells[9], columns[1]) << single.out;
+        EXPECT_EQ(cells[10], columns[2]) << single.out;
+    }
 }
 
 // ---- The batch as a table ----
@@ -463,12 +496,17 @@ TEST_F(ThroughTime, CsvWithANamedHeaderInAnyOrder) {
     const Outcome plain =
         run({"--batch", "--format", "csv", "--precision", "4"}, "48.39 -4.49 50 2020-01-01\n-33.9 18.4 0 2026-06-01\n");
     ASSERT_EQ(plain.status, 0) << plain.err;
-    // The same places in both forms: the same rows, line numbers apart.
+    // The same places in both forms: the same rows, line numbers apart, and the name column
+    // carried through unchanged after the line number.
     const std::vector<std::string> a = split(named.out, '\n'), b = split(plain.out, '\n');
     ASSERT_EQ(a.size(), 2u);
     ASSERT_EQ(b.size(), 2u);
-    for (std::size_t i = 0; i < 2; ++i)
-        EXPECT_EQ(a[i].substr(a[i].find(',')), b[i].substr(b[i].find(',')));
+    const std::string carried[] = {"Brest", "\"Cape, Town\""};
+    for (std::size_t i = 0; i < 2; ++i) {
+        const std::string row = a[i].substr(a[i].find(',') + 1);
+        EXPECT_EQ(row.substr(0, carried[i].size() + 1), carried[i] + ",");
+        EXPECT_EQ(row.substr(carried[i].size()), b[i].substr(b[i].find(',')));
+    }
 }
 
 TEST_F(ThroughTime, GeoJsonReadBackByOgrinfo) {
@@ -607,3 +645,98 @@ TEST_F(ThroughTime, AddModelTakesAnIgrfTable) {
     EXPECT_NE(result.err.find("igrf16coeffs.txt: line 3: "), std::string::npos) << result.err;
     EXPECT_FALSE(QDir(data_.filePath(QStringLiteral("declimap/models/IGRF16"))).exists());
 }
+
+namespace {
+
+// ---- Batches as spreadsheets and GIS programs save them ----
+
+struct SheetCase {
+    const char* name;
+    QByteArray input;
+    // The first row's cells, after the line number: the carried columns, then latitude and
+    // longitude as written back; and its status.
+    std::vector<std::string> echoed;
+    const char* status;
+};
+
+// Every file names Brest (48.39 N, 4.49 W) in its own way: each row must answer for Brest.
+TEST_F(ThroughTime, SpreadsheetCsvsAreReadByTheirHeaderNames) {
+    const SheetCase cases[] = {
+        // A byte-order mark before "lon,lat": the header still read, the columns never swapped.
+        {"byte-order mark", "\xEF\xBB\xBFlon,lat\n-4.49,48.39\n", {"48.39", "-4.49"}, "ok"},
+        {"Y,X", "Y,X\n48.39,-4.49\n", {"48.39", "-4.49"}, "ok"},
+        {"x,y in capitals", "X,Y,ALT\n-4.49,48.39,0\n", {"48.39", "-4.49"}, "ok"},
+        // ';' between the fields with decimal commas, an id column carried through.
+        {"semicolons and decimal commas", "id;Latitude;Longitude\n7;48,39;-4,49\n", {"7", "48,39", "-4,49"}, "ok"},
+        // Quoted fields, a name column and an id, in any order.
+        {"quoted, carried",
+         "\"id\",\"Name\",\"lat\",\"long\"\n\"A-1\",\"Brest, port\",48.39,-4.49\n",
+         {"A-1", "Brest, port", "48.39", "-4.49"},
+         "ok"},
+        // Degrees and minutes come back as they were typed, not as a float's digits.
+        {"degrees and minutes", "lat,lon\n48°23.4'N,4°29.4'W\n", {"48°23.4'N", "4°29.4'W"}, "ok"},
+        // A place column, by name.
+        {"place column", "place,date\nBrest,2026-06-01\n", {"Brest", "48.39029", "-4.48628"}, "ok"},
+    };
+    const Outcome brest = run({"--batch", "--format", "tsv", "--date", "2026-06-01"}, "48.39 -4.49\n");
+    ASSERT_EQ(brest.status, 0) << brest.err;
+    const std::vector<std::string> reference = split(brest.out + "\t", '\t');
+    for (const SheetCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Outcome result = run({"--batch", "-", "--format", "tsv", "--date", "2026-06-01"}, c.input);
+        EXPECT_EQ(result.status, 0) << result.err;
+        const std::vector<std::string> rows = split(result.out, '\n');
+        ASSERT_EQ(rows.size(), 1u) << result.out;
+        const std::vector<std::string> cells = split(rows[0] + "\t", '\t');
+        ASSERT_EQ(cells.size(), reference.size() + c.echoed.size() - 2) << rows[0];
+        EXPECT_EQ(cells[0], "2") << rows[0];  // the file's own line number, its header line 1
+        for (std::size_t i = 0; i < c.echoed.size(); ++i)
+            EXPECT_EQ(cells[1 + i], c.echoed[i]) << rows[0];
+        EXPECT_EQ(cells.back(), c.status) << rows[0];
+        // The declination of Brest (the place column's Brest is the gazetteer's: 0.02' away).
+        const std::size_t declination = 1 + c.echoed.size() + 2;
+        EXPECT_EQ(cells[declination], reference[5]) << rows[0];
+    }
+}
+
+// A first line of words that names no latitude and longitude is refused by name, and so is
+// every line after it: never read with the columns guessed.
+TEST_F(ThroughTime, AHeaderThatCannotBeUnderstoodIsRefused) {
+    const Outcome result = run({"--batch", "-", "--format", "csv", "--date", "2026-06-01"},
+                               "\xEF\xBB\xBF"
+                               "easting,northing\n-4.49,48.39\n");
+    EXPECT_EQ(result.status, kDataError);
+    const std::vector<std::string> rows = split(result.out, '\n');
+    ASSERT_EQ(rows.size(), 2u) << result.out;
+    for (const std::string& row : rows)
+        EXPECT_EQ(row.substr(row.rfind(',') + 1), "bad-header") << row;
+    EXPECT_NE(result.err.find("line 1: header 'easting,northing' names no latitude and longitude column"),
+              std::string::npos)
+        << result.err;
+}
+
+// Names on a batch line, followed by an altitude and a date; a whole name only, as a batch
+// has no one to tell of a partial match.
+TEST_F(ThroughTime, BatchLinesByName) {
+    const Outcome named = run({"--batch", "-", "--format", "tsv"}, "Paris 0 1910-06-01\nMünchen\nPariss\n");
+    EXPECT_EQ(named.status, kDataError) << named.err;
+    const std::vector<std::string> rows = split(named.out, '\n');
+    ASSERT_EQ(rows.size(), 3u) << named.out;
+    const std::vector<std::string> paris = split(rows[0] + "\t", '\t');
+    EXPECT_EQ(paris[1], "48.85341");
+    EXPECT_EQ(paris[2], "2.34880");
+    EXPECT_EQ(paris[4], "1910-06-01");
+    EXPECT_EQ(paris.back(), "ok");
+    const std::vector<std::string> munich = split(rows[1] + "\t", '\t');
+    EXPECT_EQ(munich[1], "48.13743");
+    EXPECT_EQ(munich.back(), "ok");
+    EXPECT_EQ(split(rows[2] + "\t", '\t').back(), "not-a-place");
+    // The plain batch reads the same names.
+    const Outcome plain = run({"--batch", "-", "--year", "2004"}, "Paris 0 1910-06-01\n48.85341 2.3488 0 1910-06-01\n");
+    ASSERT_EQ(plain.status, 0) << plain.err;
+    const std::vector<std::string> lines = split(plain.out, '\n');
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0], lines[1]);
+}
+
+}  // namespace
