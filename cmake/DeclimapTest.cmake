@@ -3,14 +3,16 @@
 #   declimap_add_test(<name>
 #     SOURCES <file>...           the program's sources: <thing>_test.cpp and its helpers
 #     [LIBRARIES <target>...]     what it links besides its test framework
-#     [GTEST]                     Google Test, one CTest test per case, named <name>.<Suite>.<case>;
-#                                 otherwise Qt Test (AUTOMOC on), one CTest test named <name>
+#     [GTEST]                     Google Test, the whole program as one CTest test named <name>,
+#                                 its cases in a random order (--gtest_shuffle), three times over
+#                                 with the label unit; otherwise Qt Test (AUTOMOC on), one CTest
+#                                 test named <name>
 #     [OWN_MAIN]                  with GTEST: the program has its own main (no gtest_main)
 #     [DEPENDS <target>...]       targets the test runs (a program, a helper) built first
 #     [DEFINITIONS <def>...]      compile definitions (DECLIMAP_SOURCE_DIR is always set)
 #     [ENVIRONMENT <var=value>...]
-#     [LABELS <label>...]         default: unit
-#     [TIMEOUT <seconds>]         default: 300
+#     [LABELS <label>...]         default: unit (tools/test-trees.sh: which tree runs which label)
+#     [TIMEOUT <seconds>]         default: 300; 1200 with GTEST (every case in one process)
 #     [OFFSCREEN])                Qt's offscreen platform: no display needed
 #
 # The executable is named <name> with dots turned into underscores and "_test" added, so the
@@ -39,7 +41,9 @@ function(declimap_add_test name)
   if(NOT arg_LABELS)
     set(arg_LABELS unit)
   endif()
-  if(NOT arg_TIMEOUT)
+  if(NOT arg_TIMEOUT AND arg_GTEST)
+    set(arg_TIMEOUT 1200)
+  elseif(NOT arg_TIMEOUT)
     set(arg_TIMEOUT 300)
   endif()
   set(environment ${arg_ENVIRONMENT})
@@ -55,18 +59,22 @@ function(declimap_add_test name)
   endif()
 
   if(arg_GTEST)
-    include(GoogleTest)
     if(arg_OWN_MAIN)
       target_link_libraries(${target} PRIVATE ${arg_LIBRARIES} GTest::gtest)
     else()
       target_link_libraries(${target} PRIVATE ${arg_LIBRARIES} GTest::gtest_main)
     endif()
-    # One CTest test per case: each runs in its own process.
-    gtest_discover_tests(${target}
-      TEST_PREFIX "${name}."
-      DISCOVERY_MODE PRE_TEST
-      NO_PRETTY_VALUES
-      PROPERTIES LABELS "${arg_LABELS}" ENVIRONMENT "${environment}" TIMEOUT ${arg_TIMEOUT})
+    # The whole program in one process, as a developer runs it: a process per case costs its
+    # start-up a thousand times over and hides cases that lean on each other. The order is
+    # shuffled (the seed is printed: --gtest_random_seed=N repeats it) so that such a case
+    # fails; the unit programs, quick, run three orders.
+    set(order --gtest_shuffle)
+    if("unit" IN_LIST arg_LABELS)
+      list(APPEND order --gtest_repeat=3)
+    endif()
+    add_test(NAME ${name} COMMAND ${target} ${order})
+    set_tests_properties(${name} PROPERTIES
+      LABELS "${arg_LABELS}" ENVIRONMENT "${environment}" TIMEOUT ${arg_TIMEOUT})
   else()
     set_target_properties(${target} PROPERTIES AUTOMOC ON)
     target_link_libraries(${target} PRIVATE ${arg_LIBRARIES} Qt6::Test)
@@ -84,6 +92,7 @@ endfunction()
 #
 #   declimap_add_locale_tests(<name> COMMAND <command>... [ENVIRONMENT <var=value>...]
 #                             [LABELS <label>...] [TIMEOUT <seconds>] [OFFSCREEN])
+# Each carries the label locale besides its own, so that one tree runs the matrix.
 set(DECLIMAP_TEST_LOCALES
   "C|C|." "en_US|en_US.UTF-8|." "fr_FR|fr_FR.UTF-8|," "de_DE|de_DE.UTF-8|,"
   "de_DE_numeric|LC_NUMERIC=de_DE.UTF-8|,")
@@ -121,6 +130,6 @@ function(declimap_add_locale_tests name)
     set(environment ${arg_ENVIRONMENT} "DECLIMAP_TEST_DECIMAL_POINT=${point}")
     set_tests_properties(${name}.${suffix} PROPERTIES
       ENVIRONMENT "${environment}"
-      LABELS "${arg_LABELS}" SKIP_RETURN_CODE 77 TIMEOUT ${arg_TIMEOUT})
+      LABELS "${arg_LABELS};locale" SKIP_RETURN_CODE 77 TIMEOUT ${arg_TIMEOUT})
   endforeach()
 endfunction()

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Installs what declimap needs (tools/deps.sh), builds it in build/, and starts it in a model
-# folder. Run as root or as a sudoer.
+# Checks that there is an X display, installs what building and running declimap need
+# (tools/deps.sh, without the test tools), builds the program and everything it reads (the
+# gazetteer and its index; the models are the repository's) in build-run/, and starts it in a
+# model folder. Run as root or as a sudoer.
 #   bash tools/run.sh           today's way: the model library data/models/, which answers
 #                               any day from 1900 with its best model (IGRF-14, WMM-2025)
 #   bash tools/run.sh WMM2000   the shipped WMM-2000 alone, in data/ (WMM-2000 alone, as designed)
@@ -25,20 +27,25 @@ if [ $# -gt 0 ]; then
   fi
 fi
 
-bash "$root/tools/deps.sh"
-cmake -S "$root" -B "$root/build" -G Ninja
-cmake --build "$root/build" --target declimap
-
-# declimap is a window on an X display; without one Qt would abort with a core dump.
-if [ -z "${DISPLAY:-}" ] || ! xdpyinfo >/dev/null 2>&1; then
+# declimap is a window on an X display; without one Qt would abort with a core dump. Asked
+# before anything is installed or built, so that the answer comes at once. xdpyinfo is
+# x11-utils', which a desktop has; without it the display is taken as it is.
+if [ -z "${DISPLAY:-}" ] || { command -v xdpyinfo >/dev/null && ! xdpyinfo >/dev/null 2>&1; }; then
   if [ -z "${DISPLAY:-}" ]; then reason="DISPLAY is not set"; else reason="the display $DISPLAY cannot be opened"; fi
   cat >&2 <<MSG
 declimap needs an X display, and $reason.
 Run this command from a terminal in your desktop session, or try it without a screen on a
-virtual display:  xvfb-run -a bash tools/run.sh $*
+virtual display (Debian package xvfb):  xvfb-run -a bash tools/run.sh $*
 MSG
   exit 1
 fi
 
+bash "$root/tools/deps.sh"
+# A tree of its own, without the tests (their tools are the test command's to install) and
+# the benchmarks: the program, and the gazetteer's table and index it reads from
+# ../share/declimap/places beside its folder (the model library is linked there at build).
+cmake -S "$root" -B "$root/build-run" -G Ninja -DDECLIMAP_BUILD_TESTS=OFF -DDECLIMAP_BUILD_BENCHMARKS=OFF
+cmake --build "$root/build-run" --target declimap gazetteer_index
+
 cd "$model_dir"
-exec "$root/build/ui/declimap"
+exec "$root/build-run/ui/declimap"

@@ -21,6 +21,17 @@ QDate qDate(const model::CivilDate& day) {
 
 }  // namespace
 
+model::Result<model::ModelSource> windowSource(const model::SourceFolders& folders) {
+    // The window answers from its working folder only: where that holds neither a WMM.COF nor
+    // a library, it takes the coefficient file WMM.COF there, whose load fails with its reason
+    // and status 2. The menu entries start it in the installed library (their Path=); the
+    // command line alone falls back to the installed library from anywhere.
+    if (!model::ModelLibrary::holds_single_model_file(folders.working) &&
+        !model::ModelLibrary::is_library(folders.working))
+        return model::ModelSource();
+    return model::ModelSource::choose(folders);
+}
+
 model::SourceFolders processFolders() {
     return model::SourceFolders::ofProcess(QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString());
 }
@@ -31,7 +42,7 @@ std::shared_ptr<const model::ModelLibrary> throughTimeLibrary(const model::Model
 
 OpenedModels openModels(QWidget* dialog, QWidget* yearBox, QWidget* yearCaption) {
     OpenedModels opened;
-    model::Result<model::ModelSource> chosen = model::ModelSource::choose(processFolders());
+    model::Result<model::ModelSource> chosen = windowSource(processFolders());
     if (!chosen) {
         opened.failure = std::move(chosen).error();
         return opened;

@@ -27,6 +27,11 @@ struct OpenedModels {
 // installed library is.
 model::SourceFolders processFolders();
 
+// Where the window's models come from (model::ModelSource::choose), from its working folder
+// alone: a folder with neither a WMM.COF nor a model library gives the coefficient file there,
+// whose load then fails as designed, never the installed library.
+model::Result<model::ModelSource> windowSource(const model::SourceFolders& folders);
+
 // The library the strip through time reads: the one that answers, or beside a coefficient file
 // the installed one (none where there is none: the result does not depend on it).
 std::shared_ptr<const model::ModelLibrary> throughTimeLibrary(const model::ModelSource& source);

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# A contributor's tree, or a distribution's, without GoogleTest and without Google Benchmark:
-# configuring succeeds and its log names what is left out, the Qt Test and script tests are
-# still registered, and the program builds and runs.
-# Usage: without_test_frameworks_test.sh SOURCE_DIR GENERATOR
+# A contributor's tree, or a distribution's, without GoogleTest and without Google Benchmark
+# (tools/test.sh's bare tree, where this runs): configuring succeeds and its log names what is
+# left out, the Qt Test and script tests are still registered, and the program this tree built
+# runs. The log comes from configuring the same way once more in a temporary folder (no build).
+# Usage: without_test_frameworks_test.sh SOURCE_DIR GENERATOR PROGRAM
 set -euo pipefail
-source_dir=$1 generator=$2
+source_dir=$1 generator=$2 program=$3
 
 fail() {
   echo "FAIL: $*" >&2
@@ -33,11 +34,11 @@ done
 tests=$(ctest --test-dir "$build" -N)
 grep -qE '^ *Test +#[0-9]+: chart$' <<<"$tests" || fail "the chart's test is missing: $tests"
 grep -qE '^ *Test +#[0-9]+: numbers\.no_locale_numbers$' <<<"$tests" || fail "a script test is missing: $tests"
-if grep -qE '^ *Test +#[0-9]+: model\.' <<<"$tests"; then fail "a GoogleTest test is registered: $tests"; fi
+if grep -qE '^ *Test +#[0-9]+: (model|cli\.program)$' <<<"$tests"; then fail "a GoogleTest test is registered: $tests"; fi
 
-cmake --build "$build" -j "${JOBS:-$(nproc)}" --target declimap >"$tmp/build.log" 2>&1 \
-  || { tail -50 "$tmp/build.log"; fail "the program does not build"; }
-program=$(find "$build" -name declimap -type f -perm -u+x | head -1)
-[ -n "$program" ] || fail "no program in $build"
+# The program of this tree answers without a display, as a script runs it.
 out=$(env -u DISPLAY -u WAYLAND_DISPLAY "$program" --version 2>&1) || fail "--version: $out"
-echo "without GoogleTest and Google Benchmark: configured, skipped tests and benchmarks named, $out built"
+answer=$(cd "$source_dir/data" && env -u DISPLAY -u WAYLAND_DISPLAY "$program" --latitude 48.39 --longitude -4.49 --year 2004 2>&1) \
+  || fail "a declination with data/WMM.COF: $answer"
+[[ $answer =~ ^-?[0-9]+\.[0-9]+$ ]] || fail "a declination with data/WMM.COF printed: $answer"
+echo "without GoogleTest and Google Benchmark: configured, skipped tests and benchmarks named; $out answers $answer"

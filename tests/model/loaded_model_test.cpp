@@ -62,24 +62,27 @@ std::vector<Input> inputs() {
 class LoadedModel : public ModelTest {};
 
 TEST_F(LoadedModel, HeaderIsThatOfTheLastLoad) {
-    const ModelHeader none = loaded_model_header();
-    EXPECT_EQ(none.epoch, 0.0f);
-    EXPECT_STREQ(none.name, "");
-    for (const Shipped& model : kShipped) {
-        use_coefficients(read_file(shipped_file(model)));
-        load12();
-        const ModelHeader header = loaded_model_header();
-        EXPECT_EQ(header.epoch, model.epoch) << model.name;
-        EXPECT_STREQ(header.name, model.name);
-        const MagneticModel copy = MagneticModel::loaded();
-        EXPECT_EQ(copy.epoch(), model.epoch);
-        EXPECT_STREQ(copy.name(), model.name);
-    }
-    // A failed load leaves the model of the last good one.
-    std::remove("WMM.COF");
-    EXPECT_EQ(geomag_internal::load(12), geomag_internal::LoadStatus::cannot_open);
-    EXPECT_STREQ(loaded_model_header().name, kShipped[3].name);
-    EXPECT_STREQ(MagneticModel::loaded().name(), kShipped[3].name);
+    // Nothing loaded yet: only so in a process that has loaded nothing.
+    inFreshProcess([&] {
+        const ModelHeader none = loaded_model_header();
+        EXPECT_EQ(none.epoch, 0.0f);
+        EXPECT_STREQ(none.name, "");
+        for (const Shipped& model : kShipped) {
+            use_coefficients(read_file(shipped_file(model)));
+            load12();
+            const ModelHeader header = loaded_model_header();
+            EXPECT_EQ(header.epoch, model.epoch) << model.name;
+            EXPECT_STREQ(header.name, model.name);
+            const MagneticModel copy = MagneticModel::loaded();
+            EXPECT_EQ(copy.epoch(), model.epoch);
+            EXPECT_STREQ(copy.name(), model.name);
+        }
+        // A failed load leaves the model of the last good one.
+        std::remove("WMM.COF");
+        EXPECT_EQ(geomag_internal::load(12), geomag_internal::LoadStatus::cannot_open);
+        EXPECT_STREQ(loaded_model_header().name, kShipped[3].name);
+        EXPECT_STREQ(MagneticModel::loaded().name(), kShipped[3].name);
+    });
 }
 
 // Every output that geomg1 has, bit for bit, for every shipped model; and the components

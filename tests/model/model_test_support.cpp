@@ -29,6 +29,18 @@ void ModelTest::TearDown() {
     fs::remove_all(dir_, ignored);
 }
 
+void ModelTest::inFreshProcess(const std::function<void()>& body) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            body();
+            const bool failed = ::testing::Test::HasFailure();
+            TearDown();
+            std::exit(failed ? 1 : 0);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
 void ModelTest::use_coefficients(const std::string& bytes) {
     write_file("WMM.COF", bytes);
 }

@@ -9,6 +9,7 @@
 #include "tests/reference/reference_field.h"
 
 #include <filesystem>
+#include <functional>
 #include <string>
 
 // Every test runs in a fresh temporary directory of its own (the model reads "WMM.COF" from
@@ -24,6 +25,13 @@ protected:
     static void use_fixture(const std::string& name);
     // Copies the shipped data/WMM.COF.
     static void use_shipped();
+
+    // Runs body in a process of its own, for a case about the unit's process-wide state as a
+    // process starts (no model loaded yet), which the cases before it in the same process
+    // have changed: the test program is started again for this case alone (GoogleTest's
+    // threadsafe death-test style), body runs there, and the case fails if any expectation
+    // there failed (they are printed as they fail).
+    void inFreshProcess(const std::function<void()>& body);
 
     std::filesystem::path dir_;
 

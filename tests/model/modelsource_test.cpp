@@ -241,40 +241,43 @@ class CoefficientFileSource : public ModelTest {};
 // The coefficient file is read on every answer through calcul_decliner, with its digits; the
 // notice counts from the epoch of the file last read, WMM-2000's before any.
 TEST_F(CoefficientFileSource, AnswersAsCalculDeclinerAndCountsFromTheFileRead) {
-    use_shipped();
-    model::ModelSource source;
-    // Before any read: the shipped WMM-2000's whole year and the five after it.
-    EXPECT_FALSE(source.pastLifeSpan({2005, 12, 31}));
-    EXPECT_TRUE(source.pastLifeSpan({2006, 1, 1}));
-    float year = 0;
-    EXPECT_FALSE(source.modelOn({2003, 1, 1}, &year)) << "no file read yet";
+    // No file read yet: only so in a process that has read none.
+    inFreshProcess([&] {
+        use_shipped();
+        model::ModelSource source;
+        // Before any read: the shipped WMM-2000's whole year and the five after it.
+        EXPECT_FALSE(source.pastLifeSpan({2005, 12, 31}));
+        EXPECT_TRUE(source.pastLifeSpan({2006, 1, 1}));
+        float year = 0;
+        EXPECT_FALSE(source.modelOn({2003, 1, 1}, &year)) << "no file read yet";
 
-    const struct {
-        float latitude, longitude, altitude;
-        model::CivilDate day;
-    } places[] = {{47.92f, -5.53f, 0.0f, {2000, 1, 1}},
-                  {-33.9f, 18.4f, 1500.0f, {2003, 1, 1}},
-                  {89.0f, 170.0f, 0.0f, {2005, 1, 1}}};
-    for (const auto& p : places) {
-        const model::SourceAnswer answer = source.answer(p.latitude, p.longitude, p.day, p.altitude);
-        EXPECT_TRUE(same_bits(answer.declination_deg,
-                              calcul_decliner(p.latitude, p.longitude, static_cast<float>(p.day.year), p.altitude)));
+        const struct {
+            float latitude, longitude, altitude;
+            model::CivilDate day;
+        } places[] = {{47.92f, -5.53f, 0.0f, {2000, 1, 1}},
+                      {-33.9f, 18.4f, 1500.0f, {2003, 1, 1}},
+                      {89.0f, 170.0f, 0.0f, {2005, 1, 1}}};
+        for (const auto& p : places) {
+            const model::SourceAnswer answer = source.answer(p.latitude, p.longitude, p.day, p.altitude);
+            EXPECT_TRUE(same_bits(answer.declination_deg, calcul_decliner(p.latitude, p.longitude,
+                                                                          static_cast<float>(p.day.year), p.altitude)));
+            ASSERT_TRUE(answer.model);
+            EXPECT_STREQ(answer.model->name(), "WMM-2000");
+            EXPECT_EQ(answer.year, static_cast<float>(p.day.year));
+            EXPECT_FALSE(answer.uncertainty);
+        }
+        EXPECT_TRUE(source.modelOn({2003, 1, 1}, &year));
+
+        // Another file in its place is read at the next answer, and the notice follows its epoch.
+        fs::copy_file(kModels / "WMM2025/WMM.COF", dir_ / "WMM.COF", fs::copy_options::overwrite_existing);
+        const model::SourceAnswer answer = source.answer(47.92f, -5.53f, {2026, 1, 1}, 0.0f);
         ASSERT_TRUE(answer.model);
-        EXPECT_STREQ(answer.model->name(), "WMM-2000");
-        EXPECT_EQ(answer.year, static_cast<float>(p.day.year));
-        EXPECT_FALSE(answer.uncertainty);
-    }
-    EXPECT_TRUE(source.modelOn({2003, 1, 1}, &year));
-
-    // Another file in its place is read at the next answer, and the notice follows its epoch.
-    fs::copy_file(kModels / "WMM2025/WMM.COF", dir_ / "WMM.COF", fs::copy_options::overwrite_existing);
-    const model::SourceAnswer answer = source.answer(47.92f, -5.53f, {2026, 1, 1}, 0.0f);
-    ASSERT_TRUE(answer.model);
-    EXPECT_STREQ(answer.model->name(), "WMM-2025");
-    EXPECT_TRUE(answer.uncertainty);
-    EXPECT_FALSE(source.pastLifeSpan({2030, 12, 31}));
-    EXPECT_TRUE(source.pastLifeSpan({2031, 1, 1}));
-    EXPECT_EQ(source.libraryModelName({2026, 1, 1}), "");
+        EXPECT_STREQ(answer.model->name(), "WMM-2025");
+        EXPECT_TRUE(answer.uncertainty);
+        EXPECT_FALSE(source.pastLifeSpan({2030, 12, 31}));
+        EXPECT_TRUE(source.pastLifeSpan({2031, 1, 1}));
+        EXPECT_EQ(source.libraryModelName({2026, 1, 1}), "");
+    });
 }
 
 // The year fit of a model's life span: inside, a warning up to one more span, refused beyond.

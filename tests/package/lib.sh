@@ -214,9 +214,10 @@ check_installed_tree() {
 
 . "$(dirname "${BASH_SOURCE[0]}")/../xvfb.sh"
 
-# start_xvfb DIR: starts a private X server (see tests/xvfb.sh), sets XVFB_PID and
-# TEST_DISPLAY. The caller's EXIT trap must call stop_xvfb.
+# start_xvfb DIR: starts a private X server and session bus (see tests/xvfb.sh), sets XVFB_PID
+# and TEST_DISPLAY. The caller's EXIT trap must call stop_xvfb.
 start_xvfb() {
+  private_bus "$1/session" || fail "the private session bus did not start: $(cat "$1/session/bus.log")"
   if ! launch_xvfb "$1"; then
     cat "$1/xvfb.log" >&2
     fail "Xvfb did not start"
@@ -225,6 +226,7 @@ start_xvfb() {
 }
 
 stop_xvfb() {
+  stop_private_session
   if [ -n "${XVFB_PID:-}" ]; then
     kill "$XVFB_PID" 2>/dev/null || true
     wait "$XVFB_PID" 2>/dev/null || true
@@ -234,8 +236,7 @@ stop_xvfb() {
 
 stop_program() {
   if [ -n "${PROGRAM_PID:-}" ] && kill -0 "$PROGRAM_PID" 2>/dev/null; then
-    kill "$PROGRAM_PID" 2>/dev/null || true
-    wait "$PROGRAM_PID" 2>/dev/null || true
+    kill_tree "$PROGRAM_PID"
   fi
   PROGRAM_PID=
 }

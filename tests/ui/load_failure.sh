@@ -3,9 +3,10 @@
 # box (the reason and the folder), and once the box is closed it ends with status 2 and the
 # same terminal output as without a display. At start with the file missing, with a bad
 # header line, with a coefficient that is no number and in a model library whose only table is
-# bad, and while the dialog is open when the file goes missing. A folder without WMM.COF is
-# answered by the library installed beside the program where there is one: the failure is that
-# of a program with none.
+# bad, and while the dialog is open when the file goes missing. A folder with neither a WMM.COF
+# nor a model library fails so too, though a library is installed beside the program (the build
+# tree's data/models): the window reads its working folder alone; the command line started
+# there answers from the installed library.
 #
 # usage: load_failure.sh DECLIMAP WMM.COF
 # Needs Xvfb and xdotool. Every wait is for an event, bounded (x_session.sh).
@@ -41,23 +42,22 @@ close_failure_box_and_expect_2() {
   [ "$app_exit" -eq 2 ] || fail "$what: status $app_exit, not 2"
 }
 
-# --- Missing at start, with no library installed beside the program: a copy of it alone.
+# --- Missing at start, in an empty folder, with the model library installed beside the
+# program (the build tree's data/models) and a copy of the program with none beside it: the
+# designed failure either way.
 mkdir "$work/empty" "$work/alone"
 cp "$declimap" "$work/alone/declimap"
-start "$work/empty" "$work/alone/declimap"
-close_failure_box_and_expect_2 "missing file"
-[ "$(cat "$work/stderr")" = "WMM.COF: No such file or directory" ] || fail "missing file: stderr differs"
-[ ! -s "$work/stdout" ] || fail "missing file: something on stdout"
+for program in "$declimap" "$work/alone/declimap"; do
+  start "$work/empty" "$program"
+  close_failure_box_and_expect_2 "missing file ($program)"
+  [ "$(cat "$work/stderr")" = "WMM.COF: No such file or directory" ] || fail "missing file ($program): stderr differs: $(cat "$work/stderr")"
+  [ ! -s "$work/stdout" ] || fail "missing file ($program): something on stdout: $(cat "$work/stdout")"
+done
 
-# --- Missing at start beside the installed library (the build tree's data/models): the
-# library answers, as on the command line; the dialog opens with no box.
-start "$work/empty"
-wait_for "the dialog in a folder without WMM.COF" is_shown '^Calcul Declination$'
-is_gone '^CalculDeclination$' || fail "installed library: a box came up"
-is_running || fail "installed library: the program ended"
-kill "$app_pid"
-wait "$app_pid" 2>/dev/null || true
-[ ! -s "$work/stderr" ] || fail "installed library: something on stderr: $(cat "$work/stderr")"
+# --- The command line in the same empty folder answers from the installed library.
+answer=$(cd "$work/empty" && "$declimap" --latitude 48.39 --longitude -4.49 --date 2027-06-01 --all 2>&1) \
+  || fail "the command line in an empty folder: $answer"
+[ "$(awk '{ print $7 }' <<<"$answer")" = WMM-2025 ] || fail "the command line in an empty folder answered: $answer"
 
 # --- A bad header line at start.
 mkdir "$work/bad"

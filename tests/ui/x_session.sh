@@ -3,7 +3,9 @@
 #
 # The script sets app_pid when it starts the program, may list further processes of its own
 # in helper_pids, and may name more files of $work in fail_logs; on exit they are all ended
-# (the program first, the X server last) and the work folder removed.
+# (the program first, each with what it started, then the session bus, the X server last) and
+# the work folder removed. What the test starts gets a HOME, XDG folders and a session bus of
+# its own in the work folder (tests/xvfb.sh): the user's are left as they were.
 
 work=$(mktemp -d)
 xvfb_pid=
@@ -13,9 +15,11 @@ fail_logs=(stdout stderr xvfb.log)
 
 x_session_cleanup() {
   local pid
-  for pid in "$app_pid" "${helper_pids[@]}" "$xvfb_pid"; do
-    if [ -n "$pid" ]; then kill "$pid" 2>/dev/null || true; wait "$pid" 2>/dev/null || true; fi
+  for pid in "$app_pid" "${helper_pids[@]}"; do
+    if [ -n "$pid" ]; then kill_tree "$pid"; fi
   done
+  stop_private_session
+  if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; wait "$xvfb_pid" 2>/dev/null || true; fi
   rm -rf "$work"
 }
 trap x_session_cleanup EXIT
@@ -70,10 +74,9 @@ same_image() { [ "$(compare -metric AE "$1" "$2" null: 2>&1 || true)" = 0 ]; }
 
 # start_xvfb: an X server of the test's own, and the environment that sends the program there.
 start_xvfb() {
+  private_session "$work/session" || fail "the private session bus did not start: $(cat "$work/session/bus.log")"
   launch_xvfb "$work" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
   xvfb_pid=$XVFB_PID
   export DISPLAY=$XVFB_DISPLAY
   export QT_QPA_PLATFORM=xcb
-  export XDG_RUNTIME_DIR="$work/runtime"
-  mkdir -m 700 "$XDG_RUNTIME_DIR"
 }
