@@ -949,8 +949,8 @@ void TestDetails::accessibleTexts() {
         {form_->YearComboBox, form_->textLabel3, QStringLiteral("Year"), QString()},
         {form_->AltitudeLineEdit, form_->textLabel4, QStringLiteral("Altitude"), QStringLiteral("metres")},
         {form_->DeclinaisonLabel, form_->textLabel5, QStringLiteral("Variation"), form_->DetailsLabel->text(), true},
-        {form_->MondePixMapLabel, nullptr, QStringLiteral("World chart of magnetic declination; click to pick a place"),
-         QString()},
+        {form_->MondePixMapLabel, nullptr, QStringLiteral("World declination chart"),
+         QStringLiteral("Lines of equal magnetic declination; click a place to compute its declination.")},
     };
     for (const Expected& e : expected) {
         const QString name = e.widget->objectName();
