@@ -369,10 +369,10 @@ struct Label {
 
 class LabelPlacer {
 public:
-    LabelPlacer(const ChartGeometry& chart, const FieldInterpolant& field, const QFont& font, const QRectF& reserved,
-                double majorStep_deg)
+    LabelPlacer(const ChartGeometry& chart, const FieldInterpolant& field, const QFont& font,
+                const QList<QRectF>& reserved, double majorStep_deg)
         : chart_(chart), field_(field), metrics_(font), majorStep_deg_(majorStep_deg) {
-        taken_.append(reserved);
+        taken_ += reserved;
     }
 
     // Labels for one line, about one per kLabelEvery_px of its length, each as near to
@@ -521,54 +521,87 @@ public:
         const ChartGeometry& chart = traced.geometry;
         if (chart.isPolar())
             keys_.append({Key::PoleDisc, {}, 0, tr("round the geographic pole: lines too close to draw")});
-        // The room: the margin beside a polar view's disc, else a third of the chart.
+        // Beside a polar view's disc the margins are narrow: the zones and the caption go to
+        // the left one, the poles' keys to the right one. Elsewhere, one box of a third of
+        // the chart's width.
+        const bool split = chart.isPolar() && !chart.isZoomed();
         const double room =
-            chart.isPolar() && !chart.isZoomed()
-                ? std::max(chart.polePosition().x() - chart.discRadius() - 2 * kCaptionMargin_px, kMinLegendWidth_px)
-                : std::max(chart.width / 3.0, kMinLegendWidth_px);
-        const double textRoom = room - 2 * kCaptionPadding_px - swatch_ - kSwatchGap_px;
-        double width = 0;
-        double height = kCaptionPadding_px;
-        for (Key& key : keys_) {
-            key.box = metrics_.boundingRect(QRectF(0, 0, textRoom, 1e4), Qt::TextWordWrap | Qt::AlignLeft, key.text);
-            width = std::max(width, swatch_ + kSwatchGap_px + key.box.width());
-            height += key.box.height();
+            split ? std::max(chart.polePosition().x() - chart.discRadius() - 2 * kCaptionMargin_px, kMinLegendWidth_px)
+                  : std::max(chart.width / 3.0, kMinLegendWidth_px);
+        const qsizetype leftKeys = split ? 2 : keys_.size();
+        groups_.append(layOut(0, leftKeys, true, room));
+        groups_.last().box.moveBottomLeft(QPointF(kCaptionMargin_px, chart.height - kCaptionMargin_px));
+        if (leftKeys < keys_.size()) {
+            groups_.append(layOut(leftKeys, keys_.size(), false, room));
+            groups_.last().box.moveBottomRight(
+                QPointF(chart.width - kCaptionMargin_px, chart.height - kCaptionMargin_px));
         }
-        captionBox_ = metrics_.boundingRect(QRectF(0, 0, room - 2 * kCaptionPadding_px, 1e4),
-                                            Qt::TextWordWrap | Qt::AlignLeft, text_);
-        width = std::max(width, captionBox_.width());
-        height += captionBox_.height();
-        box_ = QRectF(0, 0, width + 2 * kCaptionPadding_px, height);
-        box_.moveBottomLeft(QPointF(kCaptionMargin_px, chart.height - kCaptionMargin_px));
     }
 
-    QRectF box() const { return box_; }
+    QList<QRectF> boxes() const {
+        QList<QRectF> boxes;
+        for (const Group& group : groups_)
+            boxes.append(group.box);
+        return boxes;
+    }
 
     void draw(QPainter& painter) const {
         painter.save();
         painter.setPen(Qt::NoPen);
         QColor background = palette_.sea;
         background.setAlpha(kCaptionOpacity);
-        painter.setBrush(background);
-        painter.drawRect(box_);
         painter.setFont(font_);
-        const double left = box_.left() + kCaptionPadding_px;
-        double top = box_.top() + kCaptionPadding_px / 2;
-        for (const Key& key : keys_) {
-            const double firstLine = top + metrics_.height() / 2;
-            drawSwatch(painter, key, QPointF(left + swatch_ / 2, firstLine));
-            painter.setPen(palette_.captionText);
-            painter.drawText(QRectF(left + swatch_ + kSwatchGap_px, top, key.box.width() + 1, key.box.height()),
-                             Qt::TextWordWrap | Qt::AlignLeft, key.text);
-            top += key.box.height();
+        for (const Group& group : groups_) {
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(background);
+            painter.drawRect(group.box);
+            const double left = group.box.left() + kCaptionPadding_px;
+            double top = group.box.top() + kCaptionPadding_px / 2;
+            for (qsizetype k = group.from; k < group.to; ++k) {
+                const Key& key = keys_[k];
+                const double firstLine = top + metrics_.height() / 2;
+                drawSwatch(painter, key, QPointF(left + swatch_ / 2, firstLine));
+                painter.setPen(palette_.captionText);
+                painter.drawText(QRectF(left + swatch_ + kSwatchGap_px, top, key.box.width() + 1, key.box.height()),
+                                 Qt::TextWordWrap | Qt::AlignLeft, key.text);
+                top += key.box.height();
+            }
+            if (group.withCaption) {
+                painter.setPen(palette_.captionText);
+                painter.drawText(QRectF(left, top, captionBox_.width() + 1, captionBox_.height()),
+                                 Qt::TextWordWrap | Qt::AlignLeft, text_);
+            }
         }
-        painter.setPen(palette_.captionText);
-        painter.drawText(QRectF(left, top, captionBox_.width() + 1, captionBox_.height()),
-                         Qt::TextWordWrap | Qt::AlignLeft, text_);
         painter.restore();
     }
 
 private:
+    struct Group {
+        qsizetype from, to;  // the keys it shows
+        bool withCaption;
+        QRectF box;
+    };
+
+    // The box of the keys [from, to) (and the caption), each text wrapped to the room.
+    Group layOut(qsizetype from, qsizetype to, bool withCaption, double room) {
+        const double textRoom = room - 2 * kCaptionPadding_px - swatch_ - kSwatchGap_px;
+        double width = 0;
+        double height = kCaptionPadding_px;
+        for (qsizetype k = from; k < to; ++k) {
+            Key& key = keys_[k];
+            key.box = metrics_.boundingRect(QRectF(0, 0, textRoom, 1e4), Qt::TextWordWrap | Qt::AlignLeft, key.text);
+            width = std::max(width, swatch_ + kSwatchGap_px + key.box.width());
+            height += key.box.height();
+        }
+        if (withCaption) {
+            captionBox_ = metrics_.boundingRect(QRectF(0, 0, room - 2 * kCaptionPadding_px, 1e4),
+                                                Qt::TextWordWrap | Qt::AlignLeft, text_);
+            width = std::max(width, captionBox_.width());
+            height += captionBox_.height();
+        }
+        return {from, to, withCaption, QRectF(0, 0, width + 2 * kCaptionPadding_px, height)};
+    }
+
     struct Key {
         enum Kind { Zone, Pole, Track, PoleDisc };
         Kind kind;
@@ -627,7 +660,7 @@ private:
     QString text_;
     QList<Key> keys_;
     QRectF captionBox_;
-    QRectF box_;
+    QList<Group> groups_;
 };
 
 }  // namespace
@@ -680,8 +713,10 @@ Overlay planOverlay(const TracedChart& traced, const QImage& ground, const QStri
             return std::abs(a->level) < std::abs(b->level);
         return a->points.size() > b->points.size();
     });
-    LabelPlacer placer(chart, field, overlay.labelFont, overlay.legend.box().adjusted(-2, -2, 2, 2),
-                       traced.lines.majorIsogoneStep_deg);
+    QList<QRectF> reserved;
+    for (const QRectF& box : overlay.legend.boxes())
+        reserved.append(box.adjusted(-2, -2, 2, 2));
+    LabelPlacer placer(chart, field, overlay.labelFont, reserved, traced.lines.majorIsogoneStep_deg);
     for (const ChartLine* line : majorLines)
         placer.placeOn(*line);
     overlay.labels = placer.labels();

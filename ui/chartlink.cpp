@@ -9,6 +9,8 @@
 #include <QShortcut>
 #include <QToolButton>
 
+#include <memory>
+
 #include "ui/chartviewswitch.h"
 #include "chart/declinationchart.h"
 #include "ui/decimalinput.h"
@@ -127,8 +129,14 @@ void ChartLink::follow(QComboBox* yearBox, QLineEdit* latitude, QLineEdit* longi
         if (!latitude->hasFocus())
             showViewHolding(latitude);
     });
-    connections_ << QObject::connect(latitude, &QLineEdit::editingFinished, chart_,
-                                     [this, latitude] { showViewHolding(latitude); });
+    // Only a latitude the user typed: leaving the field as it was moves nothing.
+    auto typed = std::make_shared<bool>(false);
+    connections_ << QObject::connect(latitude, &QLineEdit::textEdited, chart_, [typed] { *typed = true; });
+    connections_ << QObject::connect(latitude, &QLineEdit::editingFinished, chart_, [this, latitude, typed] {
+        if (*typed)
+            showViewHolding(latitude);
+        *typed = false;
+    });
 }
 
 void ChartLink::followDate(QDateEdit* date) const {

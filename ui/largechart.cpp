@@ -394,8 +394,8 @@ void LargeChart::showPointer(QPointF position) {
         const MagneticField field = model_->field(0.0f, float(place->x()), float(place->y()), year_);
         // The place as the fields write a pick: degrees with two decimals, a hyphen-minus.
         pointerText_ = tr("Declination %1 at latitude %2, longitude %3")
-                           .arg(DeclinationText::angle(field.declination_deg),
-                                QString::number(place->x(), 'f', 2), QString::number(place->y(), 'f', 2));
+                           .arg(DeclinationText::angle(field.declination_deg), QString::number(place->x(), 'f', 2),
+                                QString::number(place->y(), 'f', 2));
     }
     status_->setText(statusText());
 }
@@ -406,7 +406,7 @@ void LargeChart::redraw() {
     // Shown before the canvas told of its size: the window for the size it has.
     if (QSize(wanted_.width, wanted_.height) != canvas_->size() || wanted_.view != view_) {
         wanted_ = wantedWhole_ || wanted_.view != view_ ? ChartWindow::whole(canvas_->size(), view_)
-                                                         : ChartWindow::resized(wanted_, canvas_->size());
+                                                        : ChartWindow::resized(wanted_, canvas_->size());
         canvas_->setWanted(wanted_);
     }
     if (wanted_.width <= 0 || wanted_.height <= 0)
@@ -500,9 +500,9 @@ bool LargeChart::exportTo(const QString& fileName, QString* reason) const {
 }
 
 void LargeChart::exportAsked() {
-    const QString fileName = QFileDialog::getSaveFileName(this, tr("Export the chart"),
-                                                          QStringLiteral("declination-chart.png"),
-                                                          tr("PNG image (*.png);;SVG drawing (*.svg)"));
+    const QString fileName =
+        QFileDialog::getSaveFileName(this, tr("Export the chart"), QStringLiteral("declination-chart.png"),
+                                     tr("PNG image (*.png);;SVG drawing (*.svg)"));
     if (fileName.isEmpty())
         return;
     QString reason;

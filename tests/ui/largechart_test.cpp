@@ -121,9 +121,9 @@ bool TestLargeChart::waitForChart(LargeChart* large) const {
         [large] {
             const ChartGeometry& drawn = large->canvas()->drawnFor();
             const ChartGeometry& wanted = large->wanted();
-            return large->drawingsRunning() == 0 && !large->canvas()->image().isNull() &&
-                   drawn.width == wanted.width && drawn.height == wanted.height &&
-                   drawn.spanWidth == wanted.spanWidth && drawn.origin == wanted.origin && drawn.view == wanted.view;
+            return large->drawingsRunning() == 0 && !large->canvas()->image().isNull() && drawn.width == wanted.width &&
+                   drawn.height == wanted.height && drawn.spanWidth == wanted.spanWidth &&
+                   drawn.origin == wanted.origin && drawn.view == wanted.view;
         },
         kEventBound_ms);
 }
@@ -184,9 +184,10 @@ void TestLargeChart::zoomKeepsThePlaceUnderThePointer() {
     QCOMPARE(ChartWindow::zoom(zoomed), factor);
     const QPointF before = placeAt(whole, pointer);
     const QPointF after = placeAt(zoomed, pointer);
-    QVERIFY2(std::abs(before.x() - after.x()) < kPlaceTolerance_deg &&
-                 std::abs(before.y() - after.y()) < kPlaceTolerance_deg,
-             qPrintable(QStringLiteral("%1,%2 became %3,%4").arg(before.x()).arg(before.y()).arg(after.x()).arg(after.y())));
+    QVERIFY2(
+        std::abs(before.x() - after.x()) < kPlaceTolerance_deg &&
+            std::abs(before.y() - after.y()) < kPlaceTolerance_deg,
+        qPrintable(QStringLiteral("%1,%2 became %3,%4").arg(before.x()).arg(before.y()).arg(after.x()).arg(after.y())));
     const ChartGeometry back = ChartWindow::zoomed(zoomed, pointer, 1 / factor);
     QVERIFY(std::abs(back.spanWidth - whole.spanWidth) < 1e-9);
     QVERIFY((back.origin - whole.origin).manhattanLength() < 1e-6);
@@ -230,8 +231,7 @@ void TestLargeChart::zoomedChartTracesFinerLines() {
     const MagneticModel model = MagneticModel::loaded();
     const QSize size(800, 500);
     const ChartGeometry whole = ChartWindow::whole(size, ChartView::Mercator);
-    const ChartGeometry alps =
-        ChartWindow::zoomed(whole, QPointF(whole.xOfLongitude(10), whole.yOfLatitude(46.5)), 40);
+    const ChartGeometry alps = ChartWindow::zoomed(whole, QPointF(whole.xOfLongitude(10), whole.yOfLatitude(46.5)), 40);
     chart::ChartOptions options;
     options.size = size;
     options.span = QSizeF(alps.spanWidth, alps.spanHeight);
