@@ -64,9 +64,10 @@ QToolButton* ChartLink::enableLargeChart(std::function<void(double latitude_deg,
     button->setAccessibleName(QCoreApplication::translate("ChartLink", "Large chart"));
     button->setAccessibleDescription(
         QCoreApplication::translate("ChartLink", "opens the chart in a window of its own (Ctrl+L)"));
-    button->setFocusPolicy(Qt::StrongFocus);
+    // Reached from the keyboard with Ctrl+L: the button stays out of the dialog's Tab cycle,
+    // whose order the dialog's layout decides.
+    button->setFocusPolicy(Qt::NoFocus);
     views_->addBeside(button);
-    QWidget::setTabOrder(views_->list(), button);
     connections_ << QObject::connect(button, &QToolButton::clicked, chart_, [this] { openLargeChart(); });
     auto* shortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_L), dialog);
     shortcut->setObjectName(QStringLiteral("LargeChartShortcut"));

@@ -39,6 +39,7 @@
 #include "model/geomag.h"
 #include "numbers/numbers.h"
 #include "ui/livechart.h"
+#include "ui/theme.h"
 #include "ui/northspanel.h"
 #include "ui/placesearch.h"
 #include "tests/reference/reference_field.h"
@@ -1038,6 +1039,9 @@ void TestDetails::darkPalette() {
     // lines are longer) are its letters; each is measured against the pixel behind it. (The
     // place's marker, the other difference, is far north.)
     chart::ChartOptions options;
+    // The dialog draws its chart in the palette shown, at its text size.
+    options.textPixelSize = chartTextPixelSize();
+    options.dark = ui::desktopIsDark();
     options.size = chartLogical.size();
     options.caption = QStringLiteral(" ");
     const QImage blank =
