@@ -34,26 +34,26 @@ double hemisphere(ChartView view) {
 }  // namespace
 
 double ChartGeometry::xOfLongitude(double longitude_deg) const {
-    return (longitude_deg + kDegreesPerTurn / 2) * width / kDegreesPerTurn;
+    return (longitude_deg + kDegreesPerTurn / 2) * spanWidth / kDegreesPerTurn - origin.x();
 }
 
 double ChartGeometry::yOfLatitude(double latitude_deg) const {
     const double phi = radians(std::clamp(latitude_deg, -kLatitudeClamp_deg, kLatitudeClamp_deg));
     const double ordinate_deg = degrees(std::log(std::tan(kPi / 4 + phi / 2)));
-    return height * 0.5 - ordinate_deg * height / kMercatorDegreesPerChartHeight;
+    return spanHeight * 0.5 - ordinate_deg * spanHeight / kMercatorDegreesPerChartHeight - origin.y();
 }
 
 double ChartGeometry::longitudeOfX(double x) const {
-    return x * kDegreesPerTurn / width - kDegreesPerTurn / 2;
+    return (x + origin.x()) * kDegreesPerTurn / spanWidth - kDegreesPerTurn / 2;
 }
 
 double ChartGeometry::latitudeOfY(double y) const {
-    const double ordinate_deg = (height * 0.5 - y) * kMercatorDegreesPerChartHeight / height;
+    const double ordinate_deg = (spanHeight * 0.5 - (y + origin.y())) * kMercatorDegreesPerChartHeight / spanHeight;
     return degrees(2 * std::atan(std::exp(radians(ordinate_deg))) - kPi / 2);
 }
 
 double ChartGeometry::discRadius() const {
-    return std::min(width, height) * 0.5 - kDiscMargin_px;
+    return std::min(spanWidth, spanHeight) * 0.5 - kDiscMargin_px;
 }
 
 // Polar stereographic: the distance from the pole is proportional to the tangent of half the

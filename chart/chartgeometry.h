@@ -19,17 +19,38 @@
 
 #include <QPointF>
 #include <QSize>
+#include <QSizeF>
 
 namespace chart {
 
+//
+// A zoomed chart shows a window of a larger one: the projection spans spanWidth x spanHeight
+// pixels (the whole chart at that zoom), and position (0, 0) of the window lies at `origin` in
+// it. Unzoomed, the span is the chart's own size and the origin (0, 0).
 struct ChartGeometry {
     int width = kChartSize.width();    // logical pixels
     int height = kChartSize.height();  // logical pixels
     ChartView view = ChartView::Mercator;
+    double spanWidth = kChartSize.width();    // the whole chart's size, logical pixels
+    double spanHeight = kChartSize.height();  // the whole chart's size, logical pixels
+    QPointF origin;                           // the window's place in the whole chart, pixels
 
     ChartGeometry() = default;
     explicit ChartGeometry(QSize size, ChartView chartView = ChartView::Mercator)
-        : width(size.width()), height(size.height()), view(chartView) {}
+        : width(size.width()),
+          height(size.height()),
+          view(chartView),
+          spanWidth(size.width()),
+          spanHeight(size.height()) {}
+    // A window of `size` pixels at `windowOrigin` on the whole chart of `span` pixels.
+    ChartGeometry(QSize size, ChartView chartView, QSizeF span, QPointF windowOrigin)
+        : width(size.width()),
+          height(size.height()),
+          view(chartView),
+          spanWidth(span.width()),
+          spanHeight(span.height()),
+          origin(windowOrigin) {}
+    bool isZoomed() const { return spanWidth != width || spanHeight != height || !origin.isNull(); }
 
     // ---- The Mercator view's axes (whatever the view) ----
     // Position of a longitude (degrees, east positive, not wrapped).
@@ -57,7 +78,9 @@ struct ChartGeometry {
 
     // ---- The polar views ----
     // The position of the pole, and the disc's radius, pixels.
-    QPointF polePosition() const { return QPointF(width * 0.5 - 0.5, height * 0.5 - 0.5); }
+    QPointF polePosition() const {
+        return QPointF(spanWidth * 0.5 - 0.5 - origin.x(), spanHeight * 0.5 - 0.5 - origin.y());
+    }
     double discRadius() const;
     // What turns the angle of a direction from the chart's up into its angle from true north,
     // degrees, at a position: 0 on the Mercator view (up is north), the longitude on the

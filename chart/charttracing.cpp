@@ -165,7 +165,7 @@ QList<QList<QPointF>> trackRuns(const std::vector<model::PoleTrackPoint>& track,
             close();
             continue;
         }
-        if (!run.isEmpty() && std::abs(p.x() - run.last().x()) > chart.width / 2.0)
+        if (!run.isEmpty() && std::abs(p.x() - run.last().x()) > chart.spanWidth / 2.0)
             close();
         run.append(p);
     }
@@ -173,11 +173,40 @@ QList<QList<QPointF>> trackRuns(const std::vector<model::PoleTrackPoint>& track,
     return runs;
 }
 
+// The lines' spacing for what a chart shows: the world's on the whole chart, finer ones as a
+// zoomed window shows less of it, so that a window keeps a few lines across.
+struct IsogoneSpacing {
+    double thin_deg;
+    int thinPerMajor;  // every this many-th thin level is a coloured one
+};
+IsogoneSpacing isogoneSpacing(const ChartGeometry& chart) {
+    constexpr IsogoneSpacing kWorld{double(kIsogoneStep_deg), kMajorIsogoneStep_deg / kIsogoneStep_deg};
+    if (!chart.isZoomed())
+        return kWorld;
+    // Degrees of longitude across the window (a polar view: of arc from rim to rim).
+    constexpr double kPolarDiscArc_deg = 2 * (90.0 - kPolarEdgeLatitude_deg);
+    const double across_deg = chart.isPolar() ? kPolarDiscArc_deg * std::min(chart.width, chart.height) /
+                                                    std::min(chart.spanWidth, chart.spanHeight)
+                                              : 360.0 * chart.width / chart.spanWidth;
+    struct Row {
+        double fromAcross_deg;
+        IsogoneSpacing spacing;
+    };
+    static constexpr Row kRows[] = {{150.0, kWorld}, {60.0, {1.0, 5}}, {15.0, {0.5, 4}}, {0.0, {0.2, 5}}};
+    for (const Row& row : kRows) {
+        if (across_deg >= row.fromAcross_deg)
+            return row.spacing;
+    }
+    return kRows[std::size(kRows) - 1].spacing;
+}
+
 }  // namespace
 
 bool traceField(const MagneticModel& model, float year, qreal devicePixelRatio, const ChartOptions& options,
                 TracedChart* traced) {
-    const ChartGeometry chart(options.size, options.view);
+    const ChartGeometry chart = options.span.isEmpty()
+                                    ? ChartGeometry(options.size, options.view)
+                                    : ChartGeometry(options.size, options.view, options.span, options.origin);
     traced->geometry = chart;
     traced->devicePixelRatio = devicePixelRatio;
     traced->lines = ChartLines();
@@ -192,9 +221,13 @@ bool traceField(const MagneticModel& model, float year, qreal devicePixelRatio, 
 
     // Every level on a thread of its own; the lines are gathered in the order of the levels,
     // so the chart comes out the same whatever the threads did first.
+    const IsogoneSpacing spacing = isogoneSpacing(chart);
+    const double majorStep_deg = spacing.thin_deg * spacing.thinPerMajor;
+    traced->lines.isogoneStep_deg = spacing.thin_deg;
+    traced->lines.majorIsogoneStep_deg = majorStep_deg;
     const ContourTracer isogones(
-        traced->declination, kIsogoneStep_deg, [&field](QPointF p) { return field.declinationAt(p); }, options.threads);
-    const int levels = 360 / kIsogoneStep_deg;
+        traced->declination, spacing.thin_deg, [&field](QPointF p) { return field.declinationAt(p); }, options.threads);
+    const int levels = int(std::lround(360.0 / spacing.thin_deg));
     std::vector<QList<ChartLine>> runsOfLevel(static_cast<size_t>(levels));
     std::atomic_bool stopped{false};
     contours::parallelFor(levels, options.threads, [&](int, int index) {
@@ -202,13 +235,15 @@ bool traceField(const MagneticModel& model, float year, qreal devicePixelRatio, 
             stopped = true;
             return;
         }
-        const int level = -180 + kIsogoneStep_deg * (index + 1);
-        const bool major = level % kMajorIsogoneStep_deg == 0;
+        // Counted in steps from -180, a multiple of every major step: no rounding decides
+        // which lines are coloured.
+        const int steps = index + 1;
+        const double level = -180.0 + spacing.thin_deg * steps;
+        const bool major = steps % spacing.thinPerMajor == 0;
         for (const ContourLine& line : isogones.trace(level)) {
             runsOfLevel[size_t(index)] +=
-                major ? visibleRuns(line, ChartLine::MajorIsogone, field, kMajorIsogoneStep_deg, kMajorMinSpacing_px,
-                                    tolerance)
-                      : visibleRuns(line, ChartLine::Isogone, field, kIsogoneStep_deg, kThinMinSpacing_px, tolerance);
+                major ? visibleRuns(line, ChartLine::MajorIsogone, field, majorStep_deg, kMajorMinSpacing_px, tolerance)
+                      : visibleRuns(line, ChartLine::Isogone, field, spacing.thin_deg, kThinMinSpacing_px, tolerance);
         }
     });
     if (stopped)
@@ -251,6 +286,10 @@ bool traceField(const MagneticModel& model, float year, qreal devicePixelRatio, 
     if (cancelled(options.cancel))
         return false;
     const std::vector<model::PoleTrackPoint> track = dipPoleTrack(model);
+    if (!track.empty()) {
+        traced->lines.poleTrackFirstYear = track.front().year;
+        traced->lines.poleTrackLastYear = track.back().year;
+    }
     for (const bool north : {true, false})
         traced->lines.poleTracks += trackRuns(track, north, chart);
     return !cancelled(options.cancel);

@@ -29,7 +29,7 @@ QImage drawChart(MagneticModel model, float year, qreal devicePixelRatio, const 
         return QImage();
     const QString caption =
         options.caption.isEmpty() ? chartCaption(QString::fromLatin1(model.name()), year) : options.caption;
-    return paintChart(traced, caption, options.cancel);
+    return paintChart(traced, caption, options);
 }
 
 bool drawChartOn(QPainter& painter, MagneticModel model, float year, qreal groundPixelRatio,
@@ -39,7 +39,7 @@ bool drawChartOn(QPainter& painter, MagneticModel model, float year, qreal groun
         return false;
     const QString caption =
         options.caption.isEmpty() ? chartCaption(QString::fromLatin1(model.name()), year) : options.caption;
-    return paintChartOn(painter, traced, caption, options.cancel);
+    return paintChartOn(painter, traced, caption, options);
 }
 
 QString chartCaption(const QString& modelName, float year) {

@@ -16,6 +16,7 @@
 #include <cstring>
 
 #include "chart/declinationchart.h"
+#include "chart/placemarker.h"
 #include "cli/exitstatus.h"
 #include "cli/isogonefile.h"
 #include "cli/isogones.h"
@@ -116,17 +117,38 @@ bool is_chart_file_name(const QString& path) {
     return ends_with(path, ".png") || ends_with(path, ".svg");
 }
 
-std::string write_chart(const MagneticModel& model, float year, const QString& path, QSize size,
-                        chart::ChartView view) {
+bool chart_mark_centre(const ChartMarks& marks, QSize size, chart::ChartView view, QPointF* centre) {
+    if (!marks.marked)
+        return false;
+    const chart::ChartGeometry geometry(size, view);
+    QPointF position = geometry.positionOf(marks.longitude_deg, marks.latitude_deg);
+    // A longitude of 180 is the chart's left edge, as in the window.
+    if (!geometry.isPolar() && position.x() >= geometry.width)
+        position.rx() -= geometry.width;
+    if (!geometry.contains(position))
+        return false;
+    *centre = chart::ChartGeometry::paintPoint(position);
+    return true;
+}
+
+std::string write_chart(const MagneticModel& model, float year, const QString& path, QSize size, chart::ChartView view,
+                        const ChartMarks& marks) {
     if (!is_chart_file_name(path))
         return why(path, QStringLiteral("the name must end in .png or .svg"));
     chart::ChartOptions options;
     options.size = size;
     options.view = view;
+    options.caption = marks.caption;
+    QPointF centre;
+    const bool marked = chart_mark_centre(marks, size, view, &centre);
     if (!ends_with(path, ".svg")) {
         QImage image = chart::drawChart(model, year, 1.0, options);
         if (image.isNull())
             return why(path, QStringLiteral("the chart could not be drawn"));
+        if (marked) {
+            QPainter painter(&image);
+            chart::paintPlaceMarker(painter, centre);
+        }
         QBuffer png;
         png.open(QIODevice::WriteOnly);
         if (!image.save(&png, "PNG"))
@@ -141,13 +163,16 @@ std::string write_chart(const MagneticModel& model, float year, const QString& p
     generator.setOutputDevice(&svgText);
     generator.setSize(size);
     generator.setViewBox(QRect(QPoint(0, 0), size));
-    generator.setTitle(chart::chartCaption(QString::fromLatin1(model.name()), year));
+    generator.setTitle(marks.caption.isEmpty() ? chart::chartCaption(QString::fromLatin1(model.name()), year)
+                                               : marks.caption);
     generator.setDescription(QStringLiteral("World chart of magnetic declination, drawn by declimap"));
     QPainter painter;
     if (!painter.begin(&generator))
         return why(path, QStringLiteral("the chart could not be drawn"));
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     const bool drawn = chart::drawChartOn(painter, model, year, svgGroundRatio(size), options);
+    if (drawn && marked)
+        chart::paintPlaceMarker(painter, centre);
     painter.end();
     if (!drawn)
         return why(path, QStringLiteral("the chart could not be drawn"));

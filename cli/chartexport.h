@@ -29,12 +29,24 @@ std::unique_ptr<QCoreApplication> make_application(int& argc, char** argv);
 // Reads "WIDTHxHEIGHT" (pixels, 1 to kMaxChartSide_px each). False otherwise.
 bool parse_chart_size(const QString& text, QSize* size);
 
+// What a chart written by --chart shows besides the model: its caption ("WMM-2025 ·
+// 2026-12-17"; empty: the model and the year) and a place to mark (--mark).
+struct ChartMarks {
+    QString caption;
+    bool marked = false;
+    double latitude_deg = 0, longitude_deg = 0;  // the place marked, degrees north and east
+};
+
 // Writes the chart of the model in the decimal year, of size logical pixels, in a view (the
 // world, or a polar cap), to path: PNG or SVG by the name's ending (".png", ".svg", in any
-// case). Returns an empty string when written, else why not ("cannot write FILE", "FILE: the
-// name must end in .png or .svg").
+// case), with the marked place as the window marks it. Returns an empty string when written,
+// else why not ("cannot write FILE", "FILE: the name must end in .png or .svg").
 std::string write_chart(const MagneticModel& model, float year, const QString& path, QSize size,
-                        chart::ChartView view = chart::ChartView::Mercator);
+                        chart::ChartView view = chart::ChartView::Mercator, const ChartMarks& marks = {});
+
+// The marker's centre on a chart of that size and view, in painter coordinates; false when the
+// place lies off the chart (beyond a polar view's disc, or north or south of the world chart).
+bool chart_mark_centre(const ChartMarks& marks, QSize size, chart::ChartView view, QPointF* centre);
 
 // True when a chart file name ends in a type write_chart writes.
 bool is_chart_file_name(const QString& path);

@@ -201,6 +201,7 @@ constexpr char kUsage[] =
     "  --chart FILE         writes the world chart of declination as FILE.png or\n"
     "                       FILE.svg\n"
     "  --size WxH           its size in pixels, at most 8192x8192 (default 582x321)\n"
+    "  --mark PLACE         marks a place on the chart (as --place takes it)\n"
     "  --isogones FILE      writes the lines of equal declination and the blackout\n"
     "                       and caution zones (longitude, latitude; cut at 180) in\n"
     "                       the format FILE's name says: .geojson or .json (GeoJSON),\n"
@@ -408,7 +409,22 @@ bool has_direction_somewhere(MagneticModel model, double year) {
     return false;
 }
 
-int write_exports(const cli::ExportRequest& request, const MagneticModel& model, float year) {
+// The day a chart is drawn for, as its caption names it: --date's, or today's; none for a
+// --year, which names a year.
+std::string chart_day(const cli::CommandLineRequest& request) {
+    if (request.date_text) {
+        const QDate day = QDate::fromString(QString::fromStdString(*request.date_text), Qt::ISODate);
+        if (day.isValid())
+            return day.toString(Qt::ISODate).toStdString();
+    }
+    if (request.decimal_year.given)
+        return std::string();
+    return request.today.toString(Qt::ISODate).toStdString();
+}
+
+// day: the day the chart is drawn for, named in its caption ("2026-12-17"); empty for a --year.
+int write_exports(const cli::ExportRequest& request, const MagneticModel& model, float year, const std::string& day,
+                  bool exact) {
     // One file for both would keep only the second: refused before either is written.
     if (request.chart_file && request.isogones_file &&
         cli::sameOutputFile(QFile::encodeName(*request.chart_file).toStdString(),
@@ -423,7 +439,21 @@ int write_exports(const cli::ExportRequest& request, const MagneticModel& model,
         return cli::kExitDataError;
     }
     if (request.chart_file) {
-        const std::string error = cli::write_chart(model, year, *request.chart_file, request.size, request.view);
+        cli::ChartMarks marks;
+        if (!day.empty())
+            marks.caption =
+                QString::fromLatin1(model.name()) + QStringLiteral(" \u00b7 ") + QString::fromStdString(day);
+        if (request.mark_text) {
+            if (const int status =
+                    cli::find_place(*request.mark_text, exact, &marks.latitude_deg, &marks.longitude_deg);
+                status != 0)
+                return status;
+            marks.marked = true;
+            QPointF centre;
+            if (!cli::chart_mark_centre(marks, request.size, request.view, &centre))
+                warn("--mark: the place lies off the chart's view; it is not marked");
+        }
+        const std::string error = cli::write_chart(model, year, *request.chart_file, request.size, request.view, marks);
         if (!error.empty()) {
             complain(error);
             return cli::kExitOutputError;
@@ -639,7 +669,7 @@ int run_request(CommandLineRequest request) {
         }
         MagneticModel* dated = *found;
         if (exporting)
-            return write_exports(request.exports, *dated, default_year);
+            return write_exports(request.exports, *dated, default_year, chart_day(request), request.exact);
         if (poles) {
             std::string no_pole;
             const std::string lines = cli::pole_lines(*dated, default_year, format.all, format.precision, &no_pole);

@@ -97,10 +97,12 @@ struct ExportOptions {
     const QCommandLineOption size = with_value("size");
     const QCommandLineOption isogones = with_value("isogones");
     const QCommandLineOption step = with_value("step");
+    const QCommandLineOption mark = with_value("mark");
 
-    QList<QCommandLineOption> options() const { return {chart, size, isogones, step}; }
+    QList<QCommandLineOption> options() const { return {chart, size, isogones, step, mark}; }
     bool requested(const QCommandLineParser& parser) const {
-        return parser.isSet(chart) || parser.isSet(isogones) || parser.isSet(size) || parser.isSet(step);
+        return parser.isSet(chart) || parser.isSet(isogones) || parser.isSet(size) || parser.isSet(step) ||
+               parser.isSet(mark);
     }
 };
 
@@ -287,6 +289,14 @@ bool read_export_request(const QCommandLineParser& parser, const ExportOptions& 
         return usage(error, "--size is the size of a --chart");
     if (parser.isSet(options.step) && !parser.isSet(options.isogones))
         return usage(error, "--step is the spacing of --isogones");
+    if (parser.isSet(options.mark) && !parser.isSet(options.chart))
+        return usage(error, "--mark is a place to mark on a --chart");
+    if (parser.isSet(options.mark)) {
+        const std::string text = trimmed(parser.value(options.mark));
+        if (text.empty())
+            return usage(error, "--mark: no place given");
+        request->mark_text = text;
+    }
     if (parser.isSet(options.chart) && !is_chart_file_name(parser.value(options.chart)))
         return usage(error,
                      "--chart: " + cli::quoted(utf8(parser.value(options.chart))) + " does not end in .png or .svg");

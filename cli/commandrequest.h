@@ -58,6 +58,7 @@ struct ExportRequest {
     chart::ChartView view = chart::ChartView::Mercator;
     std::optional<QString> isogones_file;
     double step_deg = isogones::kDefaultIsogoneStep_deg;
+    std::optional<std::string> mark_text;  // --mark: a place on the chart, as --place takes it
 };
 
 // One run of the command line.

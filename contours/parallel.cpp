@@ -2,12 +2,11 @@
 
 #include <algorithm>
 #include <atomic>
-#include <condition_variable>
 #include <exception>
-#include <memory>
 #include <mutex>
 #include <system_error>
 #include <thread>
+#include <vector>
 
 namespace contours {
 
@@ -20,57 +19,44 @@ int workerCount(int threads) {
 void parallelFor(int count, int threads, const std::function<void(int worker, int index)>& work) {
     if (count <= 0)
         return;
-    // Shared with the helpers, which may outlive this call (they are detached): a late helper
-    // only reads `next`, finds nothing left, and touches nothing else.
-    struct Shared {
-        std::atomic<int> next{0};
-        std::atomic<int> done{0};
-        int count = 0;
-        const std::function<void(int, int)>* work = nullptr;
-        std::mutex mutex;
-        std::condition_variable finished;
-        // The first exception of any worker (under mutex); once set, the indexes left are
-        // counted done without their work.
-        std::exception_ptr failure;
-        std::atomic_bool failed{false};
-    };
-    const auto shared = std::make_shared<Shared>();
-    shared->count = count;
-    shared->work = &work;
-    auto run = [](const std::shared_ptr<Shared>& s, int worker) {
-        for (int index = s->next++; index < s->count; index = s->next++) {
-            // An exception must not leave a thread (the process would end), nor leave this
-            // call while helpers still use `work`: it is kept, and rethrown on the caller's
-            // thread once every index is done.
-            if (!s->failed) {
-                try {
-                    (*s->work)(worker, index);
-                } catch (...) {
-                    const std::lock_guard<std::mutex> lock(s->mutex);
-                    if (!s->failure)
-                        s->failure = std::current_exception();
-                    s->failed = true;
-                }
-            }
-            if (++s->done == s->count) {
-                const std::lock_guard<std::mutex> lock(s->mutex);
-                s->finished.notify_all();
+    std::atomic<int> next{0};
+    std::mutex mutex;
+    // The first exception of any worker (under mutex); once set, the indexes left are skipped.
+    std::exception_ptr failure;
+    std::atomic_bool failed{false};
+    auto run = [&](int worker) {
+        for (int index = next++; index < count; index = next++) {
+            // An exception must not leave a thread (the process would end): it is kept, and
+            // rethrown on the caller's thread once every helper has been joined.
+            if (failed)
+                continue;
+            try {
+                work(worker, index);
+            } catch (...) {
+                const std::lock_guard<std::mutex> lock(mutex);
+                if (!failure)
+                    failure = std::current_exception();
+                failed = true;
             }
         }
     };
     const int workers = std::min(workerCount(threads), count);
+    std::vector<std::thread> helpers;
+    helpers.reserve(size_t(workers > 0 ? workers - 1 : 0));
     for (int worker = 1; worker < workers; ++worker) {
         try {
-            std::thread([shared, worker, run] { run(shared, worker); }).detach();
+            helpers.emplace_back(run, worker);
         } catch (const std::system_error&) {
             break;  // no thread to be had now: the ones started, and this one, do the work
         }
     }
-    run(shared, 0);
-    std::unique_lock<std::mutex> lock(shared->mutex);
-    shared->finished.wait(lock, [&] { return shared->done == shared->count; });
-    if (shared->failure)
-        std::rethrow_exception(shared->failure);
+    run(0);
+    // Every helper is joined before the work and this frame's state go: no thread outlives
+    // the call.
+    for (std::thread& helper : helpers)
+        helper.join();
+    if (failure)
+        std::rethrow_exception(failure);
 }
 
 }  // namespace contours

@@ -16,9 +16,8 @@ int workerCount(int threads);
 // call throws, the indexes not yet begun are skipped, and the first exception is rethrown
 // here, on the calling thread, once the calls under way are done.
 //
-// Helpers are only started, never waited for: a helper the system cannot start, or schedules
-// late, finds the work done and leaves, so a busy machine slows the work down to one thread at
-// worst, never further.
+// Every helper is owned and joined before the call returns (a thread the system cannot start
+// leaves its share to the others); a helper scheduled late finds the work done and ends.
 void parallelFor(int count, int threads, const std::function<void(int worker, int index)>& work);
 
 }  // namespace contours

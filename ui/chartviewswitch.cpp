@@ -37,16 +37,20 @@ ChartViewSwitch::ChartViewSwitch(QWidget* parent) : QWidget(parent) {
         part->setPalette(palette);
     }
     // One line: the caption, then the list.
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(kCaptionGap_px);
-    row->addWidget(caption_);
-    row->addWidget(list_, 1);
+    row_ = new QHBoxLayout(this);
+    row_->setContentsMargins(0, 0, 0, 0);
+    row_->setSpacing(kCaptionGap_px);
+    row_->addWidget(caption_);
+    row_->addWidget(list_, 1);
     languageChange();
     connect(list_, &QComboBox::currentIndexChanged, this, [this](int index) {
         if (index >= 0)
             emit viewChanged(kViews[index]);
     });
+}
+
+void ChartViewSwitch::addBeside(QWidget* control) {
+    row_->addWidget(control);
 }
 
 chart::ChartView ChartViewSwitch::view() const {
@@ -78,11 +82,29 @@ void ChartViewSwitch::languageChange() {
 QString ChartViewSwitch::chartName(chart::ChartView view) {
     switch (view) {
         case chart::ChartView::Arctic:
-            return tr("Arctic chart of magnetic declination, north of 50° N; click to pick a place");
+            return tr("Arctic declination chart, north of 50° N");
         case chart::ChartView::Antarctic:
-            return tr("Antarctic chart of magnetic declination, south of 50° S; click to pick a place");
+            return tr("Antarctic declination chart, south of 50° S");
         case chart::ChartView::Mercator:
             break;
     }
-    return tr("World chart of magnetic declination; click to pick a place");
+    return tr("World declination chart");
+}
+
+chart::ChartView ChartViewSwitch::viewShowing(chart::ChartView shown, double latitude_deg) {
+    const bool arctic = latitude_deg >= chart::kPolarEdgeLatitude_deg;
+    const bool antarctic = latitude_deg <= -chart::kPolarEdgeLatitude_deg;
+    switch (shown) {
+        case chart::ChartView::Mercator:
+            return shown;
+        case chart::ChartView::Arctic:
+            return arctic ? shown : antarctic ? chart::ChartView::Antarctic : chart::ChartView::Mercator;
+        case chart::ChartView::Antarctic:
+            return antarctic ? shown : arctic ? chart::ChartView::Arctic : chart::ChartView::Mercator;
+    }
+    return shown;
+}
+
+QString ChartViewSwitch::chartDescription(chart::ChartView) {
+    return tr("Lines of equal magnetic declination; click a place to compute its declination.");
 }

@@ -222,6 +222,12 @@ DeclinaisonForm::DeclinaisonForm(QWidget* parent, const char* name, bool modal, 
     setTabOrder(throughTimePanel_->CarryDateEdit, throughTimePanel_->FieldText);
     setTabOrder(throughTimePanel_->FieldText, placeSearch_->field());
     chartLink_->connectViews(LongitudeLineEdit, throughTimePanel_->TimePlotWidget);
+    // The chart in a window of its own (Ctrl+L, and a button beside the view's list): a click
+    // on it picks the place as a press on the dialog's chart does.
+    chartLink_->enableLargeChart([this](double latitude_deg, double longitude_deg) {
+        readField(AltitudeLineEdit, &Coord::ControlAltitude, &Coord::AssignAltitude, kAltitudeMessage);
+        fillPlace(static_cast<float>(latitude_deg), static_cast<float>(longitude_deg));
+    });
 
     // Models that cannot be opened: nothing is computed, main tells why and ends.
     if (!modelsFailure_)

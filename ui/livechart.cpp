@@ -1,6 +1,8 @@
 #include "ui/livechart.h"
 
 #include <QEvent>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QFutureWatcher>
 #include <QLabel>
 #include <QPainter>
@@ -8,26 +10,16 @@
 #include <QPixmap>
 #include <QtConcurrent/QtConcurrentRun>
 
+#include <algorithm>
 #include <cmath>
 
 #include "chart/chartgeometry.h"
 #include "chart/declinationchart.h"
+#include "chart/placemarker.h"
 #include "coordinates/coordinates.h"
 #include "model/geomag.h"
 #include "ui/edgemarker.h"
-
-namespace {
-
-// The marker: a ring and four arms, drawn twice, wide and light, then narrow and dark.
-constexpr double kRingRadius_px = 4.5;
-constexpr double kArmFrom_px = 2.0;
-constexpr double kArmTo_px = 8.5;
-constexpr double kOutlineWidth_px = 3.2;
-constexpr double kStrokeWidth_px = 1.4;
-const QColor kMarkerOutline(255, 255, 255, 230);
-const QColor kMarkerStroke(0x70, 0x00, 0x60);
-
-}  // namespace
+#include "ui/theme.h"
 
 // ---- ChartMarker ----
 
@@ -43,7 +35,7 @@ void ChartMarker::setPlace(std::optional<QPointF> position) {
     if (centre == centre_)
         return;
     // Only the pixels round the old and the new centre change.
-    const double reach = kArmTo_px + kOutlineWidth_px;
+    const double reach = chart::kPlaceMarkerReach_px;
     for (const std::optional<QPointF>& c : {centre_, centre}) {
         if (c)
             update(QRectF(*c - QPointF(reach, reach), *c + QPointF(reach, reach)).toAlignedRect());
@@ -55,23 +47,20 @@ void ChartMarker::paintEvent(QPaintEvent*) {
     if (!centre_)
         return;
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.translate(*centre_);
-    painter.setBrush(Qt::NoBrush);
-    for (const auto& [colour, width] :
-         {std::pair{kMarkerOutline, kOutlineWidth_px}, std::pair{kMarkerStroke, kStrokeWidth_px}}) {
-        painter.setPen(QPen(colour, width, Qt::SolidLine, Qt::RoundCap));
-        painter.drawEllipse(QPointF(0, 0), kRingRadius_px, kRingRadius_px);
-        for (const QPointF& direction : {QPointF(1, 0), QPointF(-1, 0), QPointF(0, 1), QPointF(0, -1)})
-            painter.drawLine(direction * kArmFrom_px, direction * kArmTo_px);
-    }
+    chart::paintPlaceMarker(painter, *centre_);
+}
+
+int chartTextPixelSize() {
+    const QFontInfo smallest(QFontDatabase::systemFont(QFontDatabase::SmallestReadableFont));
+    return std::max(chart::kChartTextPixelSize, smallest.pixelSize());
 }
 
 // ---- LiveChart ----
 
 bool LiveChart::Request::operator==(const Request& other) const {
     return caption == other.caption && epoch == other.epoch && year == other.year && size == other.size &&
-           devicePixelRatio == other.devicePixelRatio && view == other.view;
+           devicePixelRatio == other.devicePixelRatio && view == other.view && dark == other.dark &&
+           textPixelSize == other.textPixelSize;
 }
 
 LiveChart::LiveChart(QLabel* chartLabel)
@@ -125,6 +114,8 @@ void LiveChart::start() {
     request.size = label_->size();
     request.devicePixelRatio = label_->devicePixelRatioF();
     request.view = view_;
+    request.dark = ui::desktopIsDark();
+    request.textPixelSize = chartTextPixelSize();
     if (request == wanted_)
         return;
     wanted_ = request;
@@ -152,6 +143,8 @@ void LiveChart::start() {
         options.cancel = cancel.get();
         options.caption = request.caption;
         options.view = request.view;
+        options.dark = request.dark;
+        options.textPixelSize = request.textPixelSize;
         return chart::drawChart(model, year, request.devicePixelRatio, options);
     }));
     drawings_.append({watcher, cancel});
@@ -244,6 +237,9 @@ bool LiveChart::eventFilter(QObject* watched, QEvent* event) {
     if (watched == label_ && requested_) {
         if (event->type() == QEvent::Show) {
             start();
+        } else if (event->type() == QEvent::PaletteChange || event->type() == QEvent::ApplicationPaletteChange) {
+            // A light or a dark desktop: the chart drawn again in its colours.
+            QMetaObject::invokeMethod(this, &LiveChart::start, Qt::QueuedConnection);
         } else if (event->type() == QEvent::Paint && label_->devicePixelRatioF() != wanted_.devicePixelRatio) {
             // Another screen: drawn again at its pixel ratio, after this paint.
             QMetaObject::invokeMethod(this, &LiveChart::start, Qt::QueuedConnection);

@@ -25,6 +25,10 @@ class QPaintEvent;
 template <typename T>
 class QFutureWatcher;
 
+// The pixel size of a chart's labels and legend for a window: the chart's own size, or the
+// desktop's smallest readable text where that is larger.
+int chartTextPixelSize();
+
 // A ring with a cross, dark on a light outline so that it shows on sea, land and every line,
 // at a chart position. It covers the chart label and lets every mouse event through to it, so
 // a press picks exactly as without it.
@@ -115,6 +119,8 @@ private:
         QSize size;
         qreal devicePixelRatio = 0;
         chart::ChartView view = chart::ChartView::Mercator;
+        bool dark = false;
+        int textPixelSize = 0;
         bool operator==(const Request& other) const;
     };
     struct Drawn {

@@ -321,8 +321,9 @@ void ChartTest::zonesFollowTheHorizontalField() {
     options.size = size;
     const QImage image = drawChart(direct.model, year, ratio, options);
     QVERIFY(!image.isNull());
-    // The caption's key shows the zones' colours; it sits in the bottom left corner.
-    const QRectF key(0, direct.chart.height - 45, 170, 45);
+    // The legend shows the zones' colours; it sits in the bottom left corner, a third of the
+    // chart wide at most.
+    const QRectF key(0, direct.chart.height - 110, direct.chart.width / 3.0 + 4, 110);
 
     constexpr double kClear_px = 1.5;
     int inside = 0, insideTinted = 0, outsideTinted = 0;

@@ -1909,6 +1909,52 @@ TEST_F(Program, PolesAndViewsRefuseWhatTheyCannotDo) {
     }
 }
 
+// The chart's caption names the day it is drawn for, not the decimal year rounded (2026-12-17
+// is 2026.96, once written "2027.0"); --year names a year. --mark draws the place as the
+// window marks it: only the pixels round the place differ from the chart without it.
+TEST_F(Program, ChartNamesItsDayAndMarksAPlace) {
+    const QString dayChart = dir_.filePath(QStringLiteral("day.svg"));
+    const Outcome day = run_here({"--coefficients", kWmm2025Coefficients, "--date", "2026-12-17", "--chart", dayChart});
+    ASSERT_EQ(day.status, 0) << day.err;
+    QFile svg(dayChart);
+    ASSERT_TRUE(svg.open(QIODevice::ReadOnly));
+    const QByteArray text = svg.readAll();
+    EXPECT_TRUE(text.contains(QStringLiteral("WMM-2025 \u00b7 2026-12-17").toUtf8()));
+    EXPECT_FALSE(text.contains("2027.0"));
+
+    const QString plain = dir_.filePath(QStringLiteral("plain.png"));
+    const QString marked = dir_.filePath(QStringLiteral("marked.png"));
+    ASSERT_EQ(run_here({"--coefficients", kWmm2025Coefficients, "--year", "2026", "--chart", plain}).status, 0);
+    const Outcome mark = run_here(
+        {"--coefficients", kWmm2025Coefficients, "--year", "2026", "--chart", marked, "--mark", "48.39 -4.49"});
+    ASSERT_EQ(mark.status, 0) << mark.err;
+    const QImage without(plain), with(marked);
+    ASSERT_EQ(without.size(), with.size());
+    // Brest on the 582 x 321 Mercator chart (the chart's geometry; painter coordinates half a
+    // pixel on).
+    const double x = (-4.49 + 180.0) * 582 / 360 + 0.5;
+    const double ordinate_deg = std::log(std::tan(M_PI / 4 + 48.39 * M_PI / 360)) * 180 / M_PI;
+    const double y = 321 * 0.5 - ordinate_deg * 321 / 200 + 0.5;
+    int differ = 0;
+    for (int j = 0; j < with.height(); ++j) {
+        for (int i = 0; i < with.width(); ++i) {
+            if (with.pixel(i, j) == without.pixel(i, j))
+                continue;
+            ++differ;
+            EXPECT_LT(std::hypot(i + 0.5 - x, j + 0.5 - y), 13.0) << i << "," << j;
+        }
+    }
+    EXPECT_GT(differ, 30);
+
+    const Outcome off = run_here({"--coefficients", kWmm2025Coefficients, "--year", "2026", "--chart", marked, "--view",
+                                  "arctic", "--mark", "-77.85 166.67"});
+    EXPECT_EQ(off.status, 0) << off.err;
+    EXPECT_NE(off.err.find("--mark: the place lies off the chart's view"), std::string::npos) << off.err;
+    const Outcome alone = run_here({"--mark", "48.39 -4.49"});
+    EXPECT_EQ(alone.status, 64);  // usage
+    EXPECT_EQ(alone.err, "declimap: --mark is a place to mark on a --chart\n");
+}
+
 // --chart with --view: the polar chart, its disc on the margin round it, as PNG and as SVG.
 TEST_F(Program, ChartInAPolarView) {
     for (const char* view : {"arctic", "Antarctic"}) {

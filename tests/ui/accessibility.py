@@ -18,7 +18,8 @@ from gi.repository import GLib
 
 DIALOG = 'Calcul Declination'
 WARNING = 'CalculDeclination'
-CHART = 'World chart of magnetic declination; click to pick a place'
+CHART = 'World declination chart'
+CHART_DESCRIPTION = 'Lines of equal magnetic declination; click a place to compute its declination.'
 
 failures = []
 
@@ -144,6 +145,9 @@ def main():
 
     chart = by_name(CHART)
     check(chart is not None, f'the chart is named "{CHART}"')
+    if chart is not None:
+        check(chart.description == CHART_DESCRIPTION, f'the chart is described ({chart.description!r})')
+        check(chart.getRole() != pyatspi.ROLE_PUSH_BUTTON, f'the chart is no push button ({chart.getRoleName()})')
 
     # The result reads as what it is with its number; its caption "Variation" labels it.
     def the_result():

@@ -139,6 +139,8 @@ bool TestChartInDialog::showForm() {
 
 QImage TestChartInDialog::expectedChart() const {
     ChartOptions options;
+    // The dialog draws its chart in the palette shown, at its text size.
+    options.textPixelSize = chartTextPixelSize();
     options.size = kChartLabelSize;
     return drawChart(MagneticModel::loaded(), selectedYear(), form_->MondePixMapLabel->devicePixelRatioF(), options);
 }

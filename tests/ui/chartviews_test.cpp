@@ -42,6 +42,9 @@ private slots:
     void pickOnAPolarView_data();
     void pickOnAPolarView();
     void keyboardOnly();
+    void viewShowingAPlace_data();
+    void viewShowingAPlace();
+    void placePickedBeyondTheViewSwitchesIt();
     void pictures();
 
 private:
@@ -188,9 +191,10 @@ void TestChartViews::pickOnAPolarView() {
     QFETCH(ChartView, view);
     QFETCH(QPoint, pixel);
     QFETCH(bool, picks);
+    // Brest first: typed on a polar view it is beyond reach, and the world view would come.
+    typePlace(QStringLiteral("47.92"), QStringLiteral("-5.53"));
     viewSwitch()->setView(view);
     QVERIFY(waitForView(view));
-    typePlace(QStringLiteral("47.92"), QStringLiteral("-5.53"));
     const QString result = form_->DeclinaisonLabel->text();
     QTest::mouseClick(form_->MondePixMapLabel, Qt::LeftButton, {}, pixel);
     if (!picks) {
@@ -241,6 +245,57 @@ void TestChartViews::keyboardOnly() {
     // The list and the marker have their names for a screen reader.
     QCOMPARE(list->accessibleName(), QStringLiteral("Chart view"));
     QVERIFY(edgeMarker()->accessibleName().contains(QLatin1String("Arctic")));
+}
+
+void TestChartViews::viewShowingAPlace_data() {
+    QTest::addColumn<ChartView>("shown");
+    QTest::addColumn<double>("latitude");
+    QTest::addColumn<ChartView>("wanted");
+    QTest::newRow("world keeps every place (edge marker)") << ChartView::Mercator << -77.85 << ChartView::Mercator;
+    QTest::newRow("world, Brest") << ChartView::Mercator << 47.92 << ChartView::Mercator;
+    QTest::newRow("Arctic, Longyearbyen") << ChartView::Arctic << 78.22 << ChartView::Arctic;
+    QTest::newRow("Arctic, its rim") << ChartView::Arctic << 50.0 << ChartView::Arctic;
+    QTest::newRow("Arctic, McMurdo") << ChartView::Arctic << -77.85 << ChartView::Antarctic;
+    QTest::newRow("Arctic, Brest") << ChartView::Arctic << 47.92 << ChartView::Mercator;
+    QTest::newRow("Antarctic, its rim") << ChartView::Antarctic << -50.0 << ChartView::Antarctic;
+    QTest::newRow("Antarctic, Alert") << ChartView::Antarctic << 82.5 << ChartView::Arctic;
+    QTest::newRow("Antarctic, Cape Town") << ChartView::Antarctic << -33.9 << ChartView::Mercator;
+}
+
+void TestChartViews::viewShowingAPlace() {
+    QFETCH(ChartView, shown);
+    QFETCH(double, latitude);
+    QFETCH(ChartView, wanted);
+    QCOMPARE(ChartViewSwitch::viewShowing(shown, latitude), wanted);
+}
+
+// McMurdo filled in by the search while the Arctic is shown: the Antarctic view comes, with the
+// place marked. Typed, the view changes once the field is left, not at its first digits.
+void TestChartViews::placePickedBeyondTheViewSwitchesIt() {
+    viewSwitch()->setView(ChartView::Arctic);
+    QVERIFY(waitForView(ChartView::Arctic));
+    form_->QuitPushButton->setFocus();  // the search's list has the focus, not the fields
+    form_->LatitudeLineEdit->setText(QStringLiteral("-77.85"));
+    form_->LongitudeLineEdit->setText(QStringLiteral("166.67"));
+    QCOMPARE(viewSwitch()->view(), ChartView::Antarctic);
+    QVERIFY(waitForView(ChartView::Antarctic));
+    QVERIFY(liveChart()->marker()->centre());
+
+    viewSwitch()->setView(ChartView::Arctic);
+    QVERIFY(waitForView(ChartView::Arctic));
+    form_->LatitudeLineEdit->setFocus();
+    form_->LatitudeLineEdit->selectAll();
+    QTest::keyClicks(form_->LatitudeLineEdit, QStringLiteral("8"));
+    QCOMPARE(viewSwitch()->view(), ChartView::Arctic);
+    QTest::keyClicks(form_->LatitudeLineEdit, QStringLiteral("0"));
+    QTest::keyClick(form_->LatitudeLineEdit, Qt::Key_Tab);
+    QCOMPARE(viewSwitch()->view(), ChartView::Arctic);
+    form_->LatitudeLineEdit->setFocus();
+    form_->LatitudeLineEdit->selectAll();
+    QTest::keyClicks(form_->LatitudeLineEdit, QStringLiteral("40"));
+    QCOMPARE(viewSwitch()->view(), ChartView::Arctic);
+    QTest::keyClick(form_->LatitudeLineEdit, Qt::Key_Tab);
+    QCOMPARE(viewSwitch()->view(), ChartView::Mercator);
 }
 
 // The pictures of the README: the window on each polar view with a place of its own.

@@ -41,6 +41,7 @@
 #include "model/geomag.h"
 #include "numbers/numbers.h"
 #include "ui/livechart.h"
+#include "ui/theme.h"
 #include "ui/northspanel.h"
 #include "ui/placesearch.h"
 #include "tests/reference/reference_field.h"
@@ -951,8 +952,8 @@ void TestDetails::accessibleTexts() {
         {form_->AltitudeLineEdit, form_->textLabel4, QStringLiteral("Altitude"), QStringLiteral("metres")},
         {form_->DeclinaisonLabel, form_->textLabel5, QStringLiteral("Variation: -4.05\u00b0, 4\u00b003\u2032 W"),
          form_->DetailsLabel->text()},
-        {form_->MondePixMapLabel, nullptr, QStringLiteral("World chart of magnetic declination; click to pick a place"),
-         QString()},
+        {form_->MondePixMapLabel, nullptr, QStringLiteral("World declination chart"),
+         QStringLiteral("Lines of equal magnetic declination; click a place to compute its declination.")},
     };
     for (const Expected& e : expected) {
         const QString name = e.widget->objectName();
@@ -1038,6 +1039,9 @@ void TestDetails::darkPalette() {
     // lines are longer) are its letters; each is measured against the pixel behind it. (The
     // place's marker, the other difference, is far north.)
     chart::ChartOptions options;
+    // The dialog draws its chart in the palette shown, at its text size.
+    options.textPixelSize = chartTextPixelSize();
+    options.dark = ui::desktopIsDark();
     options.size = chartLogical.size();
     options.caption = QStringLiteral(" ");
     const QImage blank =

@@ -159,6 +159,8 @@ void TestLibraryDialog::aDayPickedBringsItsModelAndChart() {
     const model::ModelLibrary& library = *opened;
     const MagneticModel igrf(library.at(*library.find("IGRF14"), year));
     chart::ChartOptions options;
+    // The dialog draws its chart in the palette shown, at its text size.
+    options.textPixelSize = chartTextPixelSize();
     options.size = form_->MondePixMapLabel->size();
     options.caption = caption;
     const QImage expectedChart =
