@@ -462,11 +462,13 @@ TEST_F(Outputs, NamesAtTheSystemsLimitAndOneFileForTwoOutputs) {
 
     // The chart and the isogones into one file: refused before either is written, by name or
     // through a link.
+    // The two take different name endings (.png/.svg, .geojson/...), so one file is reached
+    // through a link with the other's ending.
     write_file(here() / "kept.svg", "kept");
-    fs::create_symlink("kept.svg", here() / "link.svg");
-    const QStringList same[] = {{"--chart", "x.svg", "--isogones", "x.svg"},
-                                {"--chart", "kept.svg", "--isogones", "link.svg"},
-                                {"--chart", "./kept.svg", "--isogones", "kept.svg"}};
+    fs::create_symlink("kept.svg", here() / "link.geojson");
+    fs::create_symlink(fs::absolute(here() / "kept.svg"), here() / "absolute.json");
+    const QStringList same[] = {{"--chart", "kept.svg", "--isogones", "link.geojson"},
+                                {"--chart", "./kept.svg", "--isogones", "absolute.json"}};
     for (const QStringList& arguments : same) {
         SCOPED_TRACE(arguments.join(QLatin1Char(' ')).toStdString());
         const Outcome both = run(arguments + QStringList{"--year", "2001"});
