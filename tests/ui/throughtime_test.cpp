@@ -88,6 +88,17 @@ private:
     TimePlot* plot() const { return panel()->TimePlotWidget; }
     // The old map's part of the map-and-compass panel, which the strip feeds.
     MapDeclinationPart* mapPart() const { return form_->findChild<NorthsPanel*>()->MapDeclinationWidget; }
+    // Opens the side column's section that holds control, if one does, and lets it be laid out:
+    // a closed section's page keeps the tab widget's default size (100 x 30), its children
+    // squeezed into it, and is drawn so by a grab.
+    void openSectionOf(const QWidget* control) const {
+        for (int i = 0; i < form_->Sections->count(); ++i) {
+            if (form_->Sections->widget(i) == control || form_->Sections->widget(i)->isAncestorOf(control))
+                form_->Sections->setCurrentIndex(i);
+        }
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    }
 
     QTemporaryDir userData_;
     std::unique_ptr<MessageBoxCloser> boxes_;
@@ -265,12 +276,15 @@ void TestThroughTime::darkPalette() {
     mapPart()->MapDeclinationLineEdit->setText(QStringLiteral("4\u00b030'W 1985 8'E"));
     form_->findChild<NorthsPanel*>()->BearingLineEdit->setText(QStringLiteral("45"));
     // The section through time and the field's own section, in the side column, which scrolls
-    // where the screen is short: their own pixels are read, whichever section is open.
+    // where the screen is short: their own pixels are read, each section open as a user sees it.
     QCoreApplication::processEvents();  // the texts set above, laid out
+    openSectionOf(panel());
     QStringList faults = darkwindow::faults(darkwindow::grab(panel()), panel(), {},
                                             {panel()->CarryDateEdit, panel()->CarriedBearingLabel});
+    openSectionOf(panel()->FieldText);
     faults << darkwindow::faults(darkwindow::grab(panel()->FieldText), panel()->FieldText, {}, {panel()->FieldText});
     // The old map's part, in the map-and-compass panel beside it.
+    openSectionOf(mapPart());
     faults << darkwindow::faults(
         darkwindow::grab(mapPart()), mapPart(), {},
         {mapPart()->MapDeclinationCaption, mapPart()->MapDeclinationLineEdit, mapPart()->MapDeclinationLabel});
@@ -343,13 +357,7 @@ void TestThroughTime::largerFonts() {
                     {mapPart()->MapDeclinationLineEdit, norths},
                     {mapPart()->MapDeclinationLabel, norths}};
     for (const auto& [control, within] : placedIn) {
-        // A control of a section is laid out while its section is open.
-        for (int i = 0; i < form_->Sections->count(); ++i) {
-            if (form_->Sections->widget(i) == control || form_->Sections->widget(i)->isAncestorOf(control))
-                form_->Sections->setCurrentIndex(i);
-        }
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::processEvents();
+        openSectionOf(control);
         const QRect placed(control->mapTo(within, QPoint(0, 0)), control->size());
         QVERIFY2(within->rect().contains(placed), qPrintable(control->objectName()));
         QVERIFY2(control->height() >= control->minimumSizeHint().height(), qPrintable(control->objectName()));
