@@ -501,26 +501,35 @@ public:
           metrics_(font_),
           swatch_(std::max(kSwatchSize_px, textPixelSize * 0.75)),
           text_(text) {
-        const auto tr = [](const char* source) { return QCoreApplication::translate("DeclinationChart", source); };
+        // The texts are the chart's (context "DeclinationChart"); QT_TRANSLATE_NOOP shows lupdate
+        // that context, which it would otherwise take from this class.
+        const auto chartText = [](const char* source) {
+            return QCoreApplication::translate("DeclinationChart", source);
+        };
         keys_ = {
             {Key::Zone, palette.blackoutFill, palette.blackoutOpacity,
-             tr("H < %1 nT: compass unreliable").arg(kBlackoutBelow_nT, 0, 'f', 0)},
+             chartText(QT_TRANSLATE_NOOP("DeclinationChart", "H < %1 nT: compass unreliable"))
+                 .arg(kBlackoutBelow_nT, 0, 'f', 0)},
             {Key::Zone, palette.cautionFill, palette.cautionOpacity,
-             tr("H < %1 nT: caution").arg(kCautionBelow_nT, 0, 'f', 0)},
+             chartText(QT_TRANSLATE_NOOP("DeclinationChart", "H < %1 nT: caution")).arg(kCautionBelow_nT, 0, 'f', 0)},
         };
         const ChartLines& lines = traced.lines;
         if (!lines.magneticPoles.isEmpty())
-            keys_.append({Key::Pole, {}, 0, tr("dip pole on this date")});
+            keys_.append({Key::Pole, {}, 0, chartText(QT_TRANSLATE_NOOP("DeclinationChart", "dip pole on this date"))});
         if (!lines.poleTracks.isEmpty())
             keys_.append({Key::Track,
                           {},
                           0,
-                          tr("dip poles' track, a dot a year, %1\u2013%2")
+                          chartText(QT_TRANSLATE_NOOP("DeclinationChart", "dip poles' track, a dot a year, %1\u2013%2"))
                               .arg(lines.poleTrackFirstYear)
                               .arg(lines.poleTrackLastYear)});
         const ChartGeometry& chart = traced.geometry;
         if (chart.isPolar())
-            keys_.append({Key::PoleDisc, {}, 0, tr("round the geographic pole: lines too close to draw")});
+            keys_.append({Key::PoleDisc,
+                          {},
+                          0,
+                          chartText(QT_TRANSLATE_NOOP("DeclinationChart",
+                                                      "round the geographic pole: lines too close to draw"))});
         // Beside a polar view's disc the margins are narrow: the zones and the caption go to
         // the left one, the poles' keys to the right one. Elsewhere, one box of a third of
         // the chart's width.

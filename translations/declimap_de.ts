@@ -2,6 +2,21 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="de" sourcelanguage="en">
 <context>
+    <name>ChartLink</name>
+    <message>
+        <source>Large chart</source>
+        <translation>Große Karte</translation>
+    </message>
+    <message>
+        <source>The chart in a window of its own, to zoom and export (Ctrl+L)</source>
+        <translation>Die Karte in einem eigenen Fenster, zum Zoomen und Exportieren (Strg+L)</translation>
+    </message>
+    <message>
+        <source>opens the chart in a window of its own (Ctrl+L)</source>
+        <translation>öffnet die Karte in einem eigenen Fenster (Strg+L)</translation>
+    </message>
+</context>
+<context>
     <name>ChartViewSwitch</name>
     <message>
         <source>Chart &amp;view:</source>
@@ -40,16 +55,20 @@
         <translation>die Welt in Mercator-Projektion oder die Arktis oder Antarktis von ihrem Pol aus gesehen</translation>
     </message>
     <message>
-        <source>Arctic chart of magnetic declination, north of 50° N; click to pick a place</source>
-        <translation>Arktiskarte der Missweisung, nördlich von 50° N; klicken, um einen Ort zu wählen</translation>
+        <source>Arctic declination chart, north of 50° N</source>
+        <translation>Missweisungskarte der Arktis, nördlich von 50° N</translation>
     </message>
     <message>
-        <source>Antarctic chart of magnetic declination, south of 50° S; click to pick a place</source>
-        <translation>Antarktiskarte der Missweisung, südlich von 50° S; klicken, um einen Ort zu wählen</translation>
+        <source>Antarctic declination chart, south of 50° S</source>
+        <translation>Missweisungskarte der Antarktis, südlich von 50° S</translation>
     </message>
     <message>
-        <source>World chart of magnetic declination; click to pick a place</source>
-        <translation>Weltkarte der Missweisung; klicken, um einen Ort zu wählen</translation>
+        <source>World declination chart</source>
+        <translation>Missweisungskarte der Welt</translation>
+    </message>
+    <message>
+        <source>Lines of equal magnetic declination; click a place to compute its declination.</source>
+        <translation>Linien gleicher Missweisung (Isogonen); ein Klick auf einen Ort berechnet seine Missweisung.</translation>
     </message>
 </context>
 <context>
@@ -101,12 +120,17 @@
         <translation>Datum</translation>
     </message>
     <message>
-        <source>year-month-day, %1 to %2; type the digits, or step a part with Up and Down</source>
-        <translation>Jahr-Monat-Tag, %1 bis %2; Ziffern tippen oder einen Teil mit Auf und Ab ändern</translation>
-    </message>
-    <message>
         <source>Date refused</source>
         <translation>Datum abgelehnt</translation>
+    </message>
+    <message>
+        <source>%1: not a date; type 2024-12-31, 20241231 or %2</source>
+        <comment>a text typed, the locale&apos;s short date</comment>
+        <translation>%1: kein Datum; 2024-12-31, 20241231 oder %2 eingeben</translation>
+    </message>
+    <message>
+        <source>year-month-day, %1 to %2; type a date, or step a part with Up and Down</source>
+        <translation>Jahr-Monat-Tag, %1 bis %2; ein Datum eingeben oder einen Teil mit Auf und Ab ändern</translation>
     </message>
 </context>
 <context>
@@ -183,6 +207,48 @@
         <source>No model for %1: the library covers %2.</source>
         <translation>Kein Modell für %1: die Bibliothek deckt %2 ab.</translation>
     </message>
+    <message>
+        <source>Map and compass</source>
+        <translation>Karte und Kompass</translation>
+    </message>
+    <message>
+        <source>Through time</source>
+        <translation>Im Lauf der Zeit</translation>
+    </message>
+    <message>
+        <source>Field</source>
+        <translation>Feld</translation>
+    </message>
+    <message>
+        <source>Variation: none</source>
+        <translation>Missweisung: keine</translation>
+    </message>
+    <message>
+        <source>Variation: %1°, %2</source>
+        <translation>Missweisung: %1°, %2</translation>
+    </message>
+    <message>
+        <source>Keys</source>
+        <translation>Tasten</translation>
+    </message>
+    <message>
+        <source>Tab and Shift+Tab go from control to control, down one column and then the next.
+Alt with the underlined letter goes to that control: Alt+F finds a place.
+Ctrl+Tab and Ctrl+Shift+Tab open the next and the previous section.
+In the search, Return takes the place or coordinates; Escape empties it.
+A click on the chart picks that place.
+F1 shows these keys; Ctrl+Q or Alt+Q quits.
+
+The manual: &quot;man declimap&quot; in a terminal.</source>
+        <translation>Tab und Umschalt+Tab gehen von Element zu Element, eine Spalte hinunter und dann die nächste.
+Alt mit dem unterstrichenen Buchstaben geht zu diesem Element: Alt+O sucht einen Ort.
+Strg+Tab und Strg+Umschalt+Tab öffnen den nächsten und den vorigen Abschnitt.
+In der Suche übernimmt die Eingabetaste den Ort oder die Koordinaten; Esc leert sie.
+Ein Klick auf die Karte wählt diesen Ort.
+F1 zeigt diese Tasten; Strg+Q oder Alt+B beendet.
+
+Das Handbuch: „man declimap“ in einem Terminal.</translation>
+    </message>
 </context>
 <context>
     <name>DeclinationChart</name>
@@ -193,6 +259,18 @@
     <message>
         <source>H &lt; %1 nT: caution</source>
         <translation>H &lt; %1 nT: Vorsicht</translation>
+    </message>
+    <message>
+        <source>dip pole on this date</source>
+        <translation>Inklinationspol an diesem Datum</translation>
+    </message>
+    <message>
+        <source>dip poles&apos; track, a dot a year, %1–%2</source>
+        <translation>Weg der Inklinationspole, ein Punkt pro Jahr, %1–%2</translation>
+    </message>
+    <message>
+        <source>round the geographic pole: lines too close to draw</source>
+        <translation>um den geographischen Pol: Linien zu dicht zum Zeichnen</translation>
     </message>
 </context>
 <context>
@@ -224,16 +302,6 @@
     <message>
         <source>0′ a year</source>
         <translation>0′ pro Jahr</translation>
-    </message>
-    <message>
-        <source>%1′ E a year</source>
-        <comment>moving eastward</comment>
-        <translation>%1′ O pro Jahr</translation>
-    </message>
-    <message>
-        <source>%1′ W a year</source>
-        <comment>moving westward</comment>
-        <translation>%1′ W pro Jahr</translation>
     </message>
     <message>
         <source>%1, %2</source>
@@ -290,6 +358,21 @@
         <comment>declination, model and year</comment>
         <translation>%1  ·  %2</translation>
     </message>
+    <message>
+        <source>%1′</source>
+        <comment>minutes of arc</comment>
+        <translation>%1′</translation>
+    </message>
+    <message>
+        <source>%1 E a year</source>
+        <comment>moving eastward</comment>
+        <translation>%1 O pro Jahr</translation>
+    </message>
+    <message>
+        <source>%1 W a year</source>
+        <comment>moving westward</comment>
+        <translation>%1 W pro Jahr</translation>
+    </message>
 </context>
 <context>
     <name>EdgeMarker</name>
@@ -345,6 +428,11 @@
         <comment>a UTM zone</comment>
         <translation>UTM %1</translation>
     </message>
+    <message>
+        <source>%1 (%2 and %3, unit: %4)</source>
+        <comment>a grid reference, its two axes and their unit</comment>
+        <translation>%1 (%2 und %3, Einheit: %4)</translation>
+    </message>
 </context>
 <context>
     <name>LoadFailure</name>
@@ -374,10 +462,6 @@ Legen Sie dort eine gültige WMM.COF ab oder starten Sie declimap in einem Ordne
         <translation>Missweisung der &amp;Karte:</translation>
     </message>
     <message>
-        <source>4뀰&apos;W 1985 8&apos;E</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Map&apos;s declination</source>
         <translation>Missweisung der Karte</translation>
     </message>
@@ -404,6 +488,10 @@ Legen Sie dort eine gültige WMM.COF ab oder starten Sie declimap in einem Ordne
     <message>
         <source>On %1, the map: %2; %3: %4; difference %5.</source>
         <translation>Am %1, die Karte: %2; %3: %4; Unterschied %5.</translation>
+    </message>
+    <message>
+        <source>4°30&apos;W 1985 8&apos;E</source>
+        <translation>4°30&apos;W 1985 8&apos;E</translation>
     </message>
 </context>
 <context>
@@ -536,16 +624,17 @@ Legen Sie dort eine gültige WMM.COF ab oder starten Sie declimap in einem Ordne
         <translation>Geographisch</translation>
     </message>
     <message>
-        <source>Grid</source>
-        <translation>Gitter</translation>
-    </message>
-    <message>
         <source>Magnetic</source>
         <translation>Magnetisch</translation>
     </message>
     <message>
         <source>%1: %2</source>
         <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>Grid (%1)</source>
+        <comment>the grid&apos;s name</comment>
+        <translation>Gitter (%1)</translation>
     </message>
 </context>
 <context>
@@ -565,10 +654,6 @@ Legen Sie dort eine gültige WMM.COF ab oder starten Sie declimap in einem Ordne
     <message>
         <source>a place name, or latitude and longitude in decimals or in degrees, minutes and seconds</source>
         <translation>ein Ortsname oder Breite und Länge dezimal oder in Grad, Minuten und Sekunden</translation>
-    </message>
-    <message>
-        <source>Search result</source>
-        <translation>Suchergebnis</translation>
     </message>
     <message>
         <source>Places found</source>
@@ -662,6 +747,11 @@ Legen Sie dort eine gültige WMM.COF ab oder starten Sie declimap in einem Ordne
         <source>Taken: %1 — not an exact name</source>
         <translation>Übernommen: %1 — kein genauer Name</translation>
     </message>
+    <message>
+        <source>No place named “%1”; did you mean %2?</source>
+        <extracomment>%2 lists places, each &quot;name, region, country&quot;, joined by &quot;; &quot;.</extracomment>
+        <translation>Kein Ort namens „%1“; meinten Sie %2?</translation>
+    </message>
 </context>
 <context>
     <name>ThroughTimePanel</name>
@@ -713,6 +803,10 @@ Legen Sie dort eine gültige WMM.COF ab oder starten Sie declimap in einem Ordne
         <source>True %1; magnetic on %2: %3 (%4)</source>
         <translation>Geographisch %1; magnetisch am %2: %3 (%4)</translation>
     </message>
+    <message>
+        <source>Date refused</source>
+        <translation>Datum abgelehnt</translation>
+    </message>
 </context>
 <context>
     <name>TimePlot</name>
@@ -725,8 +819,23 @@ Legen Sie dort eine gültige WMM.COF ab oder starten Sie declimap in einem Ordne
         <translation>Missweisung im Lauf der Zeit</translation>
     </message>
     <message>
-        <source>From %1° in %2 to %3° in %4</source>
-        <translation>Von %1° im Jahr %2 auf %3° im Jahr %4</translation>
+        <source>no model for %1 in the library</source>
+        <comment>years, 2030–2039</comment>
+        <translation>kein Modell für %1 in der Bibliothek</translation>
+    </message>
+    <message>
+        <source>%1° E</source>
+        <comment>east of true north</comment>
+        <translation>%1° O</translation>
+    </message>
+    <message>
+        <source>%1° W</source>
+        <comment>west of true north</comment>
+        <translation>%1° W</translation>
+    </message>
+    <message>
+        <source>From %1° in %2 to %3° in %4, east positive</source>
+        <translation>Von %1° im Jahr %2 bis %3° im Jahr %4, Ost positiv</translation>
     </message>
 </context>
 <context>
@@ -761,6 +870,73 @@ Legen Sie dort eine gültige WMM.COF ab oder starten Sie declimap in einem Ordne
     </message>
 </context>
 <context>
+    <name>ui::LargeChart</name>
+    <message>
+        <source>&amp;Whole view</source>
+        <translation>&amp;Ganze Ansicht</translation>
+    </message>
+    <message>
+        <source>The whole chart again (Home)</source>
+        <translation>Wieder die ganze Karte (Pos1)</translation>
+    </message>
+    <message>
+        <source>&amp;Export…</source>
+        <translation>&amp;Exportieren…</translation>
+    </message>
+    <message>
+        <source>Save what is shown as a PNG image or an SVG drawing (Ctrl+S)</source>
+        <translation>Das Gezeigte als PNG-Bild oder SVG-Zeichnung speichern (Strg+S)</translation>
+    </message>
+    <message>
+        <source>The wheel zooms, a drag moves it, Home shows the whole chart.</source>
+        <translation>Das Mausrad zoomt, Ziehen verschiebt sie, Pos1 zeigt die ganze Karte.</translation>
+    </message>
+    <message>
+        <source>Under the pointer</source>
+        <translation>Unter dem Zeiger</translation>
+    </message>
+    <message>
+        <source>Declination chart</source>
+        <translation>Missweisungskarte</translation>
+    </message>
+    <message>
+        <source>Declination chart — %1</source>
+        <translation>Missweisungskarte — %1</translation>
+    </message>
+    <message>
+        <source>Point at the chart to read the declination there; a click takes the place.</source>
+        <translation>Auf die Karte zeigen, um dort die Missweisung zu lesen; ein Klick übernimmt den Ort.</translation>
+    </message>
+    <message>
+        <source>Declination %1 at latitude %2, longitude %3</source>
+        <translation>Missweisung %1 bei Breite %2, Länge %3</translation>
+    </message>
+    <message>
+        <source>no chart is shown</source>
+        <translation>keine Karte wird gezeigt</translation>
+    </message>
+    <message>
+        <source>cannot write %1</source>
+        <translation>%1 kann nicht geschrieben werden</translation>
+    </message>
+    <message>
+        <source>the chart cannot be drawn</source>
+        <translation>die Karte kann nicht gezeichnet werden</translation>
+    </message>
+    <message>
+        <source>Export the chart</source>
+        <translation>Karte exportieren</translation>
+    </message>
+    <message>
+        <source>PNG image (*.png);;SVG drawing (*.svg)</source>
+        <translation>PNG-Bild (*.png);;SVG-Zeichnung (*.svg)</translation>
+    </message>
+    <message>
+        <source>The chart was not exported: %1.</source>
+        <translation>Die Karte wurde nicht exportiert: %1.</translation>
+    </message>
+</context>
+<context>
     <name>ui::ResultView</name>
     <message>
         <source>latitude empty: computed for 0°</source>
@@ -769,6 +945,14 @@ Legen Sie dort eine gültige WMM.COF ab oder starten Sie declimap in einem Ordne
     <message>
         <source>longitude empty: computed for 0°</source>
         <translation>Länge leer: für 0° berechnet</translation>
+    </message>
+    <message>
+        <source>latitude &quot;%1&quot; unfinished: computed for 0°</source>
+        <translation>Breite „%1“ unvollständig: für 0° berechnet</translation>
+    </message>
+    <message>
+        <source>longitude &quot;%1&quot; unfinished: computed for 0°</source>
+        <translation>Länge „%1“ unvollständig: für 0° berechnet</translation>
     </message>
 </context>
 </TS>

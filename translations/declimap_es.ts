@@ -2,6 +2,21 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="es" sourcelanguage="en">
 <context>
+    <name>ChartLink</name>
+    <message>
+        <source>Large chart</source>
+        <translation>Mapa grande</translation>
+    </message>
+    <message>
+        <source>The chart in a window of its own, to zoom and export (Ctrl+L)</source>
+        <translation>El mapa en una ventana propia, para ampliar y exportar (Ctrl+L)</translation>
+    </message>
+    <message>
+        <source>opens the chart in a window of its own (Ctrl+L)</source>
+        <translation>abre el mapa en una ventana propia (Ctrl+L)</translation>
+    </message>
+</context>
+<context>
     <name>ChartViewSwitch</name>
     <message>
         <source>Chart &amp;view:</source>
@@ -40,16 +55,20 @@
         <translation>el mundo en proyección de Mercator, o el Ártico o la Antártida vistos desde su polo</translation>
     </message>
     <message>
-        <source>Arctic chart of magnetic declination, north of 50° N; click to pick a place</source>
-        <translation>Mapa ártico de la declinación magnética, al norte de 50° N; pulse para elegir un lugar</translation>
+        <source>Arctic declination chart, north of 50° N</source>
+        <translation>Mapa de declinación del Ártico, al norte de 50° N</translation>
     </message>
     <message>
-        <source>Antarctic chart of magnetic declination, south of 50° S; click to pick a place</source>
-        <translation>Mapa antártico de la declinación magnética, al sur de 50° S; pulse para elegir un lugar</translation>
+        <source>Antarctic declination chart, south of 50° S</source>
+        <translation>Mapa de declinación de la Antártida, al sur de 50° S</translation>
     </message>
     <message>
-        <source>World chart of magnetic declination; click to pick a place</source>
-        <translation>Mapa del mundo de la declinación magnética; pulse para elegir un lugar</translation>
+        <source>World declination chart</source>
+        <translation>Mapa de declinación del mundo</translation>
+    </message>
+    <message>
+        <source>Lines of equal magnetic declination; click a place to compute its declination.</source>
+        <translation>Líneas de igual declinación magnética (isógonas); haga clic en un lugar para calcular su declinación.</translation>
     </message>
 </context>
 <context>
@@ -101,12 +120,17 @@
         <translation>Fecha</translation>
     </message>
     <message>
-        <source>year-month-day, %1 to %2; type the digits, or step a part with Up and Down</source>
-        <translation>año-mes-día, del %1 al %2; escriba las cifras, o cambie una parte con Arriba y Abajo</translation>
-    </message>
-    <message>
         <source>Date refused</source>
         <translation>Fecha rechazada</translation>
+    </message>
+    <message>
+        <source>%1: not a date; type 2024-12-31, 20241231 or %2</source>
+        <comment>a text typed, the locale&apos;s short date</comment>
+        <translation>%1: no es una fecha; escriba 2024-12-31, 20241231 o %2</translation>
+    </message>
+    <message>
+        <source>year-month-day, %1 to %2; type a date, or step a part with Up and Down</source>
+        <translation>año-mes-día, del %1 al %2; escriba una fecha, o cambie una parte con Arriba y Abajo</translation>
     </message>
 </context>
 <context>
@@ -183,6 +207,48 @@
         <source>No model for %1: the library covers %2.</source>
         <translation>Ningún modelo para el %1: la biblioteca cubre %2.</translation>
     </message>
+    <message>
+        <source>Map and compass</source>
+        <translation>Mapa y brújula</translation>
+    </message>
+    <message>
+        <source>Through time</source>
+        <translation>A lo largo del tiempo</translation>
+    </message>
+    <message>
+        <source>Field</source>
+        <translation>Campo</translation>
+    </message>
+    <message>
+        <source>Variation: none</source>
+        <translation>Declinación: ninguna</translation>
+    </message>
+    <message>
+        <source>Variation: %1°, %2</source>
+        <translation>Declinación: %1°, %2</translation>
+    </message>
+    <message>
+        <source>Keys</source>
+        <translation>Teclas</translation>
+    </message>
+    <message>
+        <source>Tab and Shift+Tab go from control to control, down one column and then the next.
+Alt with the underlined letter goes to that control: Alt+F finds a place.
+Ctrl+Tab and Ctrl+Shift+Tab open the next and the previous section.
+In the search, Return takes the place or coordinates; Escape empties it.
+A click on the chart picks that place.
+F1 shows these keys; Ctrl+Q or Alt+Q quits.
+
+The manual: &quot;man declimap&quot; in a terminal.</source>
+        <translation>Tab y Mayús+Tab van de control en control, bajando por una columna y luego por la siguiente.
+Alt con la letra subrayada va a ese control: Alt+B busca un lugar.
+Ctrl+Tab y Ctrl+Mayús+Tab abren la sección siguiente y la anterior.
+En la búsqueda, Intro toma el lugar o las coordenadas; Esc la vacía.
+Un clic en el mapa elige ese lugar.
+F1 muestra estas teclas; Ctrl+Q o Alt+S sale.
+
+El manual: «man declimap» en un terminal.</translation>
+    </message>
 </context>
 <context>
     <name>DeclinationChart</name>
@@ -193,6 +259,18 @@
     <message>
         <source>H &lt; %1 nT: caution</source>
         <translation>H &lt; %1 nT: precaución</translation>
+    </message>
+    <message>
+        <source>dip pole on this date</source>
+        <translation>polo de inclinación en esta fecha</translation>
+    </message>
+    <message>
+        <source>dip poles&apos; track, a dot a year, %1–%2</source>
+        <translation>recorrido de los polos de inclinación, un punto al año, %1–%2</translation>
+    </message>
+    <message>
+        <source>round the geographic pole: lines too close to draw</source>
+        <translation>alrededor del polo geográfico: líneas demasiado juntas para dibujarlas</translation>
     </message>
 </context>
 <context>
@@ -224,16 +302,6 @@
     <message>
         <source>0′ a year</source>
         <translation>0′ al año</translation>
-    </message>
-    <message>
-        <source>%1′ E a year</source>
-        <comment>moving eastward</comment>
-        <translation>%1′ E al año</translation>
-    </message>
-    <message>
-        <source>%1′ W a year</source>
-        <comment>moving westward</comment>
-        <translation>%1′ O al año</translation>
     </message>
     <message>
         <source>%1, %2</source>
@@ -290,6 +358,21 @@
         <comment>declination, model and year</comment>
         <translation>%1  ·  %2</translation>
     </message>
+    <message>
+        <source>%1′</source>
+        <comment>minutes of arc</comment>
+        <translation>%1′</translation>
+    </message>
+    <message>
+        <source>%1 E a year</source>
+        <comment>moving eastward</comment>
+        <translation>%1 E al año</translation>
+    </message>
+    <message>
+        <source>%1 W a year</source>
+        <comment>moving westward</comment>
+        <translation>%1 O al año</translation>
+    </message>
 </context>
 <context>
     <name>EdgeMarker</name>
@@ -345,6 +428,11 @@
         <comment>a UTM zone</comment>
         <translation>UTM %1</translation>
     </message>
+    <message>
+        <source>%1 (%2 and %3, unit: %4)</source>
+        <comment>a grid reference, its two axes and their unit</comment>
+        <translation>%1 (%2 y %3, unidad: %4)</translation>
+    </message>
 </context>
 <context>
     <name>LoadFailure</name>
@@ -374,10 +462,6 @@ Ponga allí un WMM.COF válido, o inicie declimap desde una carpeta que contenga
         <translation>Declinación del &amp;mapa:</translation>
     </message>
     <message>
-        <source>4뀰&apos;W 1985 8&apos;E</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Map&apos;s declination</source>
         <translation>Declinación del mapa</translation>
     </message>
@@ -404,6 +488,10 @@ Ponga allí un WMM.COF válido, o inicie declimap desde una carpeta que contenga
     <message>
         <source>On %1, the map: %2; %3: %4; difference %5.</source>
         <translation>El %1, el mapa: %2; %3: %4; diferencia %5.</translation>
+    </message>
+    <message>
+        <source>4°30&apos;W 1985 8&apos;E</source>
+        <translation>4°30&apos;W 1985 8&apos;E</translation>
     </message>
 </context>
 <context>
@@ -536,16 +624,17 @@ Ponga allí un WMM.COF válido, o inicie declimap desde una carpeta que contenga
         <translation>Geográfico</translation>
     </message>
     <message>
-        <source>Grid</source>
-        <translation>Cuadrícula</translation>
-    </message>
-    <message>
         <source>Magnetic</source>
         <translation>Magnético</translation>
     </message>
     <message>
         <source>%1: %2</source>
         <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>Grid (%1)</source>
+        <comment>the grid&apos;s name</comment>
+        <translation>Cuadrícula (%1)</translation>
     </message>
 </context>
 <context>
@@ -565,10 +654,6 @@ Ponga allí un WMM.COF válido, o inicie declimap desde una carpeta que contenga
     <message>
         <source>a place name, or latitude and longitude in decimals or in degrees, minutes and seconds</source>
         <translation>un nombre de lugar, o latitud y longitud en decimales o en grados, minutos y segundos</translation>
-    </message>
-    <message>
-        <source>Search result</source>
-        <translation>Resultado de la búsqueda</translation>
     </message>
     <message>
         <source>Places found</source>
@@ -662,6 +747,11 @@ Ponga allí un WMM.COF válido, o inicie declimap desde una carpeta que contenga
         <source>Taken: %1 — not an exact name</source>
         <translation>Tomado: %1 — no es un nombre exacto</translation>
     </message>
+    <message>
+        <source>No place named “%1”; did you mean %2?</source>
+        <extracomment>%2 lists places, each &quot;name, region, country&quot;, joined by &quot;; &quot;.</extracomment>
+        <translation>Ningún lugar llamado «%1»; ¿quería decir %2?</translation>
+    </message>
 </context>
 <context>
     <name>ThroughTimePanel</name>
@@ -713,6 +803,10 @@ Ponga allí un WMM.COF válido, o inicie declimap desde una carpeta que contenga
         <source>True %1; magnetic on %2: %3 (%4)</source>
         <translation>Geográfico %1; magnético el %2: %3 (%4)</translation>
     </message>
+    <message>
+        <source>Date refused</source>
+        <translation>Fecha rechazada</translation>
+    </message>
 </context>
 <context>
     <name>TimePlot</name>
@@ -725,8 +819,23 @@ Ponga allí un WMM.COF válido, o inicie declimap desde una carpeta que contenga
         <translation>Declinación a lo largo del tiempo</translation>
     </message>
     <message>
-        <source>From %1° in %2 to %3° in %4</source>
-        <translation>De %1° en %2 a %3° en %4</translation>
+        <source>no model for %1 in the library</source>
+        <comment>years, 2030–2039</comment>
+        <translation>ningún modelo para %1 en la biblioteca</translation>
+    </message>
+    <message>
+        <source>%1° E</source>
+        <comment>east of true north</comment>
+        <translation>%1° E</translation>
+    </message>
+    <message>
+        <source>%1° W</source>
+        <comment>west of true north</comment>
+        <translation>%1° O</translation>
+    </message>
+    <message>
+        <source>From %1° in %2 to %3° in %4, east positive</source>
+        <translation>De %1° en %2 a %3° en %4, positivo hacia el este</translation>
     </message>
 </context>
 <context>
@@ -761,6 +870,73 @@ Ponga allí un WMM.COF válido, o inicie declimap desde una carpeta que contenga
     </message>
 </context>
 <context>
+    <name>ui::LargeChart</name>
+    <message>
+        <source>&amp;Whole view</source>
+        <translation>&amp;Vista completa</translation>
+    </message>
+    <message>
+        <source>The whole chart again (Home)</source>
+        <translation>De nuevo el mapa entero (Inicio)</translation>
+    </message>
+    <message>
+        <source>&amp;Export…</source>
+        <translation>&amp;Exportar…</translation>
+    </message>
+    <message>
+        <source>Save what is shown as a PNG image or an SVG drawing (Ctrl+S)</source>
+        <translation>Guardar lo que se muestra como imagen PNG o dibujo SVG (Ctrl+S)</translation>
+    </message>
+    <message>
+        <source>The wheel zooms, a drag moves it, Home shows the whole chart.</source>
+        <translation>La rueda amplía, arrastrar lo desplaza, Inicio muestra el mapa entero.</translation>
+    </message>
+    <message>
+        <source>Under the pointer</source>
+        <translation>Bajo el puntero</translation>
+    </message>
+    <message>
+        <source>Declination chart</source>
+        <translation>Mapa de declinación</translation>
+    </message>
+    <message>
+        <source>Declination chart — %1</source>
+        <translation>Mapa de declinación — %1</translation>
+    </message>
+    <message>
+        <source>Point at the chart to read the declination there; a click takes the place.</source>
+        <translation>Señale el mapa para leer allí la declinación; un clic toma el lugar.</translation>
+    </message>
+    <message>
+        <source>Declination %1 at latitude %2, longitude %3</source>
+        <translation>Declinación %1 en latitud %2, longitud %3</translation>
+    </message>
+    <message>
+        <source>no chart is shown</source>
+        <translation>no se muestra ningún mapa</translation>
+    </message>
+    <message>
+        <source>cannot write %1</source>
+        <translation>no se puede escribir %1</translation>
+    </message>
+    <message>
+        <source>the chart cannot be drawn</source>
+        <translation>el mapa no se puede dibujar</translation>
+    </message>
+    <message>
+        <source>Export the chart</source>
+        <translation>Exportar el mapa</translation>
+    </message>
+    <message>
+        <source>PNG image (*.png);;SVG drawing (*.svg)</source>
+        <translation>Imagen PNG (*.png);;Dibujo SVG (*.svg)</translation>
+    </message>
+    <message>
+        <source>The chart was not exported: %1.</source>
+        <translation>El mapa no se exportó: %1.</translation>
+    </message>
+</context>
+<context>
     <name>ui::ResultView</name>
     <message>
         <source>latitude empty: computed for 0°</source>
@@ -769,6 +945,14 @@ Ponga allí un WMM.COF válido, o inicie declimap desde una carpeta que contenga
     <message>
         <source>longitude empty: computed for 0°</source>
         <translation>longitud vacía: calculado para 0°</translation>
+    </message>
+    <message>
+        <source>latitude &quot;%1&quot; unfinished: computed for 0°</source>
+        <translation>latitud «%1» incompleta: calculado para 0°</translation>
+    </message>
+    <message>
+        <source>longitude &quot;%1&quot; unfinished: computed for 0°</source>
+        <translation>longitud «%1» incompleta: calculado para 0°</translation>
     </message>
 </context>
 </TS>

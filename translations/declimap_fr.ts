@@ -2,6 +2,21 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="fr" sourcelanguage="en">
 <context>
+    <name>ChartLink</name>
+    <message>
+        <source>Large chart</source>
+        <translation>Grande carte</translation>
+    </message>
+    <message>
+        <source>The chart in a window of its own, to zoom and export (Ctrl+L)</source>
+        <translation>La carte dans sa propre fenêtre, pour zoomer et exporter (Ctrl+L)</translation>
+    </message>
+    <message>
+        <source>opens the chart in a window of its own (Ctrl+L)</source>
+        <translation>ouvre la carte dans sa propre fenêtre (Ctrl+L)</translation>
+    </message>
+</context>
+<context>
     <name>ChartViewSwitch</name>
     <message>
         <source>Chart &amp;view:</source>
@@ -40,16 +55,20 @@
         <translation>le monde en projection de Mercator, ou l&apos;Arctique ou l&apos;Antarctique vu de son pôle</translation>
     </message>
     <message>
-        <source>Arctic chart of magnetic declination, north of 50° N; click to pick a place</source>
-        <translation>Carte arctique de la déclinaison magnétique, au nord de 50° N ; cliquer pour choisir un lieu</translation>
+        <source>Arctic declination chart, north of 50° N</source>
+        <translation>Carte de la déclinaison de l&apos;Arctique, au nord de 50° N</translation>
     </message>
     <message>
-        <source>Antarctic chart of magnetic declination, south of 50° S; click to pick a place</source>
-        <translation>Carte antarctique de la déclinaison magnétique, au sud de 50° S ; cliquer pour choisir un lieu</translation>
+        <source>Antarctic declination chart, south of 50° S</source>
+        <translation>Carte de la déclinaison de l&apos;Antarctique, au sud de 50° S</translation>
     </message>
     <message>
-        <source>World chart of magnetic declination; click to pick a place</source>
-        <translation>Carte du monde de la déclinaison magnétique ; cliquer pour choisir un lieu</translation>
+        <source>World declination chart</source>
+        <translation>Carte de la déclinaison du monde</translation>
+    </message>
+    <message>
+        <source>Lines of equal magnetic declination; click a place to compute its declination.</source>
+        <translation>Lignes d&apos;égale déclinaison magnétique (isogones)&#xa0;; cliquer sur un lieu pour calculer sa déclinaison.</translation>
     </message>
 </context>
 <context>
@@ -101,12 +120,17 @@
         <translation>Date</translation>
     </message>
     <message>
-        <source>year-month-day, %1 to %2; type the digits, or step a part with Up and Down</source>
-        <translation>année-mois-jour, du %1 au %2 ; taper les chiffres, ou changer une partie avec Haut et Bas</translation>
-    </message>
-    <message>
         <source>Date refused</source>
         <translation>Date refusée</translation>
+    </message>
+    <message>
+        <source>%1: not a date; type 2024-12-31, 20241231 or %2</source>
+        <comment>a text typed, the locale&apos;s short date</comment>
+        <translation>%1&#xa0;: ce n&apos;est pas une date&#xa0;; taper 2024-12-31, 20241231 ou %2</translation>
+    </message>
+    <message>
+        <source>year-month-day, %1 to %2; type a date, or step a part with Up and Down</source>
+        <translation>année-mois-jour, du %1 au %2&#xa0;; taper une date, ou changer une partie avec Haut et Bas</translation>
     </message>
 </context>
 <context>
@@ -183,6 +207,48 @@
         <source>No model for %1: the library covers %2.</source>
         <translation>Aucun modèle pour le %1&#xa0;: la bibliothèque couvre %2.</translation>
     </message>
+    <message>
+        <source>Map and compass</source>
+        <translation>Carte et boussole</translation>
+    </message>
+    <message>
+        <source>Through time</source>
+        <translation>Au fil du temps</translation>
+    </message>
+    <message>
+        <source>Field</source>
+        <translation>Champ</translation>
+    </message>
+    <message>
+        <source>Variation: none</source>
+        <translation>Déclinaison&#xa0;: aucune</translation>
+    </message>
+    <message>
+        <source>Variation: %1°, %2</source>
+        <translation>Déclinaison&#xa0;: %1°, %2</translation>
+    </message>
+    <message>
+        <source>Keys</source>
+        <translation>Touches</translation>
+    </message>
+    <message>
+        <source>Tab and Shift+Tab go from control to control, down one column and then the next.
+Alt with the underlined letter goes to that control: Alt+F finds a place.
+Ctrl+Tab and Ctrl+Shift+Tab open the next and the previous section.
+In the search, Return takes the place or coordinates; Escape empties it.
+A click on the chart picks that place.
+F1 shows these keys; Ctrl+Q or Alt+Q quits.
+
+The manual: &quot;man declimap&quot; in a terminal.</source>
+        <translation>Tab et Maj+Tab vont de contrôle en contrôle, vers le bas d&apos;une colonne puis de la suivante.
+Alt et la lettre soulignée vont à ce contrôle&#xa0;: Alt+L trouve un lieu.
+Ctrl+Tab et Ctrl+Maj+Tab ouvrent la section suivante et la précédente.
+Dans la recherche, Entrée retient le lieu ou les coordonnées&#xa0;; Échap la vide.
+Un clic sur la carte choisit ce lieu.
+F1 montre ces touches&#xa0;; Ctrl+Q ou Alt+Q quitte.
+
+Le manuel&#xa0;: «&#xa0;man declimap&#xa0;» dans un terminal.</translation>
+    </message>
 </context>
 <context>
     <name>DeclinationChart</name>
@@ -193,6 +259,18 @@
     <message>
         <source>H &lt; %1 nT: caution</source>
         <translation>H &lt; %1 nT&#xa0;: prudence</translation>
+    </message>
+    <message>
+        <source>dip pole on this date</source>
+        <translation>pôle d&apos;inclinaison à cette date</translation>
+    </message>
+    <message>
+        <source>dip poles&apos; track, a dot a year, %1–%2</source>
+        <translation>trajet des pôles d&apos;inclinaison, un point par an, %1–%2</translation>
+    </message>
+    <message>
+        <source>round the geographic pole: lines too close to draw</source>
+        <translation>autour du pôle géographique&#xa0;: lignes trop serrées pour être tracées</translation>
     </message>
 </context>
 <context>
@@ -224,16 +302,6 @@
     <message>
         <source>0′ a year</source>
         <translation>0′ par an</translation>
-    </message>
-    <message>
-        <source>%1′ E a year</source>
-        <comment>moving eastward</comment>
-        <translation>%1′ E par an</translation>
-    </message>
-    <message>
-        <source>%1′ W a year</source>
-        <comment>moving westward</comment>
-        <translation>%1′ O par an</translation>
     </message>
     <message>
         <source>%1, %2</source>
@@ -290,6 +358,21 @@
         <comment>declination, model and year</comment>
         <translation>%1  ·  %2</translation>
     </message>
+    <message>
+        <source>%1′</source>
+        <comment>minutes of arc</comment>
+        <translation>%1′</translation>
+    </message>
+    <message>
+        <source>%1 E a year</source>
+        <comment>moving eastward</comment>
+        <translation>%1 E par an</translation>
+    </message>
+    <message>
+        <source>%1 W a year</source>
+        <comment>moving westward</comment>
+        <translation>%1 O par an</translation>
+    </message>
 </context>
 <context>
     <name>EdgeMarker</name>
@@ -345,6 +428,11 @@
         <comment>a UTM zone</comment>
         <translation>UTM %1</translation>
     </message>
+    <message>
+        <source>%1 (%2 and %3, unit: %4)</source>
+        <comment>a grid reference, its two axes and their unit</comment>
+        <translation>%1 (%2 et %3, unité&#xa0;: %4)</translation>
+    </message>
 </context>
 <context>
     <name>LoadFailure</name>
@@ -374,10 +462,6 @@ Placez-y un WMM.COF valide, ou lancez declimap depuis un dossier qui en contient
         <translation>Déclinaison de la &amp;carte&#xa0;:</translation>
     </message>
     <message>
-        <source>4뀰&apos;W 1985 8&apos;E</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Map&apos;s declination</source>
         <translation>Déclinaison de la carte</translation>
     </message>
@@ -404,6 +488,10 @@ Placez-y un WMM.COF valide, ou lancez declimap depuis un dossier qui en contient
     <message>
         <source>On %1, the map: %2; %3: %4; difference %5.</source>
         <translation>Au %1, la carte&#xa0;: %2&#xa0;; %3&#xa0;: %4&#xa0;; écart %5.</translation>
+    </message>
+    <message>
+        <source>4°30&apos;W 1985 8&apos;E</source>
+        <translation>4°30&apos;W 1985 8&apos;E</translation>
     </message>
 </context>
 <context>
@@ -536,16 +624,17 @@ Placez-y un WMM.COF valide, ou lancez declimap depuis un dossier qui en contient
         <translation>Géographique</translation>
     </message>
     <message>
-        <source>Grid</source>
-        <translation>Quadrillage</translation>
-    </message>
-    <message>
         <source>Magnetic</source>
         <translation>Magnétique</translation>
     </message>
     <message>
         <source>%1: %2</source>
         <translation>%1&#xa0;: %2</translation>
+    </message>
+    <message>
+        <source>Grid (%1)</source>
+        <comment>the grid&apos;s name</comment>
+        <translation>Quadrillage (%1)</translation>
     </message>
 </context>
 <context>
@@ -565,10 +654,6 @@ Placez-y un WMM.COF valide, ou lancez declimap depuis un dossier qui en contient
     <message>
         <source>a place name, or latitude and longitude in decimals or in degrees, minutes and seconds</source>
         <translation>un nom de lieu, ou la latitude et la longitude en décimales ou en degrés, minutes et secondes</translation>
-    </message>
-    <message>
-        <source>Search result</source>
-        <translation>Résultat de la recherche</translation>
     </message>
     <message>
         <source>Places found</source>
@@ -662,6 +747,11 @@ Placez-y un WMM.COF valide, ou lancez declimap depuis un dossier qui en contient
         <source>Taken: %1 — not an exact name</source>
         <translation>Retenu&#xa0;: %1 — pas un nom exact</translation>
     </message>
+    <message>
+        <source>No place named “%1”; did you mean %2?</source>
+        <extracomment>%2 lists places, each &quot;name, region, country&quot;, joined by &quot;; &quot;.</extracomment>
+        <translation>Aucun lieu nommé «&#xa0;%1&#xa0;»&#xa0;; vouliez-vous dire %2&#xa0;?</translation>
+    </message>
 </context>
 <context>
     <name>ThroughTimePanel</name>
@@ -713,6 +803,10 @@ Placez-y un WMM.COF valide, ou lancez declimap depuis un dossier qui en contient
         <source>True %1; magnetic on %2: %3 (%4)</source>
         <translation>Géographique %1&#xa0;; magnétique au %2&#xa0;: %3 (%4)</translation>
     </message>
+    <message>
+        <source>Date refused</source>
+        <translation>Date refusée</translation>
+    </message>
 </context>
 <context>
     <name>TimePlot</name>
@@ -725,8 +819,23 @@ Placez-y un WMM.COF valide, ou lancez declimap depuis un dossier qui en contient
         <translation>Déclinaison au fil du temps</translation>
     </message>
     <message>
-        <source>From %1° in %2 to %3° in %4</source>
-        <translation>De %1° en %2 à %3° en %4</translation>
+        <source>no model for %1 in the library</source>
+        <comment>years, 2030–2039</comment>
+        <translation>aucun modèle pour %1 dans la bibliothèque</translation>
+    </message>
+    <message>
+        <source>%1° E</source>
+        <comment>east of true north</comment>
+        <translation>%1° E</translation>
+    </message>
+    <message>
+        <source>%1° W</source>
+        <comment>west of true north</comment>
+        <translation>%1° O</translation>
+    </message>
+    <message>
+        <source>From %1° in %2 to %3° in %4, east positive</source>
+        <translation>De %1° en %2 à %3° en %4, positif vers l&apos;est</translation>
     </message>
 </context>
 <context>
@@ -761,6 +870,73 @@ Placez-y un WMM.COF valide, ou lancez declimap depuis un dossier qui en contient
     </message>
 </context>
 <context>
+    <name>ui::LargeChart</name>
+    <message>
+        <source>&amp;Whole view</source>
+        <translation>&amp;Vue entière</translation>
+    </message>
+    <message>
+        <source>The whole chart again (Home)</source>
+        <translation>De nouveau toute la carte (Origine)</translation>
+    </message>
+    <message>
+        <source>&amp;Export…</source>
+        <translation>&amp;Exporter…</translation>
+    </message>
+    <message>
+        <source>Save what is shown as a PNG image or an SVG drawing (Ctrl+S)</source>
+        <translation>Enregistrer ce qui est affiché en image PNG ou en dessin SVG (Ctrl+S)</translation>
+    </message>
+    <message>
+        <source>The wheel zooms, a drag moves it, Home shows the whole chart.</source>
+        <translation>La molette zoome, un glisser la déplace, Origine montre toute la carte.</translation>
+    </message>
+    <message>
+        <source>Under the pointer</source>
+        <translation>Sous le pointeur</translation>
+    </message>
+    <message>
+        <source>Declination chart</source>
+        <translation>Carte de la déclinaison</translation>
+    </message>
+    <message>
+        <source>Declination chart — %1</source>
+        <translation>Carte de la déclinaison — %1</translation>
+    </message>
+    <message>
+        <source>Point at the chart to read the declination there; a click takes the place.</source>
+        <translation>Pointer la carte pour y lire la déclinaison&#xa0;; un clic retient le lieu.</translation>
+    </message>
+    <message>
+        <source>Declination %1 at latitude %2, longitude %3</source>
+        <translation>Déclinaison %1 à la latitude %2, longitude %3</translation>
+    </message>
+    <message>
+        <source>no chart is shown</source>
+        <translation>aucune carte n&apos;est affichée</translation>
+    </message>
+    <message>
+        <source>cannot write %1</source>
+        <translation>impossible d&apos;écrire %1</translation>
+    </message>
+    <message>
+        <source>the chart cannot be drawn</source>
+        <translation>la carte ne peut pas être tracée</translation>
+    </message>
+    <message>
+        <source>Export the chart</source>
+        <translation>Exporter la carte</translation>
+    </message>
+    <message>
+        <source>PNG image (*.png);;SVG drawing (*.svg)</source>
+        <translation>Image PNG (*.png);;Dessin SVG (*.svg)</translation>
+    </message>
+    <message>
+        <source>The chart was not exported: %1.</source>
+        <translation>La carte n&apos;a pas été exportée&#xa0;: %1.</translation>
+    </message>
+</context>
+<context>
     <name>ui::ResultView</name>
     <message>
         <source>latitude empty: computed for 0°</source>
@@ -769,6 +945,14 @@ Placez-y un WMM.COF valide, ou lancez declimap depuis un dossier qui en contient
     <message>
         <source>longitude empty: computed for 0°</source>
         <translation>longitude vide&#xa0;: calcul pour 0°</translation>
+    </message>
+    <message>
+        <source>latitude &quot;%1&quot; unfinished: computed for 0°</source>
+        <translation>latitude «&#xa0;%1&#xa0;» inachevée&#xa0;: calcul pour 0°</translation>
+    </message>
+    <message>
+        <source>longitude &quot;%1&quot; unfinished: computed for 0°</source>
+        <translation>longitude «&#xa0;%1&#xa0;» inachevée&#xa0;: calcul pour 0°</translation>
     </message>
 </context>
 </TS>

@@ -58,7 +58,9 @@ void MapDeclinationPart::changeEvent(QEvent* event) {
 
 void MapDeclinationPart::languageChange() {
     MapDeclinationCaption->setText(tr("&Map's declination:"));
-    MapDeclinationLineEdit->setPlaceholderText(tr("4\u00b030'W 1985 8'E"));
+    MapDeclinationLineEdit->setPlaceholderText(
+        tr("4\u00b0"
+           "30'W 1985 8'E"));
     MapDeclinationLineEdit->setAccessibleName(tr("Map's declination"));
     MapDeclinationLineEdit->setAccessibleDescription(
         tr("the declination printed on a map, its year and, if printed, its annual change"));

@@ -35,6 +35,7 @@
 #include <QTemporaryDir>
 #include <QTextDocumentFragment>
 
+#include <algorithm>
 #include <memory>
 
 #include "tests/ui/darkwindow.h"
@@ -467,9 +468,11 @@ void TestWindowLayout::windowFitsTheScreen() {
     auto* sections = form_->findChild<QTabWidget*>(QStringLiteral("SectionsTabWidget"));
     QVERIFY(sections);
     QCOMPARE(sections->count(), 3);
-    QCOMPARE(sections->tabText(0), QStringLiteral("Map and compass"));
-    QCOMPARE(sections->tabText(1), QStringLiteral("Through time"));
-    QCOMPARE(sections->tabText(2), QStringLiteral("Field"));
+    // In English the designed names; in another language the same through its translation.
+    const auto named = [](const char* english) { return QCoreApplication::translate("DeclinaisonForm", english); };
+    QCOMPARE(sections->tabText(0), named("Map and compass"));
+    QCOMPARE(sections->tabText(1), named("Through time"));
+    QCOMPARE(sections->tabText(2), named("Field"));
     for (int i = 0; i < sections->count(); ++i) {
         sections->setCurrentIndex(i);
         for (int j = 0; j < sections->count(); ++j)
@@ -546,12 +549,20 @@ void TestWindowLayout::focusScrolledIntoView() {
     QTRY_VERIFY_WITH_TIMEOUT(column->scrolls(), kEventBound_ms);
     auto* sections = form_->findChild<QTabWidget*>(QStringLiteral("SectionsTabWidget"));
     sections->setCurrentIndex(1);
-    QWidget* low = form_->findChild<ThroughTimePanel*>()->CarryDateEdit;
+    auto* panel = form_->findChild<ThroughTimePanel*>();
+    QWidget* low = panel->CarryDateEdit;
+    // The caption's own letter ("Bearing &carried to": Alt+C in English), which each
+    // translation chooses.
+    const QList<QLabel*> labels = panel->findChildren<QLabel*>();
+    const auto caption =
+        std::find_if(labels.begin(), labels.end(), [low](const QLabel* label) { return label->buddy() == low; });
+    QVERIFY(caption != labels.end());
+    const QKeySequence letter = QKeySequence::mnemonic((*caption)->text());
+    QVERIFY2(!letter.isEmpty(), qPrintable((*caption)->text()));
     column->verticalScrollBar()->setValue(0);
     form_->AltitudeLineEdit->setFocus();
     QTRY_VERIFY(form_->AltitudeLineEdit->hasFocus());
-    // Alt+C: "Bearing carried to".
-    QTest::keyClick(form_->AltitudeLineEdit, Qt::Key_C, Qt::AltModifier);
+    QTest::keyClick(form_->AltitudeLineEdit, letter[0].key(), letter[0].keyboardModifiers());
     QTRY_COMPARE(QApplication::focusWidget(), low);
     const QRect inViewport(low->mapTo(column->viewport(), QPoint(0, 0)), low->size());
     QVERIFY2(column->viewport()->rect().contains(inViewport), qPrintable(QStringLiteral("%1,%2 %3x%4 in %5 high")
