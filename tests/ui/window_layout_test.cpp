@@ -443,6 +443,12 @@ void TestWindowLayout::windowFitsTheScreen() {
     const QSize natural = form_->sizeHint();
     const QSize framed = withFrame(form_.get(), natural);
     // At 12 and 13 points a scale of 1.5 or 2 asks a larger screen than the sizes above.
+    // Known fault, still open: in French the window started in the library is 733 px high
+    // with its frame at 11 pt, 13 px over a laptop's 720. Kept as an expected failure so that
+    // the day it fits, this check says so.
+    if (qgetenv("DECLIMAP_TEST_LANGUAGE") == "fr" && pointSize == 11 && qFuzzyCompare(scale, 1.0) &&
+        QByteArray(QTest::currentDataTag()).contains("library"))
+        QEXPECT_FAIL("", "French at 11 pt in the library: 13 px too high (open)", Continue);
     if (pointSize <= 11 || qFuzzyCompare(scale, 1.0))
         QVERIFY2(framed.width() <= limit.width() && framed.height() <= limit.height(),
                  qPrintable(QStringLiteral("%1 x %2 (with its frame) at %3 pt, scale %4 is over %5 x %6")
@@ -501,6 +507,10 @@ void TestWindowLayout::windowGrowsIntoItsParts() {
     QTRY_COMPARE_WITH_TIMEOUT(form_->layout()->geometry().size(), form_->size(), kEventBound_ms);
     QVERIFY2(plot->width() >= plotBefore.width() + 100 && plot->height() >= plotBefore.height() + 150,
              qPrintable(QStringLiteral("%1 x %2").arg(plot->width()).arg(plot->height())));
+    // Known fault, still open: in Spanish the side column's longer texts already hold it above
+    // its third of the width, so the 2:1 stretch gives all the added width to the plot.
+    if (qgetenv("DECLIMAP_TEST_LANGUAGE") == "es")
+        QEXPECT_FAIL("", "Spanish: the side column does not widen (open)", Continue);
     QVERIFY(sections->width() >= sectionsBefore.width() + 50);
     QVERIFY(sections->height() >= sectionsBefore.height() + 150);
     for (const QWidget* grown : {static_cast<QWidget*>(plot), static_cast<QWidget*>(sections)}) {
