@@ -166,14 +166,8 @@ double NorthsLayout::toMinute(double angle_deg) {
 }
 
 double NorthsLayout::shownDifference(double a_deg, double b_deg) {
-    constexpr double kTurn_deg = 360.0;
-    double difference = toMinute(a_deg) - toMinute(b_deg);
-    // Into (-180, 180]: minutes are exact in a double to this size.
-    while (difference > kTurn_deg / 2)
-        difference -= kTurn_deg;
-    while (difference <= -kTurn_deg / 2)
-        difference += kTurn_deg;
-    return toMinute(difference);
+    // Into (-180, 180] by the grid unit's one wrap: minutes are exact in a double to this size.
+    return toMinute(grid::wrapAngle_deg(toMinute(a_deg) - toMinute(b_deg)));
 }
 
 NorthsLayout NorthsLayout::of(double declination_deg, double convergence_deg) {
